@@ -1,0 +1,30 @@
+#pragma once
+
+namespace cocos2d {
+
+// Base of every reference-counted engine object. A new object has one reference owned by its
+// creator; autorelease() hands that reference to the current pool, which drops it at the end
+// of the frame.
+class Ref {
+public:
+    void retain();
+    void release();
+    Ref* autorelease();
+    unsigned int getReferenceCount() const { return _referenceCount; }
+
+    virtual ~Ref();
+
+    // Unique per object for the life of the process; the script id of an object pushed to Lua.
+    unsigned int _ID;
+    // 0 until the object is first pushed to Lua; then the script engine must hear of its end.
+    int _luaID = 0;
+    void* _scriptObject = nullptr;
+
+protected:
+    Ref();
+
+private:
+    unsigned int _referenceCount = 1;
+};
+
+} // namespace cocos2d
