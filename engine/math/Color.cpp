@@ -1,0 +1,65 @@
+#include "engine/math/Color.h"
+
+namespace cocos2d {
+
+namespace {
+
+// Out-of-range channels saturate instead of wrapping.
+unsigned char toByte(float channel)
+{
+    if (!(channel > 0.0f))
+        return 0;
+    if (channel >= 1.0f)
+        return 255;
+    return static_cast<unsigned char>(channel * 255.0f);
+}
+
+float toUnit(unsigned char channel)
+{
+    return channel / 255.0f;
+}
+
+} // namespace
+
+Color3B::Color3B(const Color4F& color) : r(toByte(color.r)), g(toByte(color.g)), b(toByte(color.b)) {}
+
+Color4B::Color4B(const Color4F& color)
+    : r(toByte(color.r)), g(toByte(color.g)), b(toByte(color.b)), a(toByte(color.a)) {}
+
+Color4F::Color4F(const Color3B& color, float alpha)
+    : r(toUnit(color.r)), g(toUnit(color.g)), b(toUnit(color.b)), a(alpha) {}
+
+Color4F::Color4F(const Color4B& color)
+    : r(toUnit(color.r)), g(toUnit(color.g)), b(toUnit(color.b)), a(toUnit(color.a)) {}
+
+const Color3B Color3B::WHITE(255, 255, 255);
+const Color3B Color3B::YELLOW(255, 255, 0);
+const Color3B Color3B::GREEN(0, 255, 0);
+const Color3B Color3B::BLUE(0, 0, 255);
+const Color3B Color3B::RED(255, 0, 0);
+const Color3B Color3B::MAGENTA(255, 0, 255);
+const Color3B Color3B::BLACK(0, 0, 0);
+const Color3B Color3B::ORANGE(255, 127, 0);
+const Color3B Color3B::GRAY(166, 166, 166);
+
+const Color4B Color4B::WHITE(255, 255, 255, 255);
+const Color4B Color4B::YELLOW(255, 255, 0, 255);
+const Color4B Color4B::GREEN(0, 255, 0, 255);
+const Color4B Color4B::BLUE(0, 0, 255, 255);
+const Color4B Color4B::RED(255, 0, 0, 255);
+const Color4B Color4B::MAGENTA(255, 0, 255, 255);
+const Color4B Color4B::BLACK(0, 0, 0, 255);
+const Color4B Color4B::ORANGE(255, 127, 0, 255);
+const Color4B Color4B::GRAY(166, 166, 166, 255);
+
+const Color4F Color4F::WHITE(1, 1, 1, 1);
+const Color4F Color4F::YELLOW(1, 1, 0, 1);
+const Color4F Color4F::GREEN(0, 1, 0, 1);
+const Color4F Color4F::BLUE(0, 0, 1, 1);
+const Color4F Color4F::RED(1, 0, 0, 1);
+const Color4F Color4F::MAGENTA(1, 0, 1, 1);
+const Color4F Color4F::BLACK(0, 0, 0, 1);
+const Color4F Color4F::ORANGE(1, 0.5f, 0, 1);
+const Color4F Color4F::GRAY(0.65f, 0.65f, 0.65f, 1);
+
+} // namespace cocos2d
