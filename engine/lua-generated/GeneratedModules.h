@@ -1,0 +1,20 @@
+#pragma once
+
+// Register functions of the engine's generated Lua modules. Each registers its classes into the
+// table on top of the Lua stack (the host keeps "_G" there) and returns 1.
+
+struct lua_State;
+
+// "cc": Ref, Node, Scene, Layer, Sprite, Menu, MenuItem, Touch, Event, EventCustom, Action,
+// FiniteTimeAction, ActionInstant, CallFunc.
+int register_generated_core_module(lua_State* L);
+// "ccexp": nothing bound yet.
+int register_generated_experimental_module(lua_State* L);
+// "cc": PhysicsShape.
+int register_generated_physics_module(lua_State* L);
+// "cc": ScrollView, TableView, TableViewCell.
+int register_generated_extension_module(lua_State* L);
+// "ccs": Armature, Bone.
+int register_generated_studio_module(lua_State* L);
+// "cc": SimpleAudioEngine.
+int register_generated_cocosdenshion_module(lua_State* L);
