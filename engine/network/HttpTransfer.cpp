@@ -1,0 +1,143 @@
+#include "engine/network/HttpTransfer.h"
+
+#include <cstring>
+#include <utility>
+
+namespace cocos2d {
+namespace network {
+
+namespace {
+
+const long kMaxRedirects = 10;
+
+bool startsWith(const char* data, size_t size, const char* prefix) {
+    size_t n = std::strlen(prefix);
+    return size >= n && std::memcmp(data, prefix, n) == 0;
+}
+
+bool holdsLineBreak(const std::string& text) {
+    return text.find_first_of("\r\n") != std::string::npos;
+}
+
+} // namespace
+
+HttpTransfer::HttpTransfer(HttpTask task, CURLSH* cookieShare) : _task(std::move(task)) {
+    _result.id = _task.id;
+    if (!configure(cookieShare) && _curl) {
+        curl_easy_cleanup(_curl);
+        _curl = nullptr;
+    }
+}
+
+HttpTransfer::~HttpTransfer() {
+    if (_curl)
+        curl_easy_cleanup(_curl);
+    curl_slist_free_all(_headerList);
+}
+
+void HttpTransfer::fail(const std::string& why) {
+    _result.succeed = false;
+    _result.error = why;
+}
+
+bool HttpTransfer::configure(CURLSH* cookieShare) {
+    _curl = curl_easy_init();
+    if (!_curl) {
+        fail("libcurl could not create a transfer");
+        return false;
+    }
+    bool ok = setOption(CURLOPT_PRIVATE, this) && setOption(CURLOPT_ERRORBUFFER, _errorBuffer) &&
+              setOption(CURLOPT_URL, _task.url.c_str()) &&
+              setOption(CURLOPT_PROTOCOLS_STR, "http,https") &&
+              setOption(CURLOPT_REDIR_PROTOCOLS_STR, "http,https") &&
+              setOption(CURLOPT_FOLLOWLOCATION, 1L) && setOption(CURLOPT_MAXREDIRS, kMaxRedirects) &&
+              setOption(CURLOPT_NOSIGNAL, 1L) &&
+              setOption(CURLOPT_CONNECTTIMEOUT, _task.connectTimeout) &&
+              setOption(CURLOPT_TIMEOUT, _task.readTimeout) &&
+              setOption(CURLOPT_WRITEFUNCTION, &HttpTransfer::onBody) &&
+              setOption(CURLOPT_WRITEDATA, this) &&
+              setOption(CURLOPT_HEADERFUNCTION, &HttpTransfer::onHeader) &&
+              setOption(CURLOPT_HEADERDATA, this);
+    return ok && configureTls() && configureHeaders() && configureCookies(cookieShare) &&
+           configureMethod();
+}
+
+// Verification is never relaxed; only the trusted roots can be chosen.
+bool HttpTransfer::configureTls() {
+    return setOption(CURLOPT_SSL_VERIFYPEER, 1L) && setOption(CURLOPT_SSL_VERIFYHOST, 2L) &&
+           (_task.caFile.empty() || setOption(CURLOPT_CAINFO, _task.caFile.c_str()));
+}
+
+bool HttpTransfer::configureHeaders() {
+    for (const std::string& line : _task.headers) {
+        // A line break would let one header smuggle in others, or a second request.
+        if (holdsLineBreak(line)) {
+            fail("request header holds a line break");
+            return false;
+        }
+        _headerList = curl_slist_append(_headerList, line.c_str());
+    }
+    return !_headerList || setOption(CURLOPT_HTTPHEADER, _headerList);
+}
+
+bool HttpTransfer::configureCookies(CURLSH* cookieShare) {
+    if (!_task.cookies)
+        return true;
+    const std::string& file = _task.cookieFile;
+    return (!cookieShare || setOption(CURLOPT_SHARE, cookieShare)) &&
+           setOption(CURLOPT_COOKIEFILE, file.c_str()) &&
+           (file.empty() || setOption(CURLOPT_COOKIEJAR, file.c_str()));
+}
+
+bool HttpTransfer::configureMethod() {
+    const char* body = _task.body.empty() ? "" : _task.body.data();
+    curl_off_t bodySize = static_cast<curl_off_t>(_task.body.size());
+    switch (_task.type) {
+    case HttpRequest::Type::GET:
+        return setOption(CURLOPT_HTTPGET, 1L);
+    case HttpRequest::Type::POST:
+        return setOption(CURLOPT_POST, 1L) && setOption(CURLOPT_POSTFIELDSIZE_LARGE, bodySize) &&
+               setOption(CURLOPT_COPYPOSTFIELDS, body);
+    case HttpRequest::Type::PUT:
+        return setOption(CURLOPT_CUSTOMREQUEST, "PUT") &&
+               setOption(CURLOPT_POSTFIELDSIZE_LARGE, bodySize) &&
+               setOption(CURLOPT_COPYPOSTFIELDS, body);
+    case HttpRequest::Type::DELETE:
+        return setOption(CURLOPT_CUSTOMREQUEST, "DELETE");
+    case HttpRequest::Type::UNKNOWN:
+        break;
+    }
+    fail("unknown request type");
+    return false;
+}
+
+void HttpTransfer::finish(CURLcode code) {
+    long status = 0;
+    curl_easy_getinfo(_curl, CURLINFO_RESPONSE_CODE, &status);
+    _result.responseCode = status;
+    _result.succeed = code == CURLE_OK && status >= 200 && status < 300;
+    if (code != CURLE_OK)
+        _result.error = _errorBuffer[0] ? _errorBuffer : curl_easy_strerror(code);
+    else if (!_result.succeed)
+        _result.error = "HTTP status " + std::to_string(status);
+}
+
+size_t HttpTransfer::onBody(char* data, size_t size, size_t count, void* self) {
+    std::vector<char>& body = static_cast<HttpTransfer*>(self)->_result.body;
+    body.insert(body.end(), data, data + size * count);
+    return size * count;
+}
+
+// libcurl reports the headers of every response it reads (redirects, 100 Continue); a new
+// status line starts over, so only the final response's block is kept.
+size_t HttpTransfer::onHeader(char* data, size_t size, size_t count, void* self) {
+    std::vector<char>& header = static_cast<HttpTransfer*>(self)->_result.header;
+    size_t length = size * count;
+    if (startsWith(data, length, "HTTP/"))
+        header.clear();
+    header.insert(header.end(), data, data + length);
+    return length;
+}
+
+} // namespace network
+} // namespace cocos2d
