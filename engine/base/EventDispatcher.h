@@ -59,17 +59,14 @@ private:
     using ListenerList = std::vector<EventListener*>;
 
     void addListener(EventListener* listener);
-    void registerListener(EventListener* listener);
     void removeListenersIf(const std::function<bool(EventListener*)>& predicate);
-    void dropUnregistered();
-    ListenerList orderedListeners(const EventListener::ListenerID& id);
+    void setPausedForTarget(Node* target, bool recursive, bool paused);
+    ListenerList orderedListeners(const EventListener::ListenerID& id) const;
     void deliver(const ListenerList& listeners, Event* event);
 
+    // Per listener id, in order of adding. Removal takes effect at once; a dispatch runs over
+    // a retained copy and skips the listeners removed meanwhile.
     std::unordered_map<EventListener::ListenerID, ListenerList> _listeners;
-    // Added during a dispatch; registered when the outermost dispatch ends.
-    ListenerList _pendingAdds;
-    int _inDispatch = 0;
-    bool _hasRemovals = false;
     bool _isEnabled = true;
 };
 

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "engine/base/Ref.h"
+
+#include <string>
+
+namespace cocos2d {
+
+class Node;
+
+// Something that can copy itself.
+class Clonable {
+public:
+    virtual Clonable* clone() const = 0;
+    virtual ~Clonable() = default;
+};
+
+// Changes a node over time. The ActionManager steps it each frame until isDone().
+class Action : public Ref, public Clonable {
+public:
+    static const int INVALID_TAG = -1;
+
+    virtual std::string description() const;
+    Action* clone() const override = 0;
+    virtual Action* reverse() const = 0;
+    virtual bool isDone() const { return true; }
+    // Called once before the first step.
+    virtual void startWithTarget(Node* target);
+    // Called when the action ends or is stopped; the target is dropped.
+    virtual void stop();
+    // dt: seconds since the previous step.
+    virtual void step(float dt);
+    // time: progress from 0 to 1.
+    virtual void update(float time);
+
+    Node* getTarget() const { return _target; }
+    void setTarget(Node* target) { _target = target; }
+    Node* getOriginalTarget() const { return _originalTarget; }
+    void setOriginalTarget(Node* target) { _originalTarget = target; }
+    int getTag() const { return _tag; }
+    void setTag(int tag) { _tag = tag; }
+    unsigned int getFlags() const { return _flags; }
+    void setFlags(unsigned int flags) { _flags = flags; }
+
+protected:
+    Action() = default;
+
+    // Not retained: the ActionManager keeps the target alive while the action runs.
+    Node* _originalTarget = nullptr;
+    Node* _target = nullptr;
+    int _tag = INVALID_TAG;
+    unsigned int _flags = 0;
+};
+
+// An action with a duration (0 for instant ones).
+class FiniteTimeAction : public Action {
+public:
+    float getDuration() const { return _duration; }
+    void setDuration(float duration) { _duration = duration; }
+
+    FiniteTimeAction* clone() const override = 0;
+    FiniteTimeAction* reverse() const override = 0;
+
+protected:
+    FiniteTimeAction() = default;
+
+    float _duration = 0.0f;
+};
+
+} // namespace cocos2d

@@ -1,0 +1,232 @@
+#pragma once
+
+#include "engine/base/Macros.h"
+#include "engine/base/Ref.h"
+#include "engine/base/ScriptEngineProtocol.h"
+#include "engine/base/Vector.h"
+#include "engine/math/Mat4.h"
+#include "engine/math/Rect.h"
+#include "engine/math/Size.h"
+#include "engine/math/Vec2.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace cocos2d {
+
+class Action;
+class ActionManager;
+class EventDispatcher;
+class Renderer;
+class Scheduler;
+
+// A scene-tree element: children ordered by local z-order (then order of adding), a transform
+// from position/anchor/scale/rotation, life cycle (enter/exit/cleanup, also told to the script
+// engine), and its own scheduled callbacks and actions.
+class Node : public Ref {
+public:
+    static const int INVALID_TAG = -1;
+
+    static Node* create();
+
+    // --- tree ---
+    virtual void addChild(Node* child);
+    virtual void addChild(Node* child, int localZOrder);
+    virtual void addChild(Node* child, int localZOrder, int tag);
+    virtual void addChild(Node* child, int localZOrder, const std::string& name);
+    virtual Node* getChildByTag(int tag) const;
+    virtual Node* getChildByName(const std::string& name) const;
+    template <typename T>
+    T getChildByTag(int tag) const { return static_cast<T>(getChildByTag(tag)); }
+    virtual Vector<Node*>& getChildren() { return _children; }
+    virtual const Vector<Node*>& getChildren() const { return _children; }
+    virtual ssize_t getChildrenCount() const { return _children.size(); }
+    // Calls callback for each node matching the name (a regular expression per path element;
+    // "//" at the start searches all descendants, ".." goes to the parent) until it returns true.
+    virtual void enumerateChildren(const std::string& name, const std::function<bool(Node*)>& callback) const;
+
+    virtual void setParent(Node* parent) { _parent = parent; }
+    Node* getParent() const { return _parent; }
+
+    virtual void removeFromParent();
+    virtual void removeFromParentAndCleanup(bool cleanup);
+    virtual void removeChild(Node* child, bool cleanup = true);
+    virtual void removeChildByTag(int tag, bool cleanup = true);
+    virtual void removeChildByName(const std::string& name, bool cleanup = true);
+    virtual void removeAllChildren();
+    virtual void removeAllChildrenWithCleanup(bool cleanup);
+
+    virtual void reorderChild(Node* child, int localZOrder);
+    // Sorts the children by local z-order, then order of adding (done lazily before a visit).
+    virtual void sortAllChildren();
+
+    virtual void setLocalZOrder(int localZOrder);
+    int getLocalZOrder() const { return _localZOrder; }
+    virtual void setGlobalZOrder(float globalZOrder) { _globalZOrder = globalZOrder; }
+    float getGlobalZOrder() const { return _globalZOrder; }
+    unsigned int getOrderOfArrival() const { return _orderOfArrival; }
+
+    virtual void setTag(int tag) { _tag = tag; }
+    int getTag() const { return _tag; }
+    virtual void setName(const std::string& name) { _name = name; }
+    const std::string& getName() const { return _name; }
+    void setUserData(void* userData) { _userData = userData; }
+    void* getUserData() const { return _userData; }
+    // Retained.
+    void setUserObject(Ref* userObject);
+    Ref* getUserObject() const { return _userObject; }
+
+    // --- geometry (points) ---
+    virtual void setPosition(const Vec2& position);
+    virtual void setPosition(float x, float y);
+    virtual const Vec2& getPosition() const { return _position; }
+    virtual void getPosition(float* x, float* y) const;
+    void setPositionX(float x) { setPosition(x, _position.y); }
+    void setPositionY(float y) { setPosition(_position.x, y); }
+    float getPositionX() const { return _position.x; }
+    float getPositionY() const { return _position.y; }
+    // Position as a fraction of the parent's content size.
+    virtual void setNormalizedPosition(const Vec2& position);
+    virtual void setAnchorPoint(const Vec2& anchorPoint);
+    const Vec2& getAnchorPoint() const { return _anchorPoint; }
+    const Vec2& getAnchorPointInPoints() const { return _anchorPointInPoints; }
+    virtual void setContentSize(const Size& contentSize);
+    const Size& getContentSize() const { return _contentSize; }
+    virtual void setIgnoreAnchorPointForPosition(bool ignore);
+    bool isIgnoreAnchorPointForPosition() const { return _ignoreAnchorPointForPosition; }
+    virtual void setScale(float scale);
+    virtual void setScale(float scaleX, float scaleY);
+    virtual void setScaleX(float scaleX);
+    virtual void setScaleY(float scaleY);
+    float getScale() const { return _scaleX; }
+    float getScaleX() const { return _scaleX; }
+    float getScaleY() const { return _scaleY; }
+    // Degrees, clockwise.
+    virtual void setRotation(float degrees);
+    float getRotation() const { return _rotation; }
+    virtual void setVisible(bool visible) { _visible = visible; }
+    bool isVisible() const { return _visible; }
+    virtual void setOpacity(uint8_t opacity);
+    uint8_t getOpacity() const { return _displayedOpacity; }
+    virtual void setCascadeOpacityEnabled(bool enabled) { _cascadeOpacityEnabled = enabled; }
+    bool isCascadeOpacityEnabled() const { return _cascadeOpacityEnabled; }
+    void setAdditionalTransform(const Mat4& additionalTransform);
+
+    const Mat4& getNodeToParentTransform() const;
+    Mat4 getNodeToWorldTransform() const;
+    Mat4 getWorldToNodeTransform() const;
+    Rect getBoundingBox() const;
+    Vec2 convertToNodeSpace(const Vec2& worldPoint) const;
+    Vec2 convertToWorldSpace(const Vec2& nodePoint) const;
+    Vec2 convertToNodeSpaceAR(const Vec2& worldPoint) const;
+    Vec2 convertToWorldSpaceAR(const Vec2& nodePoint) const;
+
+    // --- life cycle ---
+    // Children enter first; then this node resumes and the script hears "enter".
+    virtual void onEnter();
+    virtual void onEnterTransitionDidFinish();
+    virtual void onExitTransitionDidStart();
+    // This node pauses, children exit; then the script hears "exit".
+    virtual void onExit();
+    // Stops actions and callbacks; the script hears "cleanup" before the children do.
+    virtual void cleanup();
+    bool isRunning() const { return _running; }
+    ScriptKind getScriptType() const { return _scriptType; }
+
+    // --- drawing ---
+    virtual void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags);
+    virtual void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {}
+
+    // --- scheduling (through the director's scheduler; paused while not running) ---
+    virtual void update(float delta);
+    void scheduleUpdate();
+    void scheduleUpdateWithPriority(int priority);
+    // Per-frame script handler: each update sends a Schedule event with the handler id.
+    void scheduleUpdateWithPriorityLua(int handler, int priority);
+    void unscheduleUpdate();
+    void schedule(const std::function<void(float)>& callback, const std::string& key);
+    void schedule(const std::function<void(float)>& callback, float interval, const std::string& key);
+    void schedule(const std::function<void(float)>& callback, float interval, unsigned int repeat, float delay,
+                  const std::string& key);
+    void scheduleOnce(const std::function<void(float)>& callback, float delay, const std::string& key);
+    void unschedule(const std::string& key);
+    bool isScheduled(const std::string& key) const;
+    void unscheduleAllCallbacks();
+    // Resumes/pauses this node's callbacks, actions and scene-graph listeners.
+    virtual void resume();
+    virtual void pause();
+
+    virtual void setScheduler(Scheduler* scheduler);
+    Scheduler* getScheduler() const { return _scheduler; }
+
+    // --- actions ---
+    virtual void setActionManager(ActionManager* actionManager);
+    ActionManager* getActionManager() const { return _actionManager; }
+    Action* runAction(Action* action);
+    void stopAllActions();
+    void stopAction(Action* action);
+    void stopActionByTag(int tag);
+    void stopAllActionsByTag(int tag);
+    Action* getActionByTag(int tag);
+    ssize_t getNumberOfRunningActions() const;
+
+    virtual void setEventDispatcher(EventDispatcher* dispatcher);
+    EventDispatcher* getEventDispatcher() const { return _eventDispatcher; }
+
+    virtual bool init();
+
+protected:
+    Node();
+    ~Node() override;
+
+    void insertChild(Node* child, int z);
+    void addChildHelper(Node* child, int localZOrder, int tag, const std::string& name, bool setTag);
+    void detachChild(Node* child, ssize_t index, bool doCleanup);
+    void markTransformDirty();
+    void updateCascadeOpacity(uint8_t parentOpacity);
+
+    Node* _parent = nullptr;
+    Vector<Node*> _children;
+    bool _reorderChildDirty = false;
+    int _localZOrder = 0;
+    float _globalZOrder = 0.0f;
+    unsigned int _orderOfArrival = 0;
+    int _tag = INVALID_TAG;
+    std::string _name;
+    void* _userData = nullptr;
+    Ref* _userObject = nullptr;
+
+    Vec2 _position;
+    Vec2 _normalizedPosition;
+    bool _usingNormalizedPosition = false;
+    Vec2 _anchorPoint;
+    Vec2 _anchorPointInPoints;
+    Size _contentSize;
+    bool _ignoreAnchorPointForPosition = false;
+    float _scaleX = 1.0f;
+    float _scaleY = 1.0f;
+    float _rotation = 0.0f;
+    bool _visible = true;
+    uint8_t _realOpacity = 255;
+    uint8_t _displayedOpacity = 255;
+    bool _cascadeOpacityEnabled = false;
+    Mat4 _additionalTransform;
+    bool _useAdditionalTransform = false;
+    mutable Mat4 _transform;
+    mutable bool _transformDirty = true;
+
+    bool _running = false;
+    bool _isTransitionFinished = false;
+    ScriptKind _scriptType = ScriptKind::None;
+    int _updateScriptHandler = 0;
+
+    Scheduler* _scheduler = nullptr;
+    ActionManager* _actionManager = nullptr;
+    EventDispatcher* _eventDispatcher = nullptr;
+
+private:
+    CC_DISALLOW_COPY_AND_ASSIGN(Node);
+};
+
+} // namespace cocos2d
