@@ -1,0 +1,29 @@
+#pragma once
+
+#include <functional>
+
+#include "engine/2d/Node.h"
+
+namespace cocos2d {
+
+// A clickable entry of a Menu. Activating an enabled item calls its callback and tells the
+// script engine (a MenuClick event with the item).
+class MenuItem : public Node {
+public:
+    CREATE_FUNC(MenuItem);
+    static MenuItem* create(const std::function<void(Ref*)>& callback);
+
+    virtual void activate();
+    virtual void setEnabled(bool enabled) { _enabled = enabled; }
+    bool isEnabled() const { return _enabled; }
+    void setCallback(const std::function<void(Ref*)>& callback) { _callback = callback; }
+
+protected:
+    MenuItem() = default;
+
+private:
+    bool _enabled = true;
+    std::function<void(Ref*)> _callback;
+};
+
+} // namespace cocos2d

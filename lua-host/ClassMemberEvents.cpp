@@ -1,0 +1,181 @@
+// Class member assignment over tolua++: scripts may replace members of bound classes, and the
+// native function a base class had stays reachable through its ".backup" table and
+// "tolua.getcfunction".
+
+#include "lua-host/tolua_fix.h"
+
+namespace {
+
+// Longest metatable chain walked; a chain made cyclic by a script ends here instead of hanging.
+constexpr int kMaxChainDepth = 64;
+
+// Replaces the metatable on top of the stack by its own metatable, or by nil.
+void step_to_metatable(lua_State* L) {
+    if (!lua_getmetatable(L, -1))
+        lua_pushnil(L);
+    lua_remove(L, -2);
+}
+
+// Pushes raw table[-1][name], where the table is on top of the stack.
+void push_raw_field(lua_State* L, const char* name) {
+    lua_pushstring(L, name);
+    lua_rawget(L, -2);
+}
+
+// Stores (key, value) at stack positions 2 and 3 in the peer table of the user data at 1.
+void store_in_peer(lua_State* L) {
+    lua_getfenv(L, 1);
+    if (lua_rawequal(L, -1, TOLUA_NOPEER) || !lua_istable(L, -1)) {
+        lua_pop(L, 1);
+        lua_newtable(L);
+        lua_pushvalue(L, -1);
+        lua_setfenv(L, 1);
+    }
+    lua_pushvalue(L, 2);
+    lua_pushvalue(L, 3);
+    lua_rawset(L, -3);
+    lua_pop(L, 1);
+}
+
+// With a metatable on top: when its ".set" table has a native setter for the key at 2, calls it
+// with (subject at 1, value at 3) and answers true. Leaves the stack as it found it.
+bool call_native_setter(lua_State* L) {
+    push_raw_field(L, ".set");
+    if (lua_istable(L, -1)) {
+        lua_pushvalue(L, 2);
+        lua_rawget(L, -2);
+        if (lua_iscfunction(L, -1)) {
+            lua_pushvalue(L, 1);
+            lua_pushvalue(L, 3);
+            lua_call(L, 2, 0);
+            lua_pop(L, 2);
+            return true;
+        }
+        lua_pop(L, 1);
+    }
+    lua_pop(L, 1);
+    return false;
+}
+
+void assign_to_object(lua_State* L) {
+    if (!lua_getmetatable(L, 1)) {
+        store_in_peer(L);
+        return;
+    }
+    if (lua_isnumber(L, 2)) {
+        push_raw_field(L, ".seti");
+        if (lua_isfunction(L, -1)) {
+            lua_pushvalue(L, 1);
+            lua_pushvalue(L, 2);
+            lua_pushvalue(L, 3);
+            lua_call(L, 3, 0);
+            return;
+        }
+        lua_settop(L, 3);
+        store_in_peer(L);
+        return;
+    }
+    for (int depth = 0; depth < kMaxChainDepth && lua_istable(L, -1); ++depth) {
+        if (call_native_setter(L))
+            return;
+        step_to_metatable(L);
+    }
+    lua_settop(L, 3);
+    store_in_peer(L);
+}
+
+void assign_to_class(lua_State* L) {
+    lua_getmetatable(L, 1);
+    if (lua_istable(L, -1) && call_native_setter(L))
+        return;
+    lua_settop(L, 3);
+    backup_class_member(L);
+    // The member belongs to the class assigned to, never to its base: `cc.Sprite.foo = f`
+    // must not give every node a foo.
+    lua_rawset(L, 1);
+}
+
+} // namespace
+
+int class_newindex_metamethod(lua_State* L) {
+    lua_settop(L, 3);
+    switch (lua_type(L, 1)) {
+    case LUA_TUSERDATA:
+        assign_to_object(L);
+        break;
+    case LUA_TTABLE:
+        assign_to_class(L);
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+void backup_class_member(lua_State* L) {
+    const int top = lua_gettop(L);
+    if (!lua_getmetatable(L, 1))
+        return;
+    for (int depth = 0; depth < kMaxChainDepth && lua_istable(L, -1); ++depth) {
+        push_raw_field(L, ".backup");  // mt backup
+        if (lua_istable(L, -1)) {
+            lua_pushvalue(L, 2);
+            lua_rawget(L, -2);
+            const bool saved = !lua_isnil(L, -1);
+            lua_pop(L, 1);
+            if (saved)
+                break;
+        }
+        lua_pop(L, 1);  // mt
+        lua_pushvalue(L, 2);
+        lua_rawget(L, -2);  // mt current
+        if (!lua_isnil(L, -1)) {
+            lua_pushstring(L, ".backup");
+            lua_rawget(L, -3);  // mt current backup
+            if (!lua_istable(L, -1)) {
+                lua_pop(L, 1);
+                lua_newtable(L);
+                lua_pushstring(L, ".backup");
+                lua_pushvalue(L, -2);
+                lua_rawset(L, -5);
+            }
+            lua_pushvalue(L, 2);
+            lua_pushvalue(L, -3);
+            lua_rawset(L, -3);  // backup[key] = current
+            break;
+        }
+        lua_pop(L, 1);  // mt
+        step_to_metatable(L);
+    }
+    lua_settop(L, top);
+}
+
+int toluafix_getcfunction(lua_State* L) {
+    if (!lua_isstring(L, 2))
+        return luaL_error(L, "Invalid argument #2 to getcfunction: string expected.");
+    if (!lua_getmetatable(L, 1))
+        return luaL_error(L, "Invalid argument #1 to getcfunction: class or object expected.");
+    for (int depth = 0; depth < kMaxChainDepth && lua_istable(L, -1); ++depth) {
+        push_raw_field(L, ".backup");
+        if (lua_istable(L, -1)) {
+            lua_pushvalue(L, 2);
+            lua_rawget(L, -2);
+            if (!lua_isnil(L, -1))
+                return 1;
+            lua_pop(L, 1);
+        }
+        lua_pop(L, 1);
+        step_to_metatable(L);
+    }
+    return 0;
+}
+
+// tolua++ builds every class metatable through tolua_classevents; the link wraps it so each one
+// also gets our "__newindex" event.
+extern "C" void __real_tolua_classevents(lua_State* L);
+extern "C" void __wrap_tolua_classevents(lua_State* L) {
+    __real_tolua_classevents(L);
+    lua_pushstring(L, "__newindex");
+    lua_pushcfunction(L, class_newindex_metamethod);
+    lua_rawset(L, -3);
+}
