@@ -409,6 +409,7 @@ TEST_F(FileUtilsTest, ListFiles) {
 TEST_F(FileUtilsTest, LookupsWhileSearchPathsChangeOnAnotherThread) {
     const std::string inA = root.write("a/x.txt", "a");
     const std::string inB = root.write("b/x.txt", "b");
+    files->setSearchPaths({"a", "b"});
     std::atomic<bool> stop{false};
     std::atomic<int> bad{0};
     std::vector<std::thread> readers;
