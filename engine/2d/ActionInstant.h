@@ -36,6 +36,7 @@ public:
 
 protected:
     CallFunc();
+    void sendScriptCallFunc();
 
     std::function<void()> _function;
     ScriptKind _scriptType = ScriptKind::None;

@@ -9,7 +9,8 @@
 namespace cocos2d {
 
 // An action spread over its duration: each step advances the elapsed time and calls
-// update() with the progress (0..1).
+// update() with the progress (0..1). The first step starts the clock (progress 0), so an
+// action of duration d run at a fixed step s is done after 1 + ceil(d / s) steps.
 class ActionInterval : public FiniteTimeAction {
 public:
     float getElapsed() const { return _elapsed; }
@@ -40,6 +41,8 @@ public:
 // large step passes several of them.
 class Sequence : public ActionInterval {
 public:
+    ~Sequence() override;
+
     static Sequence* create(FiniteTimeAction* first, ...);
     static Sequence* create(const Vector<FiniteTimeAction*>& actions);
     static Sequence* createWithTwoActions(FiniteTimeAction* one, FiniteTimeAction* two);
@@ -53,8 +56,6 @@ public:
     bool initWithTwoActions(FiniteTimeAction* one, FiniteTimeAction* two);
 
 protected:
-    ~Sequence() override;
-
     FiniteTimeAction* _actions[2] = {nullptr, nullptr};
     float _split = 0.0f;
     // The part running: -1 none yet, 0 first, 1 second.
@@ -64,6 +65,8 @@ protected:
 // Runs actions at the same time.
 class Spawn : public ActionInterval {
 public:
+    ~Spawn() override;
+
     static Spawn* create(FiniteTimeAction* first, ...);
     static Spawn* create(const Vector<FiniteTimeAction*>& actions);
     static Spawn* createWithTwoActions(FiniteTimeAction* one, FiniteTimeAction* two);
@@ -77,8 +80,6 @@ public:
     bool initWithTwoActions(FiniteTimeAction* one, FiniteTimeAction* two);
 
 protected:
-    ~Spawn() override;
-
     FiniteTimeAction* _one = nullptr;
     FiniteTimeAction* _two = nullptr;
 };
@@ -86,6 +87,8 @@ protected:
 // Runs an action a number of times.
 class Repeat : public ActionInterval {
 public:
+    ~Repeat() override;
+
     static Repeat* create(FiniteTimeAction* action, unsigned int times);
 
     Repeat* clone() const override;
@@ -93,22 +96,22 @@ public:
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float time) override;
-    bool isDone() const override;
 
     bool initWithAction(FiniteTimeAction* action, unsigned int times);
     FiniteTimeAction* getInnerAction() const { return _innerAction; }
 
 protected:
-    ~Repeat() override;
-
     FiniteTimeAction* _innerAction = nullptr;
     unsigned int _times = 0;
+    // Cycles completed since the start.
     unsigned int _total = 0;
 };
 
 // Runs an action again and again; never done.
 class RepeatForever : public ActionInterval {
 public:
+    ~RepeatForever() override;
+
     static RepeatForever* create(ActionInterval* action);
 
     RepeatForever* clone() const override;
@@ -122,8 +125,6 @@ public:
     ActionInterval* getInnerAction() const { return _innerAction; }
 
 protected:
-    ~RepeatForever() override;
-
     ActionInterval* _innerAction = nullptr;
 };
 

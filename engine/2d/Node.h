@@ -27,6 +27,10 @@ class Scheduler;
 class Node : public Ref {
 public:
     static const int INVALID_TAG = -1;
+    // Flags handed down a visit: what changed since the previous visit.
+    static const uint32_t FLAGS_TRANSFORM_DIRTY = 1u << 0;
+    static const uint32_t FLAGS_CONTENT_SIZE_DIRTY = 1u << 1;
+    static const uint32_t FLAGS_DIRTY_MASK = FLAGS_TRANSFORM_DIRTY | FLAGS_CONTENT_SIZE_DIRTY;
 
     static Node* create();
 
@@ -86,8 +90,6 @@ public:
     void setPositionY(float y) { setPosition(_position.x, y); }
     float getPositionX() const { return _position.x; }
     float getPositionY() const { return _position.y; }
-    // Position as a fraction of the parent's content size.
-    virtual void setNormalizedPosition(const Vec2& position);
     virtual void setAnchorPoint(const Vec2& anchorPoint);
     const Vec2& getAnchorPoint() const { return _anchorPoint; }
     const Vec2& getAnchorPointInPoints() const { return _anchorPointInPoints; }
@@ -107,8 +109,10 @@ public:
     float getRotation() const { return _rotation; }
     virtual void setVisible(bool visible) { _visible = visible; }
     bool isVisible() const { return _visible; }
+    // With cascading on, children show their own opacity scaled by this node's.
     virtual void setOpacity(uint8_t opacity);
-    uint8_t getOpacity() const { return _displayedOpacity; }
+    uint8_t getOpacity() const { return _realOpacity; }
+    uint8_t getDisplayedOpacity() const { return _displayedOpacity; }
     virtual void setCascadeOpacityEnabled(bool enabled) { _cascadeOpacityEnabled = enabled; }
     bool isCascadeOpacityEnabled() const { return _cascadeOpacityEnabled; }
     void setAdditionalTransform(const Mat4& additionalTransform);
@@ -182,9 +186,9 @@ protected:
 
     void insertChild(Node* child, int z);
     void addChildHelper(Node* child, int localZOrder, int tag, const std::string& name, bool setTag);
-    void detachChild(Node* child, ssize_t index, bool doCleanup);
+    void detachChild(Node* child, bool doCleanup);
     void markTransformDirty();
-    void updateCascadeOpacity(uint8_t parentOpacity);
+    void updateDisplayedOpacity(uint8_t parentOpacity);
 
     Node* _parent = nullptr;
     Vector<Node*> _children;
@@ -198,8 +202,6 @@ protected:
     Ref* _userObject = nullptr;
 
     Vec2 _position;
-    Vec2 _normalizedPosition;
-    bool _usingNormalizedPosition = false;
     Vec2 _anchorPoint;
     Vec2 _anchorPointInPoints;
     Size _contentSize;
@@ -215,6 +217,9 @@ protected:
     bool _useAdditionalTransform = false;
     mutable Mat4 _transform;
     mutable bool _transformDirty = true;
+    // Told to the next visit through the flags.
+    bool _transformUpdated = true;
+    bool _contentSizeDirty = true;
 
     bool _running = false;
     bool _isTransitionFinished = false;

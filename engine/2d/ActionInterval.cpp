@@ -1,0 +1,467 @@
+#include "engine/2d/ActionInterval.h"
+
+#include "engine/2d/Node.h"
+#include "engine/base/Log.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <new>
+
+namespace cocos2d {
+
+namespace {
+
+// Allocates, runs the given init and autoreleases; null when init fails.
+template <class T, class Init>
+T* makeAction(Init init) {
+    T* action = new (std::nothrow) T();
+    if (action && init(action)) {
+        action->autorelease();
+        return action;
+    }
+    delete action;
+    return nullptr;
+}
+
+std::vector<FiniteTimeAction*> collectArguments(FiniteTimeAction* first, va_list args) {
+    std::vector<FiniteTimeAction*> actions;
+    for (FiniteTimeAction* action = first; action; action = va_arg(args, FiniteTimeAction*))
+        actions.push_back(action);
+    return actions;
+}
+
+// Folds a list into nested pairs: ((a, b), c)...; one action is paired with an empty delay.
+template <class Pair>
+Pair* chain(const std::vector<FiniteTimeAction*>& actions) {
+    if (actions.empty())
+        return nullptr;
+    if (actions.size() == 1)
+        return Pair::createWithTwoActions(actions.front(), DelayTime::create(0.0f));
+    FiniteTimeAction* result = actions.front();
+    for (size_t i = 1; i < actions.size() && result; ++i)
+        result = Pair::createWithTwoActions(result, actions[i]);
+    return static_cast<Pair*>(result);
+}
+
+} // namespace
+
+// --- ActionInterval ---
+
+bool ActionInterval::initWithDuration(float duration) {
+    _duration = std::max(duration, 0.0f);
+    _elapsed = 0.0f;
+    _firstTick = true;
+    _done = false;
+    return true;
+}
+
+void ActionInterval::startWithTarget(Node* target) {
+    FiniteTimeAction::startWithTarget(target);
+    _elapsed = 0.0f;
+    _firstTick = true;
+    _done = false;
+}
+
+bool ActionInterval::isDone() const {
+    return _done;
+}
+
+void ActionInterval::step(float dt) {
+    if (_firstTick)
+        _firstTick = false;
+    else
+        _elapsed += dt;
+    const float progress = _duration > 0.0f ? std::min(1.0f, _elapsed / _duration) : 1.0f;
+    update(std::max(0.0f, progress));
+    _done = _elapsed >= _duration;
+}
+
+// --- DelayTime ---
+
+DelayTime* DelayTime::create(float duration) {
+    return makeAction<DelayTime>([duration](DelayTime* a) { return a->initWithDuration(duration); });
+}
+
+DelayTime* DelayTime::clone() const {
+    return DelayTime::create(_duration);
+}
+
+DelayTime* DelayTime::reverse() const {
+    return clone();
+}
+
+// --- Sequence ---
+
+Sequence* Sequence::create(FiniteTimeAction* first, ...) {
+    va_list args;
+    va_start(args, first);
+    std::vector<FiniteTimeAction*> actions = collectArguments(first, args);
+    va_end(args);
+    return chain<Sequence>(actions);
+}
+
+Sequence* Sequence::create(const Vector<FiniteTimeAction*>& actions) {
+    return chain<Sequence>(std::vector<FiniteTimeAction*>(actions.begin(), actions.end()));
+}
+
+Sequence* Sequence::createWithTwoActions(FiniteTimeAction* one, FiniteTimeAction* two) {
+    return makeAction<Sequence>([one, two](Sequence* a) { return a->initWithTwoActions(one, two); });
+}
+
+bool Sequence::initWithTwoActions(FiniteTimeAction* one, FiniteTimeAction* two) {
+    if (!one || !two) {
+        log("Sequence: both actions are needed");
+        return false;
+    }
+    initWithDuration(one->getDuration() + two->getDuration());
+    one->retain();
+    two->retain();
+    _actions[0] = one;
+    _actions[1] = two;
+    return true;
+}
+
+Sequence::~Sequence() {
+    if (_actions[0])
+        _actions[0]->release();
+    if (_actions[1])
+        _actions[1]->release();
+}
+
+Sequence* Sequence::clone() const {
+    return createWithTwoActions(_actions[0]->clone(), _actions[1]->clone());
+}
+
+Sequence* Sequence::reverse() const {
+    FiniteTimeAction* two = _actions[1]->reverse();
+    FiniteTimeAction* one = _actions[0]->reverse();
+    return (one && two) ? createWithTwoActions(two, one) : nullptr;
+}
+
+void Sequence::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    _split = _duration > 0.0f ? _actions[0]->getDuration() / _duration : 0.0f;
+    _last = -1;
+}
+
+void Sequence::stop() {
+    if (_last != -1)
+        _actions[_last]->stop();
+    ActionInterval::stop();
+}
+
+void Sequence::update(float time) {
+    const int part = time < _split ? 0 : 1;
+    float local;
+    if (part == 0)
+        local = time / _split;
+    else
+        local = _split < 1.0f ? (time - _split) / (1.0f - _split) : 1.0f;
+
+    if (part == 1 && _last != 1) {
+        // The first part ends (or runs whole, when one step jumped over it) exactly once.
+        if (_last == -1)
+            _actions[0]->startWithTarget(_target);
+        _actions[0]->update(1.0f);
+        _actions[0]->stop();
+    }
+    if (part != _last)
+        _actions[part]->startWithTarget(_target);
+    _last = part;
+    _actions[part]->update(std::min(local, 1.0f));
+}
+
+// --- Spawn ---
+
+Spawn* Spawn::create(FiniteTimeAction* first, ...) {
+    va_list args;
+    va_start(args, first);
+    std::vector<FiniteTimeAction*> actions = collectArguments(first, args);
+    va_end(args);
+    return chain<Spawn>(actions);
+}
+
+Spawn* Spawn::create(const Vector<FiniteTimeAction*>& actions) {
+    return chain<Spawn>(std::vector<FiniteTimeAction*>(actions.begin(), actions.end()));
+}
+
+Spawn* Spawn::createWithTwoActions(FiniteTimeAction* one, FiniteTimeAction* two) {
+    return makeAction<Spawn>([one, two](Spawn* a) { return a->initWithTwoActions(one, two); });
+}
+
+bool Spawn::initWithTwoActions(FiniteTimeAction* one, FiniteTimeAction* two) {
+    if (!one || !two) {
+        log("Spawn: both actions are needed");
+        return false;
+    }
+    const float d1 = one->getDuration();
+    const float d2 = two->getDuration();
+    initWithDuration(std::max(d1, d2));
+    // The shorter one waits out the difference, so both see progress over the same span.
+    if (d1 > d2)
+        two = Sequence::createWithTwoActions(two, DelayTime::create(d1 - d2));
+    else if (d2 > d1)
+        one = Sequence::createWithTwoActions(one, DelayTime::create(d2 - d1));
+    one->retain();
+    two->retain();
+    _one = one;
+    _two = two;
+    return true;
+}
+
+Spawn::~Spawn() {
+    if (_one)
+        _one->release();
+    if (_two)
+        _two->release();
+}
+
+Spawn* Spawn::clone() const {
+    return createWithTwoActions(_one->clone(), _two->clone());
+}
+
+Spawn* Spawn::reverse() const {
+    FiniteTimeAction* one = _one->reverse();
+    FiniteTimeAction* two = _two->reverse();
+    return (one && two) ? createWithTwoActions(one, two) : nullptr;
+}
+
+void Spawn::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    _one->startWithTarget(target);
+    _two->startWithTarget(target);
+}
+
+void Spawn::stop() {
+    _one->stop();
+    _two->stop();
+    ActionInterval::stop();
+}
+
+void Spawn::update(float time) {
+    _one->update(time);
+    _two->update(time);
+}
+
+// --- Repeat ---
+
+Repeat* Repeat::create(FiniteTimeAction* action, unsigned int times) {
+    return makeAction<Repeat>([action, times](Repeat* a) { return a->initWithAction(action, times); });
+}
+
+bool Repeat::initWithAction(FiniteTimeAction* action, unsigned int times) {
+    if (!action)
+        return false;
+    initWithDuration(action->getDuration() * static_cast<float>(times));
+    action->retain();
+    _innerAction = action;
+    _times = times;
+    return true;
+}
+
+Repeat::~Repeat() {
+    if (_innerAction)
+        _innerAction->release();
+}
+
+Repeat* Repeat::clone() const {
+    return Repeat::create(_innerAction->clone(), _times);
+}
+
+Repeat* Repeat::reverse() const {
+    FiniteTimeAction* inner = _innerAction->reverse();
+    return inner ? Repeat::create(inner, _times) : nullptr;
+}
+
+void Repeat::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    _total = 0;
+    if (_times > 0)
+        _innerAction->startWithTarget(target);
+}
+
+void Repeat::stop() {
+    if (_total < _times)
+        _innerAction->stop();
+    ActionInterval::stop();
+}
+
+void Repeat::update(float time) {
+    if (_times == 0)
+        return;
+    const float cycles = time * static_cast<float>(_times);
+    // Every cycle passed completes once, even when one step passes several.
+    while (_total < _times && cycles >= static_cast<float>(_total + 1)) {
+        _innerAction->update(1.0f);
+        _innerAction->stop();
+        ++_total;
+        if (_total < _times)
+            _innerAction->startWithTarget(_target);
+    }
+    if (_total < _times)
+        _innerAction->update(cycles - static_cast<float>(_total));
+}
+
+// --- RepeatForever ---
+
+RepeatForever* RepeatForever::create(ActionInterval* action) {
+    return makeAction<RepeatForever>([action](RepeatForever* a) { return a->initWithAction(action); });
+}
+
+bool RepeatForever::initWithAction(ActionInterval* action) {
+    if (!action)
+        return false;
+    action->retain();
+    _innerAction = action;
+    return true;
+}
+
+RepeatForever::~RepeatForever() {
+    if (_innerAction)
+        _innerAction->release();
+}
+
+RepeatForever* RepeatForever::clone() const {
+    return RepeatForever::create(_innerAction->clone());
+}
+
+RepeatForever* RepeatForever::reverse() const {
+    ActionInterval* inner = _innerAction->reverse();
+    return inner ? RepeatForever::create(inner) : nullptr;
+}
+
+void RepeatForever::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    _innerAction->startWithTarget(target);
+}
+
+void RepeatForever::step(float dt) {
+    _innerAction->step(dt);
+    // Time past the end of a cycle carries into the next one.
+    while (_innerAction->isDone()) {
+        const float overflow = _innerAction->getElapsed() - _innerAction->getDuration();
+        _innerAction->startWithTarget(_target);
+        _innerAction->step(0.0f);
+        if (overflow <= 0.0f || _innerAction->getDuration() <= 0.0f)
+            break;
+        _innerAction->step(overflow);
+    }
+}
+
+// --- MoveBy / MoveTo ---
+
+MoveBy* MoveBy::create(float duration, const Vec2& deltaPosition) {
+    return makeAction<MoveBy>([&](MoveBy* a) { return a->initWithDuration(duration, deltaPosition); });
+}
+
+bool MoveBy::initWithDuration(float duration, const Vec2& deltaPosition) {
+    ActionInterval::initWithDuration(duration);
+    _positionDelta = deltaPosition;
+    return true;
+}
+
+MoveBy* MoveBy::clone() const {
+    return MoveBy::create(_duration, _positionDelta);
+}
+
+MoveBy* MoveBy::reverse() const {
+    return MoveBy::create(_duration, -_positionDelta);
+}
+
+void MoveBy::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    _previousPosition = _startPosition = target->getPosition();
+}
+
+void MoveBy::update(float time) {
+    if (!_target)
+        return;
+    // Moves made by others since the last update shift the path instead of being undone.
+    _startPosition += _target->getPosition() - _previousPosition;
+    const Vec2 position = _startPosition + _positionDelta * time;
+    _target->setPosition(position);
+    _previousPosition = position;
+}
+
+MoveTo* MoveTo::create(float duration, const Vec2& position) {
+    return makeAction<MoveTo>([&](MoveTo* a) { return a->initWithDuration(duration, position); });
+}
+
+bool MoveTo::initWithDuration(float duration, const Vec2& position) {
+    ActionInterval::initWithDuration(duration);
+    _endPosition = position;
+    return true;
+}
+
+MoveTo* MoveTo::clone() const {
+    return MoveTo::create(_duration, _endPosition);
+}
+
+MoveTo* MoveTo::reverse() const {
+    log("MoveTo cannot be reversed");
+    return nullptr;
+}
+
+void MoveTo::startWithTarget(Node* target) {
+    MoveBy::startWithTarget(target);
+    _positionDelta = _endPosition - target->getPosition();
+}
+
+// --- FadeTo / FadeIn / FadeOut ---
+
+FadeTo* FadeTo::create(float duration, uint8_t opacity) {
+    return makeAction<FadeTo>([=](FadeTo* a) { return a->initWithDuration(duration, opacity); });
+}
+
+bool FadeTo::initWithDuration(float duration, uint8_t opacity) {
+    ActionInterval::initWithDuration(duration);
+    _toOpacity = opacity;
+    return true;
+}
+
+FadeTo* FadeTo::clone() const {
+    return FadeTo::create(_duration, _toOpacity);
+}
+
+FadeTo* FadeTo::reverse() const {
+    log("FadeTo cannot be reversed");
+    return nullptr;
+}
+
+void FadeTo::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    _fromOpacity = target->getOpacity();
+}
+
+void FadeTo::update(float time) {
+    if (!_target)
+        return;
+    const float opacity = _fromOpacity + (static_cast<float>(_toOpacity) - _fromOpacity) * time;
+    _target->setOpacity(static_cast<uint8_t>(opacity + 0.5f));
+}
+
+FadeIn* FadeIn::create(float duration) {
+    return makeAction<FadeIn>([duration](FadeIn* a) { return a->initWithDuration(duration, 255); });
+}
+
+FadeIn* FadeIn::clone() const {
+    return FadeIn::create(_duration);
+}
+
+FadeTo* FadeIn::reverse() const {
+    return FadeOut::create(_duration);
+}
+
+FadeOut* FadeOut::create(float duration) {
+    return makeAction<FadeOut>([duration](FadeOut* a) { return a->initWithDuration(duration, 0); });
+}
+
+FadeOut* FadeOut::clone() const {
+    return FadeOut::create(_duration);
+}
+
+FadeTo* FadeOut::reverse() const {
+    return FadeIn::create(_duration);
+}
+
+} // namespace cocos2d

@@ -1,0 +1,638 @@
+#include "engine/2d/Node.h"
+
+#include "engine/2d/Action.h"
+#include "engine/2d/ActionManager.h"
+#include "engine/base/Director.h"
+#include "engine/base/EventDispatcher.h"
+#include "engine/base/Log.h"
+#include "engine/base/Scheduler.h"
+#include "engine/math/AffineTransform.h"
+
+#include <algorithm>
+#include <cmath>
+#include <regex>
+
+namespace cocos2d {
+
+namespace {
+
+unsigned int globalOrderOfArrival = 0;
+
+void releaseScriptHandler(int handler) {
+    if (!handler)
+        return;
+    if (ScriptEngineProtocol* engine = ScriptEngineManager::getInstance()->getScriptEngine())
+        engine->releaseHandler(handler);
+}
+
+// One element of an enumerateChildren path: ".." or a pattern for a child's name.
+struct PathPart {
+    bool parent;
+    std::regex pattern;
+};
+
+bool walkPath(Node* node, const std::vector<PathPart>& parts, size_t index,
+              const std::function<bool(Node*)>& callback) {
+    if (index == parts.size())
+        return callback(node);
+    const PathPart& part = parts[index];
+    if (part.parent)
+        return node->getParent() && walkPath(node->getParent(), parts, index + 1, callback);
+    const Vector<Node*> children = node->getChildren();
+    for (Node* child : children)
+        if (std::regex_match(child->getName(), part.pattern) && walkPath(child, parts, index + 1, callback))
+            return true;
+    return false;
+}
+
+// Tries the path from every descendant whose name matches the first element.
+bool walkDescendants(Node* node, const std::vector<PathPart>& parts, const std::function<bool(Node*)>& callback) {
+    const Vector<Node*> children = node->getChildren();
+    for (Node* child : children) {
+        if (std::regex_match(child->getName(), parts.front().pattern) && walkPath(child, parts, 1, callback))
+            return true;
+        if (walkDescendants(child, parts, callback))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+Node* Node::create() {
+    Node* node = new (std::nothrow) Node();
+    if (node && node->init()) {
+        node->autorelease();
+        return node;
+    }
+    delete node;
+    return nullptr;
+}
+
+Node::Node() {
+    Director* director = Director::getInstance();
+    _scheduler = director->getScheduler();
+    _scheduler->retain();
+    _actionManager = director->getActionManager();
+    _actionManager->retain();
+    _eventDispatcher = director->getEventDispatcher();
+    _eventDispatcher->retain();
+    if (ScriptEngineProtocol* engine = ScriptEngineManager::getInstance()->getScriptEngine())
+        _scriptType = engine->getScriptKind();
+}
+
+Node::~Node() {
+    CCASSERT(!_running, "a node is destroyed while running");
+    releaseScriptHandler(_updateScriptHandler);
+    CC_SAFE_RELEASE_NULL(_userObject);
+    for (Node* child : _children)
+        child->_parent = nullptr;
+    _children.clear();
+    _actionManager->removeAllActionsFromTarget(this);
+    _scheduler->unscheduleAllForTarget(this);
+    _eventDispatcher->removeEventListenersForTarget(this);
+    _eventDispatcher->release();
+    _actionManager->release();
+    _scheduler->release();
+}
+
+bool Node::init() {
+    return true;
+}
+
+// --- tree ---
+
+void Node::addChild(Node* child) {
+    addChild(child, child ? child->_localZOrder : 0, child ? child->_name : std::string());
+}
+
+void Node::addChild(Node* child, int localZOrder) {
+    addChild(child, localZOrder, child ? child->_name : std::string());
+}
+
+void Node::addChild(Node* child, int localZOrder, int tag) {
+    addChildHelper(child, localZOrder, tag, std::string(), true);
+}
+
+void Node::addChild(Node* child, int localZOrder, const std::string& name) {
+    addChildHelper(child, localZOrder, INVALID_TAG, name, false);
+}
+
+void Node::addChildHelper(Node* child, int localZOrder, int tag, const std::string& name, bool setTag) {
+    CCASSERT(child, "the child must not be null");
+    if (!child)
+        return;
+    CCASSERT(!child->_parent, "the child has a parent already");
+    CCASSERT(child != this, "a node cannot be its own child");
+    if (child->_parent || child == this)
+        return;
+    insertChild(child, localZOrder);
+    if (setTag)
+        child->setTag(tag);
+    else
+        child->setName(name);
+    child->setParent(this);
+    child->_orderOfArrival = ++globalOrderOfArrival;
+    if (_running) {
+        child->onEnter();
+        if (_isTransitionFinished)
+            child->onEnterTransitionDidFinish();
+    }
+    if (_cascadeOpacityEnabled)
+        child->updateDisplayedOpacity(_displayedOpacity);
+}
+
+void Node::insertChild(Node* child, int z) {
+    _reorderChildDirty = true;
+    _children.pushBack(child);
+    child->_localZOrder = z;
+}
+
+Node* Node::getChildByTag(int tag) const {
+    for (Node* child : _children)
+        if (child->_tag == tag)
+            return child;
+    return nullptr;
+}
+
+Node* Node::getChildByName(const std::string& name) const {
+    if (name.empty())
+        return nullptr;
+    for (Node* child : _children)
+        if (child->_name == name)
+            return child;
+    return nullptr;
+}
+
+void Node::enumerateChildren(const std::string& name, const std::function<bool(Node*)>& callback) const {
+    if (name.empty() || !callback)
+        return;
+    const bool recursive = name.compare(0, 2, "//") == 0;
+    const std::string path = recursive ? name.substr(2) : name;
+    std::vector<PathPart> parts;
+    try {
+        size_t start = 0;
+        while (start <= path.size()) {
+            const size_t slash = path.find('/', start);
+            const std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+            parts.push_back(part == ".." ? PathPart{true, std::regex()} : PathPart{false, std::regex(part)});
+            if (slash == std::string::npos)
+                break;
+            start = slash + 1;
+        }
+    } catch (const std::regex_error&) {
+        log("Node::enumerateChildren: '%s' is not a valid name pattern", name.c_str());
+        return;
+    }
+    Node* self = const_cast<Node*>(this);
+    if (recursive && !parts.front().parent)
+        walkDescendants(self, parts, callback);
+    else
+        walkPath(self, parts, 0, callback);
+}
+
+void Node::removeFromParent() {
+    removeFromParentAndCleanup(true);
+}
+
+void Node::removeFromParentAndCleanup(bool cleanup) {
+    if (_parent)
+        _parent->removeChild(this, cleanup);
+}
+
+void Node::removeChild(Node* child, bool cleanup) {
+    if (!child)
+        return;
+    if (_children.contains(child))
+        detachChild(child, cleanup);
+}
+
+void Node::removeChildByTag(int tag, bool cleanup) {
+    if (Node* child = getChildByTag(tag))
+        removeChild(child, cleanup);
+}
+
+void Node::removeChildByName(const std::string& name, bool cleanup) {
+    if (Node* child = getChildByName(name))
+        removeChild(child, cleanup);
+}
+
+void Node::removeAllChildren() {
+    removeAllChildrenWithCleanup(true);
+}
+
+void Node::removeAllChildrenWithCleanup(bool cleanup) {
+    // Script handlers run during exit may change the list; work on a retained copy.
+    const Vector<Node*> children = _children;
+    for (Node* child : children)
+        if (_children.contains(child))
+            detachChild(child, cleanup);
+}
+
+void Node::detachChild(Node* child, bool doCleanup) {
+    child->retain();
+    if (_running) {
+        child->onExitTransitionDidStart();
+        child->onExit();
+    }
+    if (doCleanup)
+        child->cleanup();
+    child->setParent(nullptr);
+    // Looked up again: the exit handlers may have changed the list.
+    const ssize_t current = _children.getIndex(child);
+    if (current != -1)
+        _children.erase(current);
+    child->release();
+}
+
+void Node::reorderChild(Node* child, int localZOrder) {
+    if (!child)
+        return;
+    _reorderChildDirty = true;
+    child->_orderOfArrival = ++globalOrderOfArrival;
+    child->_localZOrder = localZOrder;
+}
+
+void Node::sortAllChildren() {
+    if (!_reorderChildDirty)
+        return;
+    std::sort(_children.begin(), _children.end(), [](const Node* a, const Node* b) {
+        return a->_localZOrder < b->_localZOrder ||
+               (a->_localZOrder == b->_localZOrder && a->_orderOfArrival < b->_orderOfArrival);
+    });
+    _reorderChildDirty = false;
+}
+
+void Node::setLocalZOrder(int localZOrder) {
+    if (localZOrder == _localZOrder)
+        return;
+    if (_parent)
+        _parent->reorderChild(this, localZOrder);
+    else
+        _localZOrder = localZOrder;
+}
+
+void Node::setUserObject(Ref* userObject) {
+    CC_SAFE_RETAIN(userObject);
+    CC_SAFE_RELEASE(_userObject);
+    _userObject = userObject;
+}
+
+// --- geometry ---
+
+void Node::markTransformDirty() {
+    _transformDirty = true;
+    _transformUpdated = true;
+}
+
+void Node::setPosition(const Vec2& position) {
+    setPosition(position.x, position.y);
+}
+
+void Node::setPosition(float x, float y) {
+    if (_position.x == x && _position.y == y)
+        return;
+    _position.set(x, y);
+    markTransformDirty();
+}
+
+void Node::getPosition(float* x, float* y) const {
+    if (x)
+        *x = _position.x;
+    if (y)
+        *y = _position.y;
+}
+
+void Node::setAnchorPoint(const Vec2& anchorPoint) {
+    if (anchorPoint == _anchorPoint)
+        return;
+    _anchorPoint = anchorPoint;
+    _anchorPointInPoints.set(_contentSize.width * anchorPoint.x, _contentSize.height * anchorPoint.y);
+    markTransformDirty();
+}
+
+void Node::setContentSize(const Size& contentSize) {
+    if (contentSize == _contentSize)
+        return;
+    _contentSize = contentSize;
+    _anchorPointInPoints.set(contentSize.width * _anchorPoint.x, contentSize.height * _anchorPoint.y);
+    markTransformDirty();
+    _contentSizeDirty = true;
+}
+
+void Node::setIgnoreAnchorPointForPosition(bool ignore) {
+    if (ignore == _ignoreAnchorPointForPosition)
+        return;
+    _ignoreAnchorPointForPosition = ignore;
+    markTransformDirty();
+}
+
+void Node::setScale(float scale) {
+    setScale(scale, scale);
+}
+
+void Node::setScale(float scaleX, float scaleY) {
+    _scaleX = scaleX;
+    _scaleY = scaleY;
+    markTransformDirty();
+}
+
+void Node::setScaleX(float scaleX) {
+    setScale(scaleX, _scaleY);
+}
+
+void Node::setScaleY(float scaleY) {
+    setScale(_scaleX, scaleY);
+}
+
+void Node::setRotation(float degrees) {
+    _rotation = degrees;
+    markTransformDirty();
+}
+
+void Node::setOpacity(uint8_t opacity) {
+    _realOpacity = opacity;
+    const bool inherit = _parent && _parent->isCascadeOpacityEnabled();
+    updateDisplayedOpacity(inherit ? _parent->getDisplayedOpacity() : 255);
+}
+
+void Node::updateDisplayedOpacity(uint8_t parentOpacity) {
+    _displayedOpacity = static_cast<uint8_t>(_realOpacity * parentOpacity / 255);
+    if (!_cascadeOpacityEnabled)
+        return;
+    for (Node* child : _children)
+        child->updateDisplayedOpacity(_displayedOpacity);
+}
+
+void Node::setAdditionalTransform(const Mat4& additionalTransform) {
+    _additionalTransform = additionalTransform;
+    _useAdditionalTransform = true;
+    markTransformDirty();
+}
+
+const Mat4& Node::getNodeToParentTransform() const {
+    if (!_transformDirty)
+        return _transform;
+    // position * rotation (clockwise) * scale * (-anchor), so the anchor sits on the position.
+    Vec2 origin = _position;
+    if (_ignoreAnchorPointForPosition)
+        origin += _anchorPointInPoints;
+    Mat4 transform;
+    Mat4::createTranslation(origin.x, origin.y, 0.0f, &transform);
+    if (_rotation != 0.0f)
+        transform.rotateZ(-_rotation * static_cast<float>(M_PI) / 180.0f);
+    if (_scaleX != 1.0f || _scaleY != 1.0f)
+        transform.scale(_scaleX, _scaleY, 1.0f);
+    if (!_anchorPointInPoints.isZero())
+        transform.translate(-_anchorPointInPoints.x, -_anchorPointInPoints.y, 0.0f);
+    if (_useAdditionalTransform)
+        transform.multiply(_additionalTransform);
+    _transform = transform;
+    _transformDirty = false;
+    return _transform;
+}
+
+Mat4 Node::getNodeToWorldTransform() const {
+    Mat4 transform = getNodeToParentTransform();
+    for (const Node* p = _parent; p; p = p->_parent)
+        transform = p->getNodeToParentTransform() * transform;
+    return transform;
+}
+
+Mat4 Node::getWorldToNodeTransform() const {
+    return getNodeToWorldTransform().getInversed();
+}
+
+Rect Node::getBoundingBox() const {
+    return RectApplyTransform(Rect(0.0f, 0.0f, _contentSize.width, _contentSize.height),
+                              getNodeToParentTransform());
+}
+
+Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const {
+    return PointApplyTransform(worldPoint, getWorldToNodeTransform());
+}
+
+Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const {
+    return PointApplyTransform(nodePoint, getNodeToWorldTransform());
+}
+
+Vec2 Node::convertToNodeSpaceAR(const Vec2& worldPoint) const {
+    return convertToNodeSpace(worldPoint) - _anchorPointInPoints;
+}
+
+Vec2 Node::convertToWorldSpaceAR(const Vec2& nodePoint) const {
+    return convertToWorldSpace(nodePoint + _anchorPointInPoints);
+}
+
+// --- life cycle ---
+
+void Node::onEnter() {
+    _isTransitionFinished = false;
+    const Vector<Node*> children = _children;
+    for (Node* child : children)
+        if (child->_parent == this && !child->_running)
+            child->onEnter();
+    resume();
+    _running = true;
+    if (_scriptType != ScriptKind::None)
+        ScriptEngineManager::sendNodeEventToScript(this, kNodeOnEnter);
+}
+
+void Node::onEnterTransitionDidFinish() {
+    _isTransitionFinished = true;
+    const Vector<Node*> children = _children;
+    for (Node* child : children)
+        if (child->_parent == this)
+            child->onEnterTransitionDidFinish();
+    if (_scriptType != ScriptKind::None)
+        ScriptEngineManager::sendNodeEventToScript(this, kNodeOnEnterTransitionDidFinish);
+}
+
+void Node::onExitTransitionDidStart() {
+    const Vector<Node*> children = _children;
+    for (Node* child : children)
+        if (child->_parent == this)
+            child->onExitTransitionDidStart();
+    if (_scriptType != ScriptKind::None)
+        ScriptEngineManager::sendNodeEventToScript(this, kNodeOnExitTransitionDidStart);
+}
+
+void Node::onExit() {
+    pause();
+    _running = false;
+    const Vector<Node*> children = _children;
+    for (Node* child : children)
+        if (child->_parent == this && child->_running)
+            child->onExit();
+    if (_scriptType != ScriptKind::None)
+        ScriptEngineManager::sendNodeEventToScript(this, kNodeOnExit);
+}
+
+void Node::cleanup() {
+    stopAllActions();
+    unscheduleAllCallbacks();
+    if (_scriptType != ScriptKind::None)
+        ScriptEngineManager::sendNodeEventToScript(this, kNodeOnCleanup);
+    const Vector<Node*> children = _children;
+    for (Node* child : children)
+        if (child->_parent == this)
+            child->cleanup();
+}
+
+// --- drawing ---
+
+void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) {
+    if (!_visible)
+        return;
+    uint32_t flags = parentFlags;
+    if (_transformUpdated)
+        flags |= FLAGS_TRANSFORM_DIRTY;
+    if (_contentSizeDirty)
+        flags |= FLAGS_CONTENT_SIZE_DIRTY;
+    _transformUpdated = false;
+    _contentSizeDirty = false;
+    const Mat4 modelView = parentTransform * getNodeToParentTransform();
+
+    sortAllChildren();
+    // Children below z 0 are drawn before this node, the others after it.
+    ssize_t i = 0;
+    for (; i < _children.size() && _children.at(i)->_localZOrder < 0; ++i)
+        _children.at(i)->visit(renderer, modelView, flags);
+    draw(renderer, modelView, flags);
+    for (; i < _children.size(); ++i)
+        _children.at(i)->visit(renderer, modelView, flags);
+}
+
+// --- scheduling ---
+
+void Node::update(float delta) {
+    if (!_updateScriptHandler)
+        return;
+    SchedulerScriptData data(_updateScriptHandler, delta, this);
+    ScriptEvent event(ScriptEventKind::Schedule, &data);
+    ScriptEngineManager::sendEventToScript(event);
+}
+
+void Node::scheduleUpdate() {
+    scheduleUpdateWithPriority(0);
+}
+
+void Node::scheduleUpdateWithPriority(int priority) {
+    _scheduler->scheduleUpdate(this, priority, !_running);
+}
+
+void Node::scheduleUpdateWithPriorityLua(int handler, int priority) {
+    unscheduleUpdate();
+    _updateScriptHandler = handler;
+    _scheduler->scheduleUpdate(this, priority, !_running);
+}
+
+void Node::unscheduleUpdate() {
+    _scheduler->unscheduleUpdate(this);
+    releaseScriptHandler(_updateScriptHandler);
+    _updateScriptHandler = 0;
+}
+
+void Node::schedule(const std::function<void(float)>& callback, const std::string& key) {
+    _scheduler->schedule(callback, this, 0.0f, !_running, key);
+}
+
+void Node::schedule(const std::function<void(float)>& callback, float interval, const std::string& key) {
+    _scheduler->schedule(callback, this, interval, !_running, key);
+}
+
+void Node::schedule(const std::function<void(float)>& callback, float interval, unsigned int repeat, float delay,
+                    const std::string& key) {
+    _scheduler->schedule(callback, this, interval, repeat, delay, !_running, key);
+}
+
+void Node::scheduleOnce(const std::function<void(float)>& callback, float delay, const std::string& key) {
+    _scheduler->schedule(callback, this, 0.0f, 0, delay, !_running, key);
+}
+
+void Node::unschedule(const std::string& key) {
+    _scheduler->unschedule(key, this);
+}
+
+bool Node::isScheduled(const std::string& key) const {
+    return _scheduler->isScheduled(key, const_cast<Node*>(this));
+}
+
+void Node::unscheduleAllCallbacks() {
+    _scheduler->unscheduleAllForTarget(this);
+}
+
+void Node::resume() {
+    _scheduler->resumeTarget(this);
+    _actionManager->resumeTarget(this);
+    _eventDispatcher->resumeEventListenersForTarget(this);
+}
+
+void Node::pause() {
+    _scheduler->pauseTarget(this);
+    _actionManager->pauseTarget(this);
+    _eventDispatcher->pauseEventListenersForTarget(this);
+}
+
+void Node::setScheduler(Scheduler* scheduler) {
+    if (scheduler == _scheduler || !scheduler)
+        return;
+    unscheduleAllCallbacks();
+    scheduler->retain();
+    _scheduler->release();
+    _scheduler = scheduler;
+}
+
+// --- actions ---
+
+void Node::setActionManager(ActionManager* actionManager) {
+    if (actionManager == _actionManager || !actionManager)
+        return;
+    stopAllActions();
+    actionManager->retain();
+    _actionManager->release();
+    _actionManager = actionManager;
+}
+
+Action* Node::runAction(Action* action) {
+    CCASSERT(action, "the action must not be null");
+    if (!action)
+        return nullptr;
+    _actionManager->addAction(action, this, !_running);
+    return action;
+}
+
+void Node::stopAllActions() {
+    _actionManager->removeAllActionsFromTarget(this);
+}
+
+void Node::stopAction(Action* action) {
+    _actionManager->removeAction(action);
+}
+
+void Node::stopActionByTag(int tag) {
+    _actionManager->removeActionByTag(tag, this);
+}
+
+void Node::stopAllActionsByTag(int tag) {
+    _actionManager->removeAllActionsByTag(tag, this);
+}
+
+Action* Node::getActionByTag(int tag) {
+    return _actionManager->getActionByTag(tag, this);
+}
+
+ssize_t Node::getNumberOfRunningActions() const {
+    return _actionManager->getNumberOfRunningActionsInTarget(this);
+}
+
+void Node::setEventDispatcher(EventDispatcher* dispatcher) {
+    if (dispatcher == _eventDispatcher || !dispatcher)
+        return;
+    _eventDispatcher->removeEventListenersForTarget(this);
+    dispatcher->retain();
+    _eventDispatcher->release();
+    _eventDispatcher = dispatcher;
+}
+
+} // namespace cocos2d
