@@ -41,7 +41,6 @@ void fillResponse(HttpResponse* response, HttpResult& result) {
     response->setResponseData(&result.body);
     response->setResponseHeader(&result.header);
     response->setErrorBuffer(result.error.c_str());
-    response->setResponseDataString(result.body.data(), result.body.size());
 }
 
 } // namespace

@@ -123,7 +123,10 @@ void HttpWorker::collectFinished() {
 void HttpWorker::finish(std::unique_ptr<HttpTransfer> transfer) {
     if (transfer->isQueued())
         _queuedRunning = false;
-    _onResult(std::move(transfer->result()));
+    HttpResult result = std::move(transfer->result());
+    // The handle goes first: its cleanup writes the cookie jar, which the callback may read.
+    transfer.reset();
+    _onResult(std::move(result));
 }
 
 void HttpWorker::dropRunning() {

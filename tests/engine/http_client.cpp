@@ -1,0 +1,172 @@
+#include "tests/engine/http_support.h"
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+using namespace httptest;
+
+namespace {
+
+// A loopback port that nothing listens on (bound, then given back).
+int closedPort() {
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address = {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof(address);
+    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    close(fd);
+    return ntohs(address.sin_port);
+}
+
+bool contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+} // namespace
+
+TEST_F(HttpClientTest, GetDeliversStatusHeadersAndBody) {
+    Outcome got = fetch(nginx().httpUrl("/hello.txt"));
+    EXPECT_EQ(got.calls, 1);
+    EXPECT_TRUE(got.succeed);
+    EXPECT_EQ(got.code, 200);
+    EXPECT_EQ(got.body, kHello);
+    EXPECT_EQ(got.error, "");
+    EXPECT_EQ(got.header.rfind("HTTP/1.1 200 OK\r\n", 0), 0u) << got.header;
+    EXPECT_TRUE(contains(got.header, "Content-Type: text/plain\r\n")) << got.header;
+    EXPECT_TRUE(contains(got.header, "Content-Length: 13\r\n")) << got.header;
+}
+
+TEST_F(HttpClientTest, ErrorStatusesFailWithTheirCodeAndBody) {
+    struct Case {
+        const char* path;
+        long code;
+        const char* bodyPart;
+    };
+    const Case cases[] = {
+        {"/missing.txt", 404, "404 Not Found"},
+        {"/broken", 500, "broken"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        Outcome got = fetch(nginx().httpUrl(c.path));
+        EXPECT_FALSE(got.succeed);
+        EXPECT_EQ(got.code, c.code);
+        EXPECT_TRUE(contains(got.body, c.bodyPart)) << got.body;
+        EXPECT_EQ(got.error, "HTTP status " + std::to_string(c.code));
+    }
+}
+
+TEST_F(HttpClientTest, RedirectIsFollowedAndOnlyTheFinalHeadersKept) {
+    Outcome got = fetch(nginx().httpUrl("/old"));
+    EXPECT_TRUE(got.succeed);
+    EXPECT_EQ(got.code, 200);
+    EXPECT_EQ(got.body, kHello);
+    EXPECT_EQ(got.header.rfind("HTTP/1.1 200 OK\r\n", 0), 0u) << got.header;
+    EXPECT_FALSE(contains(got.header, "302")) << got.header;
+}
+
+TEST_F(HttpClientTest, EndlessRedirectsFailCleanly) {
+    Outcome got = fetch(nginx().httpUrl("/loop"));
+    EXPECT_EQ(got.calls, 1);
+    EXPECT_FALSE(got.succeed);
+    EXPECT_EQ(got.code, 302);
+    EXPECT_TRUE(contains(got.error, "redirect")) << got.error;
+}
+
+TEST_F(HttpClientTest, RangeHeaderGetsPartialContent) {
+    Outcome got = fetch(nginx().httpUrl("/hello.txt"), HttpRequest::Type::GET, {"Range: bytes=7-11"});
+    EXPECT_TRUE(got.succeed);
+    EXPECT_EQ(got.code, 206);
+    EXPECT_EQ(got.body, "world");
+    EXPECT_TRUE(contains(got.header, "Content-Range: bytes 7-11/13\r\n")) << got.header;
+}
+
+TEST_F(HttpClientTest, EachMethodSendsItsBodyAndHeaders) {
+    struct Case {
+        HttpRequest::Type type;
+        const char* seen;
+    };
+    // GET and DELETE carry no body even when one is set.
+    const Case cases[] = {
+        {HttpRequest::Type::GET, "GET [] [tea]"},
+        {HttpRequest::Type::POST, "POST [9] [tea]"},
+        {HttpRequest::Type::PUT, "PUT [9] [tea]"},
+        {HttpRequest::Type::DELETE, "DELETE [] [tea]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seen);
+        Outcome outcome;
+        HttpRequest* request = makeRequest(nginx().httpUrl("/echo"), &outcome, c.type);
+        request->setRequestData("a=1&b=two", 9);
+        request->setHeaders({"X-Zant: tea"});
+        Outcome got = fetch(request, outcome);
+        EXPECT_EQ(got.code, 200);
+        EXPECT_EQ(got.body, c.seen);
+    }
+}
+
+TEST_F(HttpClientTest, RequestsThatCannotBeMadeFailCleanly) {
+    Outcome unknown;
+    HttpRequest* request = makeRequest(nginx().httpUrl("/echo"), &unknown, HttpRequest::Type::UNKNOWN);
+    Outcome got = fetch(request, unknown);
+    EXPECT_FALSE(got.succeed);
+    EXPECT_EQ(got.code, 0);
+    EXPECT_EQ(got.error, "unknown request type");
+
+    got = fetch(nginx().httpUrl("/echo"), HttpRequest::Type::GET, {"X-Zant: a\r\nX-Other: b"});
+    EXPECT_FALSE(got.succeed);
+    EXPECT_EQ(got.error, "request header holds a line break");
+
+    got = fetch("file:///etc/hostname");
+    EXPECT_FALSE(got.succeed);
+    EXPECT_EQ(got.code, 0);
+    EXPECT_NE(got.error, "");
+}
+
+TEST_F(HttpClientTest, ClosedPortFailsWithoutStatus) {
+    auto started = std::chrono::steady_clock::now();
+    Outcome got = fetch("http://127.0.0.1:" + std::to_string(closedPort()) + "/hello.txt");
+    EXPECT_EQ(got.calls, 1);
+    EXPECT_FALSE(got.succeed);
+    EXPECT_EQ(got.code, 0);
+    EXPECT_NE(got.error, "");
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+}
+
+TEST_F(HttpClientTest, ReadTimeoutEndsASlowTransfer) {
+    HttpClient::getInstance()->setTimeoutForRead(1);
+    auto started = std::chrono::steady_clock::now();
+    Outcome got = fetch(nginx().httpUrl("/slow.bin"));
+    auto took = std::chrono::steady_clock::now() - started;
+    EXPECT_FALSE(got.succeed);
+    EXPECT_EQ(got.code, 200);
+    EXPECT_TRUE(contains(got.error, "imed out")) << got.error;
+    EXPECT_LT(got.body.size(), 256u * 1024u);
+    EXPECT_GE(took, std::chrono::milliseconds(900));
+    EXPECT_LT(took, std::chrono::seconds(5));
+}
+
+TEST_F(HttpClientTest, CookiesAreSharedBetweenRequestsAndSaved) {
+    testkit::TempFolder folder("zant-cookies");
+    std::string jar = folder.path() + "cookies.txt";
+    HttpClient::getInstance()->enableCookies(jar.c_str());
+
+    Outcome set, show;
+    HttpRequest* first = makeRequest(nginx().httpUrl("/set-cookie"), &set);
+    HttpRequest* second = makeRequest(nginx().httpUrl("/show-cookie"), &show);
+    HttpClient::getInstance()->send(first);
+    HttpClient::getInstance()->send(second);
+    first->release();
+    second->release();
+    ASSERT_TRUE(stepUntil([&] { return set.calls == 1 && show.calls == 1; }));
+    EXPECT_EQ(show.body, "[zant=42]");
+    EXPECT_TRUE(contains(testkit::readFile(jar), "zant\t42"));
+}
+
+TEST_F(HttpClientTest, WithoutCookiesEnabledNoneAreSent) {
+    fetch(nginx().httpUrl("/set-cookie"));
+    EXPECT_EQ(fetch(nginx().httpUrl("/show-cookie")).body, "[]");
+}
