@@ -113,9 +113,14 @@ Nginx::Nginx(const std::string& root, const std::string& extraConfig)
     std::string why;
     try {
         mkdir((_prefix + "temp").c_str(), 0700);
-        for (int attempt = 0; attempt < kStartAttempts; ++attempt)
+        // Another program may take a port between our check and nginx's bind; only that is
+        // worth another try.
+        for (int attempt = 0; attempt < kStartAttempts; ++attempt) {
             if (tryStart(root, extraConfig, why))
                 return;
+            if (errorLog().find("Address already in use") == std::string::npos)
+                break;
+        }
     } catch (const std::exception& error) {
         why = error.what();
     }
@@ -131,7 +136,8 @@ Nginx::~Nginx() {
 
 bool Nginx::tryStart(const std::string& root, const std::string& extraConfig, std::string& why) {
     pickTwoFreePorts(_httpPort, _httpsPort);
-    unlink((_prefix + "nginx.pid").c_str());
+    for (const char* stale : {"nginx.pid", "error.log"})
+        unlink((_prefix + stale).c_str());
     writeFileAtomically(_prefix + "nginx.conf",
                         buildConfig(_prefix, root, extraConfig, _httpPort, _httpsPort));
     _process = std::make_unique<ChildProcess>(
