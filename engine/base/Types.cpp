@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/base/Macros.h"
+#include "engine/platform/FileUtils.h"
 
 namespace cocos2d {
 
@@ -66,6 +67,11 @@ __String* __String::createWithFormat(const char* format, ...)
 __String* __String::createWithData(const unsigned char* data, size_t length)
 {
     return data ? create(std::string(reinterpret_cast<const char*>(data), length)) : nullptr;
+}
+
+__String* __String::createWithContentsOfFile(const std::string& filename)
+{
+    return create(FileUtils::getInstance()->getStringFromFile(filename));
 }
 
 bool __String::initWithFormat(const char* format, ...)

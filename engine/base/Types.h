@@ -66,6 +66,8 @@ public:
     static __String* create(const std::string& str);
     static __String* createWithFormat(const char* format, ...) __attribute__((format(printf, 1, 2)));
     static __String* createWithData(const unsigned char* data, size_t length);
+    // The whole file found through FileUtils; an empty text when it cannot be read.
+    static __String* createWithContentsOfFile(const std::string& filename);
 
     bool initWithFormat(const char* format, ...) __attribute__((format(printf, 2, 3)));
 

@@ -10,6 +10,7 @@
 #include "engine/base/Map.h"
 #include "engine/base/Types.h"
 #include "engine/base/Vector.h"
+#include "tests/kit/TestFiles.h"
 
 using namespace cocos2d;
 
@@ -406,5 +407,14 @@ TEST(LegacyBoxes, ScalarsAndStrings)
         joined += static_cast<__String*>(part)->_string + "|";
     }
     EXPECT_EQ(joined, "a|b|c|");
+    drainPool();
+}
+
+TEST(LegacyBoxes, StringFromFileContents)
+{
+    testkit::TempFolder folder;
+    const std::string path = folder.write("note.txt", std::string("line one\nline two\0tail", 22));
+    EXPECT_EQ(__String::createWithContentsOfFile(path)->_string, std::string("line one\nline two\0tail", 22));
+    EXPECT_EQ(__String::createWithContentsOfFile(folder.path() + "missing.txt")->length(), 0);
     drainPool();
 }
