@@ -1,0 +1,402 @@
+#include "lua-host/LuaStack.h"
+
+#include <lauxlib.h>
+#include <lualib.h>
+#include <tolua++.h>
+
+#include "engine/base/Types.h"
+#include "engine/lua-generated/GeneratedModules.h"
+#include "lua-host/LuaObjectConversions.h"
+#include "lua-host/ScriptHandlerMgrBinding.h"
+#include "lua-host/ScriptLoader.h"
+#include "lua-host/StateRegistrars.h"
+#include "lua-host/tolua_fix.h"
+
+namespace cocos2d {
+
+namespace {
+
+// Deeper variant nesting than this is pushed as nil; real payloads are a few levels deep.
+constexpr int kMaxVariantDepth = 64;
+
+// The binding modules of a new state, in the order they must be registered: later modules
+// extend the classes of earlier ones.
+using Registrar = int (*)(lua_State*);
+const Registrar kStateRegistrars[] = {
+    register_generated_core_module,
+    register_opengl_bindings,
+    register_manual_core_bindings,
+    register_utils_bindings,
+    register_math_functions,
+    register_generated_experimental_module,
+    register_experimental_manual_bindings,
+    extend_GLNode,
+    register_generated_physics_module,
+    register_physics_manual_bindings,
+    register_deprecated_bindings,
+    register_deprecated_extensions,
+    open_script_handler_mgr_module,
+};
+
+const luaL_Reg kPrintGlobals[] = {
+    {"print", lua_global_print},
+    {"release_print", lua_global_release_print},
+    {nullptr, nullptr},
+};
+
+int resultAsInteger(lua_State* L, int index) {
+    if (lua_isnumber(L, index)) {
+        return static_cast<int>(lua_tointeger(L, index));
+    }
+    if (lua_isboolean(L, index)) {
+        return lua_toboolean(L, index);
+    }
+    return 0;
+}
+
+// Requires argument 1 and returns nothing, so reloading answers like a chunk that requires it.
+int requireDiscardingResult(lua_State* L) {
+    lua_getglobal(L, "require");
+    lua_insert(L, 1);
+    lua_call(L, 1, 0);
+    return 0;
+}
+
+Ref* collectedValueAt(lua_State* L, int index) {
+    switch (lua_type(L, index)) {
+    case LUA_TBOOLEAN:
+        return __Bool::create(lua_toboolean(L, index) != 0);
+    case LUA_TNUMBER:
+        return __Double::create(lua_tonumber(L, index));
+    case LUA_TSTRING: {
+        size_t length = 0;
+        const char* text = lua_tolstring(L, index, &length);
+        return __String::create(std::string(text, length));
+    }
+    default: {
+        // tolua++ pushes while it tests, so it needs an absolute index.
+        const int absolute = index < 0 ? lua_gettop(L) + index + 1 : index;
+        tolua_Error err;
+        if (!tolua_isusertype(L, absolute, "cc.Ref", 0, &err)) {
+            return nullptr;
+        }
+        return static_cast<Ref*>(tolua_tousertype(L, absolute, nullptr));
+    }
+    }
+}
+
+} // namespace
+
+LuaStack* LuaStack::create() {
+    auto* stack = new LuaStack();
+    stack->init();
+    stack->autorelease();
+    return stack;
+}
+
+LuaStack* LuaStack::createWithState(lua_State* state) {
+    auto* stack = new LuaStack();
+    stack->initWithState(state);
+    stack->autorelease();
+    return stack;
+}
+
+LuaStack::~LuaStack() {
+    if (_state) {
+        lua_close(_state);
+    }
+}
+
+bool LuaStack::initWithState(lua_State* state) {
+    _state = state;
+    return true;
+}
+
+bool LuaStack::init() {
+    _state = luaL_newstate();
+    luaL_openlibs(_state);
+    toluafix_open(_state);
+    // Leaves the global table on top: tolua++ registers named modules into the table there.
+    lua_getglobal(_state, "_G");
+    luaL_register(_state, nullptr, kPrintGlobals);
+    native_type_lua_names.clear();
+    for (Registrar registrar : kStateRegistrars) {
+        registrar(_state);
+    }
+    addPackageLoader(script_module_loader);
+    return true;
+}
+
+void LuaStack::addSearchPath(const char* folder) {
+    lua_getglobal(_state, "package");
+    lua_getfield(_state, -1, "path");
+    const char* oldPath = lua_tostring(_state, -1);
+    lua_pushfstring(_state, "%s;%s/?.lua", oldPath ? oldPath : "", folder ? folder : "");
+    lua_setfield(_state, -3, "path");
+    lua_pop(_state, 2);  /* old path, package */
+}
+
+void LuaStack::addPackageLoader(lua_CFunction loader) {
+    if (!loader) {
+        return;
+    }
+    lua_getglobal(_state, "package");
+    lua_getfield(_state, -1, "loaders");
+    const int loaders = lua_gettop(_state);
+    // Shift entries 2..n up by one so the new loader runs after the preload searcher but
+    // before Lua's own file searchers.
+    for (int i = static_cast<int>(lua_objlen(_state, loaders)) + 1; i > 2; --i) {
+        lua_rawgeti(_state, loaders, i - 1);
+        lua_rawseti(_state, loaders, i);
+    }
+    lua_pushcfunction(_state, loader);
+    lua_rawseti(_state, loaders, 2);
+    lua_pop(_state, 2);  /* loaders, package */
+}
+
+int LuaStack::reloadModule(const char* moduleName) {
+    if (!moduleName || !*moduleName) {
+        return 1;
+    }
+    const int top = lua_gettop(_state);
+    lua_getglobal(_state, "package");
+    lua_getfield(_state, -1, "loaded");
+    lua_getfield(_state, -1, moduleName);
+    if (!lua_isnil(_state, -1)) {
+        lua_pushnil(_state);
+        lua_setfield(_state, -3, moduleName);
+    }
+    lua_settop(_state, top);
+    lua_pushcfunction(_state, requireDiscardingResult);
+    lua_pushstring(_state, moduleName);
+    return runFunction(1);
+}
+
+void LuaStack::removeScriptObject(Ref* object) {
+    if (object) {
+        toluafix_release_object(_state, object->_luaID);
+    }
+}
+
+void LuaStack::releaseHandler(int handler) {
+    toluafix_release_function(_state, handler);
+}
+
+int LuaStack::duplicateHandler(int handler) {
+    if (!pushFunctionByHandler(handler)) {
+        return -1;
+    }
+    return toluafix_register_function(_state, lua_gettop(_state));
+}
+
+int LuaStack::runString(const char* source) {
+    luaL_loadstring(_state, source ? source : "");
+    return runFunction(0);
+}
+
+int LuaStack::callGlobalFunction(const char* name) {
+    lua_getglobal(_state, name);
+    if (!lua_isfunction(_state, -1)) {
+        lua_pop(_state, 1);
+        return 0;
+    }
+    return runFunction(0);
+}
+
+void LuaStack::clearStack() {
+    lua_settop(_state, 0);
+}
+
+void LuaStack::pushInt(int value) { lua_pushinteger(_state, value); }
+void LuaStack::pushFloat(float value) { lua_pushnumber(_state, value); }
+void LuaStack::pushLong(long value) { lua_pushnumber(_state, static_cast<lua_Number>(value)); }
+void LuaStack::pushBoolean(bool value) { lua_pushboolean(_state, value); }
+void LuaStack::pushString(const char* bytes, int length) { lua_pushlstring(_state, bytes, length); }
+void LuaStack::pushString(const char* text) { lua_pushstring(_state, text); }
+void LuaStack::pushNil() { lua_pushnil(_state); }
+
+void LuaStack::pushObject(Ref* object, const char* luaType) {
+    if (!object) {
+        lua_pushnil(_state);
+        return;
+    }
+    toluafix_push_object(_state, static_cast<int>(object->_ID), &object->_luaID, object, luaType);
+}
+
+void LuaStack::pushVariant(const LuaVariant& value) { pushVariantAt(value, 0); }
+
+void LuaStack::pushVariantMap(const LuaVariantMap& map) {
+    pushVariantAt(LuaVariant(map), 0);
+}
+
+void LuaStack::pushVariantList(const LuaVariantList& list) {
+    pushVariantAt(LuaVariant(list), 0);
+}
+
+void LuaStack::pushVariantAt(const LuaVariant& value, int depth) {
+    const bool nested = value.kind() == LuaVariant::Map || value.kind() == LuaVariant::List;
+    if (nested && (depth >= kMaxVariantDepth || !lua_checkstack(_state, 3))) {
+        lua_pushnil(_state);
+        return;
+    }
+    switch (value.kind()) {
+    case LuaVariant::Integer: pushInt(value.intValue()); break;
+    case LuaVariant::Float: pushFloat(value.floatValue()); break;
+    case LuaVariant::Boolean: pushBoolean(value.boolValue()); break;
+    case LuaVariant::String: pushString(value.stringValue().c_str()); break;
+    case LuaVariant::Object: pushObject(value.objectValue(), value.objectType().c_str()); break;
+    case LuaVariant::Map:
+        lua_newtable(_state);
+        for (const auto& entry : value.mapValue()) {
+            lua_pushstring(_state, entry.first.c_str());
+            pushVariantAt(entry.second, depth + 1);
+            lua_rawset(_state, -3);
+        }
+        break;
+    case LuaVariant::List: {
+        lua_newtable(_state);
+        int index = 1;
+        for (const auto& element : value.listValue()) {
+            pushVariantAt(element, depth + 1);
+            lua_rawseti(_state, -2, index++);
+        }
+        break;
+    }
+    }
+}
+
+bool LuaStack::pushFunctionByHandler(int handler) {
+    toluafix_push_function(_state, handler);
+    if (!lua_isfunction(_state, -1)) {
+        lua_pop(_state, 1);
+        return false;
+    }
+    return true;
+}
+
+int LuaStack::insertTraceback(int functionIndex) {
+    const int absoluteFunction = lua_gettop(_state) + functionIndex + 1;
+    lua_getglobal(_state, "__G__TRACKBACK__");
+    if (!lua_isfunction(_state, -1)) {
+        lua_pop(_state, 1);
+        return 0;
+    }
+    lua_insert(_state, absoluteFunction);
+    return absoluteFunction;
+}
+
+int LuaStack::protectedCall(int argCount, int resultCount, int errorHandlerIndex) {
+    ++_callDepth;
+    const int status = lua_pcall(_state, argCount, resultCount, errorHandlerIndex);
+    --_callDepth;
+    return status;
+}
+
+int LuaStack::runFunction(int argCount) {
+    if (!lua_isfunction(_state, -(argCount + 1))) {
+        lua_pop(_state, argCount + 1);
+        return 0;
+    }
+    const int traceback = insertTraceback(-(argCount + 1));
+    const int popTraceback = traceback ? 1 : 0;
+    if (protectedCall(argCount, 1, traceback) != 0) {
+        lua_pop(_state, 1 + popTraceback);  /* error value [, traceback] */
+        return 0;
+    }
+    const int result = resultAsInteger(_state, -1);
+    lua_pop(_state, 1 + popTraceback);  /* result [, traceback] */
+    return result;
+}
+
+int LuaStack::runHandler(int handler, int argCount) {
+    // The arguments go in every case, even when the handler is not a function; what lay below
+    // them belongs to the caller and stays.
+    const int base = lua_gettop(_state) - argCount;
+    int result = 0;
+    if (pushFunctionByHandler(handler)) {
+        if (argCount > 0) {
+            lua_insert(_state, -(argCount + 1));
+        }
+        result = runFunction(argCount);
+    }
+    lua_settop(_state, base < 0 ? 0 : base);
+    return result;
+}
+
+int LuaStack::runFunctionWithResults(int handler, int argCount, int resultCount,
+                                     const ResultReader& reader) {
+    if (!pushFunctionByHandler(handler)) {
+        return 1;
+    }
+    if (argCount > 0) {
+        lua_insert(_state, -(argCount + 1));
+    }
+    const int traceback = insertTraceback(-(argCount + 1));
+    if (protectedCall(argCount, resultCount, traceback) != 0) {
+        lua_pop(_state, traceback ? 2 : 1);  /* error value [, traceback] */
+        return 0;
+    }
+    if (resultCount > 0 && reader) {
+        reader(_state, resultCount);
+    }
+    if (traceback) {
+        // By position, so results a reader left behind are not taken for the traceback.
+        lua_remove(_state, traceback);
+    }
+    return 1;
+}
+
+bool LuaStack::runHandlerCollect(int handler, int argCount, int resultCount, __Array* results) {
+    const int base = lua_gettop(_state) - argCount;
+    bool collected = false;
+    if (!pushFunctionByHandler(handler)) {
+        collected = true;
+    } else {
+        if (argCount > 0) {
+            lua_insert(_state, -(argCount + 1));
+        }
+        const int traceback = insertTraceback(-(argCount + 1));
+        if (protectedCall(argCount, resultCount, traceback) == 0 && resultCount >= 1) {
+            for (int i = 0; i < resultCount; ++i) {
+                Ref* value = collectedValueAt(_state, -1);
+                if (value && results) {
+                    results->addObject(value);
+                }
+                lua_pop(_state, 1);
+            }
+            collected = true;
+        }
+    }
+    lua_settop(_state, base < 0 ? 0 : base);
+    return collected;
+}
+
+bool LuaStack::reportAssert(const char* message) {
+    if (_callDepth <= 0) {
+        return false;
+    }
+    lua_pushfstring(_state, "ASSERT FAILED ON LUA EXECUTE: %s", message ? message : "unknown");
+    lua_error(_state);
+    return true;  // not reached: lua_error unwinds to the running protected call
+}
+
+void LuaStack::setScriptKeyAndSign(const char* key, int keyLength, const char* sign, int signLength) {
+    clearScriptKeyAndSign();
+    if (!key || !sign || keyLength <= 0 || signLength <= 0) {
+        return;
+    }
+    _key.assign(key, key + keyLength);
+    _sign.assign(sign, sign + signLength);
+    _decrypting = true;
+}
+
+void LuaStack::clearScriptKeyAndSign() {
+    // Without a sign every chunk would count as encrypted, so clearing also ends decryption.
+    _decrypting = false;
+    _key.clear();
+    _key.shrink_to_fit();
+    _sign.clear();
+    _sign.shrink_to_fit();
+}
+
+} // namespace cocos2d

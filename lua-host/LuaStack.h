@@ -1,0 +1,96 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include <lua.h>
+
+#include "engine/base/Ref.h"
+#include "lua-host/LuaVariant.h"
+
+namespace cocos2d {
+
+class __Array;
+
+// Owner of the process's Lua state. Every call into Lua made on the engine's behalf goes through
+// here, under the scripts' "__G__TRACKBACK__" handler, and every push of a native value too.
+class LuaStack : public Ref {
+public:
+    using ResultReader = std::function<void(lua_State*, int)>;
+
+    static LuaStack* create();
+    static LuaStack* createWithState(lua_State* state);
+
+    virtual ~LuaStack();
+    virtual void addSearchPath(const char* folder);
+    virtual void addPackageLoader(lua_CFunction loader);
+    virtual int reloadModule(const char* moduleName);
+    virtual void removeScriptObject(Ref* object);
+    virtual void releaseHandler(int handler);
+    virtual int duplicateHandler(int handler);
+    virtual int runString(const char* source);
+    virtual int runScriptFile(const char* fileName);
+    virtual int callGlobalFunction(const char* name);
+    virtual void clearStack();
+    virtual void pushInt(int value);
+    virtual void pushFloat(float value);
+    virtual void pushLong(long value);
+    virtual void pushBoolean(bool value);
+    virtual void pushString(const char* bytes, int length);
+    virtual void pushString(const char* text);
+    virtual void pushNil();
+    virtual void pushObject(Ref* object, const char* luaType);
+    virtual void pushVariant(const LuaVariant& value);
+    virtual void pushVariantMap(const LuaVariantMap& map);
+    virtual void pushVariantList(const LuaVariantList& list);
+    virtual bool pushFunctionByHandler(int handler);
+    virtual int runFunctionWithResults(int handler, int argCount, int resultCount,
+                                       const ResultReader& reader);
+    virtual int runFunction(int argCount);
+    virtual int runHandler(int handler, int argCount);
+    virtual bool runHandlerCollect(int handler, int argCount, int resultCount, __Array* results);
+    virtual bool reportAssert(const char* message);
+    virtual void setScriptKeyAndSign(const char* key, int keyLength, const char* sign, int signLength);
+    virtual void clearScriptKeyAndSign();
+
+    bool init();
+    bool initWithState(lua_State* state);
+    lua_State* getState() const { return _state; }
+
+    // Compiles one chunk onto `state`, decrypting it first when it carries the sign.
+    int loadChunk(lua_State* state, const char* bytes, int size, const char* chunkName);
+    bool preloadZip(const char* archivePath);
+    static int preloadZipFromLua(lua_State* state);
+
+    enum class Decryption { Plain, Decrypted, Failed };
+    // When decryption is on and the bytes begin with the sign, points `data` and `length` at
+    // the plaintext (held in `plain`); a ciphertext too short to hold one yields no bytes.
+    Decryption decryptIfSigned(const unsigned char*& data, size_t& length,
+                               std::vector<unsigned char>& plain) const;
+
+    bool isDecrypting() const { return _decrypting; }
+    int callDepth() const { return _callDepth; }
+
+protected:
+    LuaStack() = default;
+
+private:
+    void pushVariantAt(const LuaVariant& value, int depth);
+    // Pushes "__G__TRACKBACK__" below the function at `functionIndex` when scripts define one;
+    // answers how many slots it took (0 or 1).
+    int insertTraceback(int functionIndex);
+    int protectedCall(int argCount, int resultCount, int errorHandlerIndex);
+    bool startsWithSign(const unsigned char* bytes, size_t size) const;
+
+    lua_State* _state = nullptr;
+    int _callDepth = 0;
+    bool _decrypting = false;
+    std::vector<unsigned char> _key;
+    std::vector<unsigned char> _sign;
+};
+
+// Registered as the globals "print" and "release_print".
+int lua_global_print(lua_State* state);
+int lua_global_release_print(lua_State* state);
+
+} // namespace cocos2d
