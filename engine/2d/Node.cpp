@@ -10,7 +10,11 @@
 
 #include <algorithm>
 #include <cmath>
+// GCC 12 reports a false "maybe uninitialized" inside <regex> when built with sanitizers.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <regex>
+#pragma GCC diagnostic pop
 
 namespace cocos2d {
 
