@@ -137,5 +137,3 @@ int register_generated_core_module(lua_State* L) {
     register_generated_classes(L, "cc", coreClasses);
     return 1;
 }
-
-int register_generated_experimental_module(lua_State* L) { return 1; }

@@ -1,0 +1,177 @@
+#include "tests/lua-runner/LuaTestKit.h"
+
+#include <lua.hpp>
+
+#include <iterator>
+#include <vector>
+
+#include "engine/base/Acceleration.h"
+#include "engine/base/Director.h"
+#include "engine/base/ScriptEngineProtocol.h"
+#include "engine/base/Touch.h"
+#include "lua-host/LuaObjectConversions.h"
+#include "lua-host/ScriptHandlerMgr.h"
+
+using namespace cocos2d;
+
+namespace {
+
+std::vector<LuaTestCase>* collectedCases = nullptr;
+
+Ref* object_arg(lua_State* L, int index) {
+    Ref* object = nullptr;
+    if (!read_native_object(L, index, "cc.Ref", &object, "testkit"))
+        luaL_argerror(L, index, "engine object expected");
+    return object;
+}
+
+int test(lua_State* L) {
+    const char* name = luaL_checkstring(L, 1);
+    luaL_checktype(L, 2, LUA_TFUNCTION);
+    lua_pushvalue(L, 2);
+    collectedCases->push_back({name, luaL_ref(L, LUA_REGISTRYINDEX)});
+    return 0;
+}
+
+int stepFrames(lua_State* L) {
+    const int frames = static_cast<int>(luaL_checkinteger(L, 1));
+    const float dt = static_cast<float>(luaL_optnumber(L, 2, 1.0 / 60.0));
+    for (int i = 0; i < frames; ++i)
+        Director::getInstance()->mainLoop(dt);
+    return 0;
+}
+
+// The record of each event kind, built from the Lua arguments after the kind.
+int sendEvent(ScriptEventKind kind, void* data) {
+    ScriptEvent event(kind, data);
+    return ScriptEngineManager::sendEventToScript(event);
+}
+
+int sendNodeEvent(lua_State* L) {
+    int action = static_cast<int>(luaL_checkinteger(L, 3));
+    BasicScriptData data(object_arg(L, 2), &action);
+    return sendEvent(ScriptEventKind::NodeEvent, &data);
+}
+
+int sendMenuClick(lua_State* L) {
+    BasicScriptData data(object_arg(L, 2));
+    return sendEvent(ScriptEventKind::MenuClick, &data);
+}
+
+int sendCallFunc(lua_State* L) {
+    BasicScriptData data(object_arg(L, 2), lua_isnoneornil(L, 3) ? nullptr : object_arg(L, 3));
+    return sendEvent(ScriptEventKind::CallFunc, &data);
+}
+
+int sendSchedule(lua_State* L) {
+    SchedulerScriptData data(static_cast<int>(luaL_checkinteger(L, 2)), static_cast<float>(luaL_checknumber(L, 3)));
+    return sendEvent(ScriptEventKind::Schedule, &data);
+}
+
+int sendTouch(lua_State* L) {
+    Touch* touch = nullptr;
+    if (!read_native_object(L, 4, "cc.Touch", &touch, "testkit"))
+        luaL_argerror(L, 4, "cc.Touch expected");
+    TouchScriptData data(static_cast<int>(luaL_checkinteger(L, 2)), object_arg(L, 3), touch);
+    return sendEvent(ScriptEventKind::Touch, &data);
+}
+
+int sendTouches(lua_State* L) {
+    luaL_checktype(L, 4, LUA_TTABLE);
+    std::vector<Touch*> touches;
+    for (int i = 1; i <= static_cast<int>(lua_objlen(L, 4)); ++i) {
+        lua_rawgeti(L, 4, i);
+        Touch* touch = nullptr;
+        if (read_native_object(L, lua_gettop(L), "cc.Touch", &touch, "testkit") && touch)
+            touches.push_back(touch);
+        lua_pop(L, 1);
+    }
+    TouchesScriptData data(static_cast<int>(luaL_checkinteger(L, 2)), object_arg(L, 3), touches);
+    return sendEvent(ScriptEventKind::Touches, &data);
+}
+
+int sendKeypad(lua_State* L) {
+    KeypadScriptData data(static_cast<int>(luaL_checkinteger(L, 2)), object_arg(L, 3));
+    return sendEvent(ScriptEventKind::Keypad, &data);
+}
+
+// (kind, layer, x, y, z, timestamp)
+int sendAccelerometer(lua_State* L) {
+    Acceleration acceleration;
+    acceleration.x = luaL_checknumber(L, 3);
+    acceleration.y = luaL_checknumber(L, 4);
+    acceleration.z = luaL_checknumber(L, 5);
+    acceleration.timestamp = luaL_checknumber(L, 6);
+    BasicScriptData data(object_arg(L, 2), &acceleration);
+    return sendEvent(ScriptEventKind::Accelerometer, &data);
+}
+
+int sendControlEvent(lua_State* L) {
+    int mask = static_cast<int>(luaL_checkinteger(L, 3));
+    BasicScriptData data(object_arg(L, 2), &mask);
+    return sendEvent(ScriptEventKind::ControlEvent, &data);
+}
+
+int sendCommonEvent(lua_State* L) {
+    CommonScriptData data(static_cast<int>(luaL_checkinteger(L, 2)), luaL_checkstring(L, 3),
+                          lua_isnoneornil(L, 4) ? nullptr : object_arg(L, 4), luaL_optstring(L, 5, ""));
+    return sendEvent(ScriptEventKind::CommonEvent, &data);
+}
+
+// By ScriptEventKind number.
+const lua_CFunction eventSenders[] = {
+    sendNodeEvent, sendMenuClick, sendCallFunc,      sendSchedule,     sendTouch,
+    sendTouches,   sendKeypad,    sendAccelerometer, sendControlEvent, sendCommonEvent,
+};
+
+int sendScriptEvent(lua_State* L) {
+    const lua_Integer kind = luaL_checkinteger(L, 1);
+    if (kind < 0 || kind >= static_cast<lua_Integer>(std::size(eventSenders)))
+        return luaL_argerror(L, 1, "no record for this script event kind");
+    lua_pushinteger(L, eventSenders[kind](L));
+    return 1;
+}
+
+int findHandler(lua_State* L) {
+    const auto kind = static_cast<ScriptHandlerKind>(luaL_checkinteger(L, 2));
+    lua_pushinteger(L, ScriptHandlerMgr::getInstance()->findObjectHandler(object_arg(L, 1), kind));
+    return 1;
+}
+
+int isNull(lua_State* L) {
+    lua_pushboolean(L, lua_isuserdata(L, 1) && tolua_tousertype(L, 1, nullptr) == nullptr);
+    return 1;
+}
+
+int registryCount(lua_State* L) {
+    lua_getfield(L, LUA_REGISTRYINDEX, luaL_checkstring(L, 1));
+    lua_Integer count = 0;
+    if (lua_istable(L, -1)) {
+        lua_pushnil(L);
+        while (lua_next(L, -2)) {
+            ++count;
+            lua_pop(L, 1);
+        }
+    }
+    lua_pop(L, 1);
+    lua_pushinteger(L, count);
+    return 1;
+}
+
+const luaL_Reg kit[] = {
+    {"test", test},
+    {"stepFrames", stepFrames},
+    {"sendScriptEvent", sendScriptEvent},
+    {"findHandler", findHandler},
+    {"registryCount", registryCount},
+    {"isNull", isNull},
+    {nullptr, nullptr},
+};
+
+} // namespace
+
+void open_lua_test_kit(lua_State* L, std::vector<LuaTestCase>* cases) {
+    collectedCases = cases;
+    luaL_register(L, "testkit", kit);
+    lua_pop(L, 1);
+}

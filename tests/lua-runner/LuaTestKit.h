@@ -1,0 +1,28 @@
+#pragma once
+
+// The "testkit" table that Lua test files use:
+//   testkit.test(name, function)         registers a case (run after the file's body)
+//   testkit.stepFrames(n [, dt])          runs n director frames with a fixed step (default 1/60 s)
+//   testkit.sendScriptEvent(kind, ...)    hands the engine's script event of that kind to the
+//                                         installed engine and answers its result; after the kind:
+//       0 node event (node, action)         5 touches (phase, layer, {touch, ...})
+//       1 menu click (item)                 6 keypad (key code, layer)
+//       2 call-func (action [, target])     7 accelerometer (layer, x, y, z, timestamp)
+//       3 schedule (handler id, elapsed)    8 control event (control, event mask)
+//       4 touch (phase, layer, touch)       9 common event (handler id, name [, source [, class name]])
+//   testkit.findHandler(object, kind)     the object's handler id of that kind, 0 when none
+//   testkit.registryCount(name)           number of entries of a table in the Lua registry
+//   testkit.isNull(value)                 true for a user data that no longer reaches its object
+
+#include <string>
+#include <vector>
+
+struct lua_State;
+
+struct LuaTestCase {
+    std::string name;
+    int function;  // a reference in the Lua registry
+};
+
+// Registers the table in the globals; cases are collected into `cases` while a file's body runs.
+void open_lua_test_kit(lua_State* L, std::vector<LuaTestCase>* cases);
