@@ -109,12 +109,19 @@ LuaStack::~LuaStack() {
 
 bool LuaStack::initWithState(lua_State* state) {
     _state = state;
+    anchorTracebackName();
     return true;
+}
+
+void LuaStack::anchorTracebackName() {
+    lua_pushstring(_state, "__G__TRACKBACK__");
+    _tracebackName = luaL_ref(_state, LUA_REGISTRYINDEX);
 }
 
 bool LuaStack::init() {
     _state = luaL_newstate();
     luaL_openlibs(_state);
+    anchorTracebackName();
     toluafix_open(_state);
     // Leaves the global table on top: tolua++ registers named modules into the table there.
     lua_getglobal(_state, "_G");
@@ -276,7 +283,9 @@ bool LuaStack::pushFunctionByHandler(int handler) {
 
 int LuaStack::insertTraceback(int functionIndex) {
     const int absoluteFunction = lua_gettop(_state) + functionIndex + 1;
-    lua_getglobal(_state, "__G__TRACKBACK__");
+    // A raw read: a strict-globals metatable on _G must not raise here, outside any protected call.
+    lua_rawgeti(_state, LUA_REGISTRYINDEX, _tracebackName);
+    lua_rawget(_state, LUA_GLOBALSINDEX);
     if (!lua_isfunction(_state, -1)) {
         lua_pop(_state, 1);
         return 0;

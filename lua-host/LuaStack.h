@@ -3,6 +3,7 @@
 #include <functional>
 #include <vector>
 
+#include <lauxlib.h>
 #include <lua.h>
 
 #include "engine/base/Ref.h"
@@ -82,7 +83,12 @@ private:
     int protectedCall(int argCount, int resultCount, int errorHandlerIndex);
     bool startsWithSign(const unsigned char* bytes, size_t size) const;
 
+    void anchorTracebackName();
+
     lua_State* _state = nullptr;
+    // Registry reference of the interned name "__G__TRACKBACK__": every call looks the global
+    // up, and fetching the name by reference spares hashing it each time.
+    int _tracebackName = LUA_NOREF;
     int _callDepth = 0;
     bool _decrypting = false;
     std::vector<unsigned char> _key;
