@@ -1,0 +1,16 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace cocos2d {
+namespace utils {
+
+// Writes the next drawn frame (the whole window, as a PNG) once it is rendered, before it is
+// shown, then calls afterCaptured on the main thread with success and the file's full path. A
+// relative filename goes under the writable path. Headless (nothing drawn) it reports failure.
+void captureScreen(const std::function<void(bool succeed, const std::string& outputFile)>& afterCaptured,
+                   const std::string& filename);
+
+} // namespace utils
+} // namespace cocos2d

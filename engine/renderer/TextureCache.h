@@ -1,0 +1,40 @@
+#pragma once
+
+#include "engine/base/Ref.h"
+
+#include <string>
+#include <unordered_map>
+
+namespace cocos2d {
+
+class Image;
+class Texture2D;
+
+// Textures by full path (or by the key given with an image), each loaded once. Main thread.
+class TextureCache : public Ref {
+public:
+    static TextureCache* getInstance();
+    static void destroyInstance();
+
+    // Finds the file through FileUtils. A missing or undecodable file gives null and a log line.
+    Texture2D* addImage(const std::string& filePath);
+    // Replaces nothing: an existing texture under the key is returned as is.
+    Texture2D* addImage(Image* image, const std::string& key);
+    Texture2D* getTextureForKey(const std::string& key) const;
+
+    void removeTexture(Texture2D* texture);
+    void removeTextureForKey(const std::string& key);
+    void removeAllTextures();
+    // Drops the textures nobody but the cache holds.
+    void removeUnusedTextures();
+    size_t getTextureCount() const { return _textures.size(); }
+
+private:
+    TextureCache() = default;
+    ~TextureCache() override;
+    std::string keyFor(const std::string& path) const;
+
+    std::unordered_map<std::string, Texture2D*> _textures;
+};
+
+} // namespace cocos2d
