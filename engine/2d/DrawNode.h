@@ -29,7 +29,7 @@ public:
                          float scaleY, const Color4F& color);
     void drawSolidCircle(const Vec2& center, float radius, float angle, unsigned int segments, const Color4F& color);
     void drawSolidPoly(const Vec2* points, unsigned int count, const Color4F& color);
-    // A border of borderWidth (0: none) straddles the outline.
+    // The border (borderWidth 0: none) reaches borderWidth to each side of the outline.
     void drawPolygon(const Vec2* points, int count, const Color4F& fillColor, float borderWidth,
                      const Color4F& borderColor);
     void clear();

@@ -33,7 +33,6 @@ protected:
 
     BlendFunc _blendFunc = BlendFunc::ALPHA_NON_PREMULTIPLIED;
     V3F_C4B_T2F _quad[4];
-    unsigned short _indices[6] = {0, 1, 2, 2, 1, 3};
     TrianglesCommand _command;
 };
 

@@ -144,6 +144,8 @@ void Node::addChildHelper(Node* child, int localZOrder, int tag, const std::stri
     }
     if (_cascadeOpacityEnabled)
         child->updateDisplayedOpacity(_displayedOpacity);
+    if (_cascadeColorEnabled)
+        child->updateDisplayedColor(_displayedColor);
 }
 
 void Node::insertChild(Node* child, int z) {
@@ -366,6 +368,22 @@ void Node::updateDisplayedOpacity(uint8_t parentOpacity) {
         return;
     for (Node* child : _children)
         child->updateDisplayedOpacity(_displayedOpacity);
+}
+
+void Node::setColor(const Color3B& color) {
+    _realColor = color;
+    const bool inherit = _parent && _parent->isCascadeColorEnabled();
+    updateDisplayedColor(inherit ? _parent->getDisplayedColor() : Color3B(255, 255, 255));
+}
+
+void Node::updateDisplayedColor(const Color3B& parentColor) {
+    _displayedColor = Color3B(static_cast<unsigned char>(_realColor.r * parentColor.r / 255),
+                              static_cast<unsigned char>(_realColor.g * parentColor.g / 255),
+                              static_cast<unsigned char>(_realColor.b * parentColor.b / 255));
+    if (!_cascadeColorEnabled)
+        return;
+    for (Node* child : _children)
+        child->updateDisplayedColor(_displayedColor);
 }
 
 void Node::setAdditionalTransform(const Mat4& additionalTransform) {

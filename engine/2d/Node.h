@@ -4,6 +4,7 @@
 #include "engine/base/Ref.h"
 #include "engine/base/ScriptEngineProtocol.h"
 #include "engine/base/Vector.h"
+#include "engine/math/Color.h"
 #include "engine/math/Mat4.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Size.h"
@@ -115,6 +116,13 @@ public:
     uint8_t getDisplayedOpacity() const { return _displayedOpacity; }
     virtual void setCascadeOpacityEnabled(bool enabled) { _cascadeOpacityEnabled = enabled; }
     bool isCascadeOpacityEnabled() const { return _cascadeOpacityEnabled; }
+    // Tint, multiplied into what the node draws; with cascading on, children show their own colour
+    // multiplied by this node's.
+    virtual void setColor(const Color3B& color);
+    const Color3B& getColor() const { return _realColor; }
+    const Color3B& getDisplayedColor() const { return _displayedColor; }
+    virtual void setCascadeColorEnabled(bool enabled) { _cascadeColorEnabled = enabled; }
+    bool isCascadeColorEnabled() const { return _cascadeColorEnabled; }
     void setAdditionalTransform(const Mat4& additionalTransform);
 
     const Mat4& getNodeToParentTransform() const;
@@ -189,6 +197,7 @@ protected:
     void detachChild(Node* child, bool doCleanup);
     void markTransformDirty();
     void updateDisplayedOpacity(uint8_t parentOpacity);
+    void updateDisplayedColor(const Color3B& parentColor);
 
     Node* _parent = nullptr;
     Vector<Node*> _children;
@@ -213,6 +222,9 @@ protected:
     uint8_t _realOpacity = 255;
     uint8_t _displayedOpacity = 255;
     bool _cascadeOpacityEnabled = false;
+    Color3B _realColor = Color3B(255, 255, 255);
+    Color3B _displayedColor = Color3B(255, 255, 255);
+    bool _cascadeColorEnabled = false;
     Mat4 _additionalTransform;
     bool _useAdditionalTransform = false;
     mutable Mat4 _transform;

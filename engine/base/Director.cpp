@@ -8,6 +8,8 @@
 #include "engine/base/Scheduler.h"
 #include "engine/math/Mat4.h"
 #include "engine/platform/GLView.h"
+#include "engine/renderer/Renderer.h"
+#include "engine/renderer/TextureCache.h"
 
 // The Director needs only these GLView operations (the platform view implements them):
 //   getDesignResolutionSize(), getVisibleSize(), getVisibleOrigin()  - sizes for the scene
@@ -45,6 +47,10 @@ void Director::init() {
     _scheduler = new Scheduler();
     _actionManager = new ActionManager();
     _eventDispatcher = new EventDispatcher();
+    // The director owns its renderer; the hooks clear the frame and run what the visit queued.
+    _renderer = new Renderer();
+    _clearHook = [this] { _renderer->clear(); };
+    _renderHook = [this] { _renderer->render(); };
     _invalid = false;
     _ended = false;
     _paused = false;
@@ -58,6 +64,7 @@ Director::~Director() {
     CC_SAFE_RELEASE_NULL(_eventDispatcher);
     CC_SAFE_RELEASE_NULL(_actionManager);
     CC_SAFE_RELEASE_NULL(_scheduler);
+    CC_SAFE_DELETE(_renderer);
 }
 
 // --- the loop ---
@@ -336,6 +343,17 @@ void Director::setOpenGLView(GLView* view) {
     CC_SAFE_RETAIN(view);
     CC_SAFE_RELEASE(_openGLView);
     _openGLView = view;
+}
+
+void Director::setRenderer(Renderer* renderer) {
+    if (renderer == _renderer || !renderer)
+        return;
+    delete _renderer;
+    _renderer = renderer;
+}
+
+TextureCache* Director::getTextureCache() const {
+    return TextureCache::getInstance();
 }
 
 // --- sizes and coordinates ---

@@ -16,6 +16,7 @@ class GLView;
 class Renderer;
 class Scene;
 class Scheduler;
+class TextureCache;
 
 // Drives the frame: scheduler -> actions -> scene switch -> clear hook -> visit/draw ->
 // render hook -> view swap -> autorelease pool drain. Main thread only.
@@ -77,8 +78,11 @@ public:
     void setOpenGLView(GLView* view);
     GLView* getOpenGLView() const { return _openGLView; }
 
+    // Made by the director, deleted with it; setRenderer hands the director another one to own.
     Renderer* getRenderer() const { return _renderer; }
-    void setRenderer(Renderer* renderer) { _renderer = renderer; }
+    void setRenderer(Renderer* renderer);
+    // The process-wide texture cache.
+    TextureCache* getTextureCache() const;
     // Called once per drawn frame before the scene is visited (clears the frame buffer).
     void setClearHook(std::function<void()> hook) { _clearHook = std::move(hook); }
     // Called once per drawn frame after the scene is visited (runs the queued render commands).

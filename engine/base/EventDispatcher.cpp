@@ -5,6 +5,8 @@
 #include "engine/base/Director.h"
 #include "engine/base/EventCustom.h"
 #include "engine/base/EventListenerCustom.h"
+#include "engine/base/EventListenerTouch.h"
+#include "engine/base/EventTouch.h"
 #include "engine/base/Macros.h"
 
 #include <algorithm>
@@ -251,15 +253,56 @@ EventDispatcher::ListenerList EventDispatcher::orderedListeners(const EventListe
     return ordered;
 }
 
+bool EventDispatcher::isListening(EventListener* listener) const {
+    return listener->isRegistered() && listener->isEnabled() && !listener->isPaused();
+}
+
 void EventDispatcher::deliver(const ListenerList& listeners, Event* event) {
     const RetainAll keepAlive(listeners);
     for (EventListener* listener : listeners) {
         if (event->isStopped())
             break;
-        if (!listener->isRegistered() || !listener->isEnabled() || listener->isPaused())
+        if (!isListening(listener))
             continue;
         event->setCurrentTarget(listener->getAssociatedNode());
         listener->_onEvent(event);
+    }
+    event->setCurrentTarget(nullptr);
+}
+
+void EventDispatcher::dispatchTouchEvent(EventTouch* event) {
+    const ListenerList oneByOne = orderedListeners(EventListener::ID_TOUCH_ONE_BY_ONE);
+    const RetainAll keepOneByOne(oneByOne);
+    std::vector<Touch*> unswallowed;
+    for (Touch* touch : event->getTouches()) {
+        bool swallowed = false;
+        for (EventListener* listener : oneByOne) {
+            if (event->isStopped())
+                break;
+            if (!isListening(listener))
+                continue;
+            event->setCurrentTarget(listener->getAssociatedNode());
+            if (static_cast<EventListenerTouchOneByOne*>(listener)->handleTouch(touch, event)) {
+                swallowed = true;
+                break;
+            }
+        }
+        if (!swallowed)
+            unswallowed.push_back(touch);
+    }
+    event->setCurrentTarget(nullptr);
+    if (unswallowed.empty() || event->isStopped())
+        return;
+
+    const ListenerList allAtOnce = orderedListeners(EventListener::ID_TOUCH_ALL_AT_ONCE);
+    const RetainAll keepAllAtOnce(allAtOnce);
+    for (EventListener* listener : allAtOnce) {
+        if (event->isStopped())
+            break;
+        if (!isListening(listener))
+            continue;
+        event->setCurrentTarget(listener->getAssociatedNode());
+        static_cast<EventListenerTouchAllAtOnce*>(listener)->handleTouches(unswallowed, event);
     }
     event->setCurrentTarget(nullptr);
 }
@@ -269,7 +312,10 @@ void EventDispatcher::dispatchEvent(Event* event) {
         return;
     // Keeps the dispatcher alive if a callback drops the last other reference.
     retain();
-    deliver(orderedListeners(listenerIdFor(event)), event);
+    if (event->getType() == Event::Type::TOUCH)
+        dispatchTouchEvent(static_cast<EventTouch*>(event));
+    else
+        deliver(orderedListeners(listenerIdFor(event)), event);
     release();
 }
 

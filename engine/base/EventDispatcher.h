@@ -13,6 +13,7 @@ namespace cocos2d {
 class Event;
 class EventCustom;
 class EventListenerCustom;
+class EventTouch;
 class Node;
 
 // Hands events to listeners. For one listener id the order is: fixed priorities below 0
@@ -63,6 +64,10 @@ private:
     void setPausedForTarget(Node* target, bool recursive, bool paused);
     ListenerList orderedListeners(const EventListener::ListenerID& id) const;
     void deliver(const ListenerList& listeners, Event* event);
+    // One-by-one listeners get each touch in turn (claim and swallow), then all-at-once
+    // listeners get the touches nobody swallowed.
+    void dispatchTouchEvent(EventTouch* event);
+    bool isListening(EventListener* listener) const;
 
     // Per listener id, in order of adding. Removal takes effect at once; a dispatch runs over
     // a retained copy and skips the listeners removed meanwhile.

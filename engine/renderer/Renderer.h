@@ -44,6 +44,9 @@ public:
     // Commands executed with GL in the last rendered frame (0 headless).
     size_t getLastFrameDrawnCount() const { return _lastFrameDrawnCount; }
 
+    // Copies the whole frame buffer being drawn (RGBA, rows from the bottom). False without GL.
+    static bool readPixels(std::vector<unsigned char>& rgba, int& width, int& height);
+
     // The Director's view when it has a GL context (made current), else null.
     static GLView* currentGLView();
 

@@ -23,6 +23,9 @@ public:
 
     TrianglesCommand() : RenderCommand(Type::TRIANGLES) {}
 
+    // Indices of one quad given as bottom-left, bottom-right, top-left, top-right (6 indices).
+    static const unsigned short* quadIndices();
+
     // texture may be null (solid triangles). The texture is not retained: the node holds it.
     void init(float globalZOrder, Texture2D* texture, const BlendFunc& blendFunc, const Triangles& triangles,
               const Mat4& modelView);
