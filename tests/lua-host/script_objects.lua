@@ -17,7 +17,7 @@ end)
 
 testkit.test("an object the engine frees leaves the registry and its Lua value reaches nothing", function()
   local before = testkit.registryCount(PTRS)
-  local sprite = cc.Sprite:create("a.png")
+  local sprite = cc.Sprite:create()
   sprite.note = "kept in the peer table"
   assert(testkit.registryCount(PTRS) == before + 1)
   testkit.stepFrames(1) -- the autorelease pool drops the only reference
@@ -25,7 +25,7 @@ testkit.test("an object the engine frees leaves the registry and its Lua value r
   assert(testkit.registryCount(TYPES) == before)
   assert(testkit.isNull(sprite))
   assert(sprite.note == nil)
-  local ok, message = pcall(sprite.getFileName, sprite)
+  local ok, message = pcall(sprite.getTag, sprite)
   assert(not ok and message:find("invalid 'cobj'", 1, true), message)
 end)
 
