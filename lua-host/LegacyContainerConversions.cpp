@@ -30,7 +30,16 @@ class LegacyPusher {
 public:
     explicit LegacyPusher(lua_State* L) : _L(L) {}
 
-    void pushArray(__Array* array) {
+    // Pushes the outermost container (a null one as an empty table), entered on the path so
+    // that it is left out where it contains itself.
+    template <class Container>
+    void pushRoot(Container* container) {
+        NestingLevel level(_path, _L, container, kSlotsPerLevel);
+        push(container);
+    }
+
+private:
+    void push(__Array* array) {
         lua_newtable(_L);
         Ref* object = nullptr;
         int position = 1;
@@ -40,7 +49,7 @@ public:
         }
     }
 
-    void pushDictionary(__Dictionary* dictionary) {
+    void push(__Dictionary* dictionary) {
         lua_newtable(_L);
         DictElement* element = nullptr;
         CCDICT_FOREACH(dictionary, element) {
@@ -55,7 +64,6 @@ public:
         }
     }
 
-private:
     // Pushes one element and answers true, or pushes nothing and answers false.
     bool pushElement(Ref* object) {
         if (!object)
@@ -76,20 +84,21 @@ private:
         } else if (auto* boolean = dynamic_cast<__Bool*>(object)) {
             lua_pushboolean(_L, boolean->getValue());
         } else if (auto* array = dynamic_cast<__Array*>(object)) {
-            return nested(array, [&] { pushArray(array); });
+            return nested(array);
         } else if (auto* dictionary = dynamic_cast<__Dictionary*>(object)) {
-            return nested(dictionary, [&] { pushDictionary(dictionary); });
+            return nested(dictionary);
         } else {
             return false;
         }
         return true;
     }
 
-    template <class Push>
-    bool nested(const Ref* container, Push push) {
+    // Pushes a nested container unless the path refuses it.
+    template <class Container>
+    bool nested(Container* container) {
         NestingLevel level(_path, _L, container, kSlotsPerLevel);
         if (level.entered())
-            push();
+            push(container);
         return level.entered();
     }
 
@@ -164,7 +173,7 @@ public:
                 lua_pop(_L, 1);
                 continue;
             }
-            if (!dictionary && !(dictionary = __Dictionary::create())) {
+            if (!dictionary && !(dictionary = __Dictionary::create())) {  // at the first accepted key
                 lua_pop(_L, 2);  /* value and key: the traversal ends here */
                 return false;
             }
@@ -212,12 +221,12 @@ private:
 
 void push_array_object(lua_State* L, __Array* array) {
     if (L)
-        LegacyPusher(L).pushArray(array);
+        LegacyPusher(L).pushRoot(array);
 }
 
 void push_dictionary_object(lua_State* L, __Dictionary* dictionary) {
     if (L)
-        LegacyPusher(L).pushDictionary(dictionary);
+        LegacyPusher(L).pushRoot(dictionary);
 }
 
 bool read_array_object(lua_State* L, int index, __Array** out) {
@@ -248,24 +257,26 @@ bool read_variadic_array_object(lua_State* L, int count, __Array** out) {
     if (!array)
         return false;
     *out = array;
-    const int last = std::min(count + 1, lua_gettop(L));
+    const int last = std::min(count, lua_gettop(L) - 1) + 1;  /* no overflow for a huge count */
     for (int index = 2; index <= last; ++index) {
+        Ref* object = nullptr;
         switch (lua_type(L, index)) {
         case LUA_TNUMBER:
-            array->addObject(__Integer::create(truncate_to_int32(lua_tonumber(L, index))));
+            object = __Integer::create(truncate_to_int32(lua_tonumber(L, index)));
             break;
         case LUA_TSTRING:
-            array->addObject(__String::create(text_at(L, index)));
+            object = __String::create(text_at(L, index));
             break;
         case LUA_TUSERDATA:
             if (!check_usertype_arg(L, index, kEngineObjectType, false))
                 return false;
-            if (auto* object = static_cast<Ref*>(tolua_tousertype(L, index, nullptr)))
-                array->addObject(object);
+            object = static_cast<Ref*>(tolua_tousertype(L, index, nullptr));
             break;
         default:
             break;
         }
+        if (object)
+            array->addObject(object);
     }
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include <lua.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <string>
@@ -134,6 +135,13 @@ class ValuePusher {
 public:
     explicit ValuePusher(lua_State* L) : _L(L) {}
 
+    // Pushes the outermost container with `push`, counted as the first nesting level.
+    template <class Push>
+    void pushRoot(const void* container, Push push) {
+        NestingLevel level(_path, _L, container, kSlotsPerLevel);
+        push(*this);
+    }
+
     // Pushes one value, or nothing for a value without a Lua form (or a container beyond the
     // nesting limits); answers whether it pushed.
     bool pushAny(const Value& value) {
@@ -211,17 +219,21 @@ void push_value(lua_State* L, const Value& value) {
 
 void push_value_vector(lua_State* L, const ValueVector& values) {
     if (L)
-        ValuePusher(L).pushVector(values);
+        ValuePusher(L).pushRoot(&values, [&](ValuePusher& pusher) { pusher.pushVector(values); });
 }
 
 void push_value_map(lua_State* L, const ValueMap& values) {
     if (L)
-        ValuePusher(L).pushMap(values, [](const std::string& key) { return key; });
+        ValuePusher(L).pushRoot(&values, [&](ValuePusher& pusher) {
+            pusher.pushMap(values, [](const std::string& key) { return key; });
+        });
 }
 
 void push_int_key_value_map(lua_State* L, const ValueMapIntKey& values) {
     if (L)
-        ValuePusher(L).pushMap(values, [](int key) { return std::to_string(key); });
+        ValuePusher(L).pushRoot(&values, [&](ValuePusher& pusher) {
+            pusher.pushMap(values, [](int key) { return std::to_string(key); });
+        });
 }
 
 bool read_value(lua_State* L, int index, Value* out) {
@@ -267,7 +279,7 @@ bool read_variadic_value_vector(lua_State* L, int count, ValueVector* out) {
         return false;
     ValueReader reader(L);
     ValueVector read;
-    const int last = count + 1 < lua_gettop(L) ? count + 1 : lua_gettop(L);
+    const int last = std::min(count, lua_gettop(L) - 1) + 1;  /* no overflow for a huge count */
     for (int index = 2; index <= last; ++index) {
         Value value;
         const auto outcome = reader.readAny(index, &value);
