@@ -1,0 +1,58 @@
+#include "client/LocalResState.h"
+
+#include "client/SplitString.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace zant {
+
+namespace {
+
+bool writeAll(int fd, const std::string& text) {
+    size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t written = ::write(fd, text.data() + done, text.size() - done);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        done += static_cast<size_t>(written);
+    }
+    return true;
+}
+
+} // namespace
+
+bool parseSignSerial(const std::string& text, std::string& sign, int& serial) {
+    std::vector<std::string> pieces;
+    splitString(text, " \t\n", pieces);
+    if (pieces.size() != 2)
+        return false;
+    sign = pieces[0];
+    serial = std::atoi(pieces[1].c_str());
+    return true;
+}
+
+// A fixed temporary name: one left by a crash is overwritten and renamed by the next write,
+// which the rerun of the interrupted package always makes.
+bool writeLocalResSignSn(const std::string& resourcesDir, const std::string& sign, int serial) {
+    const std::string target = resourcesDir + "LocalResSignSn";
+    const std::string temporary = target + ".tmp";
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    bool ok = writeAll(fd, sign + " " + std::to_string(serial)) && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && ::rename(temporary.c_str(), target.c_str()) == 0;
+    if (!ok)
+        ::unlink(temporary.c_str());
+    return ok;
+}
+
+} // namespace zant

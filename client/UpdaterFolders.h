@@ -1,0 +1,16 @@
+#pragma once
+
+// Where the updater keeps its state, under the engine's writable path W.
+
+#include <string>
+
+namespace zant {
+
+// W + "auc/Resources/": unpacked package contents and "LocalResSignSn".
+std::string getResourcesDir();
+// W + "auc/Downloads/": downloaded packages and their ".temp" partial files.
+std::string getDownloadsDir();
+// "cacert.pem" beside the executable (as tlsCaBundlePath), built once; nullptr when unknown.
+const char* getCaBundlePath();
+
+} // namespace zant

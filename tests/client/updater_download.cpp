@@ -1,0 +1,429 @@
+// The download and unpack threads against real peers: nginx (HTTPS, Range) and the fault server.
+#include "tests/client/updater_support.h"
+
+#include "tests/kit/FaultServer.h"
+#include "tests/kit/LogCapture.h"
+
+#include <unistd.h>
+
+#include <random>
+
+namespace {
+
+using namespace updatertest;
+using std::chrono::milliseconds;
+using testkit::FaultReply;
+
+std::string randomBytes(size_t size, unsigned seed) {
+    std::mt19937 random(seed);
+    std::string bytes(size, '\0');
+    for (char& c : bytes)
+        c = static_cast<char>(random());
+    return bytes;
+}
+
+// Where the first entry's data starts: after the 30-byte local header, its name and extra field.
+size_t dataOffset(const std::string& zip) {
+    auto word = [&](size_t at) { return size_t(uint8_t(zip[at])) | size_t(uint8_t(zip[at + 1])) << 8; };
+    return 30 + word(26) + word(28);
+}
+
+class DownloadTest : public ::testing::Test {
+protected:
+    void SetUp() override { world.setPackagedSign("abc 1"); }
+
+    // Package "p<serial>.zip" holding one file "f<serial>.txt" (and any extra files).
+    zant::ResTask package(int serial, Files files = {}) {
+        files["f" + std::to_string(serial) + ".txt"] = "contents of " + std::to_string(serial);
+        expected.insert(files.begin(), files.end());
+        return world.addPackage(serial, "p" + std::to_string(serial) + ".zip", files);
+    }
+    std::string bytesOf(const zant::ResTask& task) { return testkit::readFile(world.serverDir() + task.name); }
+    // Serves the list and the packages from the fault server, each package with its own reply.
+    void serve(const std::vector<zant::ResTask>& tasks, const std::vector<FaultReply>& replies) {
+        server.route("/list.json", FaultReply::ok(UpdaterWorld::listJson("abc", tasks)));
+        for (size_t i = 0; i < tasks.size(); ++i)
+            server.route("/" + tasks[i].name, replies[i]);
+    }
+    size_t requestsFor(const std::string& path) {
+        return countOf(server.requests(), path);
+    }
+    bool runFaultServer(milliseconds timeout = milliseconds(20000), int connectTimeout = -1) {
+        return world.run(server.url("/list.json"), timeout, connectTimeout);
+    }
+    size_t indexOf(const std::vector<std::string>& lines, const std::string& fragment) {
+        for (size_t i = 0; i < lines.size(); ++i)
+            if (lines[i].find(fragment) != std::string::npos)
+                return i;
+        return lines.size();
+    }
+
+    UpdaterWorld world;
+    testkit::FaultServer server;
+    OutputCapture output;
+    testkit::LogCapture log;
+    Files expected;
+};
+
+struct ThreadCase {
+    int tasks;
+    int threads;
+};
+
+// Every package answer waits 300 ms, so all threads hold a connection at the same time.
+TEST_F(DownloadTest, ThreadsFollowTheTaskCountUpToEight) {
+    for (ThreadCase c : {ThreadCase{3, 3}, ThreadCase{12, 8}}) {
+        SCOPED_TRACE(c.tasks);
+        testkit::FaultServer counting;
+        std::vector<zant::ResTask> tasks;
+        for (int serial = 2; serial < 2 + c.tasks; ++serial)
+            tasks.push_back(package(serial));
+        counting.route("/list.json", FaultReply::ok(UpdaterWorld::listJson("abc", tasks)));
+        for (const zant::ResTask& task : tasks)
+            counting.route("/" + task.name, FaultReply::ok(bytesOf(task)).after(milliseconds(300)));
+        ASSERT_TRUE(world.run(counting.url("/list.json")));
+        EXPECT_EQ(world.lastTerminal(), "ok");
+        EXPECT_EQ(counting.maxConcurrent(), c.threads);
+        EXPECT_TRUE(log.contains("start " + std::to_string(c.threads) + " luong tai song song cho " +
+                                 std::to_string(c.tasks) + " file"));
+        EXPECT_EQ(contentsOf(world.resourcesDir()), expected);
+        EXPECT_EQ(testkit::readFile(world.resourcesDir() + "LocalResSignSn"),
+                  "abc " + std::to_string(1 + c.tasks));
+        // Progress ends complete and never runs past the total.
+        const auto& progress = world.delegate.progress;
+        ASSERT_FALSE(progress.empty());
+        for (const auto& report : progress)
+            EXPECT_LE(report.second, report.first);
+        EXPECT_EQ(progress.back().first, progress.back().second);
+        EXPECT_EQ(world.delegate.unzip.back().packageIndex, c.tasks);
+        EXPECT_EQ(world.delegate.unzip.back().unpacked, world.delegate.unzip.back().total);
+        testkit::removeTree(world.writable() + "auc");
+        expected.clear();
+    }
+}
+
+TEST_F(DownloadTest, LaterPackageDownloadedFirstIsStillUnpackedAfterTheEarlierOne) {
+    const zant::ResTask first = package(2, {{"same.txt", "from 2"}});
+    const zant::ResTask second = package(3, {{"same.txt", "from 3"}});
+    serve({first, second}, {FaultReply::ok(bytesOf(first)).after(milliseconds(600)), FaultReply::ok(bytesOf(second))});
+    ASSERT_TRUE(runFaultServer());
+    EXPECT_EQ(world.lastTerminal(), "ok");
+    EXPECT_EQ(testkit::readFile(world.resourcesDir() + "same.txt"), "from 3");
+    const std::vector<std::string> traces = output.traces();
+    EXPECT_LT(indexOf(traces, "OK  sn=3"), indexOf(traces, "OK  sn=2"));
+    EXPECT_LT(indexOf(traces, "UNZIP sn=2"), indexOf(traces, "UNZIP sn=3"));
+    EXPECT_LT(indexOf(traces, "UNZIP sn=3"), traces.size());
+}
+
+// The earlier package fails after the later one is in: nothing of the later one is unpacked, its
+// file waits in the downloads folder, and the retry takes it without asking again.
+TEST_F(DownloadTest, FailureOfAnEarlierPackageKeepsTheLaterOneForTheRetry) {
+    const zant::ResTask first = package(2);
+    const zant::ResTask second = package(3);
+    serve({first, second}, {FaultReply::withStatus(404).after(milliseconds(600)), FaultReply::ok(bytesOf(second))});
+    ASSERT_TRUE(runFaultServer());
+    EXPECT_EQ(world.delegate.terminal, std::vector<std::string>{"error 1 22,404"});
+    EXPECT_TRUE(exists(world.downloadsDir() + "p3.zip"));
+    EXPECT_FALSE(exists(world.resourcesDir() + "f3.txt"));
+    EXPECT_FALSE(exists(world.resourcesDir() + "LocalResSignSn"));
+    EXPECT_TRUE(contains(output.debug(), "Download err EC:22 RC:404 URL:" + server.url("/p2.zip")));
+
+    server.route("/p2.zip", FaultReply::ok(bytesOf(first)));
+    ASSERT_TRUE(runFaultServer());
+    EXPECT_EQ(world.lastTerminal(), "ok");
+    EXPECT_TRUE(contains(output.traces(), "REUSE sn=3 (md5 ok)"));
+    EXPECT_TRUE(contains(output.debug(), "reuse 'p3.zip' (md5 ok, khoi tai lai)"));
+    EXPECT_EQ(requestsFor("/p3.zip"), 1u);
+    EXPECT_EQ(contentsOf(world.resourcesDir()), expected);
+}
+
+// A partial file of 1,000 bytes: the request asks from byte 1000, and progress counts those bytes
+// as done while the rest is on its way.
+TEST_F(DownloadTest, PartialFileIsResumedWithARangeRequest) {
+    const zant::ResTask task = package(2, {{"noise.bin", randomBytes(60000, 2)}});
+    const std::string bytes = bytesOf(task);
+    UpdaterWorld::writeFile(world.downloadsDir() + "p2.zip.temp", bytes.substr(0, 1000));
+    serve({task}, {FaultReply::ok(bytes).after(milliseconds(800))});
+
+    world.delegate.worker.reset(new zant::ResUpdater(&world.delegate, server.url("/list.json")));
+    world.delegate.worker->start();
+    ASSERT_TRUE(world.stepUntil([&] { return requestsFor("/p2.zip") > 0; }, milliseconds(5000)));
+    world.delegate.worker->reportProgress();
+    EXPECT_EQ(world.delegate.progress.back(), std::make_pair(task.size, int64_t(1000)));
+    ASSERT_TRUE(world.stepUntil([&] { return !world.delegate.terminal.empty(); }, milliseconds(10000)));
+
+    EXPECT_EQ(world.lastTerminal(), "ok");
+    EXPECT_EQ(server.requests().back(), "/p2.zip range=1000");
+    EXPECT_EQ(contentsOf(world.resourcesDir()), expected);
+    EXPECT_FALSE(exists(world.downloadsDir() + "p2.zip.temp"));
+}
+
+struct FailureCase {
+    const char* name;
+    FaultReply reply;
+    long long partialBefore;  // bytes of the partial file before; 0: none
+    const char* terminal;
+    long long partialAfter;   // -1: removed
+};
+
+TEST_F(DownloadTest, TransferFailuresWithTheirTextsAndPartialFiles) {
+    const zant::ResTask task = package(2, {{"noise.bin", randomBytes(20000, 3)}});
+    const std::string bytes = bytesOf(task);
+    const long long half = static_cast<long long>(bytes.size() / 2);
+    const FailureCase cases[] = {
+        {"404", FaultReply::withStatus(404, "missing"), 0, "error 1 22,404", -1},
+        {"500", FaultReply::withStatus(500, "broken"), 0, "error 1 22,500", -1},
+        {"body cut halfway", FaultReply::cutHalf(bytes), 0, "error 1 18,200", half},
+        {"resumed body cut", FaultReply::cutHalf(bytes), 1000, "error 1 18,206",
+         1000 + (static_cast<long long>(bytes.size()) - 1000) / 2},
+        {"Range ignored", FaultReply::ignoringRange(bytes), 1000, "error 1 33,200", -1},
+        // A 416 without Content-Range: libcurl does not fail the transfer itself (nginx's 416 makes
+        // it fail with code 22; see below), the status alone makes it an error.
+        {"416", FaultReply::withStatus(416), 1000, "error 1 0,416", -1},
+    };
+    for (const FailureCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        testkit::removeTree(world.writable() + "auc");
+        if (c.partialBefore > 0)
+            UpdaterWorld::writeFile(world.downloadsDir() + "p2.zip.temp",
+                                    bytes.substr(0, static_cast<size_t>(c.partialBefore)));
+        serve({task}, {c.reply});
+        ASSERT_TRUE(runFaultServer());
+        EXPECT_EQ(world.delegate.terminal, std::vector<std::string>{c.terminal});
+        EXPECT_EQ(sizeOf(world.downloadsDir() + "p2.zip.temp"), c.partialAfter);
+        EXPECT_FALSE(exists(world.downloadsDir() + "p2.zip"));
+        world.delegate.terminal.clear();
+    }
+}
+
+// nginx's own answers: a missing package, and a resume beyond the end of the file (416).
+TEST_F(DownloadTest, NginxNotFoundAndRangeNotSatisfiable) {
+    zant::ResTask missing = package(2);
+    ::unlink((world.serverDir() + missing.name).c_str());
+    world.writeList("abc", {missing});
+    ASSERT_TRUE(world.run(world.nginx().httpsUrl("/list.json")));
+    EXPECT_EQ(world.lastTerminal(), "error 1 22,404");
+
+    zant::ResTask shorter = package(3);
+    shorter.size = 5000;  // the list says more than the server has
+    world.writeList("abc", {shorter});
+    UpdaterWorld::writeFile(world.downloadsDir() + "p3.zip.temp", std::string(1000, 'x'));
+    ASSERT_TRUE(world.run(world.nginx().httpsUrl("/list.json")));
+    EXPECT_EQ(world.lastTerminal(), "error 1 22,416");
+    EXPECT_FALSE(exists(world.downloadsDir() + "p3.zip.temp"));
+}
+
+TEST_F(DownloadTest, LowerCaseDigestInTheListIsAMismatch) {
+    zant::ResTask task = package(2);
+    for (char& c : task.md5)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    world.writeList("abc", {task});
+    ASSERT_TRUE(world.run(world.nginx().httpsUrl("/list.json")));
+    EXPECT_EQ(world.lastTerminal(), "error 2 ");
+    EXPECT_FALSE(exists(world.downloadsDir() + "p2.zip"));
+    EXPECT_TRUE(contains(output.debug(), "md5 err: 'p2.zip'\n"));
+}
+
+// Damaged archives whose digest the list gives correctly: unpacking fails, the package goes,
+// the serial stays.
+TEST_F(DownloadTest, DamagedArchiveWithTheRightDigestFailsTheUnpack) {
+    const std::string text(50000, 'z');
+    world.addArchive(2, "p2.zip", {{"big.txt", text}});
+    std::string flipped = testkit::readFile(world.serverDir() + "p2.zip");
+    flipped[dataOffset(flipped) + 20] ^= 0x55;
+    world.addArchive(2, "p2.zip", {{"big.txt", text}}, true);
+    std::string stored = testkit::readFile(world.serverDir() + "p2.zip");
+    stored[dataOffset(stored) + 100] = 'y';  // stored data changed: only the CRC can tell
+    const std::pair<const char*, std::string> archives[] = {
+        {"not a zip", randomBytes(4000, 4)},
+        {"deflated data damaged", flipped},
+        {"stored data damaged", stored},
+        {"cut short", flipped.substr(0, flipped.size() / 2)},
+    };
+    for (const auto& archive : archives) {
+        SCOPED_TRACE(archive.first);
+        testkit::removeTree(world.writable() + "auc");
+        testkit::writeFileAtomically(world.serverDir() + "p2.zip", archive.second);
+        world.writeList("abc", {UpdaterWorld::entryFor(2, "p2.zip", archive.second)});
+        ASSERT_TRUE(world.run(world.nginx().httpsUrl("/list.json")));
+        EXPECT_EQ(world.lastTerminal(), "error 3 p2.zip");
+        EXPECT_FALSE(exists(world.downloadsDir() + "p2.zip"));
+        EXPECT_FALSE(exists(world.resourcesDir() + "LocalResSignSn"));
+        EXPECT_TRUE(contains(output.debug(), "unzip err: 'p2.zip'\n"));
+    }
+}
+
+TEST_F(DownloadTest, TwoFailuresAtOnceGiveOneError) {
+    const zant::ResTask first = package(2);
+    const zant::ResTask second = package(3);
+    serve({first, second}, {FaultReply::withStatus(404).after(milliseconds(300)),
+                            FaultReply::withStatus(500).after(milliseconds(300))});
+    ASSERT_TRUE(runFaultServer());
+    world.settle(milliseconds(500));
+    ASSERT_EQ(world.delegate.terminal.size(), 1u);
+    EXPECT_EQ(world.lastTerminal().compare(0, 10, "error 1 22"), 0) << world.lastTerminal();
+    EXPECT_EQ(countOf(output.traces(), "!! ERR eid="), 1u);
+    EXPECT_EQ(countOf(output.debug(), "Download err EC:22"), 2u);
+}
+
+// A big package served slowly: deleting the worker stops the transfer at libcurl's next progress
+// call, reports nothing, and keeps the partial file for resuming.
+TEST_F(DownloadTest, DeletingTheWorkerMidTransferReportsNothingAndKeepsThePartialFile) {
+    const std::string bytes = randomBytes(30 * 1024 * 1024, 5);
+    testkit::writeFileAtomically(world.serverDir() + "big.zip", bytes);
+    world.writeList("abc", {UpdaterWorld::entryFor(2, "big.zip", bytes)});
+    testkit::Nginx& nginx = world.nginx("limit_rate 2m;");
+    world.delegate.worker.reset(new zant::ResUpdater(&world.delegate, nginx.httpsUrl("/list.json")));
+    world.delegate.worker->start();
+    const std::string partial = world.downloadsDir() + "big.zip.temp";
+    ASSERT_TRUE(world.stepUntil([&] { return sizeOf(partial) > 100000; }, milliseconds(10000)));
+
+    const auto start = std::chrono::steady_clock::now();
+    world.delegate.worker.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, milliseconds(2000));
+    world.settle();
+    EXPECT_TRUE(world.delegate.terminal.empty());
+    const long long kept = sizeOf(partial);
+    EXPECT_GT(kept, 100000);
+    EXPECT_LT(kept, static_cast<long long>(bytes.size()));
+    EXPECT_FALSE(contains(output.traces(), "!! ResUpdater huy khi worker chua thoat het"));
+    world.settle(milliseconds(300));
+    EXPECT_EQ(sizeOf(partial), kept);
+}
+
+// The package answer sends the download to a TLS port that never answers the handshake.
+TEST_F(DownloadTest, StalledTlsHandshakeEndsAtTheConnectLimitOrWhenDeleted) {
+    testkit::FaultServer silent;
+    silent.silenceEveryConnection();
+    const zant::ResTask task = package(2);
+    serve({task}, {FaultReply::redirect("https://127.0.0.1:" + std::to_string(silent.port()) + "/p2.zip")});
+
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(runFaultServer(milliseconds(10000), 2));
+    EXPECT_EQ(world.lastTerminal().compare(0, 11, "error 1 28,"), 0) << world.lastTerminal();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, milliseconds(5000));
+
+    world.delegate.worker.reset(new zant::ResUpdater(&world.delegate, server.url("/list.json")));
+    world.delegate.worker->start();
+    world.settle(milliseconds(700));
+    const auto deleting = std::chrono::steady_clock::now();
+    world.delegate.worker.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - deleting, milliseconds(2500));
+    world.settle();
+    EXPECT_EQ(world.delegate.terminal.size(), 1u);
+}
+
+// Entries that would land outside the Resources folder fail the package; nothing is written
+// anywhere else under the writable path (or at an absolute path).
+TEST_F(DownloadTest, EntriesLeavingTheResourcesFolderAreRefused) {
+    const std::string absolute = world.writable() + "absolute.txt";
+    const std::string hostile[] = {
+        "../escape.txt", "../../escape.txt", absolute, "C:/drive.txt", "c:drive.txt", "a/../../escape.txt",
+        "dir\\..\\..\\escape.txt", "..\\escape.txt", "ok/..", std::string(600, 'n') + ".txt",
+    };
+    for (const std::string& name : hostile) {
+        SCOPED_TRACE(name.substr(0, 40));
+        testkit::removeTree(world.writable() + "auc");
+        world.addArchive(2, "p2.zip", {{"first.txt", "1"}, {name, "escaped"}});
+        world.writeList("abc", {UpdaterWorld::entryFor(2, "p2.zip", testkit::readFile(world.serverDir() + "p2.zip"))});
+        ASSERT_TRUE(world.run(world.nginx().httpsUrl("/list.json")));
+        EXPECT_EQ(world.lastTerminal(), "error 3 p2.zip");
+        EXPECT_TRUE(contains(output.debug(), "can not read file info\n"));
+        for (const auto& file : testkit::readTree(world.writable()))
+            EXPECT_EQ(file.first.compare(0, 14, "auc/Resources/"), 0) << file.first;
+        EXPECT_FALSE(exists(absolute));
+        EXPECT_FALSE(exists(world.writable() + "auc/escape.txt"));
+    }
+}
+
+TEST_F(DownloadTest, FoldersAndNestedEntriesAreCreated) {
+    world.addArchive(2, "p2.zip", {{"empty/", ""}, {"a/b/c.txt", "deep"}, {"win\\style.txt", "w"}});
+    world.writeList("abc", {UpdaterWorld::entryFor(2, "p2.zip", testkit::readFile(world.serverDir() + "p2.zip"))});
+    ASSERT_TRUE(world.run(world.nginx().httpsUrl("/list.json")));
+    EXPECT_EQ(world.lastTerminal(), "ok");
+    EXPECT_TRUE(exists(world.resourcesDir() + "empty/"));
+    EXPECT_EQ(testkit::readFile(world.resourcesDir() + "a/b/c.txt"), "deep");
+    EXPECT_EQ(testkit::readFile(world.resourcesDir() + "win/style.txt"), "w");
+}
+
+// A full disk, made by a file that points at /dev/full: the write fails, the package fails with
+// its name, and the serial stays at the last complete package.
+TEST_F(DownloadTest, FullDiskDuringUnpackFailsThePackage) {
+    const zant::ResTask fine = package(2);
+    const zant::ResTask full = package(3, {{"big.bin", std::string(1 << 20, '\0')}});
+    world.writeList("abc", {fine, full});
+    ASSERT_TRUE(cocos2d::FileUtils::getInstance()->createDirectory(world.resourcesDir()));
+    ASSERT_EQ(::symlink("/dev/full", (world.resourcesDir() + "big.bin").c_str()), 0);
+    ASSERT_TRUE(world.run(world.nginx().httpsUrl("/list.json")));
+    EXPECT_EQ(world.lastTerminal(), "error 3 p3.zip");
+    EXPECT_EQ(testkit::readFile(world.resourcesDir() + "LocalResSignSn"), "abc 2");
+    EXPECT_TRUE(contains(output.debug(), "can not write destination file " + world.resourcesDir() + "big.bin"));
+}
+
+// The state file cannot be replaced: the package fails (not a silent success), the serial stays,
+// and the package stays for the retry.
+TEST_F(DownloadTest, StateFileThatCannotBeWrittenFailsThePackage) {
+    const zant::ResTask task = package(2);
+    world.writeList("abc", {task});
+    ASSERT_TRUE(cocos2d::FileUtils::getInstance()->createDirectory(world.resourcesDir() + "LocalResSignSn.tmp/x"));
+    ASSERT_TRUE(world.run(world.nginx().httpsUrl("/list.json")));
+    EXPECT_EQ(world.lastTerminal(), "error 3 p2.zip");
+    EXPECT_FALSE(exists(world.resourcesDir() + "LocalResSignSn"));
+    EXPECT_TRUE(exists(world.downloadsDir() + "p2.zip"));
+
+    testkit::removeTree(world.resourcesDir() + "LocalResSignSn.tmp");
+    ASSERT_TRUE(world.run(world.nginx().httpsUrl("/list.json")));
+    EXPECT_EQ(world.lastTerminal(), "ok");
+    EXPECT_EQ(testkit::readFile(world.resourcesDir() + "LocalResSignSn"), "abc 2");
+    EXPECT_FALSE(exists(world.resourcesDir() + "LocalResSignSn.tmp"));
+}
+
+// Files already in the downloads folder: a complete package or a complete partial file with the
+// right digest is taken without a request; a wrong one is fetched again from byte 0.
+TEST_F(DownloadTest, CompleteFilesLeftInTheDownloadsFolderAreReused) {
+    const zant::ResTask task = package(2);
+    const std::string bytes = bytesOf(task);
+    serve({task}, {FaultReply::ok(bytes)});
+    const struct {
+        const char* file;
+        std::string contents;
+        size_t requests;
+        const char* trace;
+    } cases[] = {
+        {"p2.zip", bytes, 0, "REUSE sn=2 (md5 ok)"},
+        {"p2.zip.temp", bytes, 0, "REUSE sn=2 (.temp md5 ok)"},
+        {"p2.zip", std::string(bytes.size(), 'x'), 1, "OK  sn=2 (tai xong+md5)"},
+        {"p2.zip.temp", std::string(bytes.size(), 'x'), 1, "OK  sn=2 (tai xong+md5)"},
+        {"p2.zip.temp", bytes + "more", 1, "OK  sn=2 (tai xong+md5)"},
+    };
+    size_t before = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + std::to_string(c.contents.size()));
+        testkit::removeTree(world.writable() + "auc");
+        UpdaterWorld::writeFile(world.downloadsDir() + c.file, c.contents);
+        ASSERT_TRUE(runFaultServer());
+        EXPECT_EQ(world.lastTerminal(), "ok");
+        EXPECT_EQ(requestsFor("/p2.zip") - before, c.requests);
+        EXPECT_EQ(server.requests().back(), c.requests ? "/p2.zip" : "/list.json");
+        EXPECT_TRUE(contains(output.traces(), c.trace));
+        EXPECT_EQ(contentsOf(world.resourcesDir()), expected);
+        before = requestsFor("/p2.zip");
+    }
+}
+
+// A list that gives every size as 0: progress stays at 0 of 0, and nothing divides by zero.
+TEST_F(DownloadTest, ZeroSizesInTheListStillUpdate) {
+    zant::ResTask first = package(2);
+    zant::ResTask second = package(3);
+    first.size = second.size = 0;
+    world.writeList("abc", {first, second});
+    ASSERT_TRUE(world.run(world.nginx().httpsUrl("/list.json")));
+    EXPECT_EQ(world.lastTerminal(), "ok");
+    for (const auto& report : world.delegate.progress)
+        EXPECT_EQ(report, std::make_pair(int64_t(0), int64_t(0)));
+    for (const UnzipReport& report : world.delegate.unzip)
+        EXPECT_EQ(report.unpacked, 0);
+    EXPECT_EQ(contentsOf(world.resourcesDir()), expected);
+}
+
+} // namespace
