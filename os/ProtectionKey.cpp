@@ -1,0 +1,166 @@
+#include "os/ProtectionKey.h"
+
+#include <fcntl.h>
+#include <sodium.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "engine/base/Log.h"
+
+namespace zant {
+namespace os {
+
+namespace {
+
+constexpr mode_t kPrivateFolderMode = 0700;
+
+void logRefusal(const std::string& path, const char* why) {
+    cocos2d::log("[ZANT] data protection key %s: %s", path.c_str(), why);
+}
+
+std::string parentOf(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos || slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+// Creates every missing folder of `folder` with mode 0700; existing ones are left as they are.
+bool makeFolders(const std::string& folder) {
+    for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
+        const std::string part = slash == std::string::npos ? folder : folder.substr(0, slash);
+        if (mkdir(part.c_str(), kPrivateFolderMode) != 0 && errno != EEXIST)
+            return false;
+        if (slash == std::string::npos)
+            return true;
+    }
+}
+
+// The folder that holds the key must be ours and closed to others.
+bool securePrivateFolder(const std::string& folder) {
+    if (!makeFolders(folder))
+        return false;
+    struct stat info;
+    if (lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != geteuid())
+        return false;
+    if ((info.st_mode & 077) != 0 && chmod(folder.c_str(), kPrivateFolderMode) != 0)
+        return false;
+    return true;
+}
+
+bool readExactly(int fd, unsigned char* bytes, std::size_t size) {
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t got = read(fd, bytes + done, size - done);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        done += static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
+bool writeExactly(int fd, const unsigned char* bytes, std::size_t size) {
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t put = write(fd, bytes + done, size - done);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            return false;
+        done += static_cast<std::size_t>(put);
+    }
+    return true;
+}
+
+enum class ReadResult { Read, Missing, Refused };
+
+ReadResult readKeyFile(const std::string& path, ProtectionKey& key) {
+    const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return ReadResult::Missing;
+        logRefusal(path, errno == ELOOP ? "is a symbolic link" : std::strerror(errno));
+        return ReadResult::Refused;
+    }
+    struct stat info;
+    const char* why = nullptr;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+        why = "is not a regular file";
+    else if (info.st_uid != geteuid())
+        why = "belongs to another user";
+    else if ((info.st_mode & 077) != 0)
+        why = "is open to other users (mode must be 0600)";
+    else if (info.st_size != static_cast<off_t>(ProtectionKey::kSize))
+        why = "has the wrong size";
+    else if (!readExactly(fd, key.bytes, ProtectionKey::kSize))
+        why = "cannot be read";
+    close(fd);
+    if (why) {
+        logRefusal(path, why);
+        return ReadResult::Refused;
+    }
+    return ReadResult::Read;
+}
+
+// Writes a new key under a temporary name and links it into place; a key that another process
+// linked first wins (the caller reads the file again either way).
+bool createKeyFile(const std::string& path) {
+    std::string temporary = parentOf(path) + "/.protect.key.XXXXXX";
+    const int fd = mkstemp(&temporary[0]);  // mode 0600
+    if (fd < 0)
+        return false;
+    ProtectionKey fresh;
+    randombytes_buf(fresh.bytes, sizeof fresh.bytes);
+    const bool written = fchmod(fd, 0600) == 0 && writeExactly(fd, fresh.bytes, sizeof fresh.bytes) && fsync(fd) == 0;
+    close(fd);
+    const bool linked = written && (link(temporary.c_str(), path.c_str()) == 0 || errno == EEXIST);
+    unlink(temporary.c_str());
+    if (linked) {
+        const int folder = open(parentOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (folder >= 0) {
+            fsync(folder);
+            close(folder);
+        }
+    }
+    return linked;
+}
+
+} // namespace
+
+ProtectionKey::~ProtectionKey() {
+    sodium_memzero(bytes, sizeof bytes);
+}
+
+bool loadProtectionKey(const std::string& path, ProtectionKey& key) {
+    if (sodium_init() < 0) {
+        logRefusal(path, "libsodium cannot start");
+        return false;
+    }
+    if (path.empty() || path[0] != '/') {
+        logRefusal(path, "no user data folder is known");
+        return false;
+    }
+    if (!securePrivateFolder(parentOf(path))) {
+        logRefusal(path, "its folder cannot be made private");
+        return false;
+    }
+    switch (readKeyFile(path, key)) {
+    case ReadResult::Read:
+        return true;
+    case ReadResult::Refused:
+        return false;
+    case ReadResult::Missing:
+        break;
+    }
+    if (!createKeyFile(path)) {
+        logRefusal(path, "cannot be created");
+        return false;
+    }
+    return readKeyFile(path, key) == ReadResult::Read;
+}
+
+} // namespace os
+} // namespace zant
