@@ -1,0 +1,131 @@
+// The real zant-client program, started as a child process: it must come up, run the requested
+// number of frames and end cleanly, with or without a display.
+
+#include "tests/kit/ChildProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const clientPath = ZANT_BINARY_DIR "/bin/zant-client";
+const char* const sampleDir = ZANT_SOURCE_DIR "/sample";
+
+struct ClientRun {
+    int exitCode = -1;
+    std::string output; // standard output and standard error together
+};
+
+// Environment variables for one child; the previous values come back afterwards.
+class ScopedEnv {
+public:
+    explicit ScopedEnv(const std::vector<std::pair<std::string, const char*>>& values) {
+        for (const auto& entry : values) {
+            const char* old = std::getenv(entry.first.c_str());
+            _saved.push_back({entry.first, old ? std::string(old) : std::string(), old != nullptr});
+            if (entry.second)
+                setenv(entry.first.c_str(), entry.second, 1);
+            else
+                unsetenv(entry.first.c_str());
+        }
+    }
+    ~ScopedEnv() {
+        for (const Saved& saved : _saved) {
+            if (saved.wasSet)
+                setenv(saved.name.c_str(), saved.value.c_str(), 1);
+            else
+                unsetenv(saved.name.c_str());
+        }
+    }
+
+private:
+    struct Saved {
+        std::string name;
+        std::string value;
+        bool wasSet;
+    };
+    std::vector<Saved> _saved;
+};
+
+// Runs the client to its end (killed after 30 s) and collects what it printed.
+ClientRun runClient(const std::vector<std::string>& args) {
+    const std::string outputFile = "program_headless." + std::to_string(getpid()) + ".out";
+    unlink(outputFile.c_str());
+    std::vector<std::string> argv{clientPath};
+    argv.insert(argv.end(), args.begin(), args.end());
+    ClientRun run;
+    run.exitCode = testkit::runProgram(argv, outputFile, std::chrono::seconds(30));
+    std::ifstream in(outputFile);
+    std::ostringstream text;
+    text << in.rdbuf();
+    run.output = text.str();
+    unlink(outputFile.c_str());
+    return run;
+}
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+} // namespace
+
+TEST(ProgramHeadless, RunsFramesAndExitsCleanly) {
+    ScopedEnv env({{"ZANT_HEADLESS", "1"}, {"ZANT_EXIT_AFTER_FRAMES", "5"}});
+    const auto started = std::chrono::steady_clock::now();
+    const ClientRun run = runClient({"-workdir", sampleDir});
+    const auto took = std::chrono::steady_clock::now() - started;
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(contains(run.output, "zant-client: running headless")) << run.output;
+    EXPECT_TRUE(contains(run.output, "zant-client: 5 frames ran")) << run.output;
+    // The loop keeps the 1/60 s frame interval without a window too: 4 waits between 5 frames.
+    EXPECT_GE(took, std::chrono::milliseconds(60));
+}
+
+// No display at all is the same as asking for headless.
+TEST(ProgramHeadless, NoDisplayFallsBackToHeadless) {
+    ScopedEnv env({{"ZANT_HEADLESS", nullptr},
+                   {"DISPLAY", nullptr},
+                   {"WAYLAND_DISPLAY", nullptr},
+                   {"ZANT_EXIT_AFTER_FRAMES", "3"}});
+    const ClientRun run = runClient({"-workdir", sampleDir});
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(contains(run.output, "no display")) << run.output;
+    EXPECT_TRUE(contains(run.output, "zant-client: running headless")) << run.output;
+    EXPECT_TRUE(contains(run.output, "zant-client: 3 frames ran")) << run.output;
+}
+
+TEST(ProgramHeadless, WindowedUnderDisplay) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display)
+        GTEST_SKIP() << "no DISPLAY; run under xvfb-run";
+    ScopedEnv env({{"ZANT_HEADLESS", nullptr}, {"ZANT_EXIT_AFTER_FRAMES", "5"}});
+    const ClientRun run = runClient({"-workdir", sampleDir});
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(contains(run.output, "zant-client: running windowed")) << run.output;
+    EXPECT_TRUE(contains(run.output, "zant-client: 5 frames ran")) << run.output;
+}
+
+TEST(ProgramHeadless, BadArgumentsFail) {
+    ScopedEnv env({{"ZANT_HEADLESS", "1"}, {"ZANT_EXIT_AFTER_FRAMES", "1"}});
+    const struct {
+        std::vector<std::string> args;
+        const char* message;
+    } cases[] = {
+        {{"-workdir"}, "-workdir needs a folder"},
+        {{"-workdir", "/nonexistent/zant-sample"}, "game folder not found"},
+        {{"-workdir", ZANT_SOURCE_DIR "/sample/config.json"}, "game folder not found"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        const ClientRun run = runClient(c.args);
+        EXPECT_EQ(run.exitCode, 2) << run.output;
+        EXPECT_TRUE(contains(run.output, c.message)) << run.output;
+        EXPECT_FALSE(contains(run.output, "frames ran")) << run.output;
+    }
+}
