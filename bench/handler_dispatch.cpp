@@ -19,9 +19,18 @@ using namespace cocos2d;
 
 namespace {
 
-// A typical per-frame handler: reads its argument and updates script state.
-const char kHandler[] = "elapsed = 0; frames = 0\n"
-                        "return function(dt) elapsed = elapsed + dt; frames = frames + 1; return frames end";
+// The usual shape of a node-event handler in the game's scripts: dispatch on the event name to
+// a method of the view object that registered it.
+const char kHandler[] = R"(
+local view = { entered = 0, exited = 0 }
+function view:onEnter() self.entered = self.entered + 1 end
+function view:onExit() self.exited = self.exited + 1 end
+return function(event)
+  if event == "enter" then view:onEnter()
+  elseif event == "exit" then view:onExit()
+  end
+  return view.entered
+end)";
 
 struct Fixture {
     LuaStack* stack = LuaEngine::getInstance()->getStack();
@@ -58,7 +67,7 @@ void BM_BareLuaPcall(benchmark::State& state) {
     const int function = lua_gettop(f.L);
     for (auto _ : state) {
         lua_pushvalue(f.L, function);
-        lua_pushnumber(f.L, 0.016);
+        lua_pushstring(f.L, "enter");
         if (lua_pcall(f.L, 1, 1, 0) != 0) {
             state.SkipWithError("handler failed");
         }
@@ -73,7 +82,7 @@ void BM_HandlerDispatch(benchmark::State& state) {
     ScriptHandlerMgr* registry = ScriptHandlerMgr::getInstance();
     for (auto _ : state) {
         const int handler = registry->findObjectHandler(f.node, ScriptHandlerKind::NodeEvent);
-        f.stack->pushFloat(0.016f);
+        f.stack->pushString("enter");
         benchmark::DoNotOptimize(f.stack->runHandler(handler, 1));
     }
 }
@@ -81,18 +90,31 @@ void BM_HandlerDispatch(benchmark::State& state) {
 BENCHMARK(BM_BareLuaPcall);
 BENCHMARK(BM_HandlerDispatch);
 
-// Keeps the console output and remembers each benchmark's time per iteration.
+// Keeps the console output and remembers each benchmark's time per iteration: the median when
+// the run is repeated (--benchmark_repetitions), else the single measurement.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
-                nanoseconds[run.benchmark_name()] = run.GetAdjustedRealTime();
+            const std::string& name = run.run_name.function_name;
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+                medians[name] = run.GetAdjustedRealTime();
+            } else if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
+                singles[name] = run.GetAdjustedRealTime();
             }
         }
     }
-    std::map<std::string, double> nanoseconds;
+    // 0 when the benchmark did not run.
+    double nanosecondsOf(const std::string& name) const {
+        if (auto median = medians.find(name); median != medians.end()) return median->second;
+        auto single = singles.find(name);
+        return single == singles.end() ? 0 : single->second;
+    }
+
+private:
+    std::map<std::string, double> medians;
+    std::map<std::string, double> singles;
 };
 
 } // namespace
@@ -101,14 +123,15 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto bare = reporter.nanoseconds.find("BM_BareLuaPcall");
-    const auto dispatch = reporter.nanoseconds.find("BM_HandlerDispatch");
-    if (bare == reporter.nanoseconds.end() || dispatch == reporter.nanoseconds.end() || bare->second <= 0) {
+    const double bare = reporter.nanosecondsOf("BM_BareLuaPcall");
+    const double dispatch = reporter.nanosecondsOf("BM_HandlerDispatch");
+    if (bare <= 0 || dispatch <= 0) {
         std::printf("ratio: not measured (both benchmarks must run)\n");
         return 1;
     }
-    const double ratio = dispatch->second / bare->second;
-    std::printf("handler dispatch / bare lua_pcall: %.2fx (target <= 1.50x)\n", ratio);
+    const double ratio = dispatch / bare;
+    std::printf("handler dispatch / bare lua_pcall: %.2fx (target <= 1.50x); dispatch adds %.0f ns per call\n",
+                ratio, dispatch - bare);
     PoolManager::getInstance()->getCurrentPool()->clear();
     return 0;
 }

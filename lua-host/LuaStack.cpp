@@ -45,13 +45,16 @@ const luaL_Reg kPrintGlobals[] = {
 };
 
 int resultAsInteger(lua_State* L, int index) {
-    if (lua_isnumber(L, index)) {
+    switch (lua_type(L, index)) {
+    case LUA_TNUMBER:
         return static_cast<int>(lua_tointeger(L, index));
-    }
-    if (lua_isboolean(L, index)) {
+    case LUA_TSTRING:  // a string that reads as a number counts as that number
+        return lua_isnumber(L, index) ? static_cast<int>(lua_tointeger(L, index)) : 0;
+    case LUA_TBOOLEAN:
         return lua_toboolean(L, index);
+    default:
+        return 0;
     }
-    return 0;
 }
 
 // Requires argument 1 and returns nothing, so reloading answers like a chunk that requires it.
@@ -110,7 +113,16 @@ LuaStack::~LuaStack() {
 bool LuaStack::initWithState(lua_State* state) {
     _state = state;
     anchorTracebackName();
+    anchorFunctionTable();
     return true;
+}
+
+void LuaStack::anchorFunctionTable() {
+    lua_getfield(_state, LUA_REGISTRYINDEX, TOLUAFIX_REFID_FUNCTION_MAPPING);
+    _functionTable = lua_istable(_state, -1) ? luaL_ref(_state, LUA_REGISTRYINDEX) : LUA_NOREF;
+    if (_functionTable == LUA_NOREF) {
+        lua_pop(_state, 1);
+    }
 }
 
 void LuaStack::anchorTracebackName() {
@@ -123,6 +135,7 @@ bool LuaStack::init() {
     luaL_openlibs(_state);
     anchorTracebackName();
     toluafix_open(_state);
+    anchorFunctionTable();
     // Leaves the global table on top: tolua++ registers named modules into the table there.
     lua_getglobal(_state, "_G");
     luaL_register(_state, nullptr, kPrintGlobals);
@@ -273,12 +286,22 @@ void LuaStack::pushVariantAt(const LuaVariant& value, int depth) {
 }
 
 bool LuaStack::pushFunctionByHandler(int handler) {
-    toluafix_push_function(_state, handler);
+    if (_functionTable != LUA_NOREF) {
+        lua_rawgeti(_state, LUA_REGISTRYINDEX, _functionTable);
+        lua_rawgeti(_state, -1, handler);
+        lua_remove(_state, -2);  /* function table */
+    } else {
+        toluafix_push_function(_state, handler);
+    }
     if (!lua_isfunction(_state, -1)) {
         lua_pop(_state, 1);
         return false;
     }
     return true;
+}
+
+bool LuaStack::hasArguments(int count) const {
+    return count >= 0 && lua_gettop(_state) >= count;
 }
 
 int LuaStack::insertTraceback(int functionIndex) {
@@ -302,10 +325,15 @@ int LuaStack::protectedCall(int argCount, int resultCount, int errorHandlerIndex
 }
 
 int LuaStack::runFunction(int argCount) {
-    if (!lua_isfunction(_state, -(argCount + 1))) {
-        lua_pop(_state, argCount + 1);
+    const int top = lua_gettop(_state);
+    if (!hasArguments(argCount + 1) || !lua_isfunction(_state, -(argCount + 1))) {
+        lua_settop(_state, argCount >= 0 && top > argCount ? top - argCount - 1 : 0);
         return 0;
     }
+    return callWithTraceback(argCount);
+}
+
+int LuaStack::callWithTraceback(int argCount) {
     const int traceback = insertTraceback(-(argCount + 1));
     const int popTraceback = traceback ? 1 : 0;
     if (protectedCall(argCount, 1, traceback) != 0) {
@@ -320,20 +348,28 @@ int LuaStack::runFunction(int argCount) {
 int LuaStack::runHandler(int handler, int argCount) {
     // The arguments go in every case, even when the handler is not a function; what lay below
     // them belongs to the caller and stays.
-    const int base = lua_gettop(_state) - argCount;
+    const int top = lua_gettop(_state);
+    if (argCount < 0 || top < argCount) {
+        lua_settop(_state, argCount > 0 ? 0 : top);
+        return 0;
+    }
+    const int base = top - argCount;
     int result = 0;
     if (pushFunctionByHandler(handler)) {
         if (argCount > 0) {
             lua_insert(_state, -(argCount + 1));
         }
-        result = runFunction(argCount);
+        result = callWithTraceback(argCount);
     }
-    lua_settop(_state, base < 0 ? 0 : base);
+    lua_settop(_state, base);
     return result;
 }
 
 int LuaStack::runFunctionWithResults(int handler, int argCount, int resultCount,
                                      const ResultReader& reader) {
+    if (!hasArguments(argCount)) {
+        return 0;
+    }
     if (!pushFunctionByHandler(handler)) {
         return 1;
     }
@@ -356,6 +392,9 @@ int LuaStack::runFunctionWithResults(int handler, int argCount, int resultCount,
 }
 
 bool LuaStack::runHandlerCollect(int handler, int argCount, int resultCount, __Array* results) {
+    if (!hasArguments(argCount)) {
+        return false;
+    }
     const int base = lua_gettop(_state) - argCount;
     bool collected = false;
     if (!pushFunctionByHandler(handler)) {
@@ -376,7 +415,7 @@ bool LuaStack::runHandlerCollect(int handler, int argCount, int resultCount, __A
             collected = true;
         }
     }
-    lua_settop(_state, base < 0 ? 0 : base);
+    lua_settop(_state, base);
     return collected;
 }
 

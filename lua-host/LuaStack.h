@@ -77,6 +77,8 @@ protected:
 
 private:
     void pushVariantAt(const LuaVariant& value, int depth);
+    // A caller that names more arguments than the stack holds gets nothing run.
+    bool hasArguments(int count) const;
     // Pushes "__G__TRACKBACK__" below the function at `functionIndex` when scripts define one;
     // answers how many slots it took (0 or 1).
     int insertTraceback(int functionIndex);
@@ -84,11 +86,17 @@ private:
     bool startsWithSign(const unsigned char* bytes, size_t size) const;
 
     void anchorTracebackName();
+    void anchorFunctionTable();
+    // Calls the function lying below its arguments, with the traceback handler, one result.
+    int callWithTraceback(int argCount);
 
     lua_State* _state = nullptr;
     // Registry reference of the interned name "__G__TRACKBACK__": every call looks the global
     // up, and fetching the name by reference spares hashing it each time.
     int _tracebackName = LUA_NOREF;
+    // Registry reference of the script-id layer's function table (the same table it keeps under
+    // its name), so a handler's function is found without looking the name up on every call.
+    int _functionTable = LUA_NOREF;
     int _callDepth = 0;
     bool _decrypting = false;
     std::vector<unsigned char> _key;

@@ -151,6 +151,11 @@ TEST_F(LuaStackCalls, RunHandlerDropsItsArgumentsInEveryCase) {
     EXPECT_EQ(stack->runHandler(123456, 1), 0);  // no such handler
     EXPECT_EQ(lua_gettop(L), 1);
     lua_settop(L, 0);
+
+    lua_pushstring(L, "x");
+    EXPECT_EQ(stack->runHandler(id, 3), 0);  // more arguments named than pushed
+    EXPECT_EQ(stack->runFunction(4), 0);
+    EXPECT_EQ(lua_gettop(L), 0);
 }
 
 TEST_F(LuaStackCalls, RunFunctionWithResultsHandsTheResultsToTheReader) {
