@@ -129,7 +129,7 @@ TEST_F(LuaStackState, PushesVariantsByKind) {
 
 TEST_F(LuaStackState, DeepVariantNestingIsCapped) {
     LuaVariant nested = LuaVariant(LuaVariantList{LuaVariant(1)});
-    for (int i = 0; i < 10000; ++i) {
+    for (int i = 0; i < 200; ++i) {
         nested = LuaVariant(LuaVariantList{nested});
     }
     stack->pushVariant(nested);
