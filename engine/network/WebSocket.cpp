@@ -1,0 +1,146 @@
+#include "engine/network/WebSocket.h"
+
+#include "engine/base/Director.h"
+#include "engine/base/Scheduler.h"
+#include "engine/network/HttpClient.h"
+#include "engine/network/WebSocketConnection.h"
+
+#include <utility>
+
+namespace cocos2d {
+namespace network {
+
+namespace {
+
+// A protocol name travels inside one header line: only a non-empty token of visible
+// characters, without the list separator, is offered.
+bool isProtocolToken(const std::string& name) {
+    if (name.empty())
+        return false;
+    for (unsigned char c : name) {
+        if (c <= 0x20 || c >= 0x7f || c == ',')
+            return false;
+    }
+    return true;
+}
+
+bool areProtocolTokens(const std::vector<std::string>& names) {
+    for (const std::string& name : names) {
+        if (!isProtocolToken(name))
+            return false;
+    }
+    return true;
+}
+
+// Any thread: hands the event to the main thread, where it reaches the socket unless the
+// socket is gone by then.
+void postToMainThread(WebSocketEvent event, std::weak_ptr<int> alive,
+                      const std::function<void(WebSocketEvent&)>& deliver) {
+    Scheduler* scheduler = Director::getInstance()->getScheduler();
+    if (!scheduler)
+        return;
+    scheduler->performFunctionInCocosThread([event = std::move(event), alive, deliver]() mutable {
+        if (alive.lock())
+            deliver(event);
+    });
+}
+
+} // namespace
+
+WebSocket::WebSocket() : _alive(std::make_shared<int>(0)) {}
+
+WebSocket::~WebSocket() {
+    _alive.reset();
+    _connection.reset();
+}
+
+bool WebSocket::init(Delegate& delegate, const std::string& url, const std::vector<std::string>* protocols,
+                     const std::string& caFilePath) {
+    if (_delegate)
+        return false;
+    _delegate = &delegate;
+    _url = url;
+    _readyState = State::CONNECTING;
+    // The Director must exist before the network thread asks it for the scheduler.
+    Director::getInstance();
+
+    WebSocketAddress address;
+    const std::vector<std::string> offered = protocols ? *protocols : std::vector<std::string>();
+    if (!parseWebSocketAddress(url, address) || !areProtocolTokens(offered)) {
+        reportStartFailure();
+        return false;
+    }
+    const std::string caFile =
+        caFilePath.empty() ? HttpClient::getInstance()->caBundleForRequests() : caFilePath;
+    std::weak_ptr<int> alive = _alive;
+    std::function<void(WebSocketEvent&)> deliver = [this](WebSocketEvent& event) { this->deliver(event); };
+    _connection = WebSocketConnection::start(address, offered, caFile,
+                                             [alive, deliver](WebSocketEvent&& event) {
+                                                 postToMainThread(std::move(event), alive, deliver);
+                                             });
+    if (!_connection) {
+        reportStartFailure();
+        return false;
+    }
+    return true;
+}
+
+void WebSocket::reportStartFailure() {
+    std::function<void(WebSocketEvent&)> deliver = [this](WebSocketEvent& event) { this->deliver(event); };
+    WebSocketEvent error;
+    error.kind = WebSocketEvent::Kind::Error;
+    error.error = ErrorCode::CONNECTION_FAILURE;
+    postToMainThread(std::move(error), _alive, deliver);
+    WebSocketEvent closed;
+    closed.kind = WebSocketEvent::Kind::Close;
+    postToMainThread(std::move(closed), _alive, deliver);
+}
+
+void WebSocket::send(const std::string& message) {
+    if (_readyState == State::OPEN && _connection)
+        _connection->send(message, false);
+}
+
+void WebSocket::send(const unsigned char* binaryMsg, unsigned int len) {
+    if (_readyState == State::OPEN && _connection && (binaryMsg || len == 0))
+        _connection->send(std::string(reinterpret_cast<const char*>(binaryMsg), len), true);
+}
+
+void WebSocket::close() {
+    if (!_connection || _readyState == State::CLOSING || _readyState == State::CLOSED)
+        return;
+    _readyState = State::CLOSING;
+    _connection->close();
+}
+
+// The delegate may destroy the socket from inside its call, so nothing here touches a member
+// after calling it.
+void WebSocket::deliver(WebSocketEvent& event) {
+    switch (event.kind) {
+    case WebSocketEvent::Kind::Open:
+        _protocol = event.bytes;
+        if (_readyState != State::CONNECTING)
+            return;  // closed by the caller while the upgrade was on its way
+        _readyState = State::OPEN;
+        _delegate->onOpen(this);
+        return;
+    case WebSocketEvent::Kind::Message: {
+        Data data;
+        data.bytes = event.bytes.data();
+        data.len = static_cast<ssize_t>(event.bytes.size());
+        data.isBinary = event.binary;
+        _delegate->onMessage(this, data);
+        return;
+    }
+    case WebSocketEvent::Kind::Error:
+        _delegate->onError(this, event.error);
+        return;
+    case WebSocketEvent::Kind::Close:
+        _readyState = State::CLOSED;
+        _delegate->onClose(this);
+        return;
+    }
+}
+
+} // namespace network
+} // namespace cocos2d

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace cocos2d {
+namespace network {
+
+class WebSocketConnection;
+struct WebSocketEvent;
+
+// A WebSocket client for "ws://" and "wss://" addresses. The network work runs on a thread of
+// the socket's own; every delegate call is made on the main thread, from the Director's
+// scheduler, and none is made once the socket is destroyed. TLS peers and host names are always
+// verified: against the CA file given to init, else the bundle the HTTP client uses.
+//
+// A connection that cannot start or that fails later tells the delegate onError and then
+// onClose, so a caller always hears the end of every socket it initialised.
+//
+// All operations are for the main thread.
+class WebSocket {
+public:
+    enum class State { CONNECTING, OPEN, CLOSING, CLOSED };
+    enum class ErrorCode { TIME_OUT, CONNECTION_FAILURE, UNKNOWN };
+
+    // One received message. The bytes belong to the socket and live only during onMessage.
+    struct Data {
+        char* bytes = nullptr;
+        ssize_t len = 0;
+        bool isBinary = false;
+    };
+
+    class Delegate {
+    public:
+        virtual ~Delegate() = default;
+        virtual void onOpen(WebSocket* ws) = 0;
+        virtual void onMessage(WebSocket* ws, const Data& data) = 0;
+        virtual void onClose(WebSocket* ws) = 0;
+        virtual void onError(WebSocket* ws, const ErrorCode& error) = 0;
+    };
+
+    WebSocket();
+    // Drops the connection at once (no closing handshake) and calls the delegate no more.
+    virtual ~WebSocket();
+    WebSocket(const WebSocket&) = delete;
+    WebSocket& operator=(const WebSocket&) = delete;
+
+    // Starts connecting, offering `protocols` (null or empty: none). False when the connection
+    // cannot even start (a malformed address or protocol name); the delegate still hears
+    // onError and onClose then, on a later frame. A second init is refused, with no event.
+    bool init(Delegate& delegate, const std::string& url,
+              const std::vector<std::string>* protocols = nullptr, const std::string& caFilePath = "");
+
+    // Queue one message; ignored unless the socket is open.
+    void send(const std::string& message);
+    void send(const unsigned char* binaryMsg, unsigned int len);
+
+    // Starts the closing handshake after the queued messages; onClose follows. Before the
+    // connection is open it gives the attempt up, and onClose follows too.
+    void close();
+
+    State getReadyState() const { return _readyState; }
+    const std::string& getUrl() const { return _url; }
+    // The protocol the server chose; empty before the socket opens or when it chose none.
+    const std::string& getProtocol() const { return _protocol; }
+
+private:
+    // Main thread: one event that the network thread reported.
+    void deliver(WebSocketEvent& event);
+    void reportStartFailure();
+
+    Delegate* _delegate = nullptr;
+    State _readyState = State::CONNECTING;
+    std::string _url;
+    std::string _protocol;
+    // Functions posted to the main thread hold a weak copy, so none runs once the socket is gone.
+    std::shared_ptr<int> _alive;
+    std::unique_ptr<WebSocketConnection> _connection;
+};
+
+} // namespace network
+} // namespace cocos2d

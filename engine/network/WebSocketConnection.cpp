@@ -1,0 +1,344 @@
+// The WebSocket client's network side, over Boost.Beast and Boost.Asio (OpenSSL for "wss").
+// One io_context and one thread per connection: every handler below runs on that thread, so the
+// session needs no locking; the main thread only posts commands into the io_context.
+
+#include "engine/network/WebSocketConnection.h"
+
+#include <boost/asio/connect.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/address.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/ssl/context.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/ssl.hpp>
+#include <boost/beast/websocket.hpp>
+#include <boost/beast/websocket/ssl.hpp>
+#include <openssl/ssl.h>
+#include <openssl/x509v3.h>
+
+#include <chrono>
+#include <deque>
+#include <exception>
+#include <thread>
+#include <type_traits>
+#include <utility>
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+namespace websocket = beast::websocket;
+using tcp = asio::ip::tcp;
+
+namespace cocos2d {
+namespace network {
+
+namespace {
+
+const auto kConnectTimeout = std::chrono::seconds(15);
+const auto kHandshakeTimeout = std::chrono::seconds(15);
+
+using PlainStream = websocket::stream<beast::tcp_stream>;
+using SecureStream = websocket::stream<beast::ssl_stream<beast::tcp_stream>>;
+
+std::string joinProtocols(const std::vector<std::string>& protocols) {
+    std::string joined;
+    for (const std::string& protocol : protocols)
+        joined += (joined.empty() ? "" : ", ") + protocol;
+    return joined;
+}
+
+class SessionBase {
+public:
+    virtual ~SessionBase() = default;
+    virtual void run() = 0;
+    virtual void send(std::string bytes, bool binary) = 0;
+    virtual void requestClose() = 0;
+    // Ends the session as failed (the network thread's handler threw).
+    virtual void abandon() = 0;
+};
+
+// One connection's life: resolve, connect, TLS, upgrade, then reads and queued writes until
+// the close. Touched only on the network thread; pending handlers keep it alive.
+template <class Stream>
+class Session : public SessionBase, public std::enable_shared_from_this<Session<Stream>> {
+public:
+    static constexpr bool kSecure = std::is_same_v<Stream, SecureStream>;
+
+    template <class... StreamArgs>
+    Session(asio::io_context& io, WebSocketAddress address, std::vector<std::string> protocols,
+            WebSocketConnection::EventSink sink, StreamArgs&&... streamArgs)
+        : _ws(std::forward<StreamArgs>(streamArgs)...), _resolver(io), _address(std::move(address)),
+          _protocols(std::move(protocols)), _sink(std::move(sink)) {}
+
+    void run() override {
+        auto self = this->shared_from_this();
+        _resolver.async_resolve(_address.host, _address.port,
+                                [self](const beast::error_code& ec, const tcp::resolver::results_type& results) {
+                                    self->onResolve(ec, results);
+                                });
+    }
+
+    void send(std::string bytes, bool binary) override {
+        if (_finished || _closeRequested)
+            return;
+        _outbox.emplace_back(std::move(bytes), binary);
+        writeNext();
+    }
+
+    // Open: close after the queued messages. Still connecting: give the attempt up.
+    void requestClose() override {
+        if (_finished || _closeRequested)
+            return;
+        _closeRequested = true;
+        if (_open) {
+            writeNext();
+            return;
+        }
+        _resolver.cancel();
+        beast::get_lowest_layer(_ws).close();
+    }
+
+    void abandon() override { finish(true, WebSocket::ErrorCode::UNKNOWN); }
+
+private:
+    void onResolve(const beast::error_code& ec, const tcp::resolver::results_type& results) {
+        if (failed(ec))
+            return;
+        auto& tcpLayer = beast::get_lowest_layer(_ws);
+        tcpLayer.expires_after(kConnectTimeout);
+        auto self = this->shared_from_this();
+        tcpLayer.async_connect(results, [self](const beast::error_code& error, const tcp::endpoint&) {
+            self->onConnect(error);
+        });
+    }
+
+    void onConnect(const beast::error_code& ec) {
+        if (failed(ec))
+            return;
+        if constexpr (kSecure) {
+            if (!expectPeerName()) {
+                finish(true, WebSocket::ErrorCode::CONNECTION_FAILURE);
+                return;
+            }
+            beast::get_lowest_layer(_ws).expires_after(kHandshakeTimeout);
+            auto self = this->shared_from_this();
+            _ws.next_layer().async_handshake(asio::ssl::stream_base::client,
+                                             [self](const beast::error_code& error) {
+                                                 if (!self->failed(error))
+                                                     self->upgrade();
+                                             });
+        } else {
+            upgrade();
+        }
+    }
+
+    // OpenSSL checks the certificate's name (or IP address) during the handshake itself; SNI is
+    // sent for names only.
+    bool expectPeerName() {
+        SSL* ssl = _ws.next_layer().native_handle();
+        const char* host = _address.host.c_str();
+        boost::system::error_code notAnAddress;
+        asio::ip::make_address(_address.host, notAnAddress);
+        if (!notAnAddress)
+            return X509_VERIFY_PARAM_set1_ip_asc(SSL_get0_param(ssl), host) == 1;
+        return SSL_set_tlsext_host_name(ssl, host) == 1 && SSL_set1_host(ssl, host) == 1;
+    }
+
+    void upgrade() {
+        beast::get_lowest_layer(_ws).expires_never();
+        auto timeouts = websocket::stream_base::timeout::suggested(beast::role_type::client);
+        timeouts.handshake_timeout = kHandshakeTimeout;
+        _ws.set_option(timeouts);
+        const std::string offered = joinProtocols(_protocols);
+        _ws.set_option(websocket::stream_base::decorator([offered](websocket::request_type& request) {
+            if (!offered.empty())
+                request.set(http::field::sec_websocket_protocol, offered);
+        }));
+        auto self = this->shared_from_this();
+        _ws.async_handshake(_response, _address.hostHeader, _address.target,
+                            [self](const beast::error_code& ec) { self->onUpgrade(ec); });
+    }
+
+    void onUpgrade(const beast::error_code& ec) {
+        if (failed(ec))
+            return;
+        _open = true;
+        WebSocketEvent event;
+        event.kind = WebSocketEvent::Kind::Open;
+        event.bytes = std::string(_response[http::field::sec_websocket_protocol]);
+        _sink(std::move(event));
+        read();
+        writeNext();
+    }
+
+    void read() {
+        auto self = this->shared_from_this();
+        _ws.async_read(_buffer, [self](const beast::error_code& ec, std::size_t) { self->onRead(ec); });
+    }
+
+    void onRead(const beast::error_code& ec) {
+        if (failed(ec))
+            return;
+        WebSocketEvent event;
+        event.kind = WebSocketEvent::Kind::Message;
+        event.bytes = beast::buffers_to_string(_buffer.data());
+        event.binary = _ws.got_binary();
+        _buffer.consume(_buffer.size());
+        _sink(std::move(event));
+        read();
+    }
+
+    // One write at a time; the close handshake starts once a requested close finds the
+    // outbox empty.
+    void writeNext() {
+        if (!_open || _writing || _closing || _finished)
+            return;
+        if (_outbox.empty()) {
+            if (_closeRequested)
+                startClose();
+            return;
+        }
+        _writing = true;
+        _ws.binary(_outbox.front().second);
+        auto self = this->shared_from_this();
+        _ws.async_write(asio::buffer(_outbox.front().first),
+                        [self](const beast::error_code& ec, std::size_t) { self->onWrite(ec); });
+    }
+
+    void onWrite(const beast::error_code& ec) {
+        _writing = false;
+        if (failed(ec))
+            return;
+        _outbox.pop_front();
+        writeNext();
+    }
+
+    void startClose() {
+        _closing = true;
+        auto self = this->shared_from_this();
+        _ws.async_close(websocket::close_code::normal, [self](const beast::error_code& ec) {
+            self->failed(ec ? ec : beast::error_code(websocket::error::closed));
+        });
+    }
+
+    // Ends the session on any error; an end the script asked for, or a close frame from the
+    // peer, is a clean close, anything else a failure.
+    bool failed(const beast::error_code& ec) {
+        if (!ec)
+            return false;
+        const bool clean = _closeRequested || ec == websocket::error::closed;
+        const auto code = ec == beast::error::timeout ? WebSocket::ErrorCode::TIME_OUT
+                                                      : WebSocket::ErrorCode::CONNECTION_FAILURE;
+        finish(!clean, code);
+        return true;
+    }
+
+    void finish(bool withError, WebSocket::ErrorCode code) {
+        if (_finished)
+            return;
+        _finished = true;
+        _outbox.clear();
+        if (withError) {
+            WebSocketEvent error;
+            error.kind = WebSocketEvent::Kind::Error;
+            error.error = code;
+            _sink(std::move(error));
+        }
+        WebSocketEvent closed;
+        closed.kind = WebSocketEvent::Kind::Close;
+        _sink(std::move(closed));
+        // Whatever is still pending ends with an error that finds the session finished.
+        _resolver.cancel();
+        beast::error_code ignored;
+        beast::get_lowest_layer(_ws).socket().close(ignored);
+    }
+
+    Stream _ws;
+    tcp::resolver _resolver;
+    WebSocketAddress _address;
+    std::vector<std::string> _protocols;
+    WebSocketConnection::EventSink _sink;
+    websocket::response_type _response;
+    beast::flat_buffer _buffer;
+    std::deque<std::pair<std::string, bool>> _outbox;
+    bool _open = false;
+    bool _writing = false;
+    bool _closeRequested = false;
+    bool _closing = false;
+    bool _finished = false;
+};
+
+class BeastConnection : public WebSocketConnection {
+public:
+    BeastConnection(const WebSocketAddress& address, const std::vector<std::string>& protocols,
+                    const std::string& caFile, EventSink sink) {
+        if (address.secure) {
+            trustOnly(caFile);
+            _session = std::make_shared<Session<SecureStream>>(_io, address, protocols, std::move(sink), _io, _tls);
+        } else {
+            _session = std::make_shared<Session<PlainStream>>(_io, address, protocols, std::move(sink), _io);
+        }
+        asio::post(_io, [session = _session] { session->run(); });
+        _thread = std::thread([this] { runNetworkThread(); });
+    }
+
+    ~BeastConnection() override {
+        _io.stop();
+        if (_thread.joinable())
+            _thread.join();
+        _session.reset();
+    }
+
+    void send(std::string bytes, bool binary) override {
+        asio::post(_io, [session = _session, bytes = std::move(bytes), binary]() mutable {
+            session->send(std::move(bytes), binary);
+        });
+    }
+
+    void close() override {
+        asio::post(_io, [session = _session] { session->requestClose(); });
+    }
+
+private:
+    // Peers must chain to the given CA file (else the system's store) and present a TLS 1.2 or
+    // later handshake; an unusable CA file leaves nothing trusted, so the handshake fails.
+    void trustOnly(const std::string& caFile) {
+        boost::system::error_code ignored;
+        _tls.set_verify_mode(asio::ssl::verify_peer | asio::ssl::verify_fail_if_no_peer_cert, ignored);
+        SSL_CTX_set_min_proto_version(_tls.native_handle(), TLS1_2_VERSION);
+        if (caFile.empty())
+            _tls.set_default_verify_paths(ignored);
+        else
+            _tls.load_verify_file(caFile, ignored);
+    }
+
+    void runNetworkThread() {
+        try {
+            _io.run();
+        } catch (const std::exception&) {
+            _session->abandon();
+        }
+    }
+
+    // Declared first so it outlives the io_context, whose pending handlers hold the session.
+    asio::ssl::context _tls{asio::ssl::context::tls_client};
+    asio::io_context _io;
+    std::shared_ptr<SessionBase> _session;
+    std::thread _thread;
+};
+
+} // namespace
+
+std::unique_ptr<WebSocketConnection> WebSocketConnection::start(const WebSocketAddress& address,
+                                                                const std::vector<std::string>& protocols,
+                                                                const std::string& caFile, EventSink sink) {
+    try {
+        return std::make_unique<BeastConnection>(address, protocols, caFile, std::move(sink));
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+} // namespace network
+} // namespace cocos2d

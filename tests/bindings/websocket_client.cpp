@@ -1,0 +1,222 @@
+// The engine's WebSocket client against a real echo server on 127.0.0.1 (plain and TLS).
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/network/WebSocket.h"
+#include "tests/kit/FrameStepper.h"
+#include "tests/kit/TestCA.h"
+#include "tests/kit/WebSocketEchoServer.h"
+
+using cocos2d::network::WebSocket;
+using testkit::WebSocketEchoServer;
+
+namespace {
+
+const std::chrono::seconds kWait(10);
+
+std::string hex(const char* bytes, ssize_t length) {
+    static const char digits[] = "0123456789abcdef";
+    std::string out;
+    for (ssize_t i = 0; i < length; ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        out += digits[byte >> 4];
+        out += digits[byte & 15];
+    }
+    return out;
+}
+
+// Writes down every delegate call, in order, as short texts.
+class Recorder : public WebSocket::Delegate {
+public:
+    void onOpen(WebSocket* ws) override { events.push_back("open"); }
+    void onMessage(WebSocket* ws, const WebSocket::Data& data) override {
+        events.push_back(data.isBinary ? "binary:" + hex(data.bytes, data.len)
+                                       : "text:" + std::string(data.bytes, static_cast<size_t>(data.len)));
+    }
+    void onClose(WebSocket* ws) override { events.push_back("close"); }
+    void onError(WebSocket* ws, const WebSocket::ErrorCode& error) override {
+        events.push_back("error:" + std::to_string(static_cast<int>(error)));
+    }
+
+    bool has(const std::string& event) const {
+        for (const std::string& seen : events)
+            if (seen == event)
+                return true;
+        return false;
+    }
+
+    std::vector<std::string> events;
+};
+
+const std::string kConnectionFailure =
+    "error:" + std::to_string(static_cast<int>(WebSocket::ErrorCode::CONNECTION_FAILURE));
+
+class WebSocketClient : public ::testing::Test {
+protected:
+    void SetUp() override { testkit::FrameStepper::resetDirector(); }
+
+    bool waitFor(const std::string& event) {
+        return frames.stepUntil([&] { return recorder.has(event); }, kWait);
+    }
+
+    // Opens `socket` on `url` and waits for the open.
+    void open(WebSocket& socket, const std::string& url, const std::vector<std::string>* protocols = nullptr,
+              const std::string& caFile = "") {
+        ASSERT_TRUE(socket.init(recorder, url, protocols, caFile));
+        EXPECT_EQ(WebSocket::State::CONNECTING, socket.getReadyState());
+        ASSERT_TRUE(waitFor("open")) << testing::PrintToString(recorder.events);
+        EXPECT_EQ(WebSocket::State::OPEN, socket.getReadyState());
+    }
+
+    Recorder recorder;
+    testkit::FrameStepper frames;
+};
+
+TEST_F(WebSocketClient, EchoesTextAndBinaryThenClosesCleanly) {
+    WebSocketEchoServer server;
+    WebSocket socket;
+    open(socket, server.url());
+    socket.send("hello");
+    const unsigned char bytes[] = {0x00, 0xff, 0x41};
+    socket.send(bytes, sizeof(bytes));
+    ASSERT_TRUE(waitFor("binary:00ff41")) << testing::PrintToString(recorder.events);
+    socket.close();
+    EXPECT_EQ(WebSocket::State::CLOSING, socket.getReadyState());
+    ASSERT_TRUE(waitFor("close")) << testing::PrintToString(recorder.events);
+    EXPECT_EQ((std::vector<std::string>{"open", "text:hello", "binary:00ff41", "close"}), recorder.events);
+    EXPECT_EQ(WebSocket::State::CLOSED, socket.getReadyState());
+}
+
+// Peer closes, peer drops, nobody listens: each ends with onClose, failures after onError.
+TEST_F(WebSocketClient, EveryEndReachesTheDelegate) {
+    struct Case {
+        const char* trigger;  // sent once open; null: connect to a closed port
+        std::vector<std::string> tail;
+    };
+    const Case cases[] = {
+        {"close-me", {"close"}},
+        {"drop-me", {kConnectionFailure, "close"}},
+        {nullptr, {kConnectionFailure, "close"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.trigger ? c.trigger : "closed port");
+        recorder.events.clear();
+        WebSocketEchoServer server;
+        WebSocket socket;
+        if (c.trigger) {
+            open(socket, server.url());
+            socket.send(c.trigger);
+        } else {
+            const std::string url = server.url();
+            server.stop();
+            EXPECT_TRUE(socket.init(recorder, url));
+        }
+        ASSERT_TRUE(waitFor("close")) << testing::PrintToString(recorder.events);
+        std::vector<std::string> expected = c.tail;
+        if (c.trigger)
+            expected.insert(expected.begin(), "open");
+        EXPECT_EQ(expected, recorder.events);
+        EXPECT_EQ(WebSocket::State::CLOSED, socket.getReadyState());
+    }
+}
+
+TEST_F(WebSocketClient, MalformedAddressFailsOnALaterFrame) {
+    const std::vector<std::string> bad = {"http://127.0.0.1/", "ws://", "ws://127.0.0.1:99999/",
+                                          "ws://127.0.0.1:/", "ws://a b/", "ws://user@127.0.0.1/"};
+    for (const std::string& url : bad) {
+        SCOPED_TRACE(url);
+        recorder.events.clear();
+        WebSocket socket;
+        EXPECT_FALSE(socket.init(recorder, url));
+        EXPECT_TRUE(recorder.events.empty());
+        ASSERT_TRUE(waitFor("close"));
+        EXPECT_EQ((std::vector<std::string>{kConnectionFailure, "close"}), recorder.events);
+    }
+}
+
+TEST_F(WebSocketClient, OffersProtocolsAndKeepsTheChosenOne) {
+    WebSocketEchoServer server;
+    WebSocket socket;
+    const std::vector<std::string> protocols = {"unknown", "superchat"};
+    open(socket, server.url("/any/path?x=1"), &protocols);
+    EXPECT_EQ("superchat", socket.getProtocol());
+    socket.send("protocol?");
+    EXPECT_TRUE(waitFor("text:superchat")) << testing::PrintToString(recorder.events);
+
+    Recorder refused;
+    WebSocket badName;
+    const std::vector<std::string> broken = {"chat\r\nX-Evil: 1"};
+    EXPECT_FALSE(badName.init(refused, server.url(), &broken));
+}
+
+TEST_F(WebSocketClient, SendsOnlyWhileOpen) {
+    WebSocketEchoServer server;
+    WebSocket socket;
+    ASSERT_TRUE(socket.init(recorder, server.url()));
+    socket.send("too early");
+    ASSERT_TRUE(waitFor("open"));
+    socket.send("on time");
+    ASSERT_TRUE(waitFor("text:on time"));
+    socket.close();
+    socket.send("too late");
+    ASSERT_TRUE(waitFor("close"));
+    EXPECT_EQ((std::vector<std::string>{"open", "text:on time", "close"}), recorder.events);
+}
+
+TEST_F(WebSocketClient, CloseWhileConnectingGivesUpWithoutError) {
+    WebSocketEchoServer server;
+    WebSocket socket;
+    ASSERT_TRUE(socket.init(recorder, server.url()));
+    socket.close();
+    ASSERT_TRUE(waitFor("close"));
+    frames.step(5);
+    EXPECT_EQ((std::vector<std::string>{"close"}), recorder.events);
+}
+
+// Messages already on their way to the main thread must not reach a destroyed socket's delegate.
+TEST_F(WebSocketClient, NothingArrivesAfterTheSocketIsGone) {
+    WebSocketEchoServer server;
+    auto socket = std::make_unique<WebSocket>();
+    open(*socket, server.url());
+    for (int i = 0; i < 20; ++i)
+        socket->send("burst");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the echoes reach the queue
+    socket.reset();
+    recorder.events.clear();
+    frames.step(10);
+    EXPECT_TRUE(recorder.events.empty()) << testing::PrintToString(recorder.events);
+}
+
+TEST_F(WebSocketClient, SecureSocketVerifiesThePeer) {
+    const testkit::TestCA& ca = testkit::TestCA::get();
+    WebSocketEchoServer server(WebSocketEchoServer::Transport::Tls);
+    for (const char* host : {"127.0.0.1", "localhost"}) {
+        SCOPED_TRACE(host);
+        recorder.events.clear();
+        WebSocket socket;
+        open(socket, server.url("/", host), nullptr, ca.caCert);
+        socket.send("over tls");
+        EXPECT_TRUE(waitFor("text:over tls"));
+    }
+
+    recorder.events.clear();
+    WebSocket untrusted;
+    ASSERT_TRUE(untrusted.init(recorder, server.url(), nullptr, ca.wrongCaCert));
+    ASSERT_TRUE(waitFor("close"));
+    EXPECT_EQ((std::vector<std::string>{kConnectionFailure, "close"}), recorder.events);
+}
+
+// Without a CA file the socket trusts what the HTTP client trusts: "cacert.pem" beside the program.
+TEST_F(WebSocketClient, SecureSocketUsesTheHttpClientsBundle) {
+    testkit::TestCA::get().installBundle();
+    WebSocketEchoServer server(WebSocketEchoServer::Transport::Tls);
+    WebSocket socket;
+    open(socket, server.url());
+}
+
+} // namespace
