@@ -8,6 +8,8 @@ struct lua_State;
 // "cc": Ref, Node, Scene, Layer, Sprite, Menu, MenuItem, Touch, Event, EventCustom, Action,
 // FiniteTimeAction, ActionInstant, CallFunc.
 int register_generated_core_module(lua_State* L);
+// "cc": Director, Scheduler, FileUtils, UserDefault (called by register_generated_core_module).
+int register_generated_core_service_classes(lua_State* L);
 // "ccexp": nothing bound yet.
 int register_generated_experimental_module(lua_State* L);
 // "cc": PhysicsShape.
