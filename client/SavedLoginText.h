@@ -1,0 +1,20 @@
+#pragma once
+
+// The plain text of the saved login: one "key=value" line per entry, each ended by a line feed,
+// keys in byte order.
+
+#include <map>
+#include <string>
+
+namespace zant {
+
+using SavedLoginMap = std::map<std::string, std::string>;
+
+// Lines without "=" are skipped; the key is the text before the first "=" (not trimmed, may be
+// empty), the value the rest without its trailing carriage returns and line feeds; a later
+// line replaces an earlier one with the same key.
+SavedLoginMap parseSavedLogin(const std::string& text);
+
+std::string formatSavedLogin(const SavedLoginMap& entries);
+
+} // namespace zant
