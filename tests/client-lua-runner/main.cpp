@@ -1,0 +1,70 @@
+// zant-client-lua-test FILE...
+// Runs Lua test files in a Lua host booted the way the client's boot step boots it, with the
+// client's script services installed: the "pb" module, then the native bridge (zant_native,
+// the protected-string globals and the start-up script); adds the "clienttest" table
+// (ClientTestKit.h). Prints "N passed, N failed" and exits non-zero when anything failed.
+//
+// Everything the services write stays in a private temporary folder, removed at exit:
+//   XDG_DATA_HOME                 <temp>/data   (the data-protection key)
+//   the engine's writable path    <temp>/writable/   (saved login, user defaults)
+//   ZANT_TEST_RESOURCES           <temp>/resources/, first search path, with an empty rova/
+
+#include <lua.hpp>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "client/NativeBridge.h"
+#include "client/PbModule.h"
+#include "engine/base/ScriptEngineProtocol.h"
+#include "engine/platform/FileUtils.h"
+#include "lua-host/LuaEngine.h"
+#include "tests/client-lua-runner/ClientTestKit.h"
+#include "tests/kit/TestFiles.h"
+#include "tests/lua-runner/LuaTestFile.h"
+
+using namespace cocos2d;
+
+namespace {
+
+void isolateFiles(const std::string& temp) {
+    FileUtils* files = FileUtils::getInstance();
+    setenv("XDG_DATA_HOME", (temp + "data").c_str(), 1);
+    files->createDirectory(temp + "writable/");
+    files->setWritablePath(temp + "writable/");
+    files->createDirectory(temp + "resources/rova/");
+    files->addSearchPath(temp + "resources/", true);
+    setenv("ZANT_TEST_RESOURCES", (temp + "resources/").c_str(), 1);
+}
+
+LuaStack* boot() {
+    LuaEngine* engine = LuaEngine::getInstance();
+    ScriptEngineManager::getInstance()->setScriptEngine(engine);
+    LuaStack* stack = engine->getStack();
+    lua_State* L = stack->getState();
+    zant::openPbModule(L);
+    lua_pop(L, 1);  /* the module table */
+    zant::registerNativeBridge(L);
+    open_client_test_kit(L);
+    stack->clearStack();
+    return stack;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: zant-client-lua-test FILE...\n");
+        return 2;
+    }
+    const std::string temp = testkit::makeTempFolder("zant-client-lua");
+    isolateFiles(temp);
+    LuaStack* stack = boot();
+    LuaTestTally tally;
+    for (int i = 1; i < argc; ++i)
+        run_lua_test_file(stack, argv[i], tally);
+    std::printf("%d passed, %d failed\n", tally.passed, tally.failed);
+    testkit::removeTree(temp);
+    return tally.failed == 0 ? 0 : 1;
+}
