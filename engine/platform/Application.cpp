@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <thread>
 
@@ -18,6 +19,31 @@ namespace {
 Application* instance = nullptr;
 
 using Clock = std::chrono::steady_clock;
+
+volatile std::sig_atomic_t stopRequested = 0;
+
+// SIGINT and SIGTERM end the loop like a closed window, so an interrupted run (headless runs
+// have no window to close) still ends the Director and the view and exits cleanly. The previous
+// handlers come back when the loop is over.
+class StopSignals {
+public:
+    StopSignals() {
+        stopRequested = 0;
+        _previousInt = std::signal(SIGINT, request);
+        _previousTerm = std::signal(SIGTERM, request);
+    }
+    ~StopSignals() {
+        std::signal(SIGINT, _previousInt);
+        std::signal(SIGTERM, _previousTerm);
+    }
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+
+private:
+    static void request(int) { stopRequested = 1; }
+    void (*_previousInt)(int);
+    void (*_previousTerm)(int);
+};
 
 // The language subtag of one locale name ("pt" of "pt_BR.UTF-8@euro"); empty for "C", "POSIX"
 // and anything that is not a two- or three-letter language.
@@ -138,8 +164,9 @@ int Application::run() {
     }
 
     const unsigned long frameLimit = frameLimitFromEnvironment();
+    const StopSignals stopSignals;
     auto due = Clock::now();
-    while (!director->isEnded() && !(view && view->windowShouldClose())) {
+    while (!stopRequested && !director->isEnded() && !(view && view->windowShouldClose())) {
         director->mainLoop();
         ++_framesRun;
         if (frameLimit && _framesRun >= frameLimit)
@@ -150,6 +177,8 @@ int Application::run() {
             view->pollEvents();
         waitForNextFrame(due, director->getAnimationInterval());
     }
+    if (stopRequested)
+        log("Application: stopped by a signal");
 
     // Purging the Director ends the view; the view may outlive it only through our reference.
     Director::destroyInstance();

@@ -16,8 +16,8 @@ public:
     static Application* getInstance();
 
     // Launches, then runs one Director frame per animation interval until the window closes, the
-    // Director ends or ZANT_EXIT_AFTER_FRAMES frames have run; ends the Director and the view.
-    // Returns the process exit code.
+    // Director ends, ZANT_EXIT_AFTER_FRAMES frames have run or SIGINT/SIGTERM arrives; ends the
+    // Director and the view. Returns the process exit code.
     int run();
     // Frames run by the last run().
     unsigned int getFramesRun() const { return _framesRun; }

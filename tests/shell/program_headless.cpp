@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -55,6 +56,15 @@ private:
     std::vector<Saved> _saved;
 };
 
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
 // Runs the client to its end (killed after 30 s) and collects what it printed.
 ClientRun runClient(const std::vector<std::string>& args) {
     const std::string outputFile = "program_headless." + std::to_string(getpid()) + ".out";
@@ -63,15 +73,10 @@ ClientRun runClient(const std::vector<std::string>& args) {
     argv.insert(argv.end(), args.begin(), args.end());
     ClientRun run;
     run.exitCode = testkit::runProgram(argv, outputFile, std::chrono::seconds(30));
-    std::ifstream in(outputFile);
-    std::ostringstream text;
-    text << in.rdbuf();
-    run.output = text.str();
+    run.output = readFile(outputFile);
     unlink(outputFile.c_str());
     return run;
 }
-
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 } // namespace
 
@@ -109,6 +114,25 @@ TEST(ProgramHeadless, WindowedUnderDisplay) {
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_TRUE(contains(run.output, "zant-client: running windowed")) << run.output;
     EXPECT_TRUE(contains(run.output, "zant-client: 5 frames ran")) << run.output;
+}
+
+// A headless run without a frame limit has no window to close: SIGTERM ends it cleanly.
+TEST(ProgramHeadless, TerminateSignalEndsCleanly) {
+    ScopedEnv env({{"ZANT_HEADLESS", "1"}, {"ZANT_EXIT_AFTER_FRAMES", nullptr}});
+    const std::string outputFile = "program_headless_signal." + std::to_string(getpid()) + ".out";
+    unlink(outputFile.c_str());
+    testkit::ChildProcess child({clientPath, "-workdir", sampleDir}, outputFile);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!contains(readFile(outputFile), "running headless") && std::chrono::steady_clock::now() < deadline)
+        usleep(10 * 1000);
+    ASSERT_TRUE(contains(readFile(outputFile), "running headless")) << readFile(outputFile);
+    kill(child.pid(), SIGTERM);
+    ASSERT_TRUE(child.waitForExit(std::chrono::seconds(20)));
+    const std::string output = readFile(outputFile);
+    unlink(outputFile.c_str());
+    EXPECT_EQ(child.exitCode(), 0) << output;
+    EXPECT_TRUE(contains(output, "stopped by a signal")) << output;
+    EXPECT_TRUE(contains(output, "frames ran")) << output;
 }
 
 TEST(ProgramHeadless, BadArgumentsFail) {
