@@ -173,6 +173,33 @@ TEST_F(DebuggerPreload, SpeaksDbgpThroughBreakpointsSteppingAndInspection) {
     )");
 }
 
+TEST_F(DebuggerPreload, StepOverSkipsCallsAndStepOutReturns) {
+    zant::preloadDebuggerModule(L);
+    run(kScriptedIde);
+    run(R"(
+        ide.commands = {
+            "breakpoint_set -i 1 -t line -f file:///work/steps.lua -n 5",
+            "run -i 2",
+            "step_over -i 3",
+            "step_into -i 4",
+            "step_out -i 5",
+            "detach -i 6",
+        }
+        assert(require("debugger")("h", 9000, "k", "test.transport", "unix", "/work"))
+        local f = assert(loadstring(
+            "local function g(x)\n  local y = x * 2\n  return y\nend\nlocal a = g(1)\nlocal b = g(a)\nreturn b\n",
+            "@steps.lua"))
+        result = f()
+    )");
+    run(R"(
+        assert(result == 4)
+        has(packetFor(2), 'lineno="5"')
+        has(packetFor(3), 'lineno="6"')
+        has(packetFor(4), 'lineno="2"')
+        has(packetFor(5), 'lineno="7"')
+    )");
+}
+
 TEST_F(DebuggerPreload, UnreachableIdeIsReported) {
     zant::preloadDebuggerModule(L);
     run(kScriptedIde);
