@@ -97,12 +97,12 @@ protected:
     virtual void onViewPortChanged() {}
 
     Size _screenSize;
-    float _frameZoomFactor = 1.0f;
 
 private:
     void updateDesignResolutionSize();
 
     std::string _viewName;
+    float _frameZoomFactor = 1.0f;
     Vec2 _windowPosition;
     // What the caller asked for; FIXED_WIDTH/HEIGHT derive _designResolutionSize from it.
     Size _requestedDesignSize;
