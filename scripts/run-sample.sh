@@ -4,7 +4,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
-BUILD_DIR=$root/build "$root/scripts/build.sh" >/dev/null
+BUILD_DIR=$root/build "$root/scripts/build.sh" | tail -n 3
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "No display found: running headless (set ZANT_EXIT_AFTER_FRAMES to end after N frames; default 600)."
   export ZANT_HEADLESS=1

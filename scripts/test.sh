@@ -6,7 +6,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
 jobs=${JOBS:-$(nproc)}
-xvfb() { xvfb-run -a -s "-screen 0 1280x1024x24" "$@"; }
+# -noreset: Xvfb otherwise resets when its last client leaves, failing a window opened just then.
+xvfb() { xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$@"; }
 
 BUILD_DIR=$root/build "$root/scripts/build.sh"
 (cd "$root/build" && xvfb ctest --output-on-failure -j "$jobs" "$@")
