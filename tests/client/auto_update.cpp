@@ -4,6 +4,7 @@
 #include "tests/client/auto_update_support.h"
 
 #include "client/UpdateSearchPaths.h"
+#include "client/TlsWarmup.h"
 #include "client/UpdaterFolders.h"
 #include "engine/platform/Application.h"
 #include "engine/ui/Helper.h"
@@ -225,6 +226,43 @@ TEST_F(AutoUpdateTest, WithoutALayoutTheAlertSitsOnTheSceneAndPathsAreRestored) 
     ASSERT_TRUE(world.waitForCompletion());
     EXPECT_EQ(files->getSearchPaths(), saved);
     EXPECT_TRUE(files->isPopupNotify());
+}
+
+// Puts the warm-up state back whatever the test did.
+class WarmupState {
+public:
+    explicit WarmupState(int value) { zant::getTlsWarmupState().store(value); }
+    ~WarmupState() { zant::getTlsWarmupState().store(zant::kTlsWarmupIdle); }
+};
+
+TEST_F(AutoUpdateTest, FirstGatewayRequestWaitsForTheWarmupAtMost1500Ms) {
+    WarmupState running(zant::kTlsWarmupRunning);
+    serveGateway(FaultReply::ok(R"({"Res": ""})"));
+    world.start();
+    world.step(5);
+    EXPECT_TRUE(world.director()->getScheduler()->isScheduled("AutoUpdate_waitTlsWarmup", AutoUpdate::getInstance()));
+    world.clock.advance(milliseconds(1499));
+    world.step(5);
+    EXPECT_TRUE(server.requests().empty());
+    EXPECT_EQ(world.statusText(), "CHECKING");
+
+    world.clock.advance(milliseconds(1));
+    ASSERT_TRUE(world.waitForCompletion());
+    EXPECT_EQ(server.requests().size(), 1u);
+    EXPECT_TRUE(world.log.contains("[ZANT] GET gateway sau khi cho lam nong TLS 1500 ms (HET HAN, luong lam nong chua xong)"));
+}
+
+TEST_F(AutoUpdateTest, GatewayRequestGoesOutOnceTheWarmupIsDone) {
+    WarmupState running(zant::kTlsWarmupRunning);
+    serveGateway(FaultReply::ok(R"({"Res": ""})"));
+    world.start();
+    world.step(3);
+    world.clock.advance(milliseconds(300));
+    world.step(3);
+    EXPECT_TRUE(server.requests().empty());
+    zant::getTlsWarmupState().store(zant::kTlsWarmupDone);
+    ASSERT_TRUE(world.waitForCompletion());
+    EXPECT_TRUE(world.log.contains("TLS 300 ms (lam nong da xong)"));
 }
 
 struct ErrorCase {

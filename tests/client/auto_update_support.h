@@ -90,15 +90,15 @@ inline cocos2d::ui::Button* findButton(cocos2d::Node* node) {
 
 class UpdateWorld {
 public:
-    // window: a real window (needs a display); otherwise headless.
-    explicit UpdateWorld(bool window = false) {
+    // window: a real window (needs a display) of that frame size; otherwise headless.
+    explicit UpdateWorld(bool window = false, const cocos2d::Size& frame = cocos2d::Size(375, 667)) {
         if (window)
             unsetenv("ZANT_HEADLESS");
         else
             setenv("ZANT_HEADLESS", "1", 1);
         zant::AutoUpdate::destroyInstance();
         testkit::FrameStepper::resetDirector();
-        view = cocos2d::GLViewImpl::createWithRect("update", cocos2d::Rect(0, 0, 375, 667));
+        view = cocos2d::GLViewImpl::createWithRect("update", cocos2d::Rect(cocos2d::Vec2::ZERO, frame));
         view->retain();
         director()->setOpenGLView(view);
         auto* files = cocos2d::FileUtils::getInstance();
