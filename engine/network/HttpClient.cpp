@@ -37,6 +37,7 @@ bool isRegularFile(const std::string& path) {
 
 void fillResponse(HttpResponse* response, HttpResult& result) {
     response->setSucceed(result.succeed);
+    response->setTransferComplete(result.completed);
     response->setResponseCode(result.responseCode);
     response->setResponseData(&result.body);
     response->setResponseHeader(&result.header);

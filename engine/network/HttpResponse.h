@@ -30,6 +30,11 @@ public:
     bool isSucceed() const { return _succeed; }
     void setSucceed(bool value) { _succeed = value; }
 
+    // True when a whole response arrived, whatever its status (false: no answer, a cut body,
+    // a timeout).
+    bool isTransferComplete() const { return _transferComplete; }
+    void setTransferComplete(bool value) { _transferComplete = value; }
+
     // The body of the final response (after redirects), also for error statuses.
     std::vector<char>* getResponseData() { return &_responseData; }
     void setResponseData(std::vector<char>* data) { _responseData = *data; }
@@ -52,6 +57,7 @@ public:
 private:
     HttpRequest* _request;
     bool _succeed = false;
+    bool _transferComplete = false;
     std::vector<char> _responseData;
     std::vector<char> _responseHeader;
     long _responseCode = 0;

@@ -115,6 +115,7 @@ void HttpTransfer::finish(CURLcode code) {
     long status = 0;
     curl_easy_getinfo(_curl, CURLINFO_RESPONSE_CODE, &status);
     _result.responseCode = status;
+    _result.completed = code == CURLE_OK;
     _result.succeed = code == CURLE_OK && status >= 200 && status < 300;
     if (code != CURLE_OK)
         _result.error = _errorBuffer[0] ? _errorBuffer : curl_easy_strerror(code);

@@ -31,6 +31,7 @@ struct HttpTask {
 struct HttpResult {
     unsigned long id = 0;
     bool succeed = false;
+    bool completed = false;  // the exchange ended normally, whatever the status
     long responseCode = 0;
     std::vector<char> body;
     std::vector<char> header;

@@ -2,7 +2,9 @@
 
 #include <lua.hpp>
 
+#include <chrono>
 #include <iterator>
+#include <thread>
 #include <vector>
 
 #include "engine/base/Acceleration.h"
@@ -39,6 +41,35 @@ int stepFrames(lua_State* L) {
     for (int i = 0; i < frames; ++i)
         Director::getInstance()->mainLoop(dt);
     return 0;
+}
+
+// (predicate [, seconds]): steps 1/60 s frames until predicate() answers true, with a
+// millisecond's pause between frames so worker threads get to run; false once `seconds`
+// (default 10) of wall time have passed. The predicate lives in the registry while frames run:
+// handlers called from a frame reset the Lua stack of this call.
+int stepUntil(lua_State* L) {
+    luaL_checktype(L, 1, LUA_TFUNCTION);
+    const auto limit = std::chrono::duration<double>(luaL_optnumber(L, 2, 10.0));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::nanoseconds>(limit);
+    lua_pushvalue(L, 1);
+    const int predicate = luaL_ref(L, LUA_REGISTRYINDEX);
+    for (;;) {
+        lua_rawgeti(L, LUA_REGISTRYINDEX, predicate);
+        if (lua_pcall(L, 0, 1, 0) != 0) {
+            luaL_unref(L, LUA_REGISTRYINDEX, predicate);
+            return lua_error(L);
+        }
+        const bool done = lua_toboolean(L, -1);
+        lua_pop(L, 1);
+        if (done || std::chrono::steady_clock::now() >= deadline) {
+            luaL_unref(L, LUA_REGISTRYINDEX, predicate);
+            lua_settop(L, 0);
+            lua_pushboolean(L, done);
+            return 1;
+        }
+        Director::getInstance()->mainLoop(1.0f / 60.0f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 // The record of each event kind, built from the Lua arguments after the kind.
@@ -161,6 +192,7 @@ int registryCount(lua_State* L) {
 const luaL_Reg kit[] = {
     {"test", test},
     {"stepFrames", stepFrames},
+    {"stepUntil", stepUntil},
     {"sendScriptEvent", sendScriptEvent},
     {"findHandler", findHandler},
     {"registryCount", registryCount},

@@ -3,6 +3,8 @@
 // The "testkit" table that Lua test files use:
 //   testkit.test(name, function)         registers a case (run after the file's body)
 //   testkit.stepFrames(n [, dt])          runs n director frames with a fixed step (default 1/60 s)
+//   testkit.stepUntil(predicate [, s])    runs 1/60 s frames (1 ms apart) until predicate() is true;
+//                                         false when s seconds (default 10) of wall time passed
 //   testkit.sendScriptEvent(kind, ...)    hands the engine's script event of that kind to the
 //                                         installed engine and answers its result; after the kind:
 //       0 node event (node, action)         5 touches (phase, layer, {touch, ...})

@@ -12,6 +12,8 @@
 #include "engine/base/ScriptEngineProtocol.h"
 #include "engine/lua-generated/GeneratedModules.h"
 #include "lua-host/LuaEngine.h"
+#include "manual/audio/CocosDenshionModule.h"
+#include "manual/network/NetworkModule.h"
 #include "tests/lua-runner/LuaTestFile.h"
 
 using namespace cocos2d;
@@ -39,14 +41,15 @@ bool parse(int argc, char** argv, Options& options) {
     return !options.files.empty() && (options.key == nullptr) == (options.sign == nullptr);
 }
 
-// The areas the client's boot step registers after the stack exists, with "_G" on top as the
-// module entry points do.
+// The areas the client's boot step registers after the stack exists: its module entry points
+// where they exist, else the generated modules with "_G" on top as the entry points do.
 void open_boot_modules(lua_State* L) {
+    open_cocosdenshion_module(L);
+    open_network_module(L);
     lua_getglobal(L, "_G");
     if (lua_istable(L, -1)) {
         register_generated_extension_module(L);
         register_generated_studio_module(L);
-        register_generated_cocosdenshion_module(L);
     }
     lua_pop(L, 1);
 }

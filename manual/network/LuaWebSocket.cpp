@@ -1,0 +1,70 @@
+#include "manual/network/LuaWebSocket.h"
+
+#include "engine/base/ScriptEngineProtocol.h"
+#include "lua-host/LuaEngine.h"
+#include "lua-host/ScriptHandlerMgr.h"
+#include "manual/BindingSupport.h"
+
+using cocos2d::ScriptHandlerKind;
+using cocos2d::ScriptHandlerMgr;
+using cocos2d::network::WebSocket;
+
+namespace {
+
+// The Lua stack of the installed script engine; null when none (or another kind) is installed.
+cocos2d::LuaStack* installed_lua_stack() {
+    auto* engine = dynamic_cast<cocos2d::LuaEngine*>(cocos2d::ScriptEngineManager::getInstance()->getScriptEngine());
+    return engine ? engine->getStack() : nullptr;
+}
+
+void push_byte_array(lua_State* L, const char* bytes, ssize_t length) {
+    lua_createtable(L, static_cast<int>(length), 0);
+    for (ssize_t i = 0; i < length; ++i) {
+        lua_pushinteger(L, static_cast<unsigned char>(bytes[i]));
+        lua_rawseti(L, -2, static_cast<int>(i + 1));
+    }
+}
+
+} // namespace
+
+LuaWebSocket::~LuaWebSocket() {
+    ScriptHandlerMgr::getInstance()->removeObjectAllHandlers(this);
+}
+
+void LuaWebSocket::onOpen(WebSocket* ws) {
+    if (auto* self = dynamic_cast<LuaWebSocket*>(ws))
+        send_handler_event(self, ScriptHandlerKind::WebSocketOpen);
+}
+
+void LuaWebSocket::onMessage(WebSocket* ws, const WebSocket::Data& data) {
+    auto* self = dynamic_cast<LuaWebSocket*>(ws);
+    if (!self)
+        return;
+    const int handler = ScriptHandlerMgr::getInstance()->findObjectHandler(self, ScriptHandlerKind::WebSocketMessage);
+    cocos2d::LuaStack* stack = installed_lua_stack();
+    if (handler <= 0 || !stack)
+        return;
+    // The handler may end the socket's life (a collection inside it): nothing below touches it.
+    if (data.isBinary) {
+        if (!data.bytes)
+            return;
+        if (!lua_checkstack(stack->getState(), 2))
+            return;
+        push_byte_array(stack->getState(), data.bytes, data.len);
+        stack->runHandler(handler, 1);
+        stack->clearStack();
+    } else {
+        stack->pushString(data.bytes ? data.bytes : "", static_cast<int>(data.len));
+        stack->runHandler(handler, 1);
+    }
+}
+
+void LuaWebSocket::onClose(WebSocket* ws) {
+    if (auto* self = dynamic_cast<LuaWebSocket*>(ws))
+        send_handler_event(self, ScriptHandlerKind::WebSocketClose);
+}
+
+void LuaWebSocket::onError(WebSocket* ws, const WebSocket::ErrorCode& error) {
+    if (auto* self = dynamic_cast<LuaWebSocket*>(ws))
+        send_handler_event(self, ScriptHandlerKind::WebSocketError);
+}
