@@ -1,0 +1,108 @@
+-- cc.WebSocket against the echo server of tests/fixtures/websocket_echo.py (run by
+-- tests/bindings/network_peers.cpp, which names it in the environment):
+--   ZANT_TEST_WS    ws:// address of the echo server
+--   ZANT_TEST_WSS   wss:// address of the TLS echo server (test CA as "cacert.pem" beside us)
+
+local WS = assert(os.getenv("ZANT_TEST_WS"), "ZANT_TEST_WS not set")
+local WSS = assert(os.getenv("ZANT_TEST_WSS"), "ZANT_TEST_WSS not set")
+
+local OPEN, MESSAGE, CLOSE, ERROR = 0, 1, 2, 3
+
+-- A socket whose handlers write down what happens; answers once the first event came.
+local function connect(url, protocol)
+    local ws = protocol and cc.WebSocket:createByAProtocol(url, protocol) or cc.WebSocket:create(url)
+    local log = { events = {}, messages = {} }
+    local function note(name) log.events[#log.events + 1] = name end
+    ws:registerScriptHandler(function() note("open") end, OPEN)
+    ws:registerScriptHandler(function(message)
+        note("message")
+        log.messages[#log.messages + 1] = message
+    end, MESSAGE)
+    ws:registerScriptHandler(function() note("close") end, CLOSE)
+    ws:registerScriptHandler(function() note("error") end, ERROR)
+    assert(testkit.stepUntil(function() return #log.events > 0 end), "nothing from " .. url)
+    return ws, log
+end
+
+local function next_message(log)
+    local count = #log.messages
+    assert(testkit.stepUntil(function() return #log.messages > count end), "no message")
+    return log.messages[count + 1]
+end
+
+local function wait_closed(ws, log)
+    assert(testkit.stepUntil(function() return log.events[#log.events] == "close" end), "not closed")
+    assert(ws:getReadyState() == 3)
+end
+
+local function same_bytes(array, bytes)
+    if type(array) ~= "table" or #array ~= #bytes then
+        return false
+    end
+    for i = 1, #bytes do
+        if array[i] ~= bytes:byte(i) then
+            return false
+        end
+    end
+    return true
+end
+
+testkit.test("open, then text and binary messages come back", function()
+    local ws, log = connect(WS)
+    assert(log.events[1] == "open" and ws:getReadyState() == 1)
+    ws:sendString("hello")
+    assert(next_message(log) == "hello")
+    ws:sendString("\0\255")
+    local binary = next_message(log)
+    assert(same_bytes(binary, "\0\255") and binary[1] == 0 and binary[2] == 255)
+    ws:sendString("text\0with a zero")
+    assert(same_bytes(next_message(log), "text\0with a zero"), "sent whole, as binary")
+    local long = string.rep("0123456789", 10000)
+    ws:sendString(long)
+    assert(next_message(log) == long)
+    ws:close()
+    assert(ws:getReadyState() == 2)
+    wait_closed(ws, log)
+    local all = table.concat(log.events, ",")
+    assert(all:find("^open,message.*,close$") and not all:find("error"), all)
+end)
+
+testkit.test("the server closes: close handler, no error", function()
+    local ws, log = connect(WS)
+    ws:sendString("close-me")
+    wait_closed(ws, log)
+    assert(table.concat(log.events, ",") == "open,close", table.concat(log.events, ","))
+end)
+
+testkit.test("the server drops the connection: error handler, then close handler", function()
+    local ws, log = connect(WS)
+    ws:sendString("drop-me")
+    wait_closed(ws, log)
+    assert(table.concat(log.events, ",") == "open,error,close", table.concat(log.events, ","))
+end)
+
+testkit.test("the chosen protocol is one the script offered", function()
+    local ws, log = connect(WS, "superchat")
+    ws:sendString("protocol?")
+    assert(next_message(log) == "superchat")
+    ws:close()
+    wait_closed(ws, log)
+end)
+
+testkit.test("an unregistered message handler is not called", function()
+    local ws, log = connect(WS)
+    ws:unregisterScriptHandler(MESSAGE)
+    ws:sendString("unheard")
+    ws:sendString("close-me")
+    wait_closed(ws, log)
+    assert(#log.messages == 0)
+end)
+
+testkit.test("wss with the bundle beside the program", function()
+    local ws, log = connect(WSS)
+    assert(log.events[1] == "open", table.concat(log.events, ","))
+    ws:sendString("secret")
+    assert(next_message(log) == "secret")
+    ws:close()
+    wait_closed(ws, log)
+end)

@@ -1,0 +1,139 @@
+-- cc.XMLHttpRequest against nginx on 127.0.0.1 (run by tests/bindings/network_peers.cpp, which
+-- starts the servers and names them in the environment):
+--   ZANT_TEST_HTTP   nginx over HTTP: the files data.json, hello.txt, bytes.bin and the
+--                    locations /method, /headers, /body, /twice, /created, /broken
+--   ZANT_TEST_HTTPS  the same nginx over HTTPS, with the test CA as "cacert.pem" beside us
+--   ZANT_TEST_SLOW   an address that answers "late" after half a second
+
+local HTTP = assert(os.getenv("ZANT_TEST_HTTP"), "ZANT_TEST_HTTP not set")
+local HTTPS = assert(os.getenv("ZANT_TEST_HTTPS"), "ZANT_TEST_HTTPS not set")
+local SLOW = assert(os.getenv("ZANT_TEST_SLOW"), "ZANT_TEST_SLOW not set")
+local DATA_JSON = '{"name":"zant","list":[1,2,3]}'
+
+-- Sends one request and answers what the handler saw (the object is released after it).
+local function fetch(method, url, options)
+    options = options or {}
+    local xhr = cc.XMLHttpRequest:new()
+    xhr:open(method, url)
+    if options.responseType then
+        xhr.responseType = options.responseType
+    end
+    for _, header in ipairs(options.headers or {}) do
+        xhr:setRequestHeader(header[1], header[2])
+    end
+    local seen
+    xhr:registerScriptHandler(function()
+        seen = {
+            readyState = xhr.readyState, status = xhr.status, statusText = xhr.statusText,
+            text = xhr.responseText, response = xhr.response, all = xhr:getAllResponseHeaders(),
+            contentType = xhr:getResponseHeader("Content-Type"),
+            lowerCase = xhr:getResponseHeader("content-type"),
+            twice = xhr:getResponseHeader("X-Twice"),
+        }
+    end)
+    if options.body then
+        xhr:send(options.body)
+    else
+        xhr:send()
+    end
+    assert(testkit.stepUntil(function() return seen ~= nil end), "no answer from " .. url)
+    return seen, xhr
+end
+
+testkit.test("a .json address gives the body as the JSON response once done", function()
+    local seen = fetch("GET", HTTP .. "/data.json")
+    assert(seen.readyState == 4 and seen.status == 200, seen.status)
+    assert(seen.statusText == "200 OK", seen.statusText)
+    assert(seen.response == DATA_JSON and seen.text == DATA_JSON)
+    assert(seen.contentType == "application/json", seen.contentType)
+    assert(seen.lowerCase == nil, "header names are matched exactly")
+end)
+
+testkit.test("text and byte-array responses", function()
+    local text = fetch("GET", HTTP .. "/hello.txt")
+    assert(text.response == "hello" and text.text == "hello")
+    local bytes = fetch("GET", HTTP .. "/bytes.bin", { responseType = 1 })
+    assert(type(bytes.response) == "table" and #bytes.response == 3)
+    assert(bytes.response[1] == 0 and bytes.response[2] == 1 and bytes.response[3] == 255)
+end)
+
+testkit.test("the four methods reach the server", function()
+    for _, method in ipairs({ "GET", "POST", "PUT", "DELETE", "get", "post", "put", "delete" }) do
+        local seen = fetch(method, HTTP .. "/method")
+        assert(seen.status == 200 and seen.text == method:upper(), method .. " -> " .. seen.text)
+    end
+end)
+
+testkit.test("a method outside the eight known spellings is refused before sending", function()
+    local seen = fetch("patch", HTTP .. "/data.json")
+    assert(seen.readyState == 1 and seen.status == 0 and seen.statusText == "")
+    assert(seen.response == nil, "the failed request has no JSON response")
+end)
+
+testkit.test("bodies are sent only with POST and PUT", function()
+    local expected = { GET = "GET:", POST = "POST:payload", PUT = "PUT:payload", DELETE = "DELETE:" }
+    for method, answer in pairs(expected) do
+        local seen = fetch(method, HTTP .. "/body", { body = "payload" })
+        assert(seen.text == answer, method .. " -> " .. seen.text)
+    end
+end)
+
+testkit.test("a request header set twice goes out once with both values", function()
+    local seen = fetch("GET", HTTP .. "/headers", { headers = { { "X-Foo", "first" }, { "X-Foo", "second" } } })
+    assert(seen.text == "first,second", seen.text)
+end)
+
+testkit.test("all response headers: name order, one line each, no carriage return", function()
+    local seen = fetch("GET", HTTP .. "/hello.txt")
+    assert(not seen.all:find("\r"), "carriage return kept")
+    assert(seen.all:find("Content-Type: text/plain\n", 1, true), seen.all)
+    assert(seen.all:find("Content-Length: 5\n", 1, true), seen.all)
+    local previous = ""
+    for name, value in seen.all:gmatch("([^\n]-): ([^\n]*)\n") do
+        assert(name > previous, "names out of order: " .. seen.all)
+        assert(value ~= "" and not value:find("^ "), name)
+        previous = name
+    end
+    assert(seen.twice == nil)
+    local twice = fetch("GET", HTTP .. "/twice")
+    assert(twice.twice == "two", "a repeated response header keeps its last value")
+end)
+
+testkit.test("statuses other than 200 leave the request unfinished", function()
+    for _, case in ipairs({ { "/missing.txt", "404 Not Found" }, { "/created", "201 Created" }, { "/broken", "500 Internal Server Error" } }) do
+        local seen = fetch("GET", HTTP .. case[1])
+        assert(seen.readyState == 1 and seen.status == 0, case[1])
+        assert(seen.text == "" and seen.statusText == case[2], case[1] .. ": " .. seen.statusText)
+    end
+end)
+
+testkit.test("HTTPS with the bundle beside the program", function()
+    local seen = fetch("GET", HTTPS .. "/hello.txt")
+    assert(seen.status == 200 and seen.text == "hello")
+end)
+
+testkit.test("a sent request lives until its response and is released after it", function()
+    local xhr = cc.XMLHttpRequest:new()
+    xhr:open("GET", SLOW)
+    local answered = false
+    xhr:registerScriptHandler(function() answered = xhr.responseText end)
+    xhr:send()
+    testkit.stepFrames(3)  -- past the end of the frame that would have freed it
+    assert(not testkit.isNull(xhr) and not answered)
+    assert(testkit.stepUntil(function() return answered end), "no answer")
+    assert(answered == "late")
+    testkit.stepFrames(1)
+    assert(testkit.isNull(xhr))
+end)
+
+testkit.test("abort before the response: no handler call, ready state 0", function()
+    local xhr = cc.XMLHttpRequest:new()
+    xhr:open("GET", SLOW)
+    local called = false
+    xhr:registerScriptHandler(function() called = true end)
+    xhr:send()
+    xhr:abort()
+    assert(xhr.readyState == 0)
+    assert(testkit.stepUntil(function() return testkit.isNull(xhr) end), "never released")
+    assert(not called)
+end)
