@@ -1,8 +1,8 @@
 // zant-client-lua-test FILE...
-// Runs Lua test files in a Lua host booted the way the client's boot step boots it, with the
-// client's script services installed: the "pb" module, then the native bridge (zant_native,
-// the protected-string globals and the start-up script); adds the "clienttest" table
-// (ClientTestKit.h). Prints "N passed, N failed" and exits non-zero when anything failed.
+// Runs Lua test files in a Lua host booted the way the client's boot step boots it: the
+// engine's module entry points, then the client's script services (the "pb" module, then the
+// native bridge with zant_native, the protected-string globals and the start-up script).
+// Prints "N passed, N failed" and exits non-zero when anything failed.
 //
 // Everything the services write stays in a private temporary folder, removed at exit:
 //   XDG_DATA_HOME                 <temp>/data   (the data-protection key)
@@ -20,7 +20,8 @@
 #include "engine/base/ScriptEngineProtocol.h"
 #include "engine/platform/FileUtils.h"
 #include "lua-host/LuaEngine.h"
-#include "tests/client-lua-runner/ClientTestKit.h"
+#include "manual/audio/CocosDenshionModule.h"
+#include "manual/network/NetworkModule.h"
 #include "tests/kit/TestFiles.h"
 #include "tests/lua-runner/LuaTestFile.h"
 
@@ -43,10 +44,12 @@ LuaStack* boot() {
     ScriptEngineManager::getInstance()->setScriptEngine(engine);
     LuaStack* stack = engine->getStack();
     lua_State* L = stack->getState();
+    // In the boot step's order: the module entry points that exist so far, then the client's.
+    open_cocosdenshion_module(L);
+    open_network_module(L);
     zant::openPbModule(L);
     lua_pop(L, 1);  /* the module table */
     zant::registerNativeBridge(L);
-    open_client_test_kit(L);
     stack->clearStack();
     return stack;
 }

@@ -10,11 +10,21 @@
 #include <chrono>
 #include <cstdlib>
 #include <thread>
+#include <vector>
 
 #include "tests/kit/LogCapture.h"
 #include "tests/kit/TestFiles.h"
 
 namespace {
+
+std::vector<std::string> sortedLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        lines.push_back(text.substr(start, end - start));
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
 
 class ExternalUrl : public ::testing::Test {
 protected:
@@ -49,8 +59,10 @@ TEST_F(ExternalUrl, AllowedSchemesAreOpened) {
                              "HTTPS://EXAMPLE.INVALID/"};
     for (const char* url : allowed)
         EXPECT_TRUE(zant::openExternalUrl(url)) << url;
-    EXPECT_EQ("https://t.me/zant\nhttp://example.invalid/a?b=c\ntg://resolve?domain=zant\nHTTPS://EXAMPLE.INVALID/\n",
-              opened(4));
+    // The openers run side by side, so their lines come in any order.
+    EXPECT_EQ(sortedLines("https://t.me/zant\nhttp://example.invalid/a?b=c\ntg://resolve?domain=zant\n"
+                          "HTTPS://EXAMPLE.INVALID/\n"),
+              sortedLines(opened(4)));
 }
 
 TEST_F(ExternalUrl, OtherAddressesAreRefusedAndLoggedWithoutQuery) {

@@ -98,9 +98,12 @@ TEST_F(ProtectedBlobTest, PrefixDecidesNotProtected) {
 TEST_F(ProtectedBlobTest, TamperedBodyFails) {
     const std::string blob = ProtectedBlob::protect("value");
     std::string out;
+    const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     for (std::size_t i = 8; i < blob.size() && blob[i] != '='; ++i) {
+        // Flips the top bit of the character's six: a bit that always lands in a decoded byte
+        // (the low bits of the last character may be padding, which the reader drops).
         std::string tampered = blob;
-        tampered[i] = tampered[i] == 'A' ? 'B' : 'A';
+        tampered[i] = alphabet[alphabet.find(blob[i]) ^ 0x20];
         EXPECT_EQ(ProtectedBlob::Failed, ProtectedBlob::unprotect(tampered, out)) << i;
     }
 }

@@ -18,15 +18,6 @@ function fakes.logged(text)
     return false
 end
 
-function fakes.loggedPrefix(text)
-    for _, line in ipairs(fakes.logs) do
-        if line:sub(1, #text + 9) == "[ZANTGW] " .. text then
-            return true
-        end
-    end
-    return false
-end
-
 -- A Platform module as the game ships it; its own native calls are recorded.
 function fakes.installPlatform(withNotError)
     local Platform = {}
@@ -88,28 +79,6 @@ fakes.requests = {}
 -- Requests that the test ends by hand, for exact control over the order of events.
 function fakes.useHandFinishedRequests()
     cc.XMLHttpRequest = FakeRequest
-end
-
--- Requests that really go out, over the engine's HTTP client; used while the engine's own
--- cc.XMLHttpRequest is not registered in this host.
-local HttpRequest = setmetatable({}, { __index = FakeRequest })
-HttpRequest.__index = HttpRequest
-function HttpRequest:new()
-    local request = setmetatable({}, HttpRequest)
-    fakes.requests[#fakes.requests + 1] = request
-    return request
-end
-function HttpRequest:send()
-    clienttest.httpGet(self.url, function(status, body)
-        -- As the engine's request reports it: status 200 or 0, the body as a string.
-        self:finish(status == 200 and 200 or 0, body)
-    end)
-end
-
-function fakes.useRealRequests()
-    if not cc.XMLHttpRequest then
-        cc.XMLHttpRequest = HttpRequest
-    end
 end
 
 function fakes.writeGateway(text)
