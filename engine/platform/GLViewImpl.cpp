@@ -10,6 +10,11 @@
 #include <cstring>
 #include <thread>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
+
 namespace cocos2d {
 
 namespace {
@@ -45,6 +50,23 @@ void releaseGlfw() {
     if (glfwUsers > 0 && --glfwUsers == 0)
         glfwTerminate();
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+// Mesa's driver keeps a few small allocations past its unloading when GLFW closes the display,
+// and the leak checker then cannot even tell which library made them. Kept loaded to the end of
+// the process, the driver still holds them and nothing is reported.
+void keepGLDriversLoaded() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            if (info->dlpi_name && std::strstr(info->dlpi_name, "_dri.so"))
+                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
+#else
+void keepGLDriversLoaded() {}
+#endif
 
 bool envIsSet(const char* name) {
     const char* value = std::getenv(name);
@@ -148,6 +170,7 @@ bool GLViewImpl::openWindow(const Rect& rect) {
     log("GLView: OpenGL %s (%s)", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
         reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
 
+    keepGLDriversLoaded();
     installWindowCallbacks();
     onViewPortChanged();
     return true;

@@ -8,9 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-#include <link.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -20,21 +17,6 @@ using namespace cocos2d;
 
 namespace {
 
-// Mesa's driver keeps a few small allocations past its unloading when GLFW closes the display,
-// and the leak report then cannot even tell which library made them. Kept loaded to the end of
-// the process, the driver still holds them and nothing is reported.
-void keepGLDriversLoaded() {
-    std::vector<std::string> drivers;
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void* found) {
-            if (info->dlpi_name && std::strstr(info->dlpi_name, "_dri.so"))
-                static_cast<std::vector<std::string>*>(found)->push_back(info->dlpi_name);
-            return 0;
-        },
-        &drivers);
-    for (const std::string& driver : drivers)
-        dlopen(driver.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-}
 
 class WindowedView : public ::testing::Test {
 protected:
@@ -50,7 +32,6 @@ protected:
         ASSERT_NE(view, nullptr);
         view->retain();
         ASSERT_FALSE(view->isHeadless()) << "a display is set but no window opened";
-        keepGLDriversLoaded();
     }
     void TearDown() override {
         if (view) {
