@@ -32,19 +32,6 @@ bool areProtocolTokens(const std::vector<std::string>& names) {
     return true;
 }
 
-// Any thread: hands the event to the main thread, where it reaches the socket unless the
-// socket is gone by then.
-void postToMainThread(WebSocketEvent event, std::weak_ptr<int> alive,
-                      const std::function<void(WebSocketEvent&)>& deliver) {
-    Scheduler* scheduler = Director::getInstance()->getScheduler();
-    if (!scheduler)
-        return;
-    scheduler->performFunctionInCocosThread([event = std::move(event), alive, deliver]() mutable {
-        if (alive.lock())
-            deliver(event);
-    });
-}
-
 } // namespace
 
 WebSocket::WebSocket() : _alive(std::make_shared<int>(0)) {}
@@ -72,12 +59,7 @@ bool WebSocket::init(Delegate& delegate, const std::string& url, const std::vect
     }
     const std::string caFile =
         caFilePath.empty() ? HttpClient::getInstance()->caBundleForRequests() : caFilePath;
-    std::weak_ptr<int> alive = _alive;
-    std::function<void(WebSocketEvent&)> deliver = [this](WebSocketEvent& event) { this->deliver(event); };
-    _connection = WebSocketConnection::start(address, offered, caFile,
-                                             [alive, deliver](WebSocketEvent&& event) {
-                                                 postToMainThread(std::move(event), alive, deliver);
-                                             });
+    _connection = WebSocketConnection::start(address, offered, caFile, mainThreadSink());
     if (!_connection) {
         reportStartFailure();
         return false;
@@ -85,15 +67,30 @@ bool WebSocket::init(Delegate& delegate, const std::string& url, const std::vect
     return true;
 }
 
+// Callable on any thread: hands each event to the main thread, where it reaches the socket
+// unless the socket is gone by then.
+std::function<void(WebSocketEvent&&)> WebSocket::mainThreadSink() {
+    std::weak_ptr<int> alive = _alive;
+    return [this, alive](WebSocketEvent&& event) {
+        Scheduler* scheduler = Director::getInstance()->getScheduler();
+        if (!scheduler)
+            return;
+        scheduler->performFunctionInCocosThread([this, alive, event = std::move(event)]() mutable {
+            if (alive.lock())
+                deliver(event);
+        });
+    };
+}
+
 void WebSocket::reportStartFailure() {
-    std::function<void(WebSocketEvent&)> deliver = [this](WebSocketEvent& event) { this->deliver(event); };
+    const auto sink = mainThreadSink();
     WebSocketEvent error;
     error.kind = WebSocketEvent::Kind::Error;
     error.error = ErrorCode::CONNECTION_FAILURE;
-    postToMainThread(std::move(error), _alive, deliver);
+    sink(std::move(error));
     WebSocketEvent closed;
     closed.kind = WebSocketEvent::Kind::Close;
-    postToMainThread(std::move(closed), _alive, deliver);
+    sink(std::move(closed));
 }
 
 void WebSocket::send(const std::string& message) {

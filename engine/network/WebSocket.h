@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,6 +69,7 @@ public:
     const std::string& getProtocol() const { return _protocol; }
 
 private:
+    std::function<void(WebSocketEvent&&)> mainThreadSink();
     // Main thread: one event that the network thread reported.
     void deliver(WebSocketEvent& event);
     void reportStartFailure();
