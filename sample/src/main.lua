@@ -1,5 +1,28 @@
 -- Entry script of the sample game: once the client has booted (after the start-up update, when
 -- there is one), it shows a small title scene of its own.
+--
+-- The update unpacks newer files into the writable folder's "auc/Resources/". When it brought a
+-- newer copy of this script, that copy runs instead, with the updated folders searched first.
+
+local SUBTITLE = "Đang khởi động game..."
+
+local function runUpdatedCopy()
+    if sample_running_updated_copy or not (cc and cc.FileUtils) then
+        return false
+    end
+    local files = cc.FileUtils:getInstance()
+    local updated = files:getWritablePath() .. "auc/Resources/"
+    if not files:isFileExist(updated .. "src/main.lua") then
+        return false
+    end
+    sample_running_updated_copy = true
+    files:addSearchPath(updated, true)
+    files:addSearchPath(updated .. "res", true)
+    files:addSearchPath(updated .. "src", true)
+    release_print("sample: running the updated scripts from " .. updated)
+    require "main"
+    return true
+end
 
 local function colour(r, g, b, a)
     return { r = r, g = g, b = b, a = a or 255 }
@@ -22,7 +45,7 @@ end
 
 local function showTitleScene()
     if not (cc and cc.Director and cc.Scene and cc.LayerColor and cc.Label) then
-        print("sample: the engine's Lua modules are missing; no scene shown")
+        release_print("sample: the engine's Lua modules are missing; no scene shown")
         return
     end
     local director = cc.Director:getInstance()
@@ -33,7 +56,7 @@ local function showTitleScene()
     local scene = cc.Scene:create()
     scene:addChild(cc.LayerColor:create(colour(27, 36, 82)))
     addLabel(scene, "ZANT", 96, centreX, centreY + 60)
-    addLabel(scene, "Đang khởi động game...", 28, centreX, centreY - 40)
+    addLabel(scene, SUBTITLE, 28, centreX, centreY - 40)
 
     local running = director.getRunningScene and director:getRunningScene()
     if running then
@@ -41,10 +64,13 @@ local function showTitleScene()
     else
         director:runWithScene(scene)
     end
-    print("Hello from the zant sample game")
+    release_print("sample: " .. SUBTITLE)
 end
 
-local ok, err = pcall(showTitleScene)
-if not ok then
-    print("sample: cannot show the title scene: " .. tostring(err))
+if not runUpdatedCopy() then
+    release_print("Hello from the zant sample game")
+    local ok, err = pcall(showTitleScene)
+    if not ok then
+        release_print("sample: cannot show the title scene: " .. tostring(err))
+    end
 end

@@ -1,7 +1,8 @@
 // The real zant-client program, started as a child process: it must come up, run the requested
-// number of frames and end cleanly, with or without a display.
+// number of frames and end cleanly, with or without a display, and boot the game's scripts.
 
 #include "tests/kit/ChildProcess.h"
+#include "tests/kit/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -67,6 +68,9 @@ std::string readFile(const std::string& path) {
 
 // Runs the client to its end (killed after 30 s) and collects what it printed.
 ClientRun runClient(const std::vector<std::string>& args) {
+    // The program's data in the user's folder stays in the test's own.
+    const testkit::TempFolder data("zant-client-data");
+    const ScopedEnv dataHome(std::vector<std::pair<std::string, const char*>>{{"XDG_DATA_HOME", data.path().c_str()}});
     const std::string outputFile = "program_headless." + std::to_string(getpid()) + ".out";
     unlink(outputFile.c_str());
     std::vector<std::string> argv{clientPath};
@@ -86,7 +90,7 @@ TEST(ProgramHeadless, RunsFramesAndExitsCleanly) {
     const ClientRun run = runClient({"-workdir", sampleDir});
     const auto took = std::chrono::steady_clock::now() - started;
     EXPECT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_TRUE(contains(run.output, "zant-client: running headless")) << run.output;
+    EXPECT_TRUE(contains(run.output, "GLView: ZANT_HEADLESS=1, running headless")) << run.output;
     EXPECT_TRUE(contains(run.output, "zant-client: 5 frames ran")) << run.output;
     // The loop keeps the 1/60 s frame interval without a window too: 4 waits between 5 frames.
     EXPECT_GE(took, std::chrono::milliseconds(60));
@@ -101,7 +105,7 @@ TEST(ProgramHeadless, NoDisplayFallsBackToHeadless) {
     const ClientRun run = runClient({"-workdir", sampleDir});
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_TRUE(contains(run.output, "no display")) << run.output;
-    EXPECT_TRUE(contains(run.output, "zant-client: running headless")) << run.output;
+    EXPECT_TRUE(contains(run.output, "running headless")) << run.output;
     EXPECT_TRUE(contains(run.output, "zant-client: 3 frames ran")) << run.output;
 }
 
@@ -112,13 +116,15 @@ TEST(ProgramHeadless, WindowedUnderDisplay) {
     ScopedEnv env({{"ZANT_HEADLESS", nullptr}, {"ZANT_EXIT_AFTER_FRAMES", "5"}});
     const ClientRun run = runClient({"-workdir", sampleDir});
     EXPECT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_TRUE(contains(run.output, "zant-client: running windowed")) << run.output;
+    EXPECT_TRUE(contains(run.output, "GLView: OpenGL")) << run.output;
+    EXPECT_FALSE(contains(run.output, "running headless")) << run.output;
     EXPECT_TRUE(contains(run.output, "zant-client: 5 frames ran")) << run.output;
 }
 
 // A headless run without a frame limit has no window to close: SIGTERM ends it cleanly.
 TEST(ProgramHeadless, TerminateSignalEndsCleanly) {
-    ScopedEnv env({{"ZANT_HEADLESS", "1"}, {"ZANT_EXIT_AFTER_FRAMES", nullptr}});
+    const testkit::TempFolder data("zant-client-data");
+    ScopedEnv env({{"ZANT_HEADLESS", "1"}, {"ZANT_EXIT_AFTER_FRAMES", nullptr}, {"XDG_DATA_HOME", data.path().c_str()}});
     const std::string outputFile = "program_headless_signal." + std::to_string(getpid()) + ".out";
     unlink(outputFile.c_str());
     testkit::ChildProcess child({clientPath, "-workdir", sampleDir}, outputFile);
@@ -135,21 +141,31 @@ TEST(ProgramHeadless, TerminateSignalEndsCleanly) {
     EXPECT_TRUE(contains(output, "frames ran")) << output;
 }
 
-TEST(ProgramHeadless, BadArgumentsFail) {
+// Without a gateway file the update is skipped and the sample's entry script runs.
+TEST(ProgramHeadless, SampleGameBootsWithoutAnUpdate) {
+    ScopedEnv env({{"ZANT_HEADLESS", "1"}, {"ZANT_EXIT_AFTER_FRAMES", "30"}});
+    const ClientRun run = runClient({"-workdir", sampleDir});
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    const size_t skipped = run.output.find("no gateway file. skip update.");
+    const size_t booted = run.output.find("[LUA-print] Hello from the zant sample game");
+    ASSERT_NE(skipped, std::string::npos) << run.output;
+    ASSERT_NE(booted, std::string::npos) << run.output;
+    EXPECT_LT(skipped, booted);
+    EXPECT_TRUE(contains(run.output, "    project dir: " ZANT_SOURCE_DIR "/sample/")) << run.output;
+}
+
+TEST(ProgramHeadless, MissingGameFolderFails) {
     ScopedEnv env({{"ZANT_HEADLESS", "1"}, {"ZANT_EXIT_AFTER_FRAMES", "1"}});
-    const struct {
-        std::vector<std::string> args;
-        const char* message;
-    } cases[] = {
-        {{"-workdir"}, "-workdir needs a folder"},
-        {{"-workdir", "/nonexistent/zant-sample"}, "game folder not found"},
-        {{"-workdir", ZANT_SOURCE_DIR "/sample/config.json"}, "game folder not found"},
+    const std::vector<std::vector<std::string>> cases = {
+        {"-workdir", "/nonexistent/zant-sample"},
+        {"-workdir", ZANT_SOURCE_DIR "/sample/config.json"},
+        {"/nonexistent/zant-sample"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.message);
-        const ClientRun run = runClient(c.args);
+    for (const auto& args : cases) {
+        SCOPED_TRACE(args.back());
+        const ClientRun run = runClient(args);
         EXPECT_EQ(run.exitCode, 2) << run.output;
-        EXPECT_TRUE(contains(run.output, c.message)) << run.output;
+        EXPECT_TRUE(contains(run.output, "zant-client: game folder not found: " + args.back() + "/")) << run.output;
         EXPECT_FALSE(contains(run.output, "frames ran")) << run.output;
     }
 }

@@ -1,0 +1,32 @@
+#include "os/SpawnProgram.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <thread>
+
+extern char** environ;
+
+namespace zant {
+namespace os {
+
+bool spawnDetached(const std::string& path, const std::vector<std::string>& argv) {
+    std::vector<char*> words;
+    words.reserve(argv.size() + 1);
+    for (const std::string& word : argv)
+        words.push_back(const_cast<char*>(word.c_str()));
+    words.push_back(nullptr);
+
+    pid_t pid = 0;
+    if (posix_spawn(&pid, path.c_str(), nullptr, nullptr, words.data(), environ) != 0)
+        return false;
+    // Nobody waits for the new instance; this thread only collects its exit status.
+    std::thread([pid] {
+        int status = 0;
+        waitpid(pid, &status, 0);
+    }).detach();
+    return true;
+}
+
+} // namespace os
+} // namespace zant

@@ -1,0 +1,16 @@
+#pragma once
+
+// Where the running program lives, in the forms the shell and the runtime registry use.
+
+#include <string>
+
+// The full path of the running executable; empty when it cannot be read.
+std::string getExecutablePathUtf8();
+
+// getExecutablePathUtf8 cut before its last '/': no trailing separator; empty when the path
+// holds no '/'.
+std::string getExecutableFolder();
+
+// The executable's folder made absolute with every link resolved; empty when the path cannot
+// be read.
+std::string getExecutableDirectory();
