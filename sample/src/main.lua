@@ -68,7 +68,7 @@ local function showTitleScene()
 end
 
 if not runUpdatedCopy() then
-    release_print("Hello from the zant sample game")
+    release_print("Hello from the zant sample game: " .. SUBTITLE)
     local ok, err = pcall(showTitleScene)
     if not ok then
         release_print("sample: cannot show the title scene: " .. tostring(err))

@@ -189,6 +189,37 @@ TEST_F(UpdateWorld, ProgramUpdatesTwoPackagesThenRunsTheUpdatedEntryScript) {
         EXPECT_TRUE(contains(nginx.accessLog(), path)) << path;
 }
 
+// The README's second command in small: the sample game, the patch server files that
+// scripts/make-sample-update.py makes, and the real program.
+TEST_F(UpdateWorld, SampleAgainstItsPatchServer) {
+    const testkit::TempFolder sample("zant-pu-sample");
+    std::filesystem::copy(ZANT_SOURCE_DIR "/sample", sample.path(), std::filesystem::copy_options::recursive);
+    writeFile(sample.path() + "rova/gateway", nginx.httpsUrl("/gateway.json") + "\n");
+    writeFile(sample.path() + "rova/ResSignSn", "sample 1\n");
+    ASSERT_EQ(testkit::runProgram({"python3", ZANT_SOURCE_DIR "/scripts/make-sample-update.py", ZANT_SOURCE_DIR "/sample",
+                                   server.path(), nginx.httpsUrl(""), "sample"},
+                                  data.path() + "make.out"),
+              0)
+        << testkit::readFile(data.path() + "make.out");
+
+    const ProgramCopy program(testkit::readFile(testkit::TestCA::get().caCert), patchHost());
+    const std::string output = data.path() + "sample.out";
+    setenv("ZANT_HEADLESS", "1", 1);
+    testkit::ChildProcess child({program.path(), "-workdir", sample.path()}, output);
+    unsetenv("ZANT_HEADLESS");
+    const std::string updatedLine = "[LUA-print] Hello from the zant sample game: Đã cập nhật: gói 2 và 3";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!contains(testkit::readFile(output), updatedLine) && child.isRunning() &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    child.stop();
+    const std::string log = testkit::readFile(output);
+    EXPECT_TRUE(contains(log, "update ok")) << log;
+    EXPECT_TRUE(contains(log, updatedLine)) << log;
+    EXPECT_EQ(testkit::readFile(sample.path() + "auc/Resources/LocalResSignSn"), "sample 3");
+    EXPECT_EQ(testkit::readFile(sample.path() + "auc/Resources/res/update/version.txt"), "3\n");
+}
+
 ui::Button* findButton(Node* node) {
     if (!node)
         return nullptr;
