@@ -5,8 +5,6 @@
 #include "engine/platform/FileUtils.h"
 #include "os/ExecutablePath.h"
 
-#include <algorithm>
-
 int open_cocosbuilder_module(lua_State*) { return 1; }
 int open_cocostudio_module(lua_State*) { return 1; }
 int open_ui_module(lua_State*) { return 1; }
@@ -38,10 +36,8 @@ void RuntimeEngine::applyProjectPath(const std::string& path) {
     cocos2d::FileUtils* files = cocos2d::FileUtils::getInstance();
     std::vector<std::string> searchPaths = files->getSearchPaths();
     const std::string projectPath = path.empty() ? zant::os::executableFolder() + "../../" : path;
-    std::string writePath = files->getWritablePath() + "debugruntime/";
-    std::replace(writePath.begin(), writePath.end(), '\\', '/');
     searchPaths.insert(searchPaths.begin(), projectPath);
-    searchPaths.insert(searchPaths.begin(), writePath);
+    searchPaths.insert(searchPaths.begin(), files->getWritablePath() + "debugruntime/");
     files->setSearchPaths(searchPaths);
 }
 

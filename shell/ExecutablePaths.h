@@ -1,6 +1,6 @@
 #pragma once
 
-// Where the running program lives, in the forms the shell and the runtime registry use.
+// Where the running program lives, in the forms the shell uses.
 
 #include <string>
 
@@ -10,7 +10,3 @@ std::string getExecutablePathUtf8();
 // getExecutablePathUtf8 cut before its last '/': no trailing separator; empty when the path
 // holds no '/'.
 std::string getExecutableFolder();
-
-// The executable's folder made absolute with every link resolved; empty when the path cannot
-// be read.
-std::string getExecutableDirectory();

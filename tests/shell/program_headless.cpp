@@ -128,10 +128,12 @@ TEST(ProgramHeadless, TerminateSignalEndsCleanly) {
     const std::string outputFile = "program_headless_signal." + std::to_string(getpid()) + ".out";
     unlink(outputFile.c_str());
     testkit::ChildProcess child({clientPath, "-workdir", sampleDir}, outputFile);
+    // The game's entry script runs from inside the loop, which is what takes the signal over.
+    const char* const booted = "Hello from the zant sample game";
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!contains(readFile(outputFile), "running headless") && std::chrono::steady_clock::now() < deadline)
+    while (!contains(readFile(outputFile), booted) && std::chrono::steady_clock::now() < deadline)
         usleep(10 * 1000);
-    ASSERT_TRUE(contains(readFile(outputFile), "running headless")) << readFile(outputFile);
+    ASSERT_TRUE(contains(readFile(outputFile), booted)) << readFile(outputFile);
     kill(child.pid(), SIGTERM);
     ASSERT_TRUE(child.waitForExit(std::chrono::seconds(20)));
     const std::string output = readFile(outputFile);

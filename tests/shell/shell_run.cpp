@@ -457,7 +457,30 @@ TEST(ExecutablePaths, FolderHasNoTrailingSeparator) {
     const std::string path = getExecutablePathUtf8();
     EXPECT_EQ(path.substr(path.rfind('/') + 1), "test_shell_shell_run");
     EXPECT_EQ(getExecutableFolder() + "/", testkit::executableFolder());
-    EXPECT_EQ(getExecutableDirectory() + "/", testkit::executableFolder());
+}
+
+} // namespace
+
+namespace {
+
+// Handing over settings without a project puts the program's folder two levels up in its place.
+TEST(RuntimeEngineHandOver, WritePathThenProjectInFront) {
+    FileUtils* files = FileUtils::getInstance();
+    testkit::TempFolder folder("zant-handover");
+    files->setWritablePath(folder.path());
+    files->setSearchPaths({"/elsewhere/"});
+    ProjectSettings settings;
+    RuntimeEngine::getInstance()->setProjectSettings(settings);
+    const std::vector<std::string> paths = files->getSearchPaths();
+    ASSERT_GE(paths.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(paths.begin(), paths.begin() + 3),
+              std::vector<std::string>({folder.path() + "debugruntime/", getExecutableFolder() + "/../../", "/elsewhere/"}));
+    settings.setProjectDir("/game/");
+    RuntimeEngine::getInstance()->setProjectSettings(settings);
+    EXPECT_EQ(files->getSearchPaths()[1], "/game/");
+    EXPECT_EQ(RuntimeEngine::getInstance()->getProjectSettings().getProjectDir(), "/game/");
+    files->setSearchPaths({});
+    files->setWritablePath("");
 }
 
 } // namespace
