@@ -4,6 +4,7 @@
 
 #include "client/BootText.h"
 #include "client/NativeBridge.h"
+#include "client/PayWebView.h"
 #include "client/PbModule.h"
 #include "client/PendingParts.h"
 #include "engine/base/Director.h"

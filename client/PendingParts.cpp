@@ -17,7 +17,6 @@ int open_navmesh_module(lua_State*) { return 1; }
 
 namespace zant {
 
-void registerPayWebView(lua_State*) {}
 void installTextInputHooks() {}
 
 } // namespace zant

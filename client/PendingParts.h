@@ -28,8 +28,6 @@ int open_navmesh_module(lua_State* L);
 
 namespace zant {
 
-// The global zant_openPayWebView. Not built yet: registers nothing.
-void registerPayWebView(lua_State* L);
 // The text fields' editing keys. Not built yet: installs nothing.
 void installTextInputHooks();
 

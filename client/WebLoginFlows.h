@@ -2,7 +2,12 @@
 
 // The login flows that run in the web view window. Each takes the script's callback reference
 // (kNoLuaCallback for none) and delivers exactly one LoginResultString to it: "faild" at once
-// when the window cannot open, otherwise later from the window.
+// when the window cannot open, otherwise later, when the page reaches the flow's completion
+// address ("zant://tgdone", "zant://gdone", "zant://tgbind", or the account site's
+// "/gcallback.php#") or the player closes the window.
+//
+// Only one flow waits at a time: a flow started while another waits replaces it, and the
+// replaced one is never answered (its callback reference is released without a call).
 
 #include <string>
 
@@ -14,5 +19,12 @@ void startWebLogin(const std::string& method, const std::string& pageUrl, const 
                    const std::string& refreshTokenKey, int callbackRef);
 void startTelegramBind(int callbackRef);
 void requestGoogleIdToken(int callbackRef);
+
+// 16 lower-case hexadecimal digits from the system's cryptographic random source.
+std::string makeNonce();
+
+// The OAuth 2.0 authorization address of the id-token flow (googleAuthOrigin, googleClientId,
+// the account site's "/gcallback.php" as redirect, scope "openid email", account choice).
+std::string googleAuthorizationUrl(const std::string& nonce);
 
 } // namespace zant

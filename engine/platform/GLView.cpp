@@ -4,11 +4,37 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace cocos2d {
 
 namespace {
 GLContextAttrs contextAttrs;
+
+std::map<std::string, GLView::EventSource>& eventSources() {
+    static std::map<std::string, GLView::EventSource> sources;
+    return sources;
+}
+} // namespace
+
+void GLView::addEventSource(const std::string& key, EventSource source) { eventSources()[key] = std::move(source); }
+
+void GLView::removeEventSource(const std::string& key) { eventSources().erase(key); }
+
+// A pump may add or remove sources; it works on a copy.
+void GLView::pumpEventSources() {
+    const auto sources = eventSources();
+    for (const auto& entry : sources)
+        if (entry.second.pump)
+            entry.second.pump();
+}
+
+void GLView::shutdownEventSources() {
+    auto sources = std::move(eventSources());
+    eventSources().clear();
+    for (auto& entry : sources)
+        if (entry.second.shutdown)
+            entry.second.shutdown();
 }
 
 void GLView::setGLContextAttrs(const GLContextAttrs& attrs) { contextAttrs = attrs; }

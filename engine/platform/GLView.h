@@ -85,8 +85,24 @@ public:
     void setIconifyHandler(StateHandler handler) { _onIconify = std::move(handler); }
     void setCloseRequestHandler(CloseRequestHandler handler) { _onCloseRequest = std::move(handler); }
 
+    // Another toolkit's windows on the main thread (the client's web view window): its pump runs
+    // at every pollEvents, in every state of the loop (drawing, paused, or in the background
+    // where the Director stops drawing), and its shutdown runs once, before a window of this
+    // view is destroyed (its windows are owned by the game's window), after which the source is
+    // forgotten. Keyed; adding a key again replaces that source.
+    struct EventSource {
+        std::function<void()> pump;
+        std::function<void()> shutdown;
+    };
+    static void addEventSource(const std::string& key, EventSource source);
+    static void removeEventSource(const std::string& key);
+
 protected:
     GLView() = default;
+
+    // For the platform part.
+    static void pumpEventSources();
+    static void shutdownEventSources();
 
     void notifyDropFiles(const std::vector<std::string>& paths);
     void notifyFocus(bool focused);

@@ -197,6 +197,7 @@ void GLViewImpl::installWindowCallbacks() {
 void GLViewImpl::destroyWindow() {
     if (!_window)
         return;
+    shutdownEventSources();
     glfwDestroyWindow(_window);
     _window = nullptr;
     releaseGlfw();
@@ -217,6 +218,10 @@ void GLViewImpl::swapBuffers() {
 void GLViewImpl::pollEvents() {
     if (_window)
         glfwPollEvents();
+    pumpEventSources();
+    // Another toolkit may have made its own GL context current while it ran.
+    if (_window)
+        glfwMakeContextCurrent(_window);
 }
 
 bool GLViewImpl::windowShouldClose() { return _ended || (_window && glfwWindowShouldClose(_window)); }

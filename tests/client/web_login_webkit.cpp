@@ -1,0 +1,326 @@
+// The web login flows end to end in the real window: WebKitGTK under the X display, beside the
+// game's GLFW window, pumped by the game's frames, against small login pages served by a local
+// nginx. Each flow answers its script once with the right text and saves the right keys;
+// Escape, the close button and the window system's close answer "faild" once; a second flow
+// replaces the first; "tg:" links go to the desktop's opener; the package redirect and pop-ups
+// stay in the view. Skipped without a display.
+
+#include "client/ClientSettings.h"
+#include "client/NativeBridge.h"
+#include "client/PayWebView.h"
+#include "client/SavedLoginStore.h"
+#include "engine/base/Director.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/GLViewImpl.h"
+#include "os/WebViewBackend.h"
+
+#include <gtk/gtk.h>
+#include <gtest/gtest.h>
+#include <lua.hpp>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+
+#include "tests/client/OpenerStub.h"
+#include "tests/kit/FrameStepper.h"
+#include "tests/kit/Nginx.h"
+#include "tests/kit/TestFiles.h"
+
+using namespace zant;
+using namespace std::chrono_literals;
+
+namespace {
+
+const char* const kTitle = "Nạp thẻ - Sơn Hà Mộng";
+
+// The account site's pages. Login pages go to their completion address as soon as they run.
+const char* const kTelegramPage = R"(<html><body>Telegram<script>
+if (location.search.indexOf("from=bindsocial") >= 0)
+  location.href = "zant://tgbind?code=1000&ticket=TICKET-1";
+else
+  location.href = "zant://tgdone?code=1000&userid=101&sign=tg-sign&timestamp=1700000000&rt=tg-refresh";
+</script></body></html>)";
+const char* const kGooglePage = R"(<html><body>Google<script>
+location.href = "zant://gdone?code=1000&userid=202&sign=g+sign&timestamp=1700000001&rt=g-refresh";
+</script></body></html>)";
+const char* const kWaitingPage = "<html><body>Waiting for the player</body></html>";
+// The authorization endpoint: echoes the nonce into an id token for the redirect address.
+const char* const kAuthorizationPage = R"(<html><body>Choose an account<script>
+function b64url(text) { return btoa(text).replace(/\+/g, "-").replace(/\//g, "_").replace(/=+$/, ""); }
+var query = new URLSearchParams(location.search);
+var token = b64url('{"alg":"RS256"}') + "." +
+    b64url(JSON.stringify({ nonce: query.get("nonce"), sub: "g-1", aud: query.get("client_id") })) + ".sig";
+location.href = query.get("redirect_uri") + "#id_token=" + token + "&state=1";
+</script></body></html>)";
+const char* const kTelegramLinkPage = R"(<html><body>Join us<script>
+setTimeout(function () { location.href = "tg://resolve?domain=zantgame"; }, 10);
+</script></body></html>)";
+const char* const kPopUpPage = R"(<html><body>Bank<script>
+setTimeout(function () { window.open("/popup.html"); }, 10);
+</script></body></html>)";
+
+class WebLoginWebKit : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        const char* display = std::getenv("DISPLAY");
+        if (!display || !*display)
+            return;
+        folder = std::make_unique<testkit::TempFolder>("zant-webkit");
+        setenv("XDG_DATA_HOME", (folder->path() + "data").c_str(), 1);
+        cocos2d::FileUtils::getInstance()->createDirectory(folder->path() + "writable/");
+        cocos2d::FileUtils::getInstance()->setWritablePath(folder->path() + "writable/");
+        cocos2d::FileUtils::getInstance()->createDirectory(folder->path() + "site/o/oauth2/v2/");
+        writePage("o/oauth2/v2/auth", kAuthorizationPage);
+        for (const char* page : {"gcallback.php", "pay.php", "buypackage.shtml", "popup.html", "wait.html"})
+            writePage(page, kWaitingPage);
+        writePage("tglink.html", kTelegramLinkPage);
+        writePage("popup-opener.html", kPopUpPage);
+        nginx = std::make_unique<testkit::Nginx>(
+            folder->path() + "site",
+            "add_header Cache-Control no-store;"
+            "location ~ \\.php$ { types { } default_type text/html; }"
+            "location = /o/oauth2/v2/auth { types { } default_type text/html; }");
+        origin = nginx->httpUrl("");
+
+        testkit::FrameStepper::resetDirector();
+        view = cocos2d::GLViewImpl::createWithRect("game", cocos2d::Rect(0, 0, 320, 240));
+        cocos2d::Director::getInstance()->setOpenGLView(view);
+        L = luaL_newstate();
+        luaL_openlibs(L);
+        registerNativeBridge(L);
+    }
+
+    static void TearDownTestSuite() {
+        if (!L)
+            return;
+        closePayWebView();
+        // The game's window goes: the web view window goes first.
+        cocos2d::Director::getInstance()->purgeDirector();
+        lua_close(L);
+        L = nullptr;
+        testkit::FrameStepper::resetDirector();
+        cocos2d::FileUtils::getInstance()->setWritablePath("");
+        nginx.reset();
+        folder.reset();
+    }
+
+    void SetUp() override {
+        if (!L)
+            GTEST_SKIP() << "no display";
+        ClientSettings* settings = ClientSettings::getInstance();
+        settings->resetToDefaults();
+        settings->set("accountSiteOrigin", origin);
+        settings->set("googleAuthOrigin", origin);
+        settings->set("googleClientId", "cid");
+        settings->set("messagingLinkHost", "t.me");
+        writePage("tglogin.php", kTelegramPage);
+        writePage("glogin.php", kGooglePage);
+        SavedLoginStore::save({{"method", "old"}, {"tg_rt", "old-tg"}, {"gg_rt", "old-gg"}});
+        run("answers = {}");
+    }
+
+    void TearDown() override {
+        if (!L)
+            return;
+        closePayWebView();
+        frames(5);
+        ClientSettings::getInstance()->resetToDefaults();
+    }
+
+    static void writePage(const std::string& name, const std::string& html) {
+        testkit::writeFileAtomically(folder->path() + "site/" + name, html);
+    }
+    static void run(const std::string& code) {
+        ASSERT_EQ(0, luaL_dostring(L, code.c_str())) << lua_tostring(L, -1);
+    }
+    static void frames(int count) { testkit::FrameStepper().step(count); }
+    static bool stepUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = 15000ms) {
+        return testkit::FrameStepper().stepUntil(done, timeout);
+    }
+
+    // Starts a flow whose answers go to answers[tag].
+    void start(const std::string& method, const std::string& tag) {
+        run("answers['" + tag + "'] = {}\n"
+            "assert(zant_native('PlatformVastel', '" + method + "', { function(r) table.insert(answers['" + tag +
+            "'], r) end }) == true)");
+    }
+    std::vector<std::string> answers(const std::string& tag) {
+        std::vector<std::string> list;
+        lua_getglobal(L, "answers");
+        lua_getfield(L, -1, tag.c_str());
+        const int count = lua_istable(L, -1) ? int(lua_objlen(L, -1)) : 0;
+        for (int i = 1; i <= count; ++i) {
+            lua_rawgeti(L, -1, i);
+            list.push_back(lua_tostring(L, -1));
+            lua_pop(L, 1);
+        }
+        lua_pop(L, 2);
+        return list;
+    }
+    // Waits for the first answer, then gives the window a few more frames to answer again.
+    std::vector<std::string> answersOnceSettled(const std::string& tag) {
+        EXPECT_TRUE(stepUntil([&] { return !answers(tag).empty(); })) << tag << ": no answer";
+        frames(20);
+        return answers(tag);
+    }
+
+    static GtkWidget* payWindow() {
+        GList* windows = gtk_window_list_toplevels();
+        GtkWidget* found = nullptr;
+        for (GList* item = windows; item; item = item->next) {
+            const char* title = gtk_window_get_title(GTK_WINDOW(item->data));
+            if (title && std::string(title) == kTitle)
+                found = GTK_WIDGET(item->data);
+        }
+        g_list_free(windows);
+        return found;
+    }
+    static bool payWindowVisible() {
+        GtkWidget* window = payWindow();
+        return window && gtk_widget_get_visible(window);
+    }
+    static std::string viewAddress() { return os::webViewBackend()->source(); }
+    bool waitForAddress(const std::string& path) {
+        return stepUntil([&] { return viewAddress() == origin + path; });
+    }
+
+    static GtkWidget* findButton(GtkWidget* widget, const std::string& name) {
+        if (gtk_widget_get_name(widget) == name)
+            return widget;
+        if (!GTK_IS_CONTAINER(widget))
+            return nullptr;
+        GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+        GtkWidget* found = nullptr;
+        for (GList* child = children; child && !found; child = child->next)
+            found = findButton(GTK_WIDGET(child->data), name);
+        g_list_free(children);
+        return found;
+    }
+
+    // A key as the X server would deliver it to the window.
+    static void sendKey(GdkEventType type, guint keyval) {
+        GdkEvent* event = gdk_event_new(type);
+        event->key.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(payWindow())));
+        event->key.send_event = TRUE;
+        event->key.time = GDK_CURRENT_TIME;
+        event->key.keyval = keyval;
+        gdk_event_set_device(event, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_display_get_default())));
+        gtk_main_do_event(event);
+        gdk_event_free(event);
+    }
+
+    static std::unique_ptr<testkit::TempFolder> folder;
+    static std::unique_ptr<testkit::Nginx> nginx;
+    static std::string origin;
+    static cocos2d::GLView* view;
+    static lua_State* L;
+};
+
+std::unique_ptr<testkit::TempFolder> WebLoginWebKit::folder;
+std::unique_ptr<testkit::Nginx> WebLoginWebKit::nginx;
+std::string WebLoginWebKit::origin;
+cocos2d::GLView* WebLoginWebKit::view = nullptr;
+lua_State* WebLoginWebKit::L = nullptr;
+
+using Strings = std::vector<std::string>;
+
+TEST_F(WebLoginWebKit, TelegramLoginAnswersOnceSavesAndCloses) {
+    start("loginTelegram", "tg");
+    EXPECT_EQ(Strings{"success|101|tg-sign|1700000000|101"}, answersOnceSettled("tg"));
+    EXPECT_EQ("telegram", SavedLoginStore::get("method"));
+    EXPECT_EQ("tg-refresh", SavedLoginStore::get("tg_rt"));
+    EXPECT_EQ("old-gg", SavedLoginStore::get("gg_rt"));
+    EXPECT_TRUE(stepUntil([] { return !payWindowVisible(); }, 3000ms));
+    EXPECT_EQ("about:blank", viewAddress());
+}
+
+TEST_F(WebLoginWebKit, GoogleLoginAnswersOnceAndSavesItsOwnKey) {
+    start("loginGoogle", "g");
+    EXPECT_EQ(Strings{"success|202|g sign|1700000001|202"}, answersOnceSettled("g"));
+    EXPECT_EQ("google", SavedLoginStore::get("method"));
+    EXPECT_EQ("g-refresh", SavedLoginStore::get("gg_rt"));
+    EXPECT_EQ("old-tg", SavedLoginStore::get("tg_rt"));
+}
+
+TEST_F(WebLoginWebKit, TelegramBindAnswersTheTicketAndSavesNothing) {
+    start("bindTelegram", "bind");
+    EXPECT_EQ(Strings{"ticket|TICKET-1"}, answersOnceSettled("bind"));
+    EXPECT_EQ("old", SavedLoginStore::get("method"));
+    EXPECT_EQ("old-tg", SavedLoginStore::get("tg_rt"));
+}
+
+TEST_F(WebLoginWebKit, IdTokenFlowGetsTheTokenThatCarriesItsNonce) {
+    start("getGoogleIdToken", "token");
+    const Strings got = answersOnceSettled("token");
+    ASSERT_EQ(1u, got.size());
+    const std::string head = "token|" + std::string("eyJhbGciOiJSUzI1NiJ9.");
+    EXPECT_EQ(head, got[0].substr(0, head.size())) << got[0];
+    EXPECT_EQ(".sig", got[0].substr(got[0].size() - 4));
+    EXPECT_EQ("old", SavedLoginStore::get("method"));
+}
+
+TEST_F(WebLoginWebKit, ClosingTheWindowAnswersFaildOnceWhicheverWay) {
+    writePage("tglogin.php", kWaitingPage);
+    const struct {
+        const char* way;
+        std::function<void()> close;
+    } ways[] = {
+        {"escape", [] { sendKey(GDK_KEY_PRESS, GDK_KEY_Escape); }},
+        {"close button", [] { gtk_button_clicked(GTK_BUTTON(findButton(payWindow(), "pay-button-1001"))); }},
+        {"window system", [] { gtk_window_close(GTK_WINDOW(payWindow())); }},
+    };
+    for (const auto& w : ways) {
+        start("loginTelegram", w.way);
+        ASSERT_TRUE(waitForAddress("/tglogin.php?from=app")) << w.way;
+        ASSERT_TRUE(payWindowVisible());
+        if (std::string(w.way) == "escape") {
+            sendKey(GDK_KEY_RELEASE, GDK_KEY_Escape);  // key-up closes nothing
+            frames(5);
+            ASSERT_TRUE(payWindowVisible());
+        }
+        w.close();
+        EXPECT_EQ(Strings{"faild"}, answersOnceSettled(w.way)) << w.way;
+        EXPECT_FALSE(payWindowVisible()) << w.way;
+        closePayWebView();
+        EXPECT_EQ(Strings{"faild"}, answers(w.way)) << w.way << ": closing again answers nothing";
+    }
+    EXPECT_EQ("old", SavedLoginStore::get("method"));
+}
+
+TEST_F(WebLoginWebKit, ASecondFlowReplacesTheFirst) {
+    writePage("glogin.php", kWaitingPage);
+    start("loginGoogle", "first");
+    ASSERT_TRUE(waitForAddress("/glogin.php?from=app"));
+    start("loginTelegram", "second");
+    EXPECT_EQ(Strings{"success|101|tg-sign|1700000000|101"}, answersOnceSettled("second"));
+    closePayWebView();
+    frames(5);
+    EXPECT_TRUE(answers("first").empty());
+}
+
+TEST_F(WebLoginWebKit, TelegramLinksGoToTheOpenerAndThePageStays) {
+    testkit::OpenerStub opener;
+    ASSERT_TRUE(showPayWebView(origin + "/tglink.html", ""));
+    stepUntil([&] { return !opener.opened().empty(); }, 5000ms);
+    EXPECT_EQ(Strings{"tg://resolve?domain=zantgame"}, opener.opened(1, 15000ms)) << viewAddress();
+    frames(10);
+    EXPECT_EQ(origin + "/tglink.html", viewAddress());
+    EXPECT_TRUE(payWindowVisible());
+}
+
+TEST_F(WebLoginWebKit, APaymentPageIsRedirectedToItsPackageAndPopUpsStayInTheView) {
+    ASSERT_TRUE(showPayWebView(origin + "/pay.php", "gold 100&x"));
+    EXPECT_TRUE(waitForAddress("/buypackage.shtml?buy=gold%20100%26x")) << viewAddress();
+    closePayWebView();
+    ASSERT_TRUE(showPayWebView(origin + "/popup-opener.html", ""));
+    EXPECT_TRUE(waitForAddress("/popup.html")) << viewAddress();
+    GList* windows = gtk_window_list_toplevels();
+    int shown = 0;
+    for (GList* item = windows; item; item = item->next)
+        shown += gtk_widget_get_visible(GTK_WIDGET(item->data));
+    g_list_free(windows);
+    EXPECT_EQ(1, shown) << "no second window";
+}
+
+} // namespace
