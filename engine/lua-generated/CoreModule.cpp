@@ -136,5 +136,6 @@ const GeneratedClass coreClasses[] = {
 int register_generated_core_module(lua_State* L) {
     register_generated_classes(L, "cc", coreClasses);
     register_generated_core_service_classes(L);
+    register_generated_core_scene_classes(L);
     return 1;
 }

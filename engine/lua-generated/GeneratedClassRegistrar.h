@@ -25,7 +25,8 @@ struct GeneratedClass {
 
 // Registers `classes` (bases before the classes deriving from them) in the module table
 // `module`, which is created in the table on top of the Lua stack when missing. Leaves the Lua
-// stack as it found it.
+// stack as it found it. A class registered again (same Lua type and base) keeps its methods and
+// gains the new ones.
 void register_generated_classes(lua_State* L, const char* module, const GeneratedClass* classes,
                                 std::size_t count);
 

@@ -10,6 +10,9 @@ struct lua_State;
 int register_generated_core_module(lua_State* L);
 // "cc": Director, Scheduler, FileUtils, UserDefault (called by register_generated_core_module).
 int register_generated_core_service_classes(lua_State* L);
+// "cc": LayerColor, Label, DrawNode, and the scene methods of Node and Director (called by
+// register_generated_core_module).
+int register_generated_core_scene_classes(lua_State* L);
 // "ccexp": nothing bound yet.
 int register_generated_experimental_module(lua_State* L);
 // "cc": PhysicsShape.
