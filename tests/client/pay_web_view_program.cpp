@@ -1,0 +1,57 @@
+// The whole program with its web view window on a display: the login page takes the keyboard, so
+// the game goes to the background and its Director stops drawing; the window keeps working all
+// the same, answers the script, closes, hands the keyboard back (the game comes back), and the
+// program ends cleanly with the window still made. Skipped without a display.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "tests/kit/ChildProcess.h"
+#include "tests/kit/TestFiles.h"
+
+namespace {
+
+// A login page that completes after a while, as a person would take.
+const char* const kSettings = R"({"accountSiteOrigin": "data:text/html,<script>setTimeout(function () {)"
+                               R"( location.href = 'zant://tgdone?code=1000%26userid=9%26sign=s'; }, 1000)</script>"})";
+
+const char* const kMainScript = R"(
+function applicationOnDeactive() release_print("[pay] background") end
+function applicationOnActive() release_print("[pay] foreground") end
+zant_native("PlatformVastel", "loginTelegram", { function(r) release_print("[pay] answer " .. r) end })
+)";
+
+TEST(PayWebViewProgram, TheWindowWorksWhileTheGameIsInTheBackgroundAndTheProgramEndsCleanly) {
+    if (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY"))
+        GTEST_SKIP() << "no DISPLAY; run under xvfb-run";
+    testkit::TempFolder folder("zant-pay-program");
+    // A copy of the program with its own settings file beside it.
+    const std::string client =
+        folder.write("zant-client", testkit::readFile(std::string(ZANT_BINARY_DIR) + "/bin/zant-client"));
+    chmod(client.c_str(), 0755);
+    folder.write("zant-settings.json", kSettings);
+    const std::string game = folder.path() + "game/";
+    mkdir(game.c_str(), 0700);
+    mkdir((game + "src").c_str(), 0700);
+    testkit::writeFileAtomically(game + "src/main.lua", kMainScript);
+    setenv("XDG_DATA_HOME", (folder.path() + "data").c_str(), 1);
+    setenv("ZANT_EXIT_AFTER_FRAMES", "240", 1);
+
+    const std::string output = folder.path() + "output.txt";
+    EXPECT_EQ(0, testkit::runProgram({client, "-workdir", game}, output, std::chrono::seconds(40)));
+    const std::string log = testkit::readFile(output);
+    const std::size_t background = log.find("[pay] background");
+    const std::size_t answer = log.find("[pay] answer success|9|s||9");
+    const std::size_t foreground = log.find("[pay] foreground");
+    ASSERT_NE(std::string::npos, background) << log;
+    ASSERT_NE(std::string::npos, answer) << log;
+    ASSERT_NE(std::string::npos, foreground) << log;
+    EXPECT_LT(background, answer);
+    EXPECT_LT(answer, foreground);
+    EXPECT_EQ(log.find("[pay] answer"), log.rfind("[pay] answer")) << "answered once";
+}
+
+} // namespace
