@@ -37,7 +37,8 @@ TEST(PayWebViewProgram, TheWindowWorksWhileTheGameIsInTheBackgroundAndTheProgram
     mkdir(game.c_str(), 0700);
     mkdir((game + "src").c_str(), 0700);
     testkit::writeFileAtomically(game + "src/main.lua", kMainScript);
-    setenv("XDG_DATA_HOME", (folder.path() + "data").c_str(), 1);
+    for (const char* variable : {"XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME"})
+        setenv(variable, (folder.path() + variable).c_str(), 1);
     setenv("ZANT_EXIT_AFTER_FRAMES", "240", 1);
 
     const std::string output = folder.path() + "output.txt";

@@ -67,7 +67,9 @@ protected:
         if (!display || !*display)
             return;
         folder = std::make_unique<testkit::TempFolder>("zant-webkit");
-        setenv("XDG_DATA_HOME", (folder->path() + "data").c_str(), 1);
+        // WebKit, GStreamer and GTK keep their data, caches and settings there too.
+        for (const char* variable : {"XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME"})
+            setenv(variable, (folder->path() + variable).c_str(), 1);
         cocos2d::FileUtils::getInstance()->createDirectory(folder->path() + "writable/");
         cocos2d::FileUtils::getInstance()->setWritablePath(folder->path() + "writable/");
         cocos2d::FileUtils::getInstance()->createDirectory(folder->path() + "site/o/oauth2/v2/");
