@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
@@ -28,10 +29,13 @@ TEST(PayWebViewProgram, TheWindowWorksWhileTheGameIsInTheBackgroundAndTheProgram
     if (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY"))
         GTEST_SKIP() << "no DISPLAY; run under xvfb-run";
     testkit::TempFolder folder("zant-pay-program");
-    // A copy of the program with its own settings file beside it.
-    const std::string client =
-        folder.write("zant-client", testkit::readFile(std::string(ZANT_BINARY_DIR) + "/bin/zant-client"));
-    chmod(client.c_str(), 0755);
+    // The program (a hard link, or a copy across file systems) with its own settings file beside it.
+    const std::string built = std::string(ZANT_BINARY_DIR) + "/bin/zant-client";
+    const std::string client = folder.path() + "zant-client";
+    if (link(built.c_str(), client.c_str()) != 0) {
+        folder.write("zant-client", testkit::readFile(built));
+        chmod(client.c_str(), 0755);
+    }
     folder.write("zant-settings.json", kSettings);
     const std::string game = folder.path() + "game/";
     mkdir(game.c_str(), 0700);
