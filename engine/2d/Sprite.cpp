@@ -88,6 +88,8 @@ void Sprite::setTexture(Texture2D* texture) {
     CC_SAFE_RETAIN(texture);
     CC_SAFE_RELEASE(_texture);
     _texture = texture;
+    if (texture && (_rect.size.width <= 0.0f || _rect.size.height <= 0.0f))
+        setTextureRect(Rect(Vec2::ZERO, texture->getContentSize()));
 }
 
 void Sprite::setTextureRect(const Rect& rect) {
@@ -123,11 +125,7 @@ void Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
     if (!renderer || !_texture || _rect.size.width <= 0.0f || _rect.size.height <= 0.0f)
         return;
     updateQuad();
-    TrianglesCommand::Triangles triangles;
-    triangles.verts = _quad;
-    triangles.vertCount = 4;
-    triangles.indices = TrianglesCommand::quadIndices();
-    triangles.indexCount = 6;
+    const TrianglesCommand::Triangles triangles = TrianglesCommand::quad(_quad);
     _command.init(_globalZOrder, _texture, _blendFunc, triangles, transform);
     renderer->addCommand(&_command);
 }

@@ -32,7 +32,7 @@ public:
 
     // Keeps the sprite as it was when the file cannot be loaded.
     virtual void setTexture(const std::string& filename);
-    // The whole texture becomes the rectangle (and the content size).
+    // Keeps the texture rectangle, unless it is empty: then the whole texture is shown.
     virtual void setTexture(Texture2D* texture);
     Texture2D* getTexture() const { return _texture; }
     // Also sets the content size to the rectangle's size.

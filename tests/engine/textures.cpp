@@ -122,6 +122,16 @@ TEST_F(Textures, SpriteTakesItsSizeFromTheTexture) {
     sprite->setTextureRect(Rect(4, 2, 8, 6));
     EXPECT_EQ(sprite->getContentSize(), Size(8, 6));
     EXPECT_EQ(sprite->getBoundingBox().size, Size(8, 6));
+    // Another texture keeps the rectangle; an empty sprite takes the whole texture.
+    writeSolidPng(files.path() + "other.png", 30, 30, kBlue);
+    Texture2D* other = TextureCache::getInstance()->addImage("other.png");
+    sprite->setTexture(other);
+    EXPECT_EQ(sprite->getTextureRect(), Rect(4, 2, 8, 6));
+    Sprite* empty = Sprite::create();
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->getContentSize(), Size(0, 0));
+    empty->setTexture(other);
+    EXPECT_EQ(empty->getContentSize(), Size(30, 30));
 }
 
 TEST_F(Textures, CacheSharesOneTexturePerFile) {
