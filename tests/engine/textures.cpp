@@ -12,25 +12,19 @@
 #include "tests/kit/LogCapture.h"
 #include "tests/kit/TestFiles.h"
 
-#include <gtest/gtest.h>
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STBI_WRITE_NO_STDIO
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#include <stb/stb_image_write.h>
+#pragma GCC diagnostic pop
 
-#include <dlfcn.h>
+#include <gtest/gtest.h>
 
 using namespace cocos2d;
 using namespace rendertest;
 
 namespace {
-
-// JPEG test pictures come from Debian's prebuilt stb library: its writer shifts negative
-// numbers, which the sanitizer build would stop on if it were compiled in here.
-using JpegWriteFunc = void(void* context, void* data, int size);
-using WriteJpegToFunc = int (*)(JpegWriteFunc*, void* context, int w, int h, int comp, const void* data,
-                                int quality);
-
-WriteJpegToFunc jpegWriter() {
-    static void* library = dlopen("libstb.so.0", RTLD_NOW | RTLD_LOCAL);
-    return library ? reinterpret_cast<WriteJpegToFunc>(dlsym(library, "stbi_write_jpg_to_func")) : nullptr;
-}
 
 class Textures : public ::testing::Test {
 protected:
@@ -49,14 +43,11 @@ protected:
         for (int i = 0; i < width * height; ++i)
             rgb.insert(rgb.end(), {color.r, color.g, color.b});
         std::string bytes;
-        WriteJpegToFunc write = jpegWriter();
-        EXPECT_NE(write, nullptr) << "libstb.so.0 (package libstb0) is needed to make JPEG pictures";
-        if (write)
-            write(
-                [](void* context, void* data, int size) {
-                    static_cast<std::string*>(context)->append(static_cast<const char*>(data), size_t(size));
-                },
-                &bytes, width, height, 3, rgb.data(), 95);
+        stbi_write_jpg_to_func(
+            [](void* context, void* data, int size) {
+                static_cast<std::string*>(context)->append(static_cast<const char*>(data), size_t(size));
+            },
+            &bytes, width, height, 3, rgb.data(), 95);
         files.write(name, bytes);
         return name;
     }
