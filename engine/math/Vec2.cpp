@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/math/MathBase.h"
+#include "engine/math/VecMetric.h"
 
 namespace cocos2d {
 
@@ -43,37 +44,27 @@ void Vec2::rotate(const Vec2& point, float angle)
 
 void Vec2::normalize()
 {
-    float n = lengthSquared();
-    if (n == 1.0f)
-        return;
-    n = std::sqrt(n);
-    // A (near) zero vector has no direction; leave it as it is.
-    if (n < MATH_TOLERANCE)
-        return;
-    x /= n;
-    y /= n;
+    vecmetric::normalize(*this);
 }
 
 Vec2 Vec2::getNormalized() const
 {
-    Vec2 v(*this);
-    v.normalize();
-    return v;
+    return vecmetric::normalized(*this);
 }
 
 float Vec2::length() const
 {
-    return std::sqrt(lengthSquared());
+    return vecmetric::length(*this);
 }
 
 float Vec2::distanceSquared(const Vec2& v) const
 {
-    return (v - *this).lengthSquared();
+    return vecmetric::distanceSquared(*this, v);
 }
 
 float Vec2::distance(const Vec2& v) const
 {
-    return std::sqrt(distanceSquared(v));
+    return vecmetric::distance(*this, v);
 }
 
 float Vec2::getAngle() const

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/math/MathBase.h"
+#include "engine/math/VecMetric.h"
 
 namespace cocos2d {
 
@@ -21,37 +22,27 @@ void Vec3::clamp(const Vec3& min, const Vec3& max)
 
 void Vec3::normalize()
 {
-    float n = lengthSquared();
-    if (n == 1.0f)
-        return;
-    n = std::sqrt(n);
-    if (n < MATH_TOLERANCE)
-        return;
-    x /= n;
-    y /= n;
-    z /= n;
+    vecmetric::normalize(*this);
 }
 
 Vec3 Vec3::getNormalized() const
 {
-    Vec3 v(*this);
-    v.normalize();
-    return v;
+    return vecmetric::normalized(*this);
 }
 
 float Vec3::length() const
 {
-    return std::sqrt(lengthSquared());
+    return vecmetric::length(*this);
 }
 
 float Vec3::distanceSquared(const Vec3& v) const
 {
-    return (v - *this).lengthSquared();
+    return vecmetric::distanceSquared(*this, v);
 }
 
 float Vec3::distance(const Vec3& v) const
 {
-    return std::sqrt(distanceSquared(v));
+    return vecmetric::distance(*this, v);
 }
 
 float Vec3::angle(const Vec3& v1, const Vec3& v2)

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/math/MathBase.h"
+#include "engine/math/VecMetric.h"
 
 namespace cocos2d {
 
@@ -23,35 +24,27 @@ void Vec4::clamp(const Vec4& min, const Vec4& max)
 
 void Vec4::normalize()
 {
-    float n = lengthSquared();
-    if (n == 1.0f)
-        return;
-    n = std::sqrt(n);
-    if (n < MATH_TOLERANCE)
-        return;
-    scale(1.0f / n);
+    vecmetric::normalize(*this);
 }
 
 Vec4 Vec4::getNormalized() const
 {
-    Vec4 v(*this);
-    v.normalize();
-    return v;
+    return vecmetric::normalized(*this);
 }
 
 float Vec4::length() const
 {
-    return std::sqrt(lengthSquared());
+    return vecmetric::length(*this);
 }
 
 float Vec4::distanceSquared(const Vec4& v) const
 {
-    return (v - *this).lengthSquared();
+    return vecmetric::distanceSquared(*this, v);
 }
 
 float Vec4::distance(const Vec4& v) const
 {
-    return std::sqrt(distanceSquared(v));
+    return vecmetric::distance(*this, v);
 }
 
 float Vec4::angle(const Vec4& v1, const Vec4& v2)
