@@ -1,5 +1,7 @@
 #include "client/Utf16Text.h"
 
+#include "engine/base/Utf8.h"
+
 namespace zant {
 
 namespace {
@@ -7,43 +9,11 @@ namespace {
 constexpr char32_t kReplacement = 0xFFFD;
 
 // Decodes one code point at `i` and moves past it; a malformed sequence yields U+FFFD and
-// moves one byte on.
+// moves one byte on, so each bad byte stands for one replacement.
 char32_t decodeUtf8(const std::string& text, std::size_t& i) {
-    const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(text[at]); };
-    const unsigned char lead = byte(i);
-    int extra;
-    char32_t cp;
-    char32_t minimum;
-    if (lead < 0x80) {
-        ++i;
-        return lead;
-    } else if ((lead & 0xE0) == 0xC0) {
-        extra = 1, cp = lead & 0x1F, minimum = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        extra = 2, cp = lead & 0x0F, minimum = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        extra = 3, cp = lead & 0x07, minimum = 0x10000;
-    } else {
-        ++i;
-        return kReplacement;
-    }
-    if (i + extra >= text.size()) {
-        ++i;
-        return kReplacement;
-    }
-    for (int k = 1; k <= extra; ++k) {
-        if ((byte(i + k) & 0xC0) != 0x80) {
-            ++i;
-            return kReplacement;
-        }
-        cp = (cp << 6) | (byte(i + k) & 0x3F);
-    }
-    if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-        ++i;
-        return kReplacement;
-    }
-    i += extra + 1;
-    return cp;
+    const cocos2d::Utf8Sequence seq = cocos2d::readUtf8Sequence(text, i);
+    i += seq.valid ? seq.length : 1;
+    return seq.codePoint;
 }
 
 void appendUtf8(std::string& out, char32_t cp) {

@@ -1,5 +1,6 @@
 #include "engine/2d/TextRasterizer.h"
 
+#include "engine/base/Utf8.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 
@@ -358,39 +359,11 @@ void colour(const Coverage& coverage, const TextStyle& style, bool outlined, Tex
 std::u32string TextRasterizer::decodeUtf8(const std::string& utf8) {
     std::u32string out;
     out.reserve(utf8.size());
-    const auto* s = reinterpret_cast<const unsigned char*>(utf8.data());
-    const size_t n = utf8.size();
-    size_t i = 0;
-    while (i < n) {
-        const unsigned char lead = s[i];
-        int extra = 0;
-        char32_t cp = 0;
-        char32_t minimum = 0;
-        if (lead < 0x80) {
-            cp = lead;
-        } else if ((lead & 0xE0) == 0xC0) {
-            extra = 1, cp = lead & 0x1F, minimum = 0x80;
-        } else if ((lead & 0xF0) == 0xE0) {
-            extra = 2, cp = lead & 0x0F, minimum = 0x800;
-        } else if ((lead & 0xF8) == 0xF0) {
-            extra = 3, cp = lead & 0x07, minimum = 0x10000;
-        } else {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        size_t j = 1;
-        for (; j <= size_t(extra) && i + j < n && (s[i + j] & 0xC0) == 0x80; ++j)
-            cp = (cp << 6) | (s[i + j] & 0x3F);
-        if (j <= size_t(extra)) {
-            // Cut short: the bytes read so far stand for one replacement character.
-            out.push_back(0xFFFD);
-            i += j;
-            continue;
-        }
-        const bool invalid = cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF);
-        out.push_back(invalid ? char32_t(0xFFFD) : cp);
-        i += j;
+    // A malformed sequence stands for one replacement character, however far it got.
+    for (size_t i = 0; i < utf8.size();) {
+        const Utf8Sequence seq = readUtf8Sequence(utf8, i);
+        out.push_back(seq.codePoint);
+        i += seq.length;
     }
     return out;
 }
