@@ -1,33 +1,16 @@
 #include "client/LocalResState.h"
 
 #include "client/SplitString.h"
+#include "os/FdTransfer.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
 namespace zant {
-
-namespace {
-
-bool writeAll(int fd, const std::string& text) {
-    size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t written = ::write(fd, text.data() + done, text.size() - done);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        done += static_cast<size_t>(written);
-    }
-    return true;
-}
-
-} // namespace
 
 bool parseSignSerial(const std::string& text, std::string& sign, int& serial) {
     std::vector<std::string> pieces;
@@ -47,7 +30,8 @@ bool writeLocalResSignSn(const std::string& resourcesDir, const std::string& sig
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
         return false;
-    bool ok = writeAll(fd, sign + " " + std::to_string(serial)) && ::fsync(fd) == 0;
+    const std::string contents = sign + " " + std::to_string(serial);
+    bool ok = os::writeFully(fd, contents.data(), contents.size()) && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     ok = ok && ::rename(temporary.c_str(), target.c_str()) == 0;
     if (!ok)

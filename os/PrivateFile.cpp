@@ -1,28 +1,16 @@
 #include "os/PrivateFile.h"
 
+#include "os/FdTransfer.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 
 namespace zant {
 namespace os {
 
 namespace {
-
-bool writeAll(int fd, const std::string& contents) {
-    std::size_t done = 0;
-    while (done < contents.size()) {
-        const ssize_t put = write(fd, contents.data() + done, contents.size() - done);
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
-            return false;
-        done += static_cast<std::size_t>(put);
-    }
-    return true;
-}
 
 std::string folderOf(const std::string& path) {
     const auto slash = path.find_last_of('/');
@@ -38,7 +26,7 @@ bool replacePrivateFile(const std::string& path, const std::string& contents) {
     const int fd = mkstemp(&temporary[0]);  // mode 0600
     if (fd < 0)
         return false;
-    const bool written = fchmod(fd, 0600) == 0 && writeAll(fd, contents) && fsync(fd) == 0;
+    const bool written = fchmod(fd, 0600) == 0 && writeFully(fd, contents.data(), contents.size()) && fsync(fd) == 0;
     const bool closed = close(fd) == 0;
     if (!written || !closed || rename(temporary.c_str(), path.c_str()) != 0) {
         unlink(temporary.c_str());

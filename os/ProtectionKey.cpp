@@ -1,5 +1,7 @@
 #include "os/ProtectionKey.h"
 
+#include "os/FdTransfer.h"
+
 #include <fcntl.h>
 #include <sodium.h>
 #include <sys/stat.h>
@@ -49,32 +51,6 @@ bool securePrivateFolder(const std::string& folder) {
     return true;
 }
 
-bool readExactly(int fd, unsigned char* bytes, std::size_t size) {
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t got = read(fd, bytes + done, size - done);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return false;
-        done += static_cast<std::size_t>(got);
-    }
-    return true;
-}
-
-bool writeExactly(int fd, const unsigned char* bytes, std::size_t size) {
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t put = write(fd, bytes + done, size - done);
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
-            return false;
-        done += static_cast<std::size_t>(put);
-    }
-    return true;
-}
-
 enum class ReadResult { Read, Missing, Refused };
 
 ReadResult readKeyFile(const std::string& path, ProtectionKey& key) {
@@ -95,7 +71,7 @@ ReadResult readKeyFile(const std::string& path, ProtectionKey& key) {
         why = "is open to other users (mode must be 0600)";
     else if (info.st_size != static_cast<off_t>(ProtectionKey::kSize))
         why = "has the wrong size";
-    else if (!readExactly(fd, key.bytes, ProtectionKey::kSize))
+    else if (!readFully(fd, key.bytes, ProtectionKey::kSize))
         why = "cannot be read";
     close(fd);
     if (why) {
@@ -114,7 +90,7 @@ bool createKeyFile(const std::string& path) {
         return false;
     ProtectionKey fresh;
     randombytes_buf(fresh.bytes, sizeof fresh.bytes);
-    const bool written = fchmod(fd, 0600) == 0 && writeExactly(fd, fresh.bytes, sizeof fresh.bytes) && fsync(fd) == 0;
+    const bool written = fchmod(fd, 0600) == 0 && writeFully(fd, fresh.bytes, sizeof fresh.bytes) && fsync(fd) == 0;
     close(fd);
     const bool linked = written && (link(temporary.c_str(), path.c_str()) == 0 || errno == EEXIST);
     unlink(temporary.c_str());
