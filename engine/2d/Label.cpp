@@ -147,11 +147,7 @@ void Label::draw(Renderer* renderer, const Mat4& transform, uint32_t /*flags*/) 
     const Tex2F uv[4] = {{0, 1}, {1, 1}, {0, 0}, {1, 0}};
     for (int i = 0; i < 4; ++i)
         _quad[i] = V3F_C4B_T2F{corners[i], color, uv[i]};
-    TrianglesCommand::Triangles triangles;
-    triangles.verts = _quad;
-    triangles.vertCount = 4;
-    triangles.indices = TrianglesCommand::quadIndices();
-    triangles.indexCount = 6;
+    const TrianglesCommand::Triangles triangles = TrianglesCommand::quad(_quad);
     _command.init(_globalZOrder, _texture, _blendFunc, triangles, transform);
     renderer->addCommand(&_command);
 }

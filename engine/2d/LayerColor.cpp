@@ -64,11 +64,7 @@ void LayerColor::draw(Renderer* renderer, const Mat4& transform, uint32_t flags)
     const Vec3 corners[4] = {{0, 0, 0}, {w, 0, 0}, {0, h, 0}, {w, h, 0}};
     for (int i = 0; i < 4; ++i)
         _quad[i] = V3F_C4B_T2F{corners[i], color, Tex2F()};
-    TrianglesCommand::Triangles triangles;
-    triangles.verts = _quad;
-    triangles.vertCount = 4;
-    triangles.indices = TrianglesCommand::quadIndices();
-    triangles.indexCount = 6;
+    const TrianglesCommand::Triangles triangles = TrianglesCommand::quad(_quad);
     _command.init(_globalZOrder, nullptr, _blendFunc, triangles, transform);
     renderer->addCommand(&_command);
 }

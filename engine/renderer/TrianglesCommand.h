@@ -25,6 +25,8 @@ public:
 
     // Indices of one quad given as bottom-left, bottom-right, top-left, top-right (6 indices).
     static const unsigned short* quadIndices();
+    // The two triangles of the quad `verts` (4 vertices in the order above).
+    static Triangles quad(const V3F_C4B_T2F* verts);
 
     // texture may be null (solid triangles). The texture is not retained: the node holds it.
     void init(float globalZOrder, Texture2D* texture, const BlendFunc& blendFunc, const Triangles& triangles,

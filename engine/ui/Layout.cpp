@@ -86,11 +86,7 @@ void Layout::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
         _quad[1] = V3F_C4B_T2F{Vec3(w, 0, 0), bottom, Tex2F()};
         _quad[2] = V3F_C4B_T2F{Vec3(0, h, 0), top, Tex2F()};
         _quad[3] = V3F_C4B_T2F{Vec3(w, h, 0), top, Tex2F()};
-        TrianglesCommand::Triangles triangles;
-        triangles.verts = _quad;
-        triangles.vertCount = 4;
-        triangles.indices = TrianglesCommand::quadIndices();
-        triangles.indexCount = 6;
+        const TrianglesCommand::Triangles triangles = TrianglesCommand::quad(_quad);
         _colorCommand.init(_globalZOrder, nullptr, BlendFunc::ALPHA_NON_PREMULTIPLIED, triangles, transform);
         renderer->addCommand(&_colorCommand);
     }
