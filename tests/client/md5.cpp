@@ -1,14 +1,16 @@
 #include "client/Md5.h"
 
 #include "tests/kit/ChildProcess.h"
+#include "tests/kit/RandomBytes.h"
 #include "tests/kit/TestFiles.h"
 
 #include <gtest/gtest.h>
 
-#include <random>
 #include <string>
 
 namespace {
+
+using testkit::randomBytes;
 
 struct Vector {
     const char* input;
@@ -31,14 +33,6 @@ std::string lower(std::string text) {
     for (char& c : text)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return text;
-}
-
-std::string randomBytes(size_t size, unsigned seed) {
-    std::mt19937 random(seed);
-    std::string bytes(size, '\0');
-    for (char& c : bytes)
-        c = static_cast<char>(random());
-    return bytes;
 }
 
 TEST(Md5, RfcVectorsInUpperAndLowerCase) {

@@ -8,28 +8,22 @@
 #include "client/Md5.h"
 #include "engine/base/Utils.h"
 #include "tests/kit/FaultServer.h"
+#include "tests/kit/PatchList.h"
 #include "tests/kit/PixelReader.h"
+#include "tests/kit/RandomBytes.h"
 #include "tests/kit/ZipBuilder.h"
 
-#include <random>
 
 using namespace autoupdatetest;
 using cocos2d::Color4B;
 using cocos2d::Vec2;
 using testkit::FaultReply;
+using testkit::randomBytes;
 
 namespace {
 
 const Color4B kPillGreen(95, 215, 125, 255);
 const Color4B kMoon(255, 243, 200, 255);
-
-std::string randomBytes(size_t size, unsigned seed) {
-    std::mt19937 random(seed);
-    std::string bytes(size, '\0');
-    for (char& c : bytes)
-        c = static_cast<char>(random());
-    return bytes;
-}
 
 std::string zipOf(const std::string& name, const std::string& contents) {
     testkit::TempFolder folder("zant-au-zip");
@@ -37,9 +31,8 @@ std::string zipOf(const std::string& name, const std::string& contents) {
     return testkit::readFile(folder.path() + "p.zip");
 }
 
-std::string listEntry(int serial, const std::string& name, const std::string& bytes) {
-    return "[" + std::to_string(serial) + ",\"" + name + "\",\"" + zant::md5Hex(bytes.data(), bytes.size(), true) +
-           "\"," + std::to_string(bytes.size()) + "]";
+testkit::PatchPackage listEntry(int serial, const std::string& name, const std::string& bytes) {
+    return {serial, name, zant::md5Hex(bytes.data(), bytes.size(), true), bytes.size()};
 }
 
 bool isGreen(const Color4B& c) {
@@ -69,8 +62,8 @@ TEST_P(SceneWindow, MidUpdateFrame) {
     const std::string three = zipOf("res/p3.bin", randomBytes(64 * 1024, 3));
     testkit::FaultServer server;
     server.route("/gw", FaultReply::ok("{\"Res\": \"" + server.url("/list.json") + "\"}"));
-    server.route("/list.json", FaultReply::ok("{\"sign\": \"abc\", \"xlist\": [" + listEntry(2, "p2.zip", two) + "," +
-                                              listEntry(3, "p3.zip", three) + "]}"));
+    server.route("/list.json",
+                 FaultReply::ok(testkit::patchListJson("abc", {listEntry(2, "p2.zip", two), listEntry(3, "p3.zip", three)})));
     server.route("/p2.zip", FaultReply::ok(two));
     server.route("/p3.zip", FaultReply::headersThenStall(three));
     world.writeGame("rova/ResSignSn", "abc 1");

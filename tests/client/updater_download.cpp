@@ -3,24 +3,17 @@
 
 #include "tests/kit/FaultServer.h"
 #include "tests/kit/LogCapture.h"
+#include "tests/kit/RandomBytes.h"
 
 #include <unistd.h>
 
-#include <random>
 
 namespace {
 
 using namespace updatertest;
 using std::chrono::milliseconds;
 using testkit::FaultReply;
-
-std::string randomBytes(size_t size, unsigned seed) {
-    std::mt19937 random(seed);
-    std::string bytes(size, '\0');
-    for (char& c : bytes)
-        c = static_cast<char>(random());
-    return bytes;
-}
+using testkit::randomBytes;
 
 // Where the first entry's data starts: after the 30-byte local header, its name and extra field.
 size_t dataOffset(const std::string& zip) {

@@ -4,15 +4,16 @@
 #include <minizip/zip.h>
 
 #include <cstdlib>
-#include <random>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "engine/zip/Unzip.h"
+#include "tests/kit/RandomBytes.h"
 #include "tests/kit/TestFiles.h"
 
 using cocos2d::ZipFile;
+using testkit::randomBytes;
 using testkit::TempFolder;
 
 namespace {
@@ -39,14 +40,6 @@ void writeArchive(const std::string& path, const std::vector<Entry>& entries) {
         ASSERT_EQ(zipCloseFileInZip(zip), ZIP_OK);
     }
     ASSERT_EQ(zipClose(zip, nullptr), ZIP_OK);
-}
-
-std::string randomBytes(size_t size) {
-    std::mt19937 generator(42);
-    std::string bytes(size, '\0');
-    for (char& byte : bytes)
-        byte = static_cast<char>(generator() & 0xff);
-    return bytes;
 }
 
 // Entry data as a string; the buffer is freed. "<null>" stands for no data.
@@ -89,7 +82,7 @@ protected:
             {"a/b.luac", "stored bytes", 0},
             {"scripts/", "", 0},
             {"empty.txt", "", Z_DEFLATED},
-            {"big.bin", randomBytes(300 * 1024), Z_DEFLATED},
+            {"big.bin", randomBytes(300 * 1024, 42), Z_DEFLATED},
         };
         archivePath = folder.path() + "fixture.zip";
         writeArchive(archivePath, entries);
@@ -215,7 +208,7 @@ TEST_F(ZipFileTest, MissingAndJunkArchivesAnswerCleanly) {
     EXPECT_EQ(size, 0);
     EXPECT_FALSE(missing.setFilter(""));
 
-    const std::string junk = randomBytes(4096);
+    const std::string junk = randomBytes(4096, 42);
     EXPECT_EQ(ZipFile::createWithBuffer(junk.data(), junk.size()), nullptr);
     EXPECT_EQ(ZipFile::createWithBuffer(nullptr, 10), nullptr);
     EXPECT_EQ(ZipFile::createWithBuffer(junk.data(), 0), nullptr);
