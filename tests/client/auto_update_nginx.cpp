@@ -7,6 +7,7 @@
 #include "client/ClientSettings.h"
 #include "client/Md5.h"
 #include "tests/kit/Nginx.h"
+#include "tests/kit/PatchList.h"
 #include "tests/kit/TestCA.h"
 #include "tests/kit/ZipBuilder.h"
 
@@ -18,12 +19,7 @@ using Files = std::map<std::string, std::string>;
 
 const char* const kMarkedTexts = R"({"vi": {"reserr_1_1": "NOT ON SERVER", "reserr_2": "BAD DIGEST"}})";
 
-struct Package {
-    int serial;
-    std::string name;
-    std::string md5;
-    size_t size;
-};
+using Package = testkit::PatchPackage;
 
 class NginxUpdate : public ::testing::Test {
 protected:
@@ -48,13 +44,7 @@ protected:
         return {serial, name, zant::md5Hex(bytes.data(), bytes.size(), true), bytes.size()};
     }
     void writeList(const std::vector<Package>& packages) {
-        std::string json = R"({"sign": "abc", "xlist": [)";
-        for (size_t i = 0; i < packages.size(); ++i) {
-            const Package& p = packages[i];
-            json += (i ? "," : "") + std::string("[") + std::to_string(p.serial) + ",\"" + p.name + "\",\"" + p.md5 +
-                    "\"," + std::to_string(p.size) + "]";
-        }
-        writeServer("list/list.json", json + "]}");
+        writeServer("list/list.json", testkit::patchListJson("abc", packages));
     }
     std::string resource(const std::string& name) const {
         return testkit::readFile(world.writable() + "auc/Resources/" + name);

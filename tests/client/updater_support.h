@@ -14,6 +14,7 @@
 #include "os/DebugOutput.h"
 #include "tests/kit/FrameStepper.h"
 #include "tests/kit/Nginx.h"
+#include "tests/kit/PatchList.h"
 #include "tests/kit/TestCA.h"
 #include "tests/kit/TestFiles.h"
 #include "tests/kit/ZipBuilder.h"
@@ -178,13 +179,10 @@ public:
     }
 
     static std::string listJson(const std::string& sign, const std::vector<zant::ResTask>& tasks) {
-        std::string json = "{\"sign\":\"" + sign + "\",\"xlist\":[";
-        for (size_t i = 0; i < tasks.size(); ++i) {
-            const zant::ResTask& t = tasks[i];
-            json += (i ? "," : "") + std::string("[") + std::to_string(t.serial) + ",\"" + t.name + "\",\"" +
-                    t.md5 + "\"," + std::to_string(t.size) + "]";
-        }
-        return json + "]}";
+        std::vector<testkit::PatchPackage> packages;
+        for (const zant::ResTask& t : tasks)
+            packages.push_back({t.serial, t.name, t.md5, static_cast<size_t>(t.size)});
+        return testkit::patchListJson(sign, packages);
     }
     void writeList(const std::string& sign, const std::vector<zant::ResTask>& tasks,
                    const std::string& name = "list.json") {

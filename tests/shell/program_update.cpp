@@ -22,10 +22,12 @@
 #include "tests/kit/ChildProcess.h"
 #include "tests/kit/LogCapture.h"
 #include "tests/kit/Nginx.h"
+#include "tests/kit/PatchList.h"
 #include "tests/kit/TestCA.h"
 #include "tests/kit/TestFiles.h"
 #include "tests/kit/TouchInjector.h"
 #include "tests/kit/ZipBuilder.h"
+#include "tests/shell/shell_singletons.h"
 
 #include <gtest/gtest.h>
 
@@ -61,12 +63,7 @@ end
 const char* const kUpdatedMainLine = "[LUA-print] updated main from package 3";
 const char* const kMarkedTexts = R"({"vi": {"reserr_2": "BAD DIGEST"}})";
 
-struct Package {
-    int serial;
-    std::string name;
-    std::string md5;
-    size_t size;
-};
+using Package = testkit::PatchPackage;
 
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
@@ -108,13 +105,7 @@ protected:
         return {serial, name, zant::md5Hex(bytes.data(), bytes.size(), true), bytes.size()};
     }
     void writeList(const std::vector<Package>& packages) {
-        std::string json = R"({"sign": "abc", "xlist": [)";
-        for (size_t i = 0; i < packages.size(); ++i) {
-            const Package& p = packages[i];
-            json += (i ? "," : "") + std::string("[") + std::to_string(p.serial) + ",\"" + p.name + "\",\"" + p.md5 +
-                    "\"," + std::to_string(p.size) + "]";
-        }
-        writeServer("list/list.json", json + "]}");
+        writeServer("list/list.json", testkit::patchListJson("abc", packages));
     }
     std::string resource(const std::string& name) const {
         return testkit::readFile(game.path() + "auc/Resources/" + name);
@@ -294,14 +285,7 @@ TEST_F(UpdateWorld, FailingPackageShowsTheAlertAndTheRetryCompletes) {
     EXPECT_TRUE(log.contains(kUpdatedMainLine)) << testing::PrintToString(log.lines());
     expectBothUnpacked();
 
-    SimulatorWin::destroyInstance();
-    player::PlayerProtocol::purgeInstance();
-    zant::AutoUpdate::destroyInstance();
-    ScriptEngineManager::getInstance()->removeScriptEngine();
-    Director::destroyInstance();
-    RuntimeConfigFile::destroyInstance();
-    zant::os::setWindowProc(nullptr);
-    setPreviousWindowProc(nullptr);
+    releaseShellSingletons();
     zant::ClientSettings::getInstance()->resetToDefaults();
     unsetenv("ZANT_HEADLESS");
     unsetenv("ZANT_EXIT_AFTER_FRAMES");
