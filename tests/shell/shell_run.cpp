@@ -23,6 +23,7 @@
 #include "shell/ShellWindowProc.h"
 #include "tests/kit/LogCapture.h"
 #include "tests/kit/TestFiles.h"
+#include "tests/shell/shell_singletons.h"
 
 #include <gtest/gtest.h>
 
@@ -101,14 +102,7 @@ protected:
         });
     }
     void TearDown() override {
-        SimulatorWin::destroyInstance();
-        player::PlayerProtocol::purgeInstance();
-        zant::AutoUpdate::destroyInstance();
-        ScriptEngineManager::getInstance()->removeScriptEngine();
-        Director::destroyInstance();
-        RuntimeConfigFile::destroyInstance();
-        zant::os::setWindowProc(nullptr);
-        setPreviousWindowProc(nullptr);
+        releaseShellSingletons();
         FileUtils* files = FileUtils::getInstance();
         files->setDefaultResourceRootPath(startFolder);
         files->setSearchPaths({});

@@ -1,0 +1,24 @@
+#pragma once
+
+// In-process shell tests run the shell several times in one program; between runs every
+// singleton the shell brought up goes, and the window procedures it chained are unhooked.
+
+#include "client/AutoUpdate.h"
+#include "client/PendingParts.h"
+#include "engine/base/Director.h"
+#include "engine/base/ScriptEngineProtocol.h"
+#include "os/WindowMessage.h"
+#include "player/RuntimeConfigFile.h"
+#include "shell/ShellWindowProc.h"
+#include "shell/SimulatorWin.h"
+
+inline void releaseShellSingletons() {
+    SimulatorWin::destroyInstance();
+    player::PlayerProtocol::purgeInstance();
+    zant::AutoUpdate::destroyInstance();
+    cocos2d::ScriptEngineManager::getInstance()->removeScriptEngine();
+    cocos2d::Director::destroyInstance();
+    RuntimeConfigFile::destroyInstance();
+    zant::os::setWindowProc(nullptr);
+    setPreviousWindowProc(nullptr);
+}
