@@ -293,8 +293,13 @@ public:
             webkit_web_view_go_back(_view);
     }
 
+    // The address of the document on show. The view's own address already names a page that
+    // was only asked for, and the previous page may finish loading after that request.
     std::string source() const override {
-        const char* uri = _view ? webkit_web_view_get_uri(_view) : nullptr;
+        if (!_view)
+            return std::string();
+        WebKitWebResource* document = webkit_web_view_get_main_resource(_view);
+        const char* uri = document ? webkit_web_resource_get_uri(document) : webkit_web_view_get_uri(_view);
         return uri ? uri : "";
     }
 
