@@ -12,16 +12,6 @@ namespace ui {
 
 namespace {
 
-template <typename Init>
-Scale9Sprite* made(Scale9Sprite* sprite, Init init) {
-    if (sprite && init(sprite)) {
-        sprite->autorelease();
-        return sprite;
-    }
-    CC_SAFE_RELEASE(sprite);
-    return nullptr;
-}
-
 // Splits a length into [start cap, stretched middle, end cap] positions; caps shrink evenly when
 // the length cannot hold both.
 void stops(float length, float startCap, float endCap, float out[4]) {
@@ -40,12 +30,13 @@ void stops(float length, float startCap, float endCap, float out[4]) {
 } // namespace
 
 Scale9Sprite* Scale9Sprite::create(const std::string& file) {
-    return made(new (std::nothrow) Scale9Sprite(), [&](Scale9Sprite* s) { return s->initWithFile(file); });
+    return autoreleasedIfInitialised(new (std::nothrow) Scale9Sprite(),
+                                     [&](Scale9Sprite* s) { return s->initWithFile(file); });
 }
 
 Scale9Sprite* Scale9Sprite::create(const std::string& file, const Rect& rect, const Rect& capInsets) {
-    return made(new (std::nothrow) Scale9Sprite(),
-                [&](Scale9Sprite* s) { return s->initWithFile(file, rect, capInsets); });
+    return autoreleasedIfInitialised(new (std::nothrow) Scale9Sprite(),
+                                     [&](Scale9Sprite* s) { return s->initWithFile(file, rect, capInsets); });
 }
 
 Scale9Sprite* Scale9Sprite::create(const Rect& capInsets, const std::string& file) {
