@@ -1,6 +1,7 @@
 // The controller's gateway steps, texts, end of the update and life cycle.
 #include "client/AutoUpdate.h"
 
+#include "client/GuardedGet.h"
 #include "client/ResUpdater.h"
 #include "client/SplitString.h"
 #include "client/UpdaterOutput.h"
@@ -16,8 +17,6 @@
 
 using cocos2d::Director;
 using cocos2d::FileUtils;
-using cocos2d::network::HttpClient;
-using cocos2d::network::HttpRequest;
 using cocos2d::network::HttpResponse;
 
 namespace zant {
@@ -107,16 +106,7 @@ void AutoUpdate::requestGateway() {
 
     cocos2d::log("get gateway %s", _gatewayUrl.c_str());
     traceSink("GW  = " + _gatewayUrl);
-    auto* request = new HttpRequest();
-    request->setUrl(_gatewayUrl);
-    request->setRequestType(HttpRequest::Type::GET);
-    std::weak_ptr<int> alive = _alive;
-    request->setResponseCallback([this, alive](HttpClient*, HttpResponse* response) {
-        if (!alive.expired())
-            onGatewayResponse(response);
-    });
-    HttpClient::getInstance()->sendImmediate(request);
-    request->release();
+    sendGuardedGet(_gatewayUrl, _alive, [this](HttpResponse* response) { onGatewayResponse(response); });
 }
 
 bool AutoUpdate::waitTlsWarmup() {

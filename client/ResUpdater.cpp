@@ -2,6 +2,7 @@
 #include "client/ResUpdater.h"
 
 #include "client/ClientSettings.h"
+#include "client/GuardedGet.h"
 #include "client/LocalResState.h"
 #include "client/ResUpdaterDelegate.h"
 #include "client/UpdaterFolders.h"
@@ -14,8 +15,6 @@
 #include <set>
 
 using cocos2d::FileUtils;
-using cocos2d::network::HttpClient;
-using cocos2d::network::HttpRequest;
 using cocos2d::network::HttpResponse;
 
 namespace zant {
@@ -98,17 +97,8 @@ void ResUpdater::requestResList() {
     cocos2d::log("get remote %s", _listFileName.c_str());
     traceSink("GET reslist " + url);
 
-    auto* request = new HttpRequest();
-    request->setUrl(url);
-    request->setRequestType(HttpRequest::Type::GET);
     // The worker may be deleted before the answer comes; the token tells.
-    std::weak_ptr<int> alive = _alive;
-    request->setResponseCallback([this, alive](HttpClient*, HttpResponse* response) {
-        if (!alive.expired())
-            onResListResponse(response);
-    });
-    HttpClient::getInstance()->sendImmediate(request);
-    request->release();
+    sendGuardedGet(url, _alive, [this](HttpResponse* response) { onResListResponse(response); });
 }
 
 void ResUpdater::onResListResponse(HttpResponse* response) {
