@@ -322,34 +322,32 @@ function handlers.breakpoint_set(command)
     respond("breakpoint_set", options.i, { { "id", id }, { "state", session.breakpoints[id].state } })
 end
 
-function handlers.breakpoint_get(command)
-    local id = tonumber(command.options.d)
-    local breakpoint = session.breakpoints[id]
-    if not breakpoint then
-        return respondError("breakpoint_get", command.options.i, 205, "no such breakpoint")
+-- The handler of a command that names an existing breakpoint by its id (-d).
+local function onBreakpoint(name, act)
+    return function(command)
+        local id = tonumber(command.options.d)
+        local breakpoint = session.breakpoints[id]
+        if not breakpoint then
+            return respondError(name, command.options.i, 205, "no such breakpoint")
+        end
+        act(command, id, breakpoint)
     end
-    respond("breakpoint_get", command.options.i, nil, breakpointXml(id, breakpoint))
 end
 
-function handlers.breakpoint_update(command)
-    local id = tonumber(command.options.d)
-    local breakpoint = session.breakpoints[id]
-    if not breakpoint then
-        return respondError("breakpoint_update", command.options.i, 205, "no such breakpoint")
-    end
+handlers.breakpoint_get = onBreakpoint("breakpoint_get", function(command, id, breakpoint)
+    respond("breakpoint_get", command.options.i, nil, breakpointXml(id, breakpoint))
+end)
+
+handlers.breakpoint_update = onBreakpoint("breakpoint_update", function(command, _, breakpoint)
     breakpoint.state = command.options.s or breakpoint.state
     breakpoint.line = tonumber(command.options.n) or breakpoint.line
     respond("breakpoint_update", command.options.i)
-end
+end)
 
-function handlers.breakpoint_remove(command)
-    local id = tonumber(command.options.d)
-    if not session.breakpoints[id] then
-        return respondError("breakpoint_remove", command.options.i, 205, "no such breakpoint")
-    end
+handlers.breakpoint_remove = onBreakpoint("breakpoint_remove", function(command, id)
     session.breakpoints[id] = nil
     respond("breakpoint_remove", command.options.i)
-end
+end)
 
 function handlers.breakpoint_list(command)
     local ids = {}

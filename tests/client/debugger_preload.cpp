@@ -200,6 +200,39 @@ TEST_F(DebuggerPreload, StepOverSkipsCallsAndStepOutReturns) {
     )");
 }
 
+TEST_F(DebuggerPreload, BreakpointsAreReadUpdatedAndRemovedById) {
+    zant::preloadDebuggerModule(L);
+    run(kScriptedIde);
+    run(R"(
+        ide.commands = {
+            "breakpoint_set -i 1 -t line -f file:///game/src/main.lua -n 3",
+            "breakpoint_get -i 2 -d 1",
+            "breakpoint_update -i 3 -d 1 -n 5 -s disabled",
+            "breakpoint_get -i 4 -d 1",
+            "breakpoint_remove -i 5 -d 1",
+            "breakpoint_get -i 6 -d 1",
+            "breakpoint_update -i 7 -d 1 -n 2",
+            "breakpoint_remove -i 8 -d 1",
+            "breakpoint_list -i 9",
+            "detach -i 10",
+        }
+        assert(require("debugger")("h", 9000, "k", "test.transport", "unix", "/game"))
+    )");
+    run(R"(
+        has(packetFor(2), 'state="enabled"')
+        has(packetFor(2), 'filename="file:///game/src/main.lua" lineno="3"')
+        has(packetFor(3), 'command="breakpoint_update"')
+        assert(not packetFor(3):find("<error", 1, true), packetFor(3))
+        has(packetFor(4), 'state="disabled"')
+        has(packetFor(4), 'lineno="5"')
+        assert(not packetFor(5):find("<error", 1, true), packetFor(5))
+        for _, transaction in ipairs({ 6, 7, 8 }) do
+            has(packetFor(transaction), 'code="205"')
+        end
+        assert(not packetFor(9):find("<breakpoint ", 1, true), packetFor(9))
+    )");
+}
+
 TEST_F(DebuggerPreload, UnreachableIdeIsReported) {
     zant::preloadDebuggerModule(L);
     run(kScriptedIde);
