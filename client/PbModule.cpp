@@ -167,31 +167,34 @@ std::uint64_t varintValue(const unsigned char* at, int n) {
     return value;
 }
 
-int pb_varint_decoder(lua_State* L) {
+// Reads the varint at the arguments' position; pushes what `push` makes of its bytes, then the
+// position after it.
+template <class Push>
+int decodeVarint(lua_State* L, Push push) {
     const unsigned char* at = nullptr;
     lua_Integer position = 0;
     const int n = varintLength(L, at, position);
-    lua_pushnumber(L, static_cast<lua_Number>(varintValue(at, n)));
+    push(at, n);
     lua_pushinteger(L, position + n);
     return 2;
+}
+
+int pb_varint_decoder(lua_State* L) {
+    return decodeVarint(L, [L](const unsigned char* at, int n) {
+        lua_pushnumber(L, static_cast<lua_Number>(varintValue(at, n)));
+    });
 }
 
 int pb_signed_varint_decoder(lua_State* L) {
-    const unsigned char* at = nullptr;
-    lua_Integer position = 0;
-    const int n = varintLength(L, at, position);
-    lua_pushnumber(L, static_cast<lua_Number>(static_cast<std::int64_t>(varintValue(at, n))));
-    lua_pushinteger(L, position + n);
-    return 2;
+    return decodeVarint(L, [L](const unsigned char* at, int n) {
+        lua_pushnumber(L, static_cast<lua_Number>(static_cast<std::int64_t>(varintValue(at, n))));
+    });
 }
 
 int pb_read_tag(lua_State* L) {
-    const unsigned char* at = nullptr;
-    lua_Integer position = 0;
-    const int n = varintLength(L, at, position);
-    lua_pushlstring(L, reinterpret_cast<const char*>(at), n);
-    lua_pushinteger(L, position + n);
-    return 2;
+    return decodeVarint(L, [L](const unsigned char* at, int n) {
+        lua_pushlstring(L, reinterpret_cast<const char*>(at), n);
+    });
 }
 
 // 32-bit values are the low 32 bits of the argument; the encoded form is returned unsigned,
