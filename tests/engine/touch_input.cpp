@@ -4,19 +4,17 @@
 // matter, so this runs without a display.
 
 #include "engine/2d/LayerColor.h"
-#include "engine/2d/Scene.h"
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/EventListenerTouch.h"
 #include "engine/base/Touch.h"
-#include "engine/platform/GLViewImpl.h"
 #include "engine/platform/TouchInput.h"
+#include "tests/engine/headless_stage.h"
 #include "tests/kit/TouchInjector.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -39,32 +37,8 @@ struct Heard {
     size_t count(const std::string& what) const { return size_t(std::count(calls.begin(), calls.end(), what)); }
 };
 
-class TouchDispatch : public ::testing::Test {
+class TouchDispatch : public enginetest::HeadlessStage {
 protected:
-    void SetUp() override {
-        setenv("ZANT_HEADLESS", "1", 1);
-        view = GLViewImpl::createWithRect("touch", Rect(0, 0, 200, 160));
-        ASSERT_NE(view, nullptr);
-        director()->setOpenGLView(view);
-        useDesign(200, 160, ResolutionPolicy::EXACT_FIT);
-    }
-    void TearDown() override {
-        cocos2d::TouchInput::getInstance()->cancelAll();
-        director()->restartDirector();
-        director()->setOpenGLView(nullptr);
-        unsetenv("ZANT_HEADLESS");
-    }
-
-    static Director* director() { return Director::getInstance(); }
-
-    void useDesign(float width, float height, ResolutionPolicy policy) {
-        view->setDesignResolutionSize(width, height, policy);
-        director()->restartDirector();
-        scene = Scene::create();
-        director()->runWithScene(scene);
-        director()->mainLoop(1.0f / 60.0f); // the scene starts running
-    }
-
     // A square button whose listener claims touches that start on it.
     LayerColor* button(const Rect& area, Heard& heard, bool swallow) {
         LayerColor* node = LayerColor::create(Color4B(255, 255, 255, 255), area.size.width, area.size.height);
@@ -85,8 +59,6 @@ protected:
         return node;
     }
 
-    GLViewImpl* view = nullptr;
-    Scene* scene = nullptr;
     TouchInjector inject;
 };
 

@@ -3,11 +3,8 @@
 // Headless: the view's sizes are all the touches need.
 
 #include "engine/2d/Label.h"
-#include "engine/2d/Scene.h"
 #include "engine/base/Director.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/platform/GLViewImpl.h"
-#include "engine/platform/TouchInput.h"
 #include "engine/renderer/TextureCache.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Helper.h"
@@ -15,6 +12,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
+#include "tests/engine/headless_stage.h"
 #include "tests/engine/render_support.h"
 #include "tests/kit/LogCapture.h"
 #include "tests/kit/TouchInjector.h"
@@ -41,33 +39,22 @@ const char* eventName(Widget::TouchEventType type) {
     }
 }
 
-class Widgets : public ::testing::Test {
+class Widgets : public enginetest::HeadlessStage {
 protected:
     void SetUp() override {
-        setenv("ZANT_HEADLESS", "1", 1);
-        view = GLViewImpl::createWithRect("widgets", Rect(0, 0, 200, 160));
-        ASSERT_NE(view, nullptr);
-        director()->setOpenGLView(view);
-        view->setDesignResolutionSize(200, 160, ResolutionPolicy::EXACT_FIT);
-        director()->restartDirector();
-        scene = Scene::create();
-        director()->runWithScene(scene);
-        director()->mainLoop(1.0f / 60.0f); // the scene starts running
+        HeadlessStage::SetUp();
+        if (HasFatalFailure())
+            return;
         saved = FileUtils::getInstance()->getSearchPaths();
         FileUtils::getInstance()->addSearchPath(files.path(), true);
         rendertest::writeSolidPng(files.path() + "button.png", 80, 40, rendertest::kRed);
         rendertest::writeSolidPng(files.path() + "button_down.png", 80, 40, rendertest::kBlue);
     }
     void TearDown() override {
-        TouchInput::getInstance()->cancelAll();
-        director()->restartDirector();
+        HeadlessStage::TearDown();
         TextureCache::getInstance()->removeAllTextures();
         FileUtils::getInstance()->setSearchPaths(saved);
-        director()->setOpenGLView(nullptr);
-        unsetenv("ZANT_HEADLESS");
     }
-
-    static Director* director() { return Director::getInstance(); }
 
     // An 80 x 40 button centred at (100, 80) that records its events and clicks.
     Button* addButton(Node* parent, std::vector<std::string>& events, int& clicks) {
@@ -82,8 +69,6 @@ protected:
 
     testkit::TempFolder files{"zant-widgets"};
     std::vector<std::string> saved;
-    GLViewImpl* view = nullptr;
-    Scene* scene = nullptr;
     TouchInjector touch;
 };
 
