@@ -1,10 +1,11 @@
 // Handler dispatch as the engine does it (ScriptHandlerMgr lookup + LuaStack::runHandler)
-// against a bare lua_pcall of the same Lua function, in one run. Prints the ratio.
-#include <benchmark/benchmark.h>
+// against a bare lua_pcall of the same Lua function, in one run. Prints the ratio of the
+// medians of interleaved repetitions (a single measurement drifts with the machine's load);
+// command-line flags override these defaults.
+#include "bench/RatioReporter.h"
 
 #include <cstdio>
-#include <map>
-#include <string>
+#include <vector>
 
 #include <lauxlib.h>
 #include <lua.h>
@@ -90,41 +91,28 @@ void BM_HandlerDispatch(benchmark::State& state) {
 BENCHMARK(BM_BareLuaPcall);
 BENCHMARK(BM_HandlerDispatch);
 
-// Keeps the console output and remembers each benchmark's time per iteration: the median when
-// the run is repeated (--benchmark_repetitions), else the single measurement.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            const std::string& name = run.run_name.function_name;
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-                medians[name] = run.GetAdjustedRealTime();
-            } else if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
-                singles[name] = run.GetAdjustedRealTime();
-            }
-        }
-    }
-    // 0 when the benchmark did not run.
-    double nanosecondsOf(const std::string& name) const {
-        if (auto median = medians.find(name); median != medians.end()) return median->second;
-        auto single = singles.find(name);
-        return single == singles.end() ? 0 : single->second;
-    }
-
-private:
-    std::map<std::string, double> medians;
-    std::map<std::string, double> singles;
+// Flags that come first, so the caller's own flags win.
+const char* const kDefaultFlags[] = {
+    "--benchmark_repetitions=15",
+    "--benchmark_min_time=0.1",
+    "--benchmark_enable_random_interleaving=true",
+    "--benchmark_report_aggregates_only=true",
 };
 
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    std::vector<char*> args(argv, argv + 1);
+    for (const char* flag : kDefaultFlags) {
+        args.push_back(const_cast<char*>(flag));
+    }
+    args.insert(args.end(), argv + 1, argv + argc);
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double bare = reporter.nanosecondsOf("BM_BareLuaPcall");
-    const double dispatch = reporter.nanosecondsOf("BM_HandlerDispatch");
+    const double bare = reporter.timeOf("BM_BareLuaPcall");
+    const double dispatch = reporter.timeOf("BM_HandlerDispatch");
     if (bare <= 0 || dispatch <= 0) {
         std::printf("ratio: not measured (both benchmarks must run)\n");
         return 1;

@@ -44,17 +44,15 @@ const luaL_Reg kPrintGlobals[] = {
     {nullptr, nullptr},
 };
 
+// The returned value as an integer: a number, or a string that reads as one, by Lua's own
+// conversion; a boolean as 0 or 1; anything else 0. Most handlers return a number or nothing, so
+// the conversion is tried first and the type asked only when it gives 0.
 int resultAsInteger(lua_State* L, int index) {
-    switch (lua_type(L, index)) {
-    case LUA_TNUMBER:
-        return static_cast<int>(lua_tointeger(L, index));
-    case LUA_TSTRING:  // a string that reads as a number counts as that number
-        return lua_isnumber(L, index) ? static_cast<int>(lua_tointeger(L, index)) : 0;
-    case LUA_TBOOLEAN:
-        return lua_toboolean(L, index);
-    default:
-        return 0;
+    const lua_Integer number = lua_tointeger(L, index);
+    if (number != 0) {
+        return static_cast<int>(number);
     }
+    return lua_type(L, index) == LUA_TBOOLEAN ? lua_toboolean(L, index) : 0;
 }
 
 // Requires argument 1 and returns nothing, so reloading answers like a chunk that requires it.
@@ -289,7 +287,7 @@ bool LuaStack::pushFunctionByHandler(int handler) {
     if (_functionTable != LUA_NOREF) {
         lua_rawgeti(_state, LUA_REGISTRYINDEX, _functionTable);
         lua_rawgeti(_state, -1, handler);
-        lua_remove(_state, -2);  /* function table */
+        lua_replace(_state, -2);  /* the function takes the table's place */
     } else {
         toluafix_push_function(_state, handler);
     }
@@ -304,44 +302,62 @@ bool LuaStack::hasArguments(int count) const {
     return count >= 0 && lua_gettop(_state) >= count;
 }
 
-int LuaStack::insertTraceback(int functionIndex) {
-    const int absoluteFunction = lua_gettop(_state) + functionIndex + 1;
+// The call path's helpers are inline: every engine event that reaches a script runs them, and an
+// out-of-line call costs about as much as one of the Lua API calls they make.
+inline bool LuaStack::pushTraceback() {
     // A raw read: a strict-globals metatable on _G must not raise here, outside any protected call.
     lua_rawgeti(_state, LUA_REGISTRYINDEX, _tracebackName);
     lua_rawget(_state, LUA_GLOBALSINDEX);
     if (!lua_isfunction(_state, -1)) {
         lua_pop(_state, 1);
-        return 0;
+        return false;
     }
-    lua_insert(_state, absoluteFunction);
-    return absoluteFunction;
+    return true;
 }
 
-int LuaStack::protectedCall(int argCount, int resultCount, int errorHandlerIndex) {
+int LuaStack::insertTraceback(int functionIndex) {
+    if (!pushTraceback()) {
+        return 0;
+    }
+    lua_insert(_state, functionIndex);
+    return functionIndex;
+}
+
+inline bool LuaStack::pushArgumentCopies(int firstArgument, int argCount) {
+    // The traceback, the function and one copy fit in the headroom (LUA_MINSTACK) that every
+    // push of the host relies on; more copies are checked.
+    if (argCount > 1 && !lua_checkstack(_state, argCount)) {
+        return false;
+    }
+    for (int i = 0; i < argCount; ++i) {
+        lua_pushvalue(_state, firstArgument + i);
+    }
+    return true;
+}
+
+inline int LuaStack::protectedCall(int argCount, int resultCount, int errorHandlerIndex) {
     ++_callDepth;
     const int status = lua_pcall(_state, argCount, resultCount, errorHandlerIndex);
     --_callDepth;
     return status;
 }
 
+inline int LuaStack::callForInteger(int argCount, int traceback) {
+    if (protectedCall(argCount, 1, traceback) != 0) {
+        return 0;
+    }
+    return resultAsInteger(_state, -1);
+}
+
 int LuaStack::runFunction(int argCount) {
     const int top = lua_gettop(_state);
-    if (!hasArguments(argCount + 1) || !lua_isfunction(_state, -(argCount + 1))) {
+    if (argCount < 0 || top <= argCount || !lua_isfunction(_state, -(argCount + 1))) {
         lua_settop(_state, argCount >= 0 && top > argCount ? top - argCount - 1 : 0);
         return 0;
     }
-    return callWithTraceback(argCount);
-}
-
-int LuaStack::callWithTraceback(int argCount) {
-    const int traceback = insertTraceback(-(argCount + 1));
-    const int popTraceback = traceback ? 1 : 0;
-    if (protectedCall(argCount, 1, traceback) != 0) {
-        lua_pop(_state, 1 + popTraceback);  /* error value [, traceback] */
-        return 0;
-    }
-    const int result = resultAsInteger(_state, -1);
-    lua_pop(_state, 1 + popTraceback);  /* result [, traceback] */
+    const int function = top - argCount;
+    const int result = callForInteger(argCount, insertTraceback(function));
+    lua_settop(_state, function - 1);
     return result;
 }
 
@@ -355,11 +371,11 @@ int LuaStack::runHandler(int handler, int argCount) {
     }
     const int base = top - argCount;
     int result = 0;
-    if (pushFunctionByHandler(handler)) {
-        if (argCount > 0) {
-            lua_insert(_state, -(argCount + 1));
-        }
-        result = callWithTraceback(argCount);
+    // Traceback, function and copies of the arguments go above the caller's arguments, which
+    // the final settop drops with everything else: cheaper than rotating two values below them.
+    const int traceback = pushTraceback() ? top + 1 : 0;
+    if (pushFunctionByHandler(handler) && pushArgumentCopies(base + 1, argCount)) {
+        result = callForInteger(argCount, traceback);
     }
     lua_settop(_state, base);
     return result;
@@ -370,13 +386,14 @@ int LuaStack::runFunctionWithResults(int handler, int argCount, int resultCount,
     if (!hasArguments(argCount)) {
         return 0;
     }
+    const int function = lua_gettop(_state) - argCount + 1;
     if (!pushFunctionByHandler(handler)) {
         return 1;
     }
     if (argCount > 0) {
-        lua_insert(_state, -(argCount + 1));
+        lua_insert(_state, function);
     }
-    const int traceback = insertTraceback(-(argCount + 1));
+    const int traceback = insertTraceback(function);
     if (protectedCall(argCount, resultCount, traceback) != 0) {
         lua_pop(_state, traceback ? 2 : 1);  /* error value [, traceback] */
         return 0;
@@ -401,9 +418,9 @@ bool LuaStack::runHandlerCollect(int handler, int argCount, int resultCount, __A
         collected = true;
     } else {
         if (argCount > 0) {
-            lua_insert(_state, -(argCount + 1));
+            lua_insert(_state, base + 1);
         }
-        const int traceback = insertTraceback(-(argCount + 1));
+        const int traceback = insertTraceback(base + 1);
         if (protectedCall(argCount, resultCount, traceback) == 0 && resultCount >= 1) {
             for (int i = 0; i < resultCount; ++i) {
                 Ref* value = collectedValueAt(_state, -1);

@@ -79,16 +79,23 @@ private:
     void pushVariantAt(const LuaVariant& value, int depth);
     // A caller that names more arguments than the stack holds gets nothing run.
     bool hasArguments(int count) const;
-    // Pushes "__G__TRACKBACK__" below the function at `functionIndex` when scripts define one;
-    // answers how many slots it took (0 or 1).
+    // Pushes "__G__TRACKBACK__" when scripts define it as a function; otherwise pushes nothing.
+    bool pushTraceback();
+    // The same, moved to the absolute `functionIndex`, below the function there; answers its
+    // index, or 0 when there is none.
     int insertTraceback(int functionIndex);
+    // Pushes copies of `argCount` values from the absolute `firstArgument` on; false when the
+    // stack cannot grow by that much.
+    bool pushArgumentCopies(int firstArgument, int argCount);
     int protectedCall(int argCount, int resultCount, int errorHandlerIndex);
+    // Calls the function below the top `argCount` values under the error handler at `traceback`
+    // (0: none) and answers its result as an integer (0 on error). The result or error value
+    // stays on the stack: callers cut the stack back.
+    int callForInteger(int argCount, int traceback);
     bool startsWithSign(const unsigned char* bytes, size_t size) const;
 
     void anchorTracebackName();
     void anchorFunctionTable();
-    // Calls the function lying below its arguments, with the traceback handler, one result.
-    int callWithTraceback(int argCount);
 
     lua_State* _state = nullptr;
     // Registry reference of the interned name "__G__TRACKBACK__": every call looks the global

@@ -158,6 +158,47 @@ TEST_F(LuaStackCalls, RunHandlerDropsItsArgumentsInEveryCase) {
     EXPECT_EQ(lua_gettop(L), 0);
 }
 
+struct HandlerCall {
+    int argCount;
+    bool traceback;
+    bool fails;
+};
+
+class RunHandlerCalls : public LuaStackCalls, public ::testing::WithParamInterface<HandlerCall> {};
+
+// The handler sees exactly its arguments, in order (1, 2, ... n); a failure reaches the
+// traceback with the same count; the caller's value below the arguments stays in every case.
+TEST_P(RunHandlerCalls, PassesTheArgumentsInOrderAndRestoresTheStack) {
+    const HandlerCall& call = GetParam();
+    lua("traced = nil");
+    if (call.traceback) {
+        defineTraceback();
+    }
+    const int id = handler(call.fails
+        ? "function(...) error('boom ' .. select('#', ...), 0) end"
+        : "function(...) local a = {...}; for i = 1, select('#', ...) do if a[i] ~= i then return -i end end;"
+          " return select('#', ...) end");
+    ASSERT_TRUE(lua_checkstack(L, call.argCount + 1));
+    lua_pushstring(L, "below");
+    for (int i = 1; i <= call.argCount; ++i) {
+        lua_pushinteger(L, i);
+    }
+    EXPECT_EQ(stack->runHandler(id, call.argCount), call.fails ? 0 : call.argCount);
+    ASSERT_EQ(lua_gettop(L), 1);
+    EXPECT_STREQ(lua_tostring(L, 1), "below");
+    const bool traced = call.traceback && call.fails;
+    EXPECT_EQ(eval("traced"), traced ? "boom " + std::to_string(call.argCount) : "nil");
+    EXPECT_EQ(stack->callDepth(), 0);
+    lua_settop(L, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Counts, RunHandlerCalls,
+    ::testing::Values(HandlerCall{0, true, false}, HandlerCall{1, true, false}, HandlerCall{3, false, false},
+                      HandlerCall{200, true, false},  // far beyond the headroom a host push may assume
+                      HandlerCall{0, false, true}, HandlerCall{1, true, true}, HandlerCall{3, false, true},
+                      HandlerCall{200, true, true}));
+
 TEST_F(LuaStackCalls, RunFunctionWithResultsHandsTheResultsToTheReader) {
     defineTraceback();
     const int id = handler("function(a) return a * 2, a * 3 end");
