@@ -7,6 +7,7 @@
 #include "client/PayWebView.h"
 #include "client/PbModule.h"
 #include "client/PendingParts.h"
+#include "client/TextInputHooks.h"
 #include "engine/base/Director.h"
 #include "engine/base/Scheduler.h"
 #include "engine/base/ScriptEngineProtocol.h"

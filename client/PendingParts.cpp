@@ -15,12 +15,6 @@ int open_audioengine_module(lua_State*) { return 1; }
 int open_physics3d_module(lua_State*) { return 1; }
 int open_navmesh_module(lua_State*) { return 1; }
 
-namespace zant {
-
-void installTextInputHooks() {}
-
-} // namespace zant
-
 RuntimeEngine* RuntimeEngine::getInstance() {
     static RuntimeEngine* instance = new RuntimeEngine();
     return instance;

@@ -26,13 +26,6 @@ int open_audioengine_module(lua_State* L);
 int open_physics3d_module(lua_State* L);
 int open_navmesh_module(lua_State* L);
 
-namespace zant {
-
-// The text fields' editing keys. Not built yet: installs nothing.
-void installTextInputHooks();
-
-} // namespace zant
-
 // The development runtime's registry. Only the hand-over of the launch settings is here: it
 // keeps a copy and puts the file-push area (the writable path + "debugruntime/") and the project
 // folder (or, without one, the executable's folder + "/../../") in front of the search paths.

@@ -1,6 +1,7 @@
 #include "engine/platform/GLViewImpl.h"
 
 #include "engine/base/Log.h"
+#include "engine/platform/KeyboardInput.h"
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
@@ -192,6 +193,11 @@ void GLViewImpl::installWindowCallbacks() {
             glfwSetWindowShouldClose(window, GLFW_FALSE);
     });
     glfwSetFramebufferSizeCallback(_window, [](GLFWwindow* window, int, int) { viewOf(window)->onViewPortChanged(); });
+    glfwSetKeyCallback(_window, [](GLFWwindow*, int key, int scancode, int action, int mods) {
+        KeyboardInput::getInstance()->handleKey(key, scancode, action, mods);
+    });
+    glfwSetCharCallback(_window,
+                        [](GLFWwindow*, unsigned int codePoint) { KeyboardInput::getInstance()->handleChar(codePoint); });
 }
 
 void GLViewImpl::destroyWindow() {
