@@ -1,7 +1,7 @@
 // MD5 throughput on a 64 MB buffer: the updater's own digest against OpenSSL's EVP MD5, in one
 // run. Prints the throughput ratio (ours / OpenSSL).
 #include "bench/RatioReporter.h"
-#include "client/Md5.h"
+#include "client/updater/Md5.h"
 
 #include <openssl/evp.h>
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "bench/RatioReporter.h"
-#include "client/PbModule.h"
+#include "client/services/PbModule.h"
 
 using google::protobuf::internal::WireFormatLite;
 using google::protobuf::io::CodedInputStream;

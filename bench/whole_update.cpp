@@ -3,10 +3,10 @@
 // files, in one run. Prints the time ratio (ours / pipeline), medians of several rounds.
 //
 //   bench_whole_update [rounds]
-#include "client/ClientSettings.h"
-#include "client/ResUpdater.h"
-#include "client/ResUpdaterDelegate.h"
-#include "client/Md5.h"
+#include "client/common/ClientSettings.h"
+#include "client/updater/ResUpdater.h"
+#include "client/updater/ResUpdaterDelegate.h"
+#include "client/updater/Md5.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"

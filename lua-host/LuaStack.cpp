@@ -5,11 +5,9 @@
 #include <tolua++.h>
 
 #include "engine/base/Types.h"
-#include "engine/lua-generated/GeneratedModules.h"
 #include "lua-host/LuaObjectConversions.h"
 #include "lua-host/ScriptHandlerMgrBinding.h"
 #include "lua-host/ScriptLoader.h"
-#include "lua-host/StateRegistrars.h"
 #include "lua-host/tolua_fix.h"
 
 namespace cocos2d {
@@ -19,24 +17,8 @@ namespace {
 // Deeper variant nesting than this is pushed as nil; real payloads are a few levels deep.
 constexpr int kMaxVariantDepth = 64;
 
-// The binding modules of a new state, in the order they must be registered: later modules
-// extend the classes of earlier ones.
-using Registrar = int (*)(lua_State*);
-const Registrar kStateRegistrars[] = {
-    register_generated_core_module,
-    register_opengl_bindings,
-    register_manual_core_bindings,
-    register_utils_bindings,
-    register_math_functions,
-    register_generated_experimental_module,
-    register_experimental_manual_bindings,
-    extend_GLNode,
-    register_generated_physics_module,
-    register_physics_manual_bindings,
-    register_deprecated_bindings,
-    register_deprecated_extensions,
-    open_script_handler_mgr_module,
-};
+const LuaStack::Registrar* stateRegistrars = nullptr;
+size_t stateRegistrarCount = 0;
 
 const luaL_Reg kPrintGlobals[] = {
     {"print", lua_global_print},
@@ -128,6 +110,11 @@ void LuaStack::anchorTracebackName() {
     _tracebackName = luaL_ref(_state, LUA_REGISTRYINDEX);
 }
 
+void LuaStack::setStateRegistrars(const Registrar* registrars, size_t count) {
+    stateRegistrars = registrars;
+    stateRegistrarCount = registrars ? count : 0;
+}
+
 bool LuaStack::init() {
     _state = luaL_newstate();
     luaL_openlibs(_state);
@@ -138,9 +125,10 @@ bool LuaStack::init() {
     lua_getglobal(_state, "_G");
     luaL_register(_state, nullptr, kPrintGlobals);
     native_type_lua_names.clear();
-    for (Registrar registrar : kStateRegistrars) {
-        registrar(_state);
+    for (size_t i = 0; i < stateRegistrarCount; ++i) {
+        stateRegistrars[i](_state);
     }
+    open_script_handler_mgr_module(_state);
     addPackageLoader(script_module_loader);
     return true;
 }

@@ -18,6 +18,13 @@ class __Array;
 class LuaStack : public Ref {
 public:
     using ResultReader = std::function<void(lua_State*, int)>;
+    using Registrar = int (*)(lua_State*);
+
+    // The binding modules every new state gets, in the order they must run (later ones extend
+    // the classes of earlier ones). The host cannot name them: they live in the layers above it,
+    // which install the list once at start, before the first state is prepared. The list must
+    // outlive every stack; "ScriptHandlerMgr" is always registered after it.
+    static void setStateRegistrars(const Registrar* registrars, size_t count);
 
     static LuaStack* create();
     static LuaStack* createWithState(lua_State* state);

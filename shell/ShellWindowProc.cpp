@@ -1,10 +1,10 @@
 #include "shell/ShellWindowProc.h"
 
-#include "client/PendingParts.h"
+#include "player/services/PlayerProtocol.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/platform/GLView.h"
-#include "player/AppEvent.h"
+#include "player/services/AppEvent.h"
 #include "shell/SimulatorWin.h"
 
 #include <cstring>

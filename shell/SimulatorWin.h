@@ -5,7 +5,7 @@
 // the game title and the display scale, starts the TLS warm-up, takes over the window's messages
 // and runs the application loop. One instance per process.
 
-#include "player/ProjectSettings.h"
+#include "player/settings/ProjectSettings.h"
 
 #include <cstdio>
 #include <functional>

@@ -3,7 +3,7 @@
 // (ZANT_EXIT_AFTER_FRAMES) is reached, optionally writing one frame to a PNG on the way
 // (ZANT_CAPTURE_AFTER_FRAMES, shell/FrameCapture.h).
 
-#include "client/AppDelegate.h"
+#include "client/boot/AppDelegate.h"
 #include "shell/FrameCapture.h"
 #include "shell/SimulatorWin.h"
 

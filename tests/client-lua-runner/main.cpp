@@ -1,7 +1,8 @@
 // zant-client-lua-test FILE...
 // Runs Lua test files in a Lua host booted the way the client's boot step boots it: the
-// engine's module entry points, then the client's script services (the "pb" module, then the
-// native bridge with zant_native, the protected-string globals and the start-up script).
+// engine's module entry points, then the client's script services (the "pb" module, the script
+// key and sign, the pay web view, the native bridge with zant_native, the protected-string
+// globals and the start-up script, the text-input hooks).
 // Prints "N passed, N failed" and exits non-zero when anything failed.
 //
 // Everything the services write stays in a private temporary folder, removed at exit:
@@ -15,13 +16,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "client/NativeBridge.h"
-#include "client/PbModule.h"
+#include "client/boot/BootModules.h"
 #include "engine/base/ScriptEngineProtocol.h"
 #include "engine/platform/FileUtils.h"
 #include "lua-host/LuaEngine.h"
-#include "manual/audio/CocosDenshionModule.h"
-#include "manual/network/NetworkModule.h"
 #include "tests/kit/TestFiles.h"
 #include "tests/lua-runner/LuaTestFile.h"
 
@@ -40,16 +38,11 @@ void isolateFiles(const std::string& temp) {
 }
 
 LuaStack* boot() {
+    zant::prepareLuaHost();
     LuaEngine* engine = LuaEngine::getInstance();
     ScriptEngineManager::getInstance()->setScriptEngine(engine);
     LuaStack* stack = engine->getStack();
-    lua_State* L = stack->getState();
-    // In the boot step's order: the module entry points that exist so far, then the client's.
-    open_cocosdenshion_module(L);
-    open_network_module(L);
-    zant::openPbModule(L);
-    lua_pop(L, 1);  /* the module table */
-    zant::registerNativeBridge(L);
+    zant::registerBootModules(stack->getState());
     stack->clearStack();
     return stack;
 }

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "client/ClientSettings.h"
+#include "client/common/ClientSettings.h"
 #include "engine/platform/FileUtils.h"
 #include "tests/kit/TestFiles.h"
 

@@ -3,9 +3,9 @@
 // "src/main.lua" with the collector stopped and collects fully about 2 s later; the window's
 // background and foreground reach the game's scripts only once they are booted.
 
-#include "client/AppDelegate.h"
-#include "client/AutoUpdate.h"
-#include "client/BootText.h"
+#include "client/boot/AppDelegate.h"
+#include "client/update-scene/AutoUpdate.h"
+#include "client/boot/BootText.h"
 #include "engine/base/Director.h"
 #include "engine/base/Scheduler.h"
 #include "engine/base/ScriptEngineProtocol.h"

@@ -3,9 +3,9 @@
 // retry pressed through the mouse path.
 #include "tests/client/auto_update_support.h"
 
-#include "client/UpdateSearchPaths.h"
-#include "client/TlsWarmup.h"
-#include "client/UpdaterFolders.h"
+#include "client/updater/UpdateSearchPaths.h"
+#include "client/boot/TlsWarmup.h"
+#include "client/updater/UpdaterFolders.h"
 #include "engine/platform/Application.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/LoadingBar.h"

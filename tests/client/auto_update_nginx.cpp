@@ -4,8 +4,8 @@
 // then completes the update.
 #include "tests/client/auto_update_support.h"
 
-#include "client/ClientSettings.h"
-#include "client/Md5.h"
+#include "client/common/ClientSettings.h"
+#include "client/updater/Md5.h"
 #include "tests/kit/Nginx.h"
 #include "tests/kit/PatchList.h"
 #include "tests/kit/TestCA.h"

@@ -5,8 +5,8 @@
 // folder W, a view (headless unless a test asks for a window), a clock the test moves, captured
 // logs and traces, and helpers to find and press the alert's button.
 
-#include "client/AutoUpdate.h"
-#include "client/UpdaterOutput.h"
+#include "client/update-scene/AutoUpdate.h"
+#include "client/updater/UpdaterOutput.h"
 #include "engine/2d/Label.h"
 #include "engine/2d/Scene.h"
 #include "engine/base/Director.h"

@@ -1,6 +1,6 @@
-#include "client/ClientSettings.h"
+#include "client/common/ClientSettings.h"
 
-#include "client/ClientSettingsDefaults.h"
+#include "client/common/ClientSettingsDefaults.h"
 #include "tests/kit/TestFiles.h"
 
 #include <gtest/gtest.h>

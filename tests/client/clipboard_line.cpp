@@ -1,6 +1,6 @@
 // The clipboard line a paste takes: the first non-blank line, cleaned and cut for one field.
 
-#include "client/ClipboardLine.h"
+#include "client/text-input/ClipboardLine.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The clipboard for scripts and text fields: a busy clipboard is tried 5 times, 15 ms apart;
 // no text fails at once; texts are cut at the first zero unit and at 65536 units.
 
-#include "client/ClipboardText.h"
-#include "client/Utf16Text.h"
+#include "client/common/ClipboardText.h"
+#include "client/common/Utf16Text.h"
 #include "os/Clipboard.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // that does not compile leaves its message there instead, and the module is a working DBGp
 // client (driven here through a scripted transport standing in for the IDE's socket).
 
-#include "client/DebuggerPreload.h"
+#include "client/services/DebuggerPreload.h"
 
 #include <gtest/gtest.h>
 #include <lua.hpp>

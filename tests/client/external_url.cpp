@@ -1,7 +1,7 @@
 // Links leaving the game: only https, http and tg addresses reach the desktop opener (a stand-in
 // xdg-open on PATH records what it gets); others are refused and logged without their query.
 
-#include "client/ExternalUrl.h"
+#include "client/services/ExternalUrl.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,7 +1,7 @@
 // The readers of completion addresses: names only after the part's separator or "&", exact
 // names, fragments kept or cut as each reader does, decoding and its bad escapes.
 
-#include "client/LoginUrlReaders.h"
+#include "client/webview/LoginUrlReaders.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "client/Md5.h"
+#include "client/updater/Md5.h"
 
 #include "tests/kit/ChildProcess.h"
 #include "tests/kit/RandomBytes.h"

@@ -2,8 +2,8 @@
 // started from a coroutine that has finished since, never after that state is closed; the
 // bridge's registration leaves the Lua stack balanced and survives a failing start-up script.
 
-#include "client/LuaResultDelivery.h"
-#include "client/NativeBridge.h"
+#include "client/services/LuaResultDelivery.h"
+#include "client/services/NativeBridge.h"
 
 #include <lua.hpp>
 

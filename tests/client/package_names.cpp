@@ -1,6 +1,6 @@
 // Names from outside that become paths: list file names and zip entry names.
-#include "client/ResList.h"
-#include "client/ZipEntryName.h"
+#include "client/updater/ResList.h"
+#include "client/updater/ZipEntryName.h"
 
 #include <gtest/gtest.h>
 

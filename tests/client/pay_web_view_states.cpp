@@ -3,10 +3,10 @@
 // layout, the completion of a login flow, Escape, messaging links, the one package redirect per
 // show, pop-ups, the saved geometry and the window going with the game's window.
 
-#include "client/PayWebView.h"
-#include "client/PayWebViewWindow.h"
-#include "client/PayWindowGeometry.h"
-#include "client/PayWindowLayout.h"
+#include "client/webview/PayWebView.h"
+#include "client/webview/PayWebViewWindow.h"
+#include "client/webview/PayWindowGeometry.h"
+#include "client/webview/PayWindowLayout.h"
 
 #include <lua.hpp>
 

@@ -1,6 +1,6 @@
 // The "pb" module's bytes and values against protobuf's own C++ coder for the same values.
 
-#include "client/PbModule.h"
+#include "client/services/PbModule.h"
 
 #include <google/protobuf/io/coded_stream.h>
 #include <google/protobuf/io/zero_copy_stream_impl_lite.h>

@@ -1,8 +1,8 @@
 // Protected strings: "ZANTDP1:" + base64 of a blob that opens only for this user's key and the
 // configured entropy; the lenient base64 reader.
 
-#include "client/Base64.h"
-#include "client/ProtectedBlob.h"
+#include "client/common/Base64.h"
+#include "client/services/ProtectedBlob.h"
 
 #include <sys/stat.h>
 

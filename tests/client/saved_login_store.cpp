@@ -2,8 +2,8 @@
 // read, parsing rules, atomic private rewrites, failures that keep the old file, and writers in
 // several processes at once.
 
-#include "client/ProtectedBlob.h"
-#include "client/SavedLoginStore.h"
+#include "client/services/ProtectedBlob.h"
+#include "client/services/SavedLoginStore.h"
 
 #include <sys/stat.h>
 #include <sys/wait.h>

@@ -1,6 +1,6 @@
 // The re-login reply's fields, found by text search.
 
-#include "client/ScanJsonField.h"
+#include "client/common/ScanJsonField.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 // and keeps the saved token; the token goes only to a verified https origin, never through a
 // redirect, and never into a log line.
 
-#include "client/NativeBridge.h"
-#include "client/SavedLoginStore.h"
-#include "client/SilentRelogin.h"
+#include "client/services/NativeBridge.h"
+#include "client/services/SavedLoginStore.h"
+#include "client/services/SilentRelogin.h"
 
 #include <lua.hpp>
 

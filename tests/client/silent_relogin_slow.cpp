@@ -1,8 +1,8 @@
 // A re-login service that accepts the connection and then says nothing: the exchange ends at
 // its 20-second limit with "faild", and the saved token stays.
 
-#include "client/NativeBridge.h"
-#include "client/SavedLoginStore.h"
+#include "client/services/NativeBridge.h"
+#include "client/services/SavedLoginStore.h"
 
 #include <arpa/inet.h>
 #include <lua.hpp>

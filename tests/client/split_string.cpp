@@ -1,4 +1,4 @@
-#include "client/SplitString.h"
+#include "client/common/SplitString.h"
 
 #include <gtest/gtest.h>
 

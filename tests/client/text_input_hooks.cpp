@@ -1,11 +1,11 @@
 // The editing keys of text fields, driven through the window's keyboard path on a headless
 // stage (the in-memory clipboard stands in for the desktop one).
 
-#include "client/ClipboardText.h"
-#include "client/InputLog.h"
-#include "client/TextFieldEdits.h"
-#include "client/TextInputHooks.h"
-#include "client/TextInputSelection.h"
+#include "client/common/ClipboardText.h"
+#include "client/text-input/InputLog.h"
+#include "client/text-input/TextFieldEdits.h"
+#include "client/text-input/TextInputHooks.h"
+#include "client/text-input/TextInputSelection.h"
 #include "engine/2d/TextFieldTTF.h"
 #include "engine/base/IMEDispatcher.h"
 #include "engine/base/Scheduler.h"

@@ -1,6 +1,6 @@
-#include "client/TlsWarmup.h"
+#include "client/boot/TlsWarmup.h"
 
-#include "client/ClientSettings.h"
+#include "client/common/ClientSettings.h"
 #include "os/DebugOutput.h"
 #include "tests/kit/FaultServer.h"
 #include "tests/kit/Nginx.h"

@@ -1,6 +1,6 @@
-#include "client/TlsWarmupWait.h"
+#include "client/boot/TlsWarmupWait.h"
 
-#include "client/TlsWarmup.h"
+#include "client/boot/TlsWarmup.h"
 #include "engine/base/Director.h"
 #include "engine/base/Scheduler.h"
 #include "tests/kit/FrameStepper.h"

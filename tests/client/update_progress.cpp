@@ -3,7 +3,7 @@
 // through the controller's reports onto the scene.
 #include "tests/client/auto_update_support.h"
 
-#include "client/UpdateProgress.h"
+#include "client/update-scene/UpdateProgress.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Scale9Sprite.h"
 #include "engine/ui/Text.h"

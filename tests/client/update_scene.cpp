@@ -3,7 +3,7 @@
 // update ends. Headless: sizes and node state only (the window test looks at pixels).
 #include "tests/client/auto_update_support.h"
 
-#include "client/UpdateSceneLayout.h"
+#include "client/update-scene/UpdateSceneLayout.h"
 #include "engine/2d/DrawNode.h"
 #include "engine/2d/LayerColor.h"
 #include "engine/2d/Sprite.h"

@@ -5,7 +5,7 @@
 // test program.
 #include "tests/client/auto_update_support.h"
 
-#include "client/Md5.h"
+#include "client/updater/Md5.h"
 #include "engine/base/Utils.h"
 #include "tests/kit/FaultServer.h"
 #include "tests/kit/PatchList.h"

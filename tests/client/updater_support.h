@@ -5,11 +5,11 @@
 // does), and a world of temporary folders: the writable path W, a packaged game folder G with
 // "rova/ResSignSn", and a server folder S holding the list and the packages built from file maps.
 
-#include "client/ClientSettings.h"
-#include "client/Md5.h"
-#include "client/ResUpdater.h"
-#include "client/ResUpdaterDelegate.h"
-#include "client/UpdaterOutput.h"
+#include "client/common/ClientSettings.h"
+#include "client/updater/Md5.h"
+#include "client/updater/ResUpdater.h"
+#include "client/updater/ResUpdaterDelegate.h"
+#include "client/updater/UpdaterOutput.h"
 #include "engine/platform/FileUtils.h"
 #include "os/DebugOutput.h"
 #include "tests/kit/FrameStepper.h"

@@ -2,18 +2,18 @@
 // page each opens and the prefix it waits for, one answer per flow (completion, close, Escape,
 // no web view), what is saved, the replaced flow, and no callback reference left behind.
 
-#include "client/LuaResultDelivery.h"
-#include "client/NativeBridge.h"
-#include "client/PayWebView.h"
-#include "client/PayWebViewWindow.h"
-#include "client/SavedLoginStore.h"
+#include "client/services/LuaResultDelivery.h"
+#include "client/services/NativeBridge.h"
+#include "client/webview/PayWebView.h"
+#include "client/webview/PayWebViewWindow.h"
+#include "client/services/SavedLoginStore.h"
 
 #include <lua.hpp>
 
 #include <functional>
 #include <memory>
 
-#include "client/Base64.h"
+#include "client/common/Base64.h"
 #include "tests/client/FakeWebViewBackend.h"
 #include "tests/client/ServiceTestEnvironment.h"
 

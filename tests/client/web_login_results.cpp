@@ -2,14 +2,14 @@
 // with what is saved, the bind ticket, the id token's nonce check, the nonce itself and the
 // authorization address.
 
-#include "client/IdTokenNonce.h"
-#include "client/SavedLoginStore.h"
-#include "client/WebLoginFlows.h"
-#include "client/WebLoginResults.h"
+#include "client/webview/IdTokenNonce.h"
+#include "client/services/SavedLoginStore.h"
+#include "client/webview/WebLoginFlows.h"
+#include "client/webview/WebLoginResults.h"
 
 #include <set>
 
-#include "client/Base64.h"
+#include "client/common/Base64.h"
 #include "tests/client/ServiceTestEnvironment.h"
 
 using namespace zant;

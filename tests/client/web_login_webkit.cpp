@@ -5,10 +5,10 @@
 // replaces the first; "tg:" links go to the desktop's opener; the package redirect and pop-ups
 // stay in the view. Skipped without a display.
 
-#include "client/ClientSettings.h"
-#include "client/NativeBridge.h"
-#include "client/PayWebView.h"
-#include "client/SavedLoginStore.h"
+#include "client/common/ClientSettings.h"
+#include "client/services/NativeBridge.h"
+#include "client/webview/PayWebView.h"
+#include "client/services/SavedLoginStore.h"
 #include "engine/base/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/GLViewImpl.h"

@@ -16,6 +16,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/ScriptEngineProtocol.h"
 #include "lua-host/LuaEngine.h"
+#include "tests/lua-host/GeneratedRegistrars.h"
 #include "lua-host/LuaStack.h"
 #include "lua-host/ScriptHandlerMgr.h"
 #include "lua-host/tolua_fix.h"
@@ -25,6 +26,7 @@ namespace luastacktest {
 class LuaHostTest : public ::testing::Test {
 public:
     void SetUp() override {
+        installGeneratedRegistrars();
         engine = cocos2d::LuaEngine::getInstance();
         cocos2d::ScriptEngineManager::getInstance()->setScriptEngine(engine);
         stack = engine->getStack();

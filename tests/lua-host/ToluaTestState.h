@@ -10,7 +10,7 @@
 #include <string>
 
 #include "engine/base/AutoreleasePool.h"
-#include "engine/lua-generated/GeneratedModules.h"
+#include "lua-generated/GeneratedModules.h"
 #include "lua-host/tolua_fix.h"
 
 class ToluaTestState : public ::testing::Test {

@@ -9,7 +9,7 @@
 #include "engine/base/EventCustom.h"
 #include "engine/base/Touch.h"
 #include "engine/extension/TableView.h"
-#include "engine/lua-generated/GeneratedModules.h"
+#include "lua-generated/GeneratedModules.h"
 #include "engine/studio/Armature.h"
 #include "engine/studio/Bone.h"
 #include "lua-host/ScriptEventValues.h"

@@ -11,6 +11,7 @@
 #include "lua-host/LuaObjectConversions.h"
 #include "lua-host/ScriptHandlerMgr.h"
 #include "lua-host/tolua_fix.h"
+#include "tests/lua-host/GeneratedRegistrars.h"
 
 using namespace cocos2d;
 
@@ -19,6 +20,7 @@ namespace {
 class ScriptObjectRemoval : public ::testing::Test {
 protected:
     void SetUp() override {
+        luastacktest::installGeneratedRegistrars();
         engine = LuaEngine::getInstance();
         ScriptEngineManager::getInstance()->setScriptEngine(engine);
         stack = engine->getStack();

@@ -10,10 +10,8 @@
 #include <vector>
 
 #include "engine/base/ScriptEngineProtocol.h"
-#include "engine/lua-generated/GeneratedModules.h"
 #include "lua-host/LuaEngine.h"
-#include "manual/audio/CocosDenshionModule.h"
-#include "manual/network/NetworkModule.h"
+#include "manual/LuaModules.h"
 #include "tests/lua-runner/LuaTestFile.h"
 
 using namespace cocos2d;
@@ -41,24 +39,12 @@ bool parse(int argc, char** argv, Options& options) {
     return !options.files.empty() && (options.key == nullptr) == (options.sign == nullptr);
 }
 
-// The areas the client's boot step registers after the stack exists: its module entry points
-// where they exist, else the generated modules with "_G" on top as the entry points do.
-void open_boot_modules(lua_State* L) {
-    open_cocosdenshion_module(L);
-    open_network_module(L);
-    lua_getglobal(L, "_G");
-    if (lua_istable(L, -1)) {
-        register_generated_extension_module(L);
-        register_generated_studio_module(L);
-    }
-    lua_pop(L, 1);
-}
-
 LuaStack* boot(const Options& options) {
+    install_lua_state_registrars();
     LuaEngine* engine = LuaEngine::getInstance();
     ScriptEngineManager::getInstance()->setScriptEngine(engine);
     LuaStack* stack = engine->getStack();
-    open_boot_modules(stack->getState());
+    open_engine_modules(stack->getState());
     if (options.key)
         stack->setScriptKeyAndSign(options.key, static_cast<int>(std::strlen(options.key)), options.sign,
                                    static_cast<int>(std::strlen(options.sign)));

@@ -7,7 +7,7 @@
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/EventListenerCustom.h"
-#include "player/AppEvent.h"
+#include "player/services/AppEvent.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "player/DeviceInfo.h"
+#include "player/settings/DeviceInfo.h"
 
 namespace {
 

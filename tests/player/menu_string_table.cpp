@@ -6,7 +6,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
-#include "player/MenuStringTable.h"
+#include "player/settings/MenuStringTable.h"
 #include "tests/kit/TestFiles.h"
 
 namespace {

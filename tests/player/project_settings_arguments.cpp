@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
-#include "player/ProjectSettings.h"
+#include "player/settings/ProjectSettings.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "player/ProjectSettings.h"
+#include "player/settings/ProjectSettings.h"
 
 namespace {
 

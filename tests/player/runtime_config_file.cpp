@@ -11,7 +11,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
-#include "player/RuntimeConfigFile.h"
+#include "player/settings/RuntimeConfigFile.h"
 #include "tests/kit/TestFiles.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "player/ScreenPresetTable.h"
+#include "player/settings/ScreenPresetTable.h"
 
 namespace {
 

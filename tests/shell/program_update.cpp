@@ -4,10 +4,9 @@
 // zant-client in a child process; once in this process, where a package fails first, the alert
 // comes up and its retry button, pressed through the mouse path, completes the update.
 
-#include "client/AutoUpdate.h"
-#include "client/ClientSettings.h"
-#include "client/Md5.h"
-#include "client/PendingParts.h"
+#include "client/update-scene/AutoUpdate.h"
+#include "client/common/ClientSettings.h"
+#include "client/updater/Md5.h"
 #include "engine/2d/Label.h"
 #include "engine/2d/Scene.h"
 #include "engine/base/Director.h"
@@ -16,7 +15,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/ui/Button.h"
 #include "os/WindowMessage.h"
-#include "player/RuntimeConfigFile.h"
+#include "player/settings/RuntimeConfigFile.h"
 #include "shell/ShellWindowProc.h"
 #include "shell/SimulatorWin.h"
 #include "tests/kit/ChildProcess.h"

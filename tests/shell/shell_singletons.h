@@ -3,12 +3,12 @@
 // In-process shell tests run the shell several times in one program; between runs every
 // singleton the shell brought up goes, and the window procedures it chained are unhooked.
 
-#include "client/AutoUpdate.h"
-#include "client/PendingParts.h"
+#include "client/update-scene/AutoUpdate.h"
+#include "player/services/PlayerProtocol.h"
 #include "engine/base/Director.h"
 #include "engine/base/ScriptEngineProtocol.h"
 #include "os/WindowMessage.h"
-#include "player/RuntimeConfigFile.h"
+#include "player/settings/RuntimeConfigFile.h"
 #include "shell/ShellWindowProc.h"
 #include "shell/SimulatorWin.h"
 

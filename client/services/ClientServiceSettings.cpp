@@ -1,0 +1,31 @@
+#include "client/services/ClientServiceSettings.h"
+
+#include "client/services/ClientServiceDefaults.h"
+#include "client/common/ClientSettings.h"
+
+namespace zant {
+
+namespace {
+
+std::string setting(const char* key, const char* compiledDefault) {
+    std::string value = ClientSettings::getInstance()->get(key);
+    return value.empty() ? std::string(compiledDefault) : value;
+}
+
+} // namespace
+
+ClientServiceSettings ClientServiceSettings::current() {
+    ClientServiceSettings settings;
+    settings.accountSiteOrigin = setting("accountSiteOrigin", ZANT_DEFAULT_ACCOUNT_SITE_ORIGIN);
+    settings.reloginServiceOrigin = setting("reloginServiceOrigin", ZANT_DEFAULT_RELOGIN_SERVICE_ORIGIN);
+    settings.googleAuthOrigin = setting("googleAuthOrigin", ZANT_DEFAULT_GOOGLE_AUTH_ORIGIN);
+    settings.googleClientId = setting("googleClientId", ZANT_DEFAULT_GOOGLE_CLIENT_ID);
+    settings.messagingLinkHost = setting("messagingLinkHost", ZANT_DEFAULT_MESSAGING_LINK_HOST);
+    return settings;
+}
+
+std::string savedLoginEntropy() {
+    return setting("savedLoginEntropy", ZANT_DEFAULT_SAVED_LOGIN_ENTROPY);
+}
+
+} // namespace zant

@@ -1,0 +1,194 @@
+// Download threads: claim the next package, fetch it with resume, check its MD5.
+#include "client/updater/ResUpdateJob.h"
+
+#include "client/updater/Md5.h"
+#include "client/updater/UpdaterOutput.h"
+#include "engine/platform/FileUtils.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cstdio>
+
+using cocos2d::FileUtils;
+
+namespace zant {
+
+namespace {
+
+const long kLowSpeedLimit = 1;   // bytes per second ...
+const long kLowSpeedTime = 30;   // ... for this many seconds ends a stalled transfer
+
+struct TransferContext {
+    ResUpdateJob* job;
+    int task;
+    FILE* file;
+    int64_t written;
+};
+
+size_t writeBlock(char* data, size_t size, size_t count, void* userData) {
+    auto* context = static_cast<TransferContext*>(userData);
+    const size_t written = std::fwrite(data, 1, size * count, context->file);
+    context->written += static_cast<int64_t>(written);
+    return written;
+}
+
+int onCurlProgress(void* data, curl_off_t, curl_off_t done, curl_off_t, curl_off_t) {
+    auto* context = static_cast<TransferContext*>(data);
+    return context->job->onTransferProgress(context->task, static_cast<int64_t>(done)) ? 1 : 0;
+}
+
+bool fileMatches(const std::string& path, const std::string& md5) {
+    std::string hex;
+    return md5HexOfFile(path, true, hex) && hex == md5;
+}
+
+} // namespace
+
+void ResUpdateJob::downloadWorker() {
+    const int count = static_cast<int>(_settings.tasks.size());
+    for (;;) {
+        int task;
+        {
+            std::lock_guard<std::mutex> lock(_mutex);
+            if (_cancelled || _claimIndex >= count)
+                break;
+            task = _claimIndex++;
+            _state[task] = kDownloading;
+        }
+        if (!downloadTask(task))
+            break;
+        {
+            std::lock_guard<std::mutex> lock(_mutex);
+            _state[task] = kDownloaded;
+        }
+        _changed.notify_all();
+        postProgress();
+    }
+    std::lock_guard<std::mutex> lock(_mutex);
+    --_runningCount;
+}
+
+bool ResUpdateJob::onTransferProgress(int task, int64_t transferred) {
+    bool cancelled;
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _downloaded[task] = _resumeOffset[task] + transferred;
+        cancelled = _cancelled;
+    }
+    postProgress();
+    return cancelled;
+}
+
+// A file already in the downloads folder counts when its MD5 matches; it is then renamed to the
+// package's name when it is a partial file.
+bool ResUpdateJob::reuseCompleteFile(int task, const std::string& path, const char* traceFormat) {
+    const ResTask& entry = _settings.tasks[task];
+    const std::string finalPath = _settings.downloadsDir + entry.name;
+    if (!fileMatches(path, entry.md5) || (path != finalPath && !FileUtils::getInstance()->renameFile(path, finalPath)))
+        return false;
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _downloaded[task] = entry.size;
+    }
+    debugPrint("reuse '%s' (md5 ok, khoi tai lai)", entry.name.c_str());
+    postTrace(formatText(traceFormat, entry.serial));
+    return true;
+}
+
+bool ResUpdateJob::downloadTask(int task) {
+    FileUtils* files = FileUtils::getInstance();
+    const ResTask& entry = _settings.tasks[task];
+    const std::string path = _settings.downloadsDir + entry.name;
+    const std::string partial = path + ".temp";
+
+    if (files->isFileExist(path)) {
+        if (reuseCompleteFile(task, path, "REUSE sn=%d (md5 ok)"))
+            return true;
+        files->removeFile(path);
+    }
+    int64_t offset = std::max<int64_t>(files->getFileSize(partial), 0);
+    // A partial file that already has the whole size was left by a crash just before its rename;
+    // asking the server for more would only get a 416. A longer one cannot be resumed.
+    if (offset > 0 && offset >= entry.size) {
+        if (offset == entry.size && reuseCompleteFile(task, partial, "REUSE sn=%d (.temp md5 ok)"))
+            return true;
+        files->removeFile(partial);
+        offset = 0;
+    }
+    postTrace("GET sn=" + std::to_string(entry.serial) + " " + _settings.baseUrl + entry.name);
+    return transfer(task, offset);
+}
+
+bool ResUpdateJob::transfer(int task, int64_t offset) {
+    FileUtils* files = FileUtils::getInstance();
+    const ResTask& entry = _settings.tasks[task];
+    const std::string url = _settings.baseUrl + entry.name;
+    const std::string path = _settings.downloadsDir + entry.name;
+    const std::string partial = path + ".temp";
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _resumeOffset[task] = offset;
+        _downloaded[task] = offset;
+    }
+    FILE* file = std::fopen(partial.c_str(), offset == 0 ? "wb" : "ab");
+    CURL* curl = file ? curl_easy_init() : nullptr;
+    if (!curl) {
+        if (file)
+            std::fclose(file);
+        fail(0, std::string());
+        return false;
+    }
+
+    TransferContext context{this, task, file, 0};
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    if (!_settings.caBundlePath.empty())
+        curl_easy_setopt(curl, CURLOPT_CAINFO, _settings.caBundlePath.c_str());
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, writeBlock);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &context);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onCurlProgress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &context);
+    curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
+    if (_settings.connectTimeout != 0)
+        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, static_cast<long>(_settings.connectTimeout));
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, kLowSpeedLimit);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, kLowSpeedTime);
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    if (offset > 0)
+        curl_easy_setopt(curl, CURLOPT_RESUME_FROM_LARGE, static_cast<curl_off_t>(offset));
+
+    const CURLcode code = curl_easy_perform(curl);
+    long status = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    const int64_t length = offset + context.written;
+    const bool closed = std::fclose(file) == 0;
+    curl_easy_cleanup(curl);
+
+    // The next attempt starts from zero.
+    if (code == CURLE_RANGE_ERROR || status == 416 || length == 0)
+        files->removeFile(partial);
+    if (code == CURLE_ABORTED_BY_CALLBACK)
+        return false;
+    if (code != CURLE_OK || status < 200 || status > 299) {
+        debugPrint("Download err EC:%d RC:%ld URL:%s", static_cast<int>(code), status, url.c_str());
+        fail(1, formatText("%d,%ld", static_cast<int>(code), status));
+        return false;
+    }
+    // A failed close lost buffered bytes: the partial file is not what was received.
+    if (!closed || !files->renameFile(_settings.downloadsDir, entry.name + ".temp", entry.name)) {
+        fail(0, std::string());
+        return false;
+    }
+    if (!fileMatches(path, entry.md5)) {
+        files->removeFile(path);
+        debugPrint("md5 err: '%s'", entry.name.c_str());
+        fail(2, std::string());
+        return false;
+    }
+    postTrace(formatText("OK  sn=%d (tai xong+md5)", entry.serial));
+    return true;
+}
+
+} // namespace zant

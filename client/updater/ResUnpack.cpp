@@ -1,0 +1,239 @@
+// The unpacking thread: packages in list order into the Resources folder, the local serial
+// advanced after each.
+#include "client/updater/ResUpdateJob.h"
+
+#include "client/updater/LocalResState.h"
+#include "client/updater/UpdaterOutput.h"
+#include "client/updater/ZipEntryName.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/zip/Unzip.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+
+using cocos2d::FileUtils;
+
+namespace zant {
+
+namespace {
+
+const size_t kCopyBlockSize = 8192;
+const size_t kNameBufferSize = 512;
+const std::chrono::milliseconds kProgressInterval(100);
+const std::chrono::milliseconds kDownloadPoll(200);
+
+bool makeFolder(const std::string& path) {
+    return ::mkdir(path.c_str(), 0755) == 0 || errno == EEXIST;
+}
+
+// Every folder on the way to the entry, from the outermost.
+bool makeParentFolders(const std::string& destination, const std::string& path) {
+    for (size_t slash = path.find('/'); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+        const std::string folder = destination + path.substr(0, slash);
+        if (!makeFolder(folder)) {
+            debugPrint("can not create directory %s", folder.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+// Copies the open entry to target; every write and the close are checked, so a full disk fails
+// the package instead of leaving a short file behind a success. A compressed stream that ends
+// before the entry's recorded size is damaged too (minizip checks the CRC only of whole entries).
+bool copyEntry(cocos2d::unzFile zip, const std::string& name, const std::string& target, uint64_t size) {
+    FILE* out = std::fopen(target.c_str(), "wb");
+    if (!out) {
+        debugPrint("can not open destination file %s", target.c_str());
+        return false;
+    }
+    char block[kCopyBlockSize];
+    int read;
+    uint64_t copied = 0;
+    bool written = true;
+    while (written && (read = cocos2d::unzReadCurrentFile(zip, block, sizeof(block))) > 0) {
+        written = std::fwrite(block, 1, static_cast<size_t>(read), out) == static_cast<size_t>(read);
+        copied += static_cast<uint64_t>(read);
+    }
+    written = std::fclose(out) == 0 && written;
+    if (read < 0 || (written && copied != size)) {
+        debugPrint("can not read zip file %s, error code is %d", name.c_str(), read < 0 ? read : Z_DATA_ERROR);
+        return false;
+    }
+    if (!written) {
+        debugPrint("can not write destination file %s: %s", target.c_str(), std::strerror(errno));
+        return false;
+    }
+    return true;
+}
+
+// One entry, the archive positioned on it: a folder, or a file with its folders.
+bool extractEntry(cocos2d::unzFile zip, const std::string& destination) {
+    char name[kNameBufferSize];
+    cocos2d::unz_file_info64 info;
+    std::string path;
+    // A name that does not fit the buffer, holds a NUL, or would leave the destination is
+    // refused like an unreadable one.
+    if (cocos2d::unzGetCurrentFileInfo64(zip, &info, name, sizeof(name), nullptr, 0, nullptr, 0) != UNZ_OK ||
+        info.size_filename >= sizeof(name) || std::strlen(name) != info.size_filename ||
+        !safeEntryPath(name, path)) {
+        debugPrint("can not read file info");
+        return false;
+    }
+    const std::string target = destination + path;
+    if (path.back() == '/') {
+        if (!makeFolder(target)) {
+            debugPrint("can not create directory %s", target.c_str());
+            return false;
+        }
+        return true;
+    }
+    if (!makeParentFolders(destination, path))
+        return false;
+    if (cocos2d::unzOpenCurrentFile(zip) != UNZ_OK) {
+        debugPrint("can not open file %s", name);
+        return false;
+    }
+    bool ok = copyEntry(zip, name, target, info.uncompressed_size);
+    // Closing checks the entry's CRC: damaged data fails the package too.
+    if (cocos2d::unzCloseCurrentFile(zip) != UNZ_OK && ok) {
+        debugPrint("can not read zip file %s, error code is %d", name, UNZ_CRCERROR);
+        ok = false;
+    }
+    return ok;
+}
+
+} // namespace
+
+void ResUpdateJob::setEntry(int index, int count) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    _entryIndex = index;
+    _entryCount = count;
+}
+
+bool ResUpdateJob::unzip(const std::string& packageFile, const std::string& destination) {
+    cocos2d::unzFile zip = cocos2d::unzOpen64(packageFile.c_str());
+    if (!zip) {
+        debugPrint("can not open downloaded zip file %s", packageFile.c_str());
+        return false;
+    }
+    cocos2d::unz_global_info64 global;
+    if (cocos2d::unzGetGlobalInfo64(zip, &global) != UNZ_OK) {
+        debugPrint("can not read file global info of %s", packageFile.c_str());
+        cocos2d::unzClose(zip);
+        return false;
+    }
+    const int count = global.number_entry > INT_MAX ? INT_MAX : static_cast<int>(global.number_entry);
+    setEntry(0, count);
+    auto lastPost = std::chrono::steady_clock::now();
+    for (int k = 0; k < count; ++k) {
+        {
+            std::lock_guard<std::mutex> lock(_mutex);
+            if (_cancelled) {
+                cocos2d::unzClose(zip);
+                return false;
+            }
+            _entryIndex = k;
+        }
+        const auto now = std::chrono::steady_clock::now();
+        if (now - lastPost >= kProgressInterval) {
+            lastPost = now;
+            postProgress();
+        }
+        if (!extractEntry(zip, destination)) {
+            cocos2d::unzClose(zip);
+            return false;
+        }
+        if (k + 1 < count && cocos2d::unzGoToNextFile(zip) != UNZ_OK) {
+            debugPrint("can not read next file");
+            cocos2d::unzClose(zip);
+            return false;
+        }
+    }
+    cocos2d::unzClose(zip);
+    return true;
+}
+
+bool ResUpdateJob::waitForNextDownloaded(int& task) {
+    const int count = static_cast<int>(_settings.tasks.size());
+    std::unique_lock<std::mutex> lock(_mutex);
+    for (;;) {
+        // The time-out also catches state changes that were not signalled.
+        _changed.wait_for(lock, kDownloadPoll, [&] {
+            return _cancelled || _unpackIndex >= count || _state[_unpackIndex] == kDownloaded;
+        });
+        if (_cancelled || _unpackIndex >= count)
+            return false;
+        if (_state[_unpackIndex] == kDownloaded) {
+            task = _unpackIndex;
+            _entryIndex = 0;
+            _entryCount = 0;
+            return true;
+        }
+    }
+}
+
+// True when this was the last package.
+bool ResUpdateJob::finishUnpacked(int task) {
+    const int count = static_cast<int>(_settings.tasks.size());
+    bool last = false;
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _localSerial = _settings.tasks[task].serial;
+        _unpackedBytes += _settings.tasks[task].size;
+        _state[task] = kUnpacked;
+        ++_unpackIndex;
+        _entryIndex = 0;
+        _entryCount = 0;
+        if (_unpackIndex >= count && !_finished) {
+            _finished = true;
+            last = true;
+        }
+    }
+    postProgress();
+    return last;
+}
+
+void ResUpdateJob::unzipWorker() {
+    FileUtils* files = FileUtils::getInstance();
+    int task;
+    while (waitForNextDownloaded(task)) {
+        const ResTask entry = _settings.tasks[task];
+        const std::string package = _settings.downloadsDir + entry.name;
+        files->createDirectory(_settings.resourcesDir);
+        debugPrint("unzip '%s' (luong rieng)", entry.name.c_str());
+        postTrace(formatText("UNZIP sn=%d %s", entry.serial, entry.name.c_str()));
+
+        if (!unzip(package, _settings.resourcesDir)) {
+            if (isCancelled()) {
+                debugPrint("unzip '%s' bi huy giua chung", entry.name.c_str());
+            } else {
+                files->removeFile(package);
+                debugPrint("unzip err: '%s'", entry.name.c_str());
+                fail(3, entry.name);
+            }
+            return;
+        }
+        // The state is written before the package goes, so a failed write leaves the package
+        // for the retry; the serial does not advance past contents that are not recorded.
+        if (!writeLocalResSignSn(_settings.resourcesDir, _settings.packageSign, entry.serial)) {
+            debugPrint("can not write %sLocalResSignSn", _settings.resourcesDir.c_str());
+            fail(3, entry.name);
+            return;
+        }
+        files->removeFile(package);
+        if (finishUnpacked(task)) {
+            debugPrint("update to sn %d", entry.serial);
+            postTrace(formatText(">> DONE update to sn %d -> vao game", entry.serial));
+            postUpdateOk();
+            return;
+        }
+    }
+}
+
+} // namespace zant

@@ -1,0 +1,23 @@
+#include "client/updater/UpdaterFolders.h"
+
+#include "client/boot/TlsWarmup.h"
+#include "engine/platform/FileUtils.h"
+
+namespace zant {
+
+// Computed on every call (not once), so a writable path set after start-up, as tests do, is
+// followed; a worker takes both folders once when it is made.
+std::string getResourcesDir() {
+    return cocos2d::FileUtils::getInstance()->getWritablePath() + "auc/Resources/";
+}
+
+std::string getDownloadsDir() {
+    return cocos2d::FileUtils::getInstance()->getWritablePath() + "auc/Downloads/";
+}
+
+const char* getCaBundlePath() {
+    static const std::string path = tlsCaBundlePath();
+    return path.empty() ? nullptr : path.c_str();
+}
+
+} // namespace zant

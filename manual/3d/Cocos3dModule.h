@@ -1,0 +1,9 @@
+#pragma once
+
+// The 3D module and the "cc.AABB", "cc.OBB" and "cc.Ray" classes.
+// Not built yet: registers nothing.
+
+struct lua_State;
+
+// Registers the module when "_G" is a table; answers 1.
+int open_3d_module(lua_State* L);

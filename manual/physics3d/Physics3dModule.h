@@ -1,0 +1,9 @@
+#pragma once
+
+// The physics 3D module.
+// Not built yet: registers nothing.
+
+struct lua_State;
+
+// Registers the module when "_G" is a table; answers 1.
+int open_physics3d_module(lua_State* L);

@@ -1,0 +1,9 @@
+#pragma once
+
+// The skeleton animation module.
+// Not built yet: registers nothing.
+
+struct lua_State;
+
+// Registers the module when "_G" is a table; answers 1.
+int open_spine_module(lua_State* L);
