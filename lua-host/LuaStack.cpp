@@ -4,6 +4,7 @@
 #include <lualib.h>
 #include <tolua++.h>
 
+#include "engine/base/Log.h"
 #include "engine/base/Types.h"
 #include "lua-host/LuaObjectConversions.h"
 #include "lua-host/ScriptHandlerMgrBinding.h"
@@ -16,6 +17,9 @@ namespace {
 
 // Deeper variant nesting than this is pushed as nil; real payloads are a few levels deep.
 constexpr int kMaxVariantDepth = 64;
+
+// Registry field holding the stack that owns a state, as light user data.
+const char* const kOwnerField = "cc.LuaStack";
 
 const LuaStack::Registrar* stateRegistrars = nullptr;
 size_t stateRegistrarCount = 0;
@@ -35,6 +39,26 @@ int resultAsInteger(lua_State* L, int index) {
         return static_cast<int>(number);
     }
     return lua_type(L, index) == LUA_TBOOLEAN ? lua_toboolean(L, index) : 0;
+}
+
+// With the global's name on top: replaces it by the global when that is a function (a raw read:
+// a strict-globals metatable on _G must not raise here, outside any protected call); otherwise
+// pops it and answers false.
+inline bool replaceByGlobalFunction(lua_State* L) {
+    lua_rawget(L, LUA_GLOBALSINDEX);
+    if (!lua_isfunction(L, -1)) {
+        lua_pop(L, 1);
+        return false;
+    }
+    return true;
+}
+
+// One line for a callback that failed; `messageIndex` holds its error value (0: there is none,
+// nothing was called).
+void logCallbackError(lua_State* L, const char* caller, int messageIndex) {
+    const char* message = messageIndex ? lua_tostring(L, messageIndex) : "not a function";
+    log("[LUA ERROR] %s: %s", caller ? caller : "callback",
+        message ? message : lua_pushfstring(L, "(error object is a %s value)", luaL_typename(L, messageIndex)));
 }
 
 // Requires argument 1 and returns nothing, so reloading answers like a chunk that requires it.
@@ -92,6 +116,7 @@ LuaStack::~LuaStack() {
 
 bool LuaStack::initWithState(lua_State* state) {
     _state = state;
+    anchorOwner();
     anchorTracebackName();
     anchorFunctionTable();
     return true;
@@ -103,6 +128,21 @@ void LuaStack::anchorFunctionTable() {
     if (_functionTable == LUA_NOREF) {
         lua_pop(_state, 1);
     }
+}
+
+void LuaStack::anchorOwner() {
+    lua_pushlightuserdata(_state, this);
+    lua_setfield(_state, LUA_REGISTRYINDEX, kOwnerField);
+}
+
+LuaStack* LuaStack::fromState(lua_State* state) {
+    if (!state) {
+        return nullptr;
+    }
+    lua_getfield(state, LUA_REGISTRYINDEX, kOwnerField);
+    auto* owner = static_cast<LuaStack*>(lua_touserdata(state, -1));
+    lua_pop(state, 1);
+    return owner;
 }
 
 void LuaStack::anchorTracebackName() {
@@ -118,6 +158,7 @@ void LuaStack::setStateRegistrars(const Registrar* registrars, size_t count) {
 bool LuaStack::init() {
     _state = luaL_newstate();
     luaL_openlibs(_state);
+    anchorOwner();
     anchorTracebackName();
     toluafix_open(_state);
     anchorFunctionTable();
@@ -293,14 +334,8 @@ bool LuaStack::hasArguments(int count) const {
 // The call path's helpers are inline: every engine event that reaches a script runs them, and an
 // out-of-line call costs about as much as one of the Lua API calls they make.
 inline bool LuaStack::pushTraceback() {
-    // A raw read: a strict-globals metatable on _G must not raise here, outside any protected call.
     lua_rawgeti(_state, LUA_REGISTRYINDEX, _tracebackName);
-    lua_rawget(_state, LUA_GLOBALSINDEX);
-    if (!lua_isfunction(_state, -1)) {
-        lua_pop(_state, 1);
-        return false;
-    }
-    return true;
+    return replaceByGlobalFunction(_state);
 }
 
 int LuaStack::insertTraceback(int functionIndex) {
@@ -422,6 +457,35 @@ bool LuaStack::runHandlerCollect(int handler, int argCount, int resultCount, __A
     }
     lua_settop(_state, base);
     return collected;
+}
+
+bool LuaStack::runCallback(lua_State* state, int argCount, const char* caller) {
+    const int top = lua_gettop(state);
+    const int function = argCount >= 0 && top > argCount ? top - argCount : 0;
+    if (!function || !lua_isfunction(state, function)) {
+        // What lies there (a compile error's message, say) tells more than "not a function".
+        logCallbackError(state, caller, function && lua_isstring(state, function) ? function : 0);
+        lua_settop(state, function ? function - 1 : top);
+        return false;
+    }
+    lua_pushliteral(state, "__G__TRACKBACK__");
+    const int traceback = replaceByGlobalFunction(state) ? function : 0;
+    if (traceback) {
+        lua_insert(state, function);
+    }
+    LuaStack* owner = fromState(state);
+    if (owner) {
+        ++owner->_callDepth;
+    }
+    const bool ran = lua_pcall(state, argCount, 0, traceback) == 0;
+    if (owner) {
+        --owner->_callDepth;
+    }
+    if (!ran) {
+        logCallbackError(state, caller, lua_gettop(state));
+    }
+    lua_settop(state, function - 1);
+    return ran;
 }
 
 bool LuaStack::reportAssert(const char* message) {

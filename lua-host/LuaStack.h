@@ -58,6 +58,17 @@ public:
     virtual int runHandler(int handler, int argCount);
     virtual bool runHandlerCollect(int handler, int argCount, int resultCount, __Array* results);
     virtual bool reportAssert(const char* message);
+
+    // Calls the function below the top `argCount` values of `state` for a native service whose
+    // caller is gone by the time it answers (a result callback, an embedded start-up script):
+    // under "__G__TRACKBACK__" like every other call, with no results, counted in the call depth
+    // of the stack that owns `state` when there is one. Nobody up the native stack can report a
+    // failure, so a failing call, or a value there that is not a function (a chunk that did not
+    // compile leaves its message there), is logged here as one line naming `caller`. Pops the
+    // function and its arguments; false on failure. Works on any state, owned by a stack or not.
+    static bool runCallback(lua_State* state, int argCount, const char* caller);
+    // The stack that owns `state` (or the state whose thread it is); null when none does.
+    static LuaStack* fromState(lua_State* state);
     virtual void setScriptKeyAndSign(const char* key, int keyLength, const char* sign, int signLength);
     virtual void clearScriptKeyAndSign();
 
@@ -102,6 +113,7 @@ private:
     bool startsWithSign(const unsigned char* bytes, size_t size) const;
 
     void anchorTracebackName();
+    void anchorOwner();
     void anchorFunctionTable();
 
     lua_State* _state = nullptr;

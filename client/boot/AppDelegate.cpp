@@ -5,10 +5,12 @@
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/base/ScriptEngineProtocol.h"
+#include "engine/network/HttpClient.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/GLView.h"
 #include "lua-host/LuaEngine.h"
 #include "lua-host/LuaStackGuard.h"
+#include "os/CaBundle.h"
 
 using namespace cocos2d;
 
@@ -36,6 +38,8 @@ AppDelegate::~AppDelegate() { CocosDenshion::SimpleAudioEngine::end(); }
 bool AppDelegate::onLaunchFinished() {
     Director::getInstance()->setAnimationInterval(1.0 / 60);
     log("==write path==\n%s\n", FileUtils::getInstance()->getWritablePath().c_str());
+    // The game's own requests trust the same bundle as the updater: a missing one fails them.
+    network::HttpClient::getInstance()->setSSLVerification(zant::os::caBundlePath());
     zant::AutoUpdate::getInstance()->start([this] { bootGame(); });
     return true;
 }

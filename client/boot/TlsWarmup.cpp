@@ -1,8 +1,8 @@
 #include "client/boot/TlsWarmup.h"
 
 #include "client/common/ClientSettings.h"
+#include "os/CaBundle.h"
 #include "os/DebugOutput.h"
-#include "os/ExecutablePath.h"
 
 #include <curl/curl.h>
 
@@ -30,10 +30,8 @@ CURLcode connectOnce(const std::string& url, const std::string& caBundlePath) {
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 3L);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT, 5L);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    if (!caBundlePath.empty())
-        curl_easy_setopt(curl, CURLOPT_CAINFO, caBundlePath.c_str());
-    const CURLcode code = curl_easy_perform(curl);
+    const CURLcode code = os::trustCaBundle(curl, url, caBundlePath, "TLS warm-up") ? curl_easy_perform(curl)
+                                                                                     : CURLE_SSL_CACERT_BADFILE;
     curl_easy_cleanup(curl);
     return code;
 }
@@ -47,11 +45,6 @@ std::atomic<int>& getTlsWarmupState() {
 
 bool isTlsWarmupRunning() {
     return getTlsWarmupState().load() == kTlsWarmupRunning;
-}
-
-std::string tlsCaBundlePath() {
-    const std::string folder = os::executableFolder();
-    return folder.empty() ? std::string() : folder + "cacert.pem";
 }
 
 void startTlsWarmup() {
@@ -72,7 +65,7 @@ void startTlsWarmup() {
     }
 
     auto record = std::make_unique<TlsWarmupRecord>();
-    record->caBundlePath = tlsCaBundlePath();
+    record->caBundlePath = os::caBundlePath();
     record->globalInitMs = initMs;
     getTlsWarmupState().exchange(kTlsWarmupRunning);
     try {
@@ -93,7 +86,7 @@ void runTlsWarmup(std::unique_ptr<TlsWarmupRecord> record) {
     std::snprintf(line, sizeof(line),
                   "[ZANT] TLS warm-up %s: %ld ms (curl_global_init %ld ms tren main), CURLcode=%d%s\n",
                   host.c_str(), millisecondsSince(start), record->globalInitMs, static_cast<int>(code),
-                  record->caBundlePath.empty() ? " (khong thay cacert.pem)" : "");
+                  code == CURLE_SSL_CACERT_BADFILE ? " (khong thay cacert.pem)" : "");
     os::debugOutput(line);
 }
 

@@ -22,7 +22,7 @@ bool isTlsWarmupRunning();
 
 // What the warm-up thread gets; the thread releases it.
 struct TlsWarmupRecord {
-    std::string caBundlePath;  // may be empty: libcurl's default store
+    std::string caBundlePath;  // os::caBundlePath(); a missing bundle refuses the connection
     long globalInitMs = 0;     // time curl_global_init took on the main thread
 };
 
@@ -31,10 +31,8 @@ struct TlsWarmupRecord {
 void startTlsWarmup();
 
 // Body of the warm-up thread: connects to "https://" + patchServerHost() + "/" (3 s to connect,
-// 5 s in all), sets the state to done and sends its diagnostic line to the debug output.
+// 5 s in all) trusting only the record's CA bundle (none connects when it is missing), sets the
+// state to done and sends its diagnostic line to the debug output.
 void runTlsWarmup(std::unique_ptr<TlsWarmupRecord> record);
-
-// "cacert.pem" beside the executable; empty when the executable's path cannot be read.
-std::string tlsCaBundlePath();
 
 } // namespace zant

@@ -1,78 +1,48 @@
 #include "client/common/Base64.h"
 
-#include <cstdint>
+#include <sodium.h>
+
+#include <algorithm>
 
 namespace zant {
 
 namespace {
 
-const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-
-// The 6-bit value of an alphabet character, or -1.
-int sextet(unsigned char c) {
-    if (c >= 'A' && c <= 'Z')
-        return c - 'A';
-    if (c >= 'a' && c <= 'z')
-        return c - 'a' + 26;
-    if (c >= '0' && c <= '9')
-        return c - '0' + 52;
-    if (c == '+')
-        return 62;
-    if (c == '/')
-        return 63;
-    return -1;
-}
+const char kSkipped[] = " \t\r\n";
 
 bool isSkipped(char c) {
-    return c == '\t' || c == '\n' || c == '\r' || c == ' ';
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
 } // namespace
 
 std::string base64Encode(const std::string& bytes) {
-    std::string out;
-    out.reserve(4 * ((bytes.size() + 2) / 3));
-    std::size_t i = 0;
-    for (; i + 3 <= bytes.size(); i += 3) {
-        const std::uint32_t group = static_cast<unsigned char>(bytes[i]) << 16 |
-                                    static_cast<unsigned char>(bytes[i + 1]) << 8 |
-                                    static_cast<unsigned char>(bytes[i + 2]);
-        for (int shift = 18; shift >= 0; shift -= 6)
-            out += kAlphabet[(group >> shift) & 0x3f];
-    }
-    const std::size_t rest = bytes.size() - i;
-    if (rest > 0) {
-        std::uint32_t group = static_cast<unsigned char>(bytes[i]) << 16;
-        if (rest == 2)
-            group |= static_cast<unsigned char>(bytes[i + 1]) << 8;
-        out += kAlphabet[(group >> 18) & 0x3f];
-        out += kAlphabet[(group >> 12) & 0x3f];
-        out += rest == 2 ? kAlphabet[(group >> 6) & 0x3f] : '=';
-        out += '=';
-    }
-    return out;
+    const int variant = sodium_base64_VARIANT_ORIGINAL;
+    std::string text(sodium_base64_ENCODED_LEN(bytes.size(), variant), '\0');
+    sodium_bin2base64(&text[0], text.size(), reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
+                      variant);
+    text.resize(text.size() - 1);  // the terminating zero
+    return text;
 }
 
 bool base64Decode(const std::string& text, std::string& bytes) {
-    std::string out;
-    out.reserve(text.size() / 4 * 3 + 3);
-    std::uint32_t accumulator = 0;
-    int pendingBits = 0;
-    for (char c : text) {
-        if (isSkipped(c))
-            continue;
-        if (c == '=')
-            break;
-        const int value = sextet(static_cast<unsigned char>(c));
-        if (value < 0)
-            return false;
-        accumulator = (accumulator << 6) | static_cast<std::uint32_t>(value);
-        pendingBits += 6;
-        if (pendingBits >= 8) {
-            pendingBits -= 8;
-            out += static_cast<char>((accumulator >> pendingBits) & 0xff);
-        }
-    }
+    std::string body = text.substr(0, text.find('='));
+    // libsodium looks the characters to ignore up with strchr, which also finds a zero byte.
+    if (body.find('\0') != std::string::npos)
+        return false;
+    // libsodium refuses a last group with leftover bits; completing it with zero bits ("A") and
+    // cutting the extra bytes afterwards drops them, as the blob reader always has.
+    const auto skipped = std::count_if(body.begin(), body.end(), isSkipped);
+    const std::size_t sextets = body.size() - static_cast<std::size_t>(skipped);
+    body.append((4 - sextets % 4) % 4, 'A');
+    std::string out(sextets / 4 * 3 + 3, '\0');
+    std::size_t length = 0;
+    const char* end = nullptr;
+    if (sodium_base642bin(reinterpret_cast<unsigned char*>(&out[0]), out.size(), body.data(), body.size(), kSkipped,
+                          &length, &end, sodium_base64_VARIANT_ORIGINAL_NO_PADDING) != 0 ||
+        end != body.data() + body.size())
+        return false;
+    out.resize(sextets * 6 / 8);
     bytes.swap(out);
     return true;
 }

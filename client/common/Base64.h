@@ -1,6 +1,6 @@
 #pragma once
 
-// Standard base64 (alphabet A-Z a-z 0-9 + /, "=" padding) for protected strings.
+// Standard base64 (alphabet A-Z a-z 0-9 + /, "=" padding) for protected strings, over libsodium.
 
 #include <string>
 

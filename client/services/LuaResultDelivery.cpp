@@ -3,6 +3,8 @@
 #include <lauxlib.h>
 #include <lua.h>
 
+#include "lua-host/LuaStack.h"
+
 namespace zant {
 
 namespace {
@@ -67,8 +69,7 @@ void deliverLuaResult(int ref, const std::string& text) {
     lua_rawgeti(L, LUA_REGISTRYINDEX, ref);
     if (lua_isfunction(L, -1)) {
         lua_pushlstring(L, text.data(), text.size());
-        if (lua_pcall(L, 1, 0, 0) != 0)
-            lua_pop(L, 1);  /* drop the callback's error */
+        cocos2d::LuaStack::runCallback(L, 1, "native service result callback");
     } else {
         lua_pop(L, 1);
     }

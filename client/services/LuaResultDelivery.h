@@ -17,8 +17,8 @@ namespace zant {
 // -1: no callback.
 inline constexpr int kNoLuaCallback = -1;
 
-// Calls the function kept under `ref` with `text` in protected mode (an error is dropped) and
-// releases the reference. Nothing happens for kNoLuaCallback or when no bridge state is set.
+// Calls the function kept under `ref` with `text` through the host's callback path (an error
+// reaches the scripts' "__G__TRACKBACK__" and is logged once) and releases the reference. Nothing happens for kNoLuaCallback or when no bridge state is set.
 // Main thread only.
 void deliverLuaResult(int ref, const std::string& text);
 

@@ -1,6 +1,7 @@
 #include "client/services/SavedLoginStore.h"
 
 #include "client/services/ProtectedBlob.h"
+#include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "os/FileLock.h"
 #include "os/PrivateFile.h"
@@ -13,6 +14,30 @@ namespace {
 std::string lockPath() {
     cocos2d::FileUtils::getInstance()->createDirectory(cocos2d::FileUtils::getInstance()->getWritablePath());
     return SavedLoginStore::savedLoginPath() + ".lock";
+}
+
+// An entry that would not read back as itself (a value cut at its line break, with the rest as
+// a line of its own) is refused before the file is touched. The log names a refused value's key
+// but never the value (a refresh token); a refused key is not named, it may hold a line break.
+bool isStorable(const std::string& key, const std::string& value) {
+    if (!isStorableKey(key)) {
+        cocos2d::log("[ZANT] saved login: refused a key holding \"=\" or a line break; the file is unchanged");
+        return false;
+    }
+    if (!isStorableValue(value)) {
+        cocos2d::log("[ZANT] saved login: refused the value of \"%s\", it holds a line break; the file is unchanged",
+                     key.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool allStorable(const SavedLoginMap& entries) {
+    for (const auto& entry : entries) {
+        if (!isStorable(entry.first, entry.second))
+            return false;
+    }
+    return true;
 }
 
 // Both run with the lock held.
@@ -56,6 +81,8 @@ std::string SavedLoginStore::get(const std::string& key) {
 }
 
 void SavedLoginStore::set(const std::string& key, const std::string& value) {
+    if (!isStorable(key, value))
+        return;
     os::FileLock lock(lockPath());
     SavedLoginMap entries = loadLocked();
     entries[key] = value;
@@ -68,6 +95,8 @@ SavedLoginMap SavedLoginStore::load() {
 }
 
 bool SavedLoginStore::save(const SavedLoginMap& entries) {
+    if (!allStorable(entries))
+        return false;
     os::FileLock lock(lockPath());
     return saveLocked(entries);
 }

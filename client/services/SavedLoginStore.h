@@ -22,13 +22,15 @@ public:
 
     // "" when the key is absent or the file cannot be read.
     static std::string get(const std::string& key);
-    // Adds or replaces the key (an empty value is kept as an empty value) and saves.
+    // Adds or replaces the key (an empty value is kept as an empty value) and saves. A key with
+    // "=" or a line break, or a value with a line break, is refused and logged (never the
+    // value); the file stays as it was.
     static void set(const std::string& key, const std::string& value);
 
     // The whole map; empty when the file is missing or cannot be unprotected.
     static SavedLoginMap load();
-    // Replaces the file with the protected form of `entries`; false (old file kept) when
-    // protection or writing fails.
+    // Replaces the file with the protected form of `entries`; false (old file kept) when an
+    // entry is refused as by `set`, or protection or writing fails.
     static bool save(const SavedLoginMap& entries);
 
     // Writable path + "zant_login.txt".

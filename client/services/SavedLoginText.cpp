@@ -22,6 +22,14 @@ SavedLoginMap parseSavedLogin(const std::string& text) {
     return entries;
 }
 
+bool isStorableKey(const std::string& key) {
+    return key.find_first_of("=\r\n") == std::string::npos;
+}
+
+bool isStorableValue(const std::string& value) {
+    return value.find_first_of("\r\n") == std::string::npos;
+}
+
 std::string formatSavedLogin(const SavedLoginMap& entries) {
     std::string text;
     for (const auto& entry : entries)

@@ -17,4 +17,9 @@ SavedLoginMap parseSavedLogin(const std::string& text);
 
 std::string formatSavedLogin(const SavedLoginMap& entries);
 
+// Whether the entry formats as one line that reads back as itself: no line break (line feed or
+// carriage return) in the key or the value, no "=" in the key.
+bool isStorableKey(const std::string& key);
+bool isStorableValue(const std::string& value);
+
 } // namespace zant

@@ -3,14 +3,15 @@
 #include <lauxlib.h>
 #include <lua.h>
 
+#include "lua-host/LuaStack.h"
+
 namespace zant {
 
 bool runSecureStorageScript(lua_State* L) {
-    const int top = lua_gettop(L);
-    const bool ran = luaL_loadbuffer(L, kSecureStorageScript, kSecureStorageScriptLength, "SecureStorageScript") == 0 &&
-                     lua_pcall(L, 0, LUA_MULTRET, 0) == 0;
-    lua_settop(L, top);
-    return ran;
+    // A chunk that does not compile leaves its message in the function's place, which the
+    // callback path logs like a failing run.
+    luaL_loadbuffer(L, kSecureStorageScript, kSecureStorageScriptLength, "SecureStorageScript");
+    return cocos2d::LuaStack::runCallback(L, 0, "SecureStorageScript");
 }
 
 } // namespace zant

@@ -13,8 +13,9 @@ namespace zant {
 extern const char kSecureStorageScript[];
 extern const std::size_t kSecureStorageScriptLength;
 
-// Loads and runs the script in protected mode; false (error dropped) when either fails.
-// Leaves the Lua stack as it found it.
+// Loads and runs the script through the host's callback path (an error reaches the scripts'
+// "__G__TRACKBACK__" and is logged once); false when either fails. Leaves the Lua stack as it
+// found it.
 bool runSecureStorageScript(lua_State* L);
 
 } // namespace zant

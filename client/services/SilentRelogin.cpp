@@ -9,7 +9,7 @@
 #include "client/services/SavedLoginStore.h"
 #include "client/common/ScanJsonField.h"
 #include "engine/base/Log.h"
-#include "os/ExecutablePath.h"
+#include "os/CaBundle.h"
 
 namespace zant {
 
@@ -61,10 +61,7 @@ void deliverReply(const std::string& refreshTokenKey, const std::string& reply, 
 } // namespace
 
 const std::string& reloginCaCertPath() {
-    static const std::string path = [] {
-        const std::string folder = os::executableFolder();
-        return folder.empty() ? std::string() : folder + "cacert.pem";
-    }();
+    static const std::string path = os::caBundlePath();
     return path;
 }
 
@@ -76,6 +73,10 @@ std::string httpPostForm(const std::string& address, const std::string& body, co
     CURL* curl = curl_easy_init();
     if (!curl)
         return std::string();
+    if (!os::trustCaBundle(curl, address, caFile, "silent re-login")) {
+        curl_easy_cleanup(curl);
+        return std::string();
+    }
     Reply reply;
     curl_easy_setopt(curl, CURLOPT_URL, address.c_str());
     curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.c_str());
@@ -86,10 +87,6 @@ std::string httpPostForm(const std::string& address, const std::string& body, co
     // The body carries a refresh token: it goes to this address over HTTPS or nowhere.
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https");
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!caFile.empty())
-        curl_easy_setopt(curl, CURLOPT_CAINFO, caFile.c_str());
     const CURLcode result = curl_easy_perform(curl);
     long status = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);

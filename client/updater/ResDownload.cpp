@@ -4,6 +4,7 @@
 #include "client/updater/Md5.h"
 #include "client/updater/UpdaterOutput.h"
 #include "engine/platform/FileUtils.h"
+#include "os/CaBundle.h"
 
 #include <curl/curl.h>
 
@@ -142,8 +143,14 @@ bool ResUpdateJob::transfer(int task, int64_t offset) {
 
     TransferContext context{this, task, file, 0};
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    if (!_settings.caBundlePath.empty())
-        curl_easy_setopt(curl, CURLOPT_CAINFO, _settings.caBundlePath.c_str());
+    if (!os::trustCaBundle(curl, url, _settings.caBundlePath, "updater")) {
+        std::fclose(file);
+        curl_easy_cleanup(curl);
+        if (offset == 0)
+            files->removeFile(partial);
+        fail(1, formatText("%d,0", static_cast<int>(CURLE_SSL_CACERT_BADFILE)));
+        return false;
+    }
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, writeBlock);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &context);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);

@@ -27,7 +27,7 @@ struct ResJobSettings {
     std::string packageSign;
     std::string resourcesDir;
     std::string downloadsDir;
-    std::string caBundlePath;  // empty: libcurl's default store
+    std::string caBundlePath;  // the only trusted roots; missing: https downloads are refused
     int connectTimeout = 0;    // seconds; 0: libcurl's default
     int localSerial = 0;
 };

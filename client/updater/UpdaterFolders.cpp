@@ -1,7 +1,7 @@
 #include "client/updater/UpdaterFolders.h"
 
-#include "client/boot/TlsWarmup.h"
 #include "engine/platform/FileUtils.h"
+#include "os/CaBundle.h"
 
 namespace zant {
 
@@ -16,7 +16,7 @@ std::string getDownloadsDir() {
 }
 
 const char* getCaBundlePath() {
-    static const std::string path = tlsCaBundlePath();
+    static const std::string path = os::caBundlePath();
     return path.empty() ? nullptr : path.c_str();
 }
 

@@ -10,7 +10,7 @@ namespace zant {
 std::string getResourcesDir();
 // W + "auc/Downloads/": downloaded packages and their ".temp" partial files.
 std::string getDownloadsDir();
-// "cacert.pem" beside the executable (as tlsCaBundlePath), built once; nullptr when unknown.
+// os::caBundlePath(), built once; nullptr when unknown.
 const char* getCaBundlePath();
 
 } // namespace zant

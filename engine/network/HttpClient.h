@@ -18,7 +18,8 @@ struct HttpResult;
 // Asynchronous HTTP over libcurl. Transfers run on one worker thread; every callback runs on the
 // main thread, from the Director's scheduler. TLS peers and host names are always verified:
 // against the CA file given to setSSLVerification, else "cacert.pem" beside the executable when
-// it exists, else the system's store.
+// it exists, else the system's store. A given file that cannot be read fails the request with an
+// error saying so, also logged.
 //
 // All operations are for the main thread.
 class HttpClient {

@@ -1,5 +1,7 @@
 #include "engine/network/HttpTransfer.h"
 
+#include "engine/base/Log.h"
+
 #include <cstring>
 #include <utility>
 
@@ -117,10 +119,15 @@ void HttpTransfer::finish(CURLcode code) {
     _result.responseCode = status;
     _result.completed = code == CURLE_OK;
     _result.succeed = code == CURLE_OK && status >= 200 && status < 300;
-    if (code != CURLE_OK)
+    if (code == CURLE_SSL_CACERT_BADFILE) {
+        // Verification never falls back to other roots: say plainly why nothing could connect.
+        _result.error = "CA bundle \"" + _task.caFile + "\" cannot be read";
+        log("HttpClient: %s - request failed", _result.error.c_str());
+    } else if (code != CURLE_OK) {
         _result.error = _errorBuffer[0] ? _errorBuffer : curl_easy_strerror(code);
-    else if (!_result.succeed)
+    } else if (!_result.succeed) {
         _result.error = "HTTP status " + std::to_string(status);
+    }
 }
 
 size_t HttpTransfer::onBody(char* data, size_t size, size_t count, void* self) {

@@ -8,6 +8,7 @@
 #include <lua.hpp>
 
 #include "tests/client/ServiceTestEnvironment.h"
+#include "tests/kit/LogCapture.h"
 
 using namespace zant;
 
@@ -93,13 +94,21 @@ TEST_F(Delivery, CalledOnceThenReleased) {
     lua_pop(L, 1);
 }
 
-TEST_F(Delivery, FailingCallbackIsDroppedAndStackStaysBalanced) {
-    run("keep({ function() error('broken callback') end })");
+// The error reaches the scripts' traceback once and is logged once; the reference is released.
+TEST_F(Delivery, FailingCallbackIsTracedLoggedOnceAndStackStaysBalanced) {
+    run("traced = 0; function __G__TRACKBACK__(msg) traced = traced + 1; return msg end");
+    run("keep({ function(result) error('broken callback: ' .. result, 0) end })");
+    const int ref = keptRef;
     const int top = lua_gettop(L);
-    deliverLuaResult(keptRef, "faild");
+    testkit::LogCapture log;
+    deliverLuaResult(ref, "faild");
     EXPECT_EQ(top, lua_gettop(L));
+    deliverLuaResult(ref, "faild");  // released: nothing runs, nothing is logged
     deliverLuaResult(kNoLuaCallback, "faild");
     EXPECT_EQ(top, lua_gettop(L));
+    run("assert(traced == 1, traced)");
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.lines()[0], "[LUA ERROR] native service result callback: broken callback: faild");
 }
 
 TEST_F(Delivery, ClosedStateIsForgotten) {
@@ -123,10 +132,12 @@ TEST_F(Delivery, FailingStartupScriptKeepsTheGlobals) {
     L = luaL_newstate();
     luaL_openlibs(L);
     // A "cc" whose UserDefault cannot even be looked up makes the start-up script fail.
-    run("cc = setmetatable({}, { __index = function() error('no engine here') end })");
+    run("cc = setmetatable({}, { __index = function() error('no engine here', 0) end })");
     const int top = lua_gettop(L);
+    testkit::LogCapture log;
     registerNativeBridge(L);
     EXPECT_EQ(top, lua_gettop(L));
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"[LUA ERROR] SecureStorageScript: no engine here"});
     run("assert(type(zant_native) == 'function' and type(zant_secure_unprotect) == 'function')");
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/client/ServiceTestEnvironment.h"
+#include "tests/kit/LogCapture.h"
 
 using namespace zant;
 
@@ -108,6 +109,40 @@ TEST_F(SavedLogin, FailedProtectionKeepsTheOldFile) {
     EXPECT_EQ(before, fileText());
     chmod(keyPath().c_str(), 0600);
     EXPECT_EQ("google", SavedLoginStore::get("method"));
+}
+
+struct RefusedEntry {
+    const char* what;
+    std::string key;
+    std::string value;
+};
+
+// A value with a line break would come back cut short, its rest a line of its own; a key with
+// "=" would come back split differently. Either is refused, logged without the value, and the
+// file stays byte for byte.
+TEST_F(SavedLogin, EntriesThatWouldNotReadBackAreRefused) {
+    const RefusedEntry cases[] = {
+        {"line feed in a refresh token", "tg_rt", "secret-a\nmethod=evil"},
+        {"carriage return in a value", "gg_rt", "secret-b\r"},
+        {"only a line break", "method", "\n"},
+        {"\"=\" in a key", "tg=rt", "secret-c"},
+        {"line feed in a key", "tg_rt\nmethod", "secret-d"},
+    };
+    SavedLoginStore::set("method", "google");
+    SavedLoginStore::set("tg_rt", "good");
+    const std::string before = fileText();
+    for (const RefusedEntry& c : cases) {
+        SCOPED_TRACE(c.what);
+        testkit::LogCapture log;
+        SavedLoginStore::set(c.key, c.value);
+        EXPECT_FALSE(SavedLoginStore::save({{"other", "fine"}, {c.key, c.value}}));
+        EXPECT_EQ(before, fileText());
+        ASSERT_EQ(2u, log.lines().size());
+        EXPECT_EQ(log.lines()[0], log.lines()[1]);
+        EXPECT_TRUE(log.contains("[ZANT] saved login: refused"));
+        EXPECT_FALSE(log.contains("secret"));
+    }
+    EXPECT_EQ((SavedLoginMap{{"method", "google"}, {"tg_rt", "good"}}), SavedLoginStore::load());
 }
 
 TEST_F(SavedLogin, WritableFolderIsMadeWhenMissing) {

@@ -171,6 +171,16 @@ TEST_F(SilentRelogin, ServerMustBeVerified) {
     EXPECT_EQ(testkit::executableFolder() + "cacert.pem", reloginCaCertPath());
 }
 
+// Without its bundle the re-login posts nothing (no fallback to other roots) and says why.
+TEST_F(SilentRelogin, MissingBundleRefusesTheRequest) {
+    const std::size_t before = requestsTo("number");
+    testkit::LogCapture log;
+    EXPECT_EQ("", httpPostForm(server->httpsUrl("/number/app_relogin.php"), "rt=x", root->path() + "no-cacert.pem"));
+    EXPECT_EQ(before, requestsTo("number"));
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"[ZANT] silent re-login: CA bundle \"" + root->path() +
+                                                    "no-cacert.pem\" not found - request refused"});
+}
+
 TEST_F(SilentRelogin, TokenNeverReachesTheLog) {
     testkit::LogCapture log;
     for (const char* folder : {"number", "refused", "broken", "moved"}) {

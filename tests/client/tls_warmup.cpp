@@ -49,10 +49,6 @@ protected:
     testkit::TempFolder root{"zant-warmup"};
 };
 
-TEST_F(WarmupTest, CaBundleIsBesideTheExecutable) {
-    EXPECT_EQ(zant::tlsCaBundlePath(), testkit::executableFolder() + "cacert.pem");
-}
-
 struct Outcome {
     const char* what;
     std::string caBundle;
@@ -66,8 +62,9 @@ TEST_F(WarmupTest, ResultCodeAndBundleNoteInTheLine) {
     const Outcome outcomes[] = {
         {"test CA", ca.caCert, 0, "CURLcode=0\n"},
         {"unrelated CA", ca.wrongCaCert, 60, "CURLcode=60\n"},
-        {"missing bundle file", root.path() + "missing/cacert.pem", 77, "CURLcode=77\n"},
-        {"system store", "", 60, "CURLcode=60 (khong thay cacert.pem)\n"},
+        // Without its bundle it does not connect at all, rather than trust other roots.
+        {"missing bundle file", root.path() + "missing/cacert.pem", 77, "CURLcode=77 (khong thay cacert.pem)\n"},
+        {"no bundle path", "", 77, "CURLcode=77 (khong thay cacert.pem)\n"},
     };
     for (const Outcome& outcome : outcomes) {
         const std::string line = runWith(hostOf(nginx), outcome.caBundle);

@@ -1,4 +1,5 @@
 #include "tests/engine/http_support.h"
+#include "tests/kit/LogCapture.h"
 
 using namespace httptest;
 
@@ -43,6 +44,16 @@ TEST_F(HttpClientTest, ServerIsRefusedWhenItsCaIsNotTrusted) {
         EXPECT_NE(got.error, "");
         EXPECT_EQ(got.body, "");
     }
+}
+
+TEST_F(HttpClientTest, UnreadableCaFileFailsSayingSoOnce) {
+    const std::string caFile = root().path() + "no-such-ca.pem";
+    HttpClient::getInstance()->setSSLVerification(caFile);
+    testkit::LogCapture log;
+    Outcome got = fetch(nginx().httpsUrl("/hello.txt"));
+    EXPECT_FALSE(got.succeed);
+    EXPECT_EQ(got.error, "CA bundle \"" + caFile + "\" cannot be read");
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"HttpClient: " + got.error + " - request failed"});
 }
 
 TEST_F(HttpClientTest, PlainHttpToTheTlsPortFailsCleanly) {
