@@ -139,6 +139,7 @@ bool applyStaged(const ResApplyPlace& place, const StagedPackage& package) {
         discardStaging(place);
         return false;
     }
+    debugPrint("move '%s' into place", package.name.c_str());
     flushStaging(place);
     if (!replaceFileAtomically(place.journalPath, package.sign + " " + std::to_string(package.serial) + "\n" +
                                                       package.name)) {
