@@ -6,6 +6,8 @@
 
 #include <rapidjson/document.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
@@ -20,7 +22,12 @@ struct DefaultSetting {
 
 const DefaultSetting kDefaults[] = {
     {"patchServerHost", ZANT_DEFAULT_PATCH_SERVER_HOST},
+    {"updateMaxPackageBytes", ZANT_DEFAULT_UPDATE_MAX_PACKAGE_BYTES},
+    {"updateMaxUnpackedBytes", ZANT_DEFAULT_UPDATE_MAX_UNPACKED_BYTES},
 };
+
+// Byte bounds above this are taken as this: sums of a few million such sizes still fit 64 bits.
+const int64_t kLargestByteBound = int64_t(1) << 50;
 
 bool readWholeFile(const std::string& path, std::string& contents) {
     std::ifstream in(path, std::ios::binary);
@@ -87,6 +94,33 @@ bool ClientSettings::loadFile(const std::string& path) {
 
 std::string patchServerHost() {
     return ClientSettings::getInstance()->get("patchServerHost");
+}
+
+namespace {
+
+// A setting that is not a plain decimal number of bytes (a typo in the settings file) counts as
+// its compiled default, so a mistake never turns a bound off.
+int64_t byteBoundSetting(const std::string& key, const char* compiledDefault) {
+    const auto parse = [](const std::string& text, int64_t& value) {
+        if (text.empty() || text.size() > 18 || text.find_first_not_of("0123456789") != std::string::npos)
+            return false;
+        value = std::min<int64_t>(std::strtoll(text.c_str(), nullptr, 10), kLargestByteBound);
+        return true;
+    };
+    int64_t value = 0;
+    if (parse(ClientSettings::getInstance()->get(key), value) || parse(compiledDefault, value))
+        return value;
+    return kLargestByteBound;
+}
+
+} // namespace
+
+int64_t updateMaxPackageBytes() {
+    return byteBoundSetting("updateMaxPackageBytes", ZANT_DEFAULT_UPDATE_MAX_PACKAGE_BYTES);
+}
+
+int64_t updateMaxUnpackedBytes() {
+    return byteBoundSetting("updateMaxUnpackedBytes", ZANT_DEFAULT_UPDATE_MAX_UNPACKED_BYTES);
 }
 
 } // namespace zant

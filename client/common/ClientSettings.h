@@ -6,6 +6,7 @@
 //
 // Thread-safe: worker threads read settings while the main thread may set them.
 
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <string>
@@ -43,5 +44,12 @@ private:
 
 // Host name of the patch server, optionally with ":port" (setting "patchServerHost").
 std::string patchServerHost();
+
+// The most bytes one package of the resource list may declare (setting "updateMaxPackageBytes");
+// a list with a larger size is malformed.
+int64_t updateMaxPackageBytes();
+// The most bytes one package may unpack to, all entries together (setting
+// "updateMaxUnpackedBytes"); a larger package is refused.
+int64_t updateMaxUnpackedBytes();
 
 } // namespace zant

@@ -58,6 +58,7 @@ AutoUpdate::AutoUpdate()
     : _clock(std::chrono::steady_clock::now),
       _progress([this] { return _clock(); }),
       _tlsWait([this] { return _clock(); }),
+      _lockWait([this] { return _clock(); }),
       _alive(std::make_shared<int>(0)) {}
 
 AutoUpdate::~AutoUpdate() {
@@ -73,6 +74,8 @@ void AutoUpdate::setClock(Clock clock) {
 
 void AutoUpdate::start(Completion completion) {
     _completion = std::move(completion);
+    // Held from here while this copy updates; taking it finishes an apply that a crash left.
+    _lockWait.take();
     checkGatewayFile();
 }
 
@@ -101,7 +104,7 @@ void AutoUpdate::requestGateway() {
     if (_loadingBar)
         _loadingBar->setPercent(100.0f);
     _progress.reset();
-    if (waitTlsWarmup())
+    if (waitTlsWarmup() || waitUpdateLock())
         return;
 
     cocos2d::log("get gateway %s", _gatewayUrl.c_str());
@@ -111,6 +114,11 @@ void AutoUpdate::requestGateway() {
 
 bool AutoUpdate::waitTlsWarmup() {
     return _tlsWait.waitTlsWarmup(this, [this] { requestGateway(); });
+}
+
+bool AutoUpdate::waitUpdateLock() {
+    const auto retry = [this] { requestGateway(); };
+    return _lockWait.waitForLock(this, retry, [this, retry] { showAlert(_texts.get("reserr_0"), retry); });
 }
 
 void AutoUpdate::onGatewayResponse(HttpResponse* response) {
@@ -153,6 +161,7 @@ void AutoUpdate::loadTexts(const rapidjson::Value& object) {
 }
 
 void AutoUpdate::leave() {
+    _lockWait.release();
     restoreScene();
     scheduleOnce(kLeaveEntryKey, [this] {
         if (_completion) {

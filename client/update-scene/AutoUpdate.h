@@ -8,6 +8,7 @@
 
 #include "client/updater/ResUpdaterDelegate.h"
 #include "client/boot/TlsWarmupWait.h"
+#include "client/update-scene/UpdateLockWait.h"
 #include "client/update-scene/UpdateProgress.h"
 #include "client/update-scene/UpdateScene.h"
 #include "client/update-scene/UpdateTexts.h"
@@ -53,6 +54,9 @@ public:
     void onGatewayResponse(cocos2d::network::HttpResponse* response);
     // true: the gateway request waits for the TLS warm-up and will be made again.
     bool waitTlsWarmup();
+    // true: another copy of the program updates this writable folder; the gateway request waits
+    // for its lock and will be made again.
+    bool waitUpdateLock();
 
     void loadLanguage();
     void loadTexts(const rapidjson::Value& object);
@@ -115,6 +119,7 @@ private:
     UpdateProgress _progress;
     UpdateScene _scene;
     TlsWarmupWait _tlsWait;
+    UpdateLockWait _lockWait;
     // Answers to a gateway request made by a destroyed instance are dropped.
     std::shared_ptr<int> _alive;
 };

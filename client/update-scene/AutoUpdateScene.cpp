@@ -102,8 +102,10 @@ void AutoUpdate::restoreScene() {
     _scene.restore();
 }
 
-// Without a layout the alert goes on the running scene, so the player can still retry.
+// Without a layout the alert goes on the running scene, so the player can still retry. Nothing is
+// updated while it waits for the player, so another copy may take the folder meanwhile.
 void AutoUpdate::showAlert(const std::string& message, std::function<void()> retry) {
+    _lockWait.release();
     Node* alert = createUpdateAlert(message, _texts.get("alert_title"), _texts.get("alert_retry"), std::move(retry));
     if (_layoutRoot) {
         _layoutRoot->addChild(alert);

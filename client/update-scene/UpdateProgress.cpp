@@ -3,6 +3,7 @@
 #include "client/updater/UpdaterOutput.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace zant {
 
@@ -62,7 +63,9 @@ void UpdateProgress::onDownload(int64_t total, int64_t done) {
     _downloadPercent = static_cast<int>(fraction * 100.0);
 
     sampleSpeed(done);
-    _remainingSeconds = _smoothedSpeed > 0.01f ? static_cast<int>((total - done) / kMegabyte / _smoothedSpeed) : 0;
+    // Cut to what an int holds: converting a larger double is undefined.
+    const double remaining = _smoothedSpeed > 0.01f ? (total - done) / kMegabyte / _smoothedSpeed : 0.0;
+    _remainingSeconds = static_cast<int>(std::min(remaining, static_cast<double>(INT_MAX)));
     if (done >= total)
         _downloadsComplete = true;
     _downloadFraction = clampUnit(fraction);

@@ -6,7 +6,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -22,21 +21,22 @@ bool parseSignSerial(const std::string& text, std::string& sign, int& serial) {
     return true;
 }
 
-// A fixed temporary name: one left by a crash is overwritten and renamed by the next write,
-// which the rerun of the interrupted package always makes.
-bool writeLocalResSignSn(const std::string& resourcesDir, const std::string& sign, int serial) {
-    const std::string target = resourcesDir + "LocalResSignSn";
-    const std::string temporary = target + ".tmp";
+// A fixed temporary name: one left by a crash is overwritten and renamed by the next write.
+bool replaceFileAtomically(const std::string& path, const std::string& contents) {
+    const std::string temporary = path + ".tmp";
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
         return false;
-    const std::string contents = sign + " " + std::to_string(serial);
     bool ok = os::writeFully(fd, contents.data(), contents.size()) && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(temporary.c_str(), target.c_str()) == 0;
+    ok = ok && ::rename(temporary.c_str(), path.c_str()) == 0;
     if (!ok)
         ::unlink(temporary.c_str());
     return ok;
+}
+
+bool writeLocalResSignSn(const std::string& resourcesDir, const std::string& sign, int serial) {
+    return replaceFileAtomically(resourcesDir + "LocalResSignSn", sign + " " + std::to_string(serial));
 }
 
 } // namespace zant

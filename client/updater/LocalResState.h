@@ -16,4 +16,7 @@ bool parseSignSerial(const std::string& text, std::string& sign, int& serial);
 // never an empty or torn file. False when any step fails.
 bool writeLocalResSignSn(const std::string& resourcesDir, const std::string& sign, int serial);
 
+// Replaces path with contents the same way: the old file or the new one, never a torn one.
+bool replaceFileAtomically(const std::string& path, const std::string& contents);
+
 } // namespace zant

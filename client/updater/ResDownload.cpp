@@ -25,11 +25,20 @@ struct TransferContext {
     int task;
     FILE* file;
     int64_t written;
+    int64_t room;  // bytes the list still allows after the resume offset
+    bool oversize;
 };
 
+// A body longer than the list declares is not the package: the transfer stops at the first block
+// beyond it (libcurl then ends with a write error), so an endless body never fills the disk.
 size_t writeBlock(char* data, size_t size, size_t count, void* userData) {
     auto* context = static_cast<TransferContext*>(userData);
-    const size_t written = std::fwrite(data, 1, size * count, context->file);
+    const size_t bytes = size * count;
+    if (static_cast<int64_t>(bytes) > context->room - context->written) {
+        context->oversize = true;
+        return 0;
+    }
+    const size_t written = std::fwrite(data, 1, bytes, context->file);
     context->written += static_cast<int64_t>(written);
     return written;
 }
@@ -85,7 +94,7 @@ bool ResUpdateJob::onTransferProgress(int task, int64_t transferred) {
 // package's name when it is a partial file.
 bool ResUpdateJob::reuseCompleteFile(int task, const std::string& path, const char* traceFormat) {
     const ResTask& entry = _settings.tasks[task];
-    const std::string finalPath = _settings.downloadsDir + entry.name;
+    const std::string finalPath = _settings.place.downloadsDir + entry.name;
     if (!fileMatches(path, entry.md5) || (path != finalPath && !FileUtils::getInstance()->renameFile(path, finalPath)))
         return false;
     {
@@ -100,7 +109,7 @@ bool ResUpdateJob::reuseCompleteFile(int task, const std::string& path, const ch
 bool ResUpdateJob::downloadTask(int task) {
     FileUtils* files = FileUtils::getInstance();
     const ResTask& entry = _settings.tasks[task];
-    const std::string path = _settings.downloadsDir + entry.name;
+    const std::string path = _settings.place.downloadsDir + entry.name;
     const std::string partial = path + ".temp";
 
     if (files->isFileExist(path)) {
@@ -125,7 +134,7 @@ bool ResUpdateJob::transfer(int task, int64_t offset) {
     FileUtils* files = FileUtils::getInstance();
     const ResTask& entry = _settings.tasks[task];
     const std::string url = _settings.baseUrl + entry.name;
-    const std::string path = _settings.downloadsDir + entry.name;
+    const std::string path = _settings.place.downloadsDir + entry.name;
     const std::string partial = path + ".temp";
     {
         std::lock_guard<std::mutex> lock(_mutex);
@@ -141,7 +150,7 @@ bool ResUpdateJob::transfer(int task, int64_t offset) {
         return false;
     }
 
-    TransferContext context{this, task, file, 0};
+    TransferContext context{this, task, file, 0, entry.size - offset, false};
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     if (!os::trustCaBundle(curl, url, _settings.caBundlePath, "updater")) {
         std::fclose(file);
@@ -163,6 +172,9 @@ bool ResUpdateJob::transfer(int task, int64_t offset) {
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, kLowSpeedLimit);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, kLowSpeedTime);
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    // A redirect, also of a resumed request, never leaves TLS; nor does the URL name another scheme.
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "https");
     if (offset > 0)
         curl_easy_setopt(curl, CURLOPT_RESUME_FROM_LARGE, static_cast<curl_off_t>(offset));
 
@@ -173,9 +185,14 @@ bool ResUpdateJob::transfer(int task, int64_t offset) {
     const bool closed = std::fclose(file) == 0;
     curl_easy_cleanup(curl);
 
-    // The next attempt starts from zero.
-    if (code == CURLE_RANGE_ERROR || status == 416 || length == 0)
+    // The next attempt starts from zero; after an oversized body nothing of it is kept.
+    if (code == CURLE_RANGE_ERROR || status == 416 || length == 0 || context.oversize)
         files->removeFile(partial);
+    if (context.oversize) {
+        debugPrint("size err: '%s' is longer than %lld bytes", entry.name.c_str(), static_cast<long long>(entry.size));
+        fail(2, std::string());
+        return false;
+    }
     if (code == CURLE_ABORTED_BY_CALLBACK)
         return false;
     if (code != CURLE_OK || status < 200 || status > 299) {
@@ -184,7 +201,7 @@ bool ResUpdateJob::transfer(int task, int64_t offset) {
         return false;
     }
     // A failed close lost buffered bytes: the partial file is not what was received.
-    if (!closed || !files->renameFile(_settings.downloadsDir, entry.name + ".temp", entry.name)) {
+    if (!closed || !files->renameFile(_settings.place.downloadsDir, entry.name + ".temp", entry.name)) {
         fail(0, std::string());
         return false;
     }

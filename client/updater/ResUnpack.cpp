@@ -1,10 +1,11 @@
-// The unpacking thread: packages in list order into the Resources folder, the local serial
-// advanced after each.
+// The unpacking thread: packages in list order, each unpacked into the staging folder after its
+// layout was checked, then moved into the Resources folder, the local serial advanced after each.
 #include "client/updater/ResUpdateJob.h"
 
-#include "client/updater/LocalResState.h"
+#include "client/common/ClientSettings.h"
 #include "client/updater/UpdaterOutput.h"
 #include "client/updater/ZipEntryName.h"
+#include "client/updater/ZipLayout.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/zip/Unzip.h"
 
@@ -15,6 +16,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 using cocos2d::FileUtils;
 
@@ -56,12 +58,15 @@ bool copyEntry(cocos2d::unzFile zip, const std::string& name, const std::string&
     int read;
     uint64_t copied = 0;
     bool written = true;
-    while (written && (read = cocos2d::unzReadCurrentFile(zip, block, sizeof(block))) > 0) {
-        written = std::fwrite(block, 1, static_cast<size_t>(read), out) == static_cast<size_t>(read);
+    // The bytes really inflated are counted: a stream that gives more than its entry declares is
+    // refused at the first block beyond, so the declared sizes bound what a package writes.
+    while (written && copied <= size && (read = cocos2d::unzReadCurrentFile(zip, block, sizeof(block))) > 0) {
         copied += static_cast<uint64_t>(read);
+        written = copied <= size && std::fwrite(block, 1, static_cast<size_t>(read), out) == static_cast<size_t>(read);
     }
+    const bool tooLong = copied > size;
     written = std::fclose(out) == 0 && written;
-    if (read < 0 || (written && copied != size)) {
+    if (read < 0 || tooLong || (written && copied != size)) {
         debugPrint("can not read zip file %s, error code is %d", name.c_str(), read < 0 ? read : Z_DATA_ERROR);
         return false;
     }
@@ -73,15 +78,17 @@ bool copyEntry(cocos2d::unzFile zip, const std::string& name, const std::string&
 }
 
 // One entry, the archive positioned on it: a folder, or a file with its folders.
-bool extractEntry(cocos2d::unzFile zip, const std::string& destination) {
+bool extractEntry(cocos2d::unzFile zip, const ZipLayoutEntry& layout, const std::string& destination) {
     char name[kNameBufferSize];
     cocos2d::unz_file_info64 info;
     std::string path;
     // A name that does not fit the buffer, holds a NUL, or would leave the destination is
-    // refused like an unreadable one.
+    // refused like an unreadable one; so is a symbolic link, and an entry that the reader sees
+    // otherwise than the checked layout.
     if (cocos2d::unzGetCurrentFileInfo64(zip, &info, name, sizeof(name), nullptr, 0, nullptr, 0) != UNZ_OK ||
         info.size_filename >= sizeof(name) || std::strlen(name) != info.size_filename ||
-        !safeEntryPath(name, path)) {
+        !safeEntryPath(name, path) || layout.symlink || layout.name != name ||
+        layout.uncompressedSize != info.uncompressed_size) {
         debugPrint("can not read file info");
         return false;
     }
@@ -108,6 +115,18 @@ bool extractEntry(cocos2d::unzFile zip, const std::string& destination) {
     return ok;
 }
 
+// The declared sizes together, which the copies never exceed, against the package bound.
+bool withinUnpackBound(const std::vector<ZipLayoutEntry>& layout) {
+    const uint64_t bound = static_cast<uint64_t>(updateMaxUnpackedBytes());
+    uint64_t total = 0;
+    for (const ZipLayoutEntry& entry : layout) {
+        if (entry.uncompressedSize > bound - total)
+            return false;
+        total += entry.uncompressedSize;
+    }
+    return true;
+}
+
 } // namespace
 
 void ResUpdateJob::setEntry(int index, int count) {
@@ -117,18 +136,30 @@ void ResUpdateJob::setEntry(int index, int count) {
 }
 
 bool ResUpdateJob::unzip(const std::string& packageFile, const std::string& destination) {
+    std::vector<ZipLayoutEntry> layout;
+    std::string why;
+    if (!readZipLayout(packageFile, layout, why)) {
+        debugPrint("can not open downloaded zip file %s: %s", packageFile.c_str(), why.c_str());
+        return false;
+    }
+    if (!withinUnpackBound(layout)) {
+        debugPrint("%s unpacks to more than %lld bytes", packageFile.c_str(),
+                   static_cast<long long>(updateMaxUnpackedBytes()));
+        return false;
+    }
     cocos2d::unzFile zip = cocos2d::unzOpen64(packageFile.c_str());
     if (!zip) {
         debugPrint("can not open downloaded zip file %s", packageFile.c_str());
         return false;
     }
     cocos2d::unz_global_info64 global;
-    if (cocos2d::unzGetGlobalInfo64(zip, &global) != UNZ_OK) {
+    if (cocos2d::unzGetGlobalInfo64(zip, &global) != UNZ_OK || global.number_entry != layout.size() ||
+        layout.size() > INT_MAX) {
         debugPrint("can not read file global info of %s", packageFile.c_str());
         cocos2d::unzClose(zip);
         return false;
     }
-    const int count = global.number_entry > INT_MAX ? INT_MAX : static_cast<int>(global.number_entry);
+    const int count = static_cast<int>(layout.size());
     setEntry(0, count);
     auto lastPost = std::chrono::steady_clock::now();
     for (int k = 0; k < count; ++k) {
@@ -145,7 +176,7 @@ bool ResUpdateJob::unzip(const std::string& packageFile, const std::string& dest
             lastPost = now;
             postProgress();
         }
-        if (!extractEntry(zip, destination)) {
+        if (!extractEntry(zip, layout[k], destination)) {
             cocos2d::unzClose(zip);
             return false;
         }
@@ -200,33 +231,32 @@ bool ResUpdateJob::finishUnpacked(int task) {
 }
 
 void ResUpdateJob::unzipWorker() {
-    FileUtils* files = FileUtils::getInstance();
+    const ResApplyPlace& place = _settings.place;
     int task;
     while (waitForNextDownloaded(task)) {
         const ResTask entry = _settings.tasks[task];
-        const std::string package = _settings.downloadsDir + entry.name;
-        files->createDirectory(_settings.resourcesDir);
+        const std::string package = place.downloadsDir + entry.name;
         debugPrint("unzip '%s' (luong rieng)", entry.name.c_str());
         postTrace(formatText("UNZIP sn=%d %s", entry.serial, entry.name.c_str()));
 
-        if (!unzip(package, _settings.resourcesDir)) {
+        // Into the staging folder first: the resources change only once the package is whole.
+        if (!prepareStaging(place) || !unzip(package, place.stagingDir)) {
+            discardStaging(place);
             if (isCancelled()) {
                 debugPrint("unzip '%s' bi huy giua chung", entry.name.c_str());
             } else {
-                files->removeFile(package);
+                FileUtils::getInstance()->removeFile(package);
                 debugPrint("unzip err: '%s'", entry.name.c_str());
                 fail(3, entry.name);
             }
             return;
         }
-        // The state is written before the package goes, so a failed write leaves the package
-        // for the retry; the serial does not advance past contents that are not recorded.
-        if (!writeLocalResSignSn(_settings.resourcesDir, _settings.packageSign, entry.serial)) {
-            debugPrint("can not write %sLocalResSignSn", _settings.resourcesDir.c_str());
+        // The local serial advances only with the package wholly in place; on failure the
+        // package stays for the retry.
+        if (!applyStaged(place, {_settings.packageSign, entry.serial, entry.name})) {
             fail(3, entry.name);
             return;
         }
-        files->removeFile(package);
         if (finishUnpacked(task)) {
             debugPrint("update to sn %d", entry.serial);
             postTrace(formatText(">> DONE update to sn %d -> vao game", entry.serial));

@@ -12,6 +12,15 @@
 
 namespace zant {
 
+namespace {
+
+// size * index / count without the product: index <= count, so nothing here can overflow.
+int64_t partOf(int64_t size, int index, int count) {
+    return size / count * index + size % count * index / count;
+}
+
+} // namespace
+
 ResUpdateJob::ResUpdateJob(ResJobSettings settings, ResUpdater* owner, std::weak_ptr<int> alive,
                            int downloadThreads)
     : _settings(std::move(settings)),
@@ -128,7 +137,7 @@ ResProgress ResUpdateJob::progress() const {
     progress.entryIndex = _entryIndex;
     if (_unpackIndex < progress.packageCount && _entryCount > 0) {
         progress.entryIndex = std::min(_entryIndex, _entryCount);
-        unpacked += _settings.tasks[_unpackIndex].size * progress.entryIndex / _entryCount;
+        unpacked += partOf(_settings.tasks[_unpackIndex].size, progress.entryIndex, _entryCount);
     }
     progress.unpacked = std::min(unpacked, progress.total);
     return progress;

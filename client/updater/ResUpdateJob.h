@@ -6,6 +6,7 @@
 // everything intact. Reports reach the worker only through the main-thread queue, and only while
 // the worker's liveness token lives.
 
+#include "client/updater/ResApply.h"
 #include "client/updater/ResList.h"
 
 #include <atomic>
@@ -25,8 +26,7 @@ struct ResJobSettings {
     std::vector<ResTask> tasks;
     std::string baseUrl;
     std::string packageSign;
-    std::string resourcesDir;
-    std::string downloadsDir;
+    ResApplyPlace place;
     std::string caBundlePath;  // the only trusted roots; missing: https downloads are refused
     int connectTimeout = 0;    // seconds; 0: libcurl's default
     int localSerial = 0;

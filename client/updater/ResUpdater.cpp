@@ -12,12 +12,24 @@
 #include "engine/platform/FileUtils.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <set>
 
 using cocos2d::FileUtils;
 using cocos2d::network::HttpResponse;
 
 namespace zant {
+
+namespace {
+
+// A size beyond the bound is no real package; such a list is malformed.
+bool sizesWithinBound(const ResList& list) {
+    const int64_t bound = updateMaxPackageBytes();
+    return std::all_of(list.entries.begin(), list.entries.end(),
+                       [bound](const ResTask& entry) { return entry.size <= bound; });
+}
+
+} // namespace
 
 void upgradePatchUrl(std::string& url) {
     const std::string host = patchServerHost();
@@ -28,8 +40,7 @@ void upgradePatchUrl(std::string& url) {
 
 ResUpdater::ResUpdater(ResUpdaterDelegate* delegate, const std::string& listUrl)
     : _delegate(delegate),
-      _resourcesDir(getResourcesDir()),
-      _downloadsDir(getDownloadsDir()),
+      _place(currentApplyPlace()),
       _alive(std::make_shared<int>(0)) {
     const size_t slash = listUrl.find_last_of("/\\");
     if (slash == std::string::npos) {
@@ -54,6 +65,8 @@ void ResUpdater::setConnectTimeout(int seconds) {
 // packaged serial; anything else is removed before the list is fetched.
 void ResUpdater::checkSign() {
     FileUtils* files = FileUtils::getInstance();
+    // The local state below must describe whole packages only.
+    recoverInterruptedApply(_place);
     _packageSign = "NONE";
     if (files->isFileExist("rova/ResSignSn")) {
         const std::string text = files->getStringFromFile("rova/ResSignSn");
@@ -66,14 +79,14 @@ void ResUpdater::checkSign() {
         }
     }
     if (_packageSign == "NONE") {
-        files->removeDirectory(_resourcesDir);
-        files->removeDirectory(_downloadsDir);
+        files->removeDirectory(_place.resourcesDir);
+        files->removeDirectory(_place.downloadsDir);
         cocos2d::log("ResSignSn is 'NONE', no update.");
         _delegate->onNoUpdate();
         return;
     }
 
-    const std::string localFile = _resourcesDir + "LocalResSignSn";
+    const std::string localFile = _place.resourcesDir + "LocalResSignSn";
     if (files->isFileExist(localFile)) {
         const std::string text = files->getStringFromFile(localFile);
         cocos2d::log("LocalResSignSn: %s", text.c_str());
@@ -84,8 +97,8 @@ void ResUpdater::checkSign() {
             _localSerial = serial;
         if (!twoPieces || sign != _packageSign || _packageSerial >= _localSerial) {
             _localSerial = 0;
-            files->removeDirectory(_resourcesDir);
-            files->removeDirectory(_downloadsDir);
+            files->removeDirectory(_place.resourcesDir);
+            files->removeDirectory(_place.downloadsDir);
             cocos2d::log("Remove exter caches Resources, Downloads!");
         }
     }
@@ -121,7 +134,7 @@ void ResUpdater::onResListResponse(HttpResponse* response) {
         _delegate->onNoUpdate();
         return;
     }
-    if (status == ResListStatus::FormatError) {
+    if (status == ResListStatus::FormatError || !sizesWithinBound(list)) {
         cocos2d::log("remote %s formate error!", _listFileName.c_str());
         _delegate->onNoUpdate();
         return;
@@ -149,12 +162,12 @@ void ResUpdater::onResListResponse(HttpResponse* response) {
         return;
     }
     traceSink(formatText("can tai %d file, %.1f MB", static_cast<int>(_tasks.size()), _totalSize / 1048576.0));
-    FileUtils::getInstance()->createDirectory(_downloadsDir);
+    FileUtils::getInstance()->createDirectory(_place.downloadsDir);
     startDownloads();
 }
 
 // Every element above the real serial, in list order. Two queued packages with one name would
-// share one file, so such a list is refused as malformed.
+// share one file, and a total beyond 64 bits cannot be counted, so such lists are malformed.
 bool ResUpdater::queueTasks(const ResList& list, int realSerial) {
     std::set<std::string> names;
     _tasks.clear();
@@ -162,7 +175,7 @@ bool ResUpdater::queueTasks(const ResList& list, int realSerial) {
     for (const ResTask& entry : list.entries) {
         if (entry.serial <= realSerial)
             continue;
-        if (!names.insert(entry.name).second) {
+        if (!names.insert(entry.name).second || entry.size > INT64_MAX - _totalSize) {
             _tasks.clear();
             _totalSize = 0;
             return false;

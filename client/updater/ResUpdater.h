@@ -7,6 +7,7 @@
 // each. Every report reaches the delegate on the main thread; the first failure ends the attempt
 // with one onError. Deleting the worker cancels everything and reports nothing more.
 
+#include "client/updater/ResApply.h"
 #include "client/updater/ResList.h"
 
 #include <cstdint>
@@ -74,8 +75,7 @@ private:
     int _remoteSerial = 0;
     std::vector<ResTask> _tasks;
     int64_t _totalSize = 0;
-    std::string _resourcesDir;
-    std::string _downloadsDir;
+    ResApplyPlace _place;
 
     std::shared_ptr<int> _alive;
     std::shared_ptr<ResUpdateJob> _job;

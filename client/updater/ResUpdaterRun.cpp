@@ -33,8 +33,7 @@ void ResUpdater::startDownloads() {
     settings.tasks = _tasks;
     settings.baseUrl = _baseUrl;
     settings.packageSign = _packageSign;
-    settings.resourcesDir = _resourcesDir;
-    settings.downloadsDir = _downloadsDir;
+    settings.place = _place;
     settings.caBundlePath = getCaBundlePath() ? getCaBundlePath() : "";
     settings.connectTimeout = _connectTimeout;
     settings.localSerial = _localSerial;

@@ -15,6 +15,14 @@ std::string getDownloadsDir() {
     return cocos2d::FileUtils::getInstance()->getWritablePath() + "auc/Downloads/";
 }
 
+std::string getStagingDir() {
+    return cocos2d::FileUtils::getInstance()->getWritablePath() + "auc/Staging/";
+}
+
+std::string getApplyJournalPath() {
+    return cocos2d::FileUtils::getInstance()->getWritablePath() + "auc/ApplyJournal";
+}
+
 const char* getCaBundlePath() {
     static const std::string path = os::caBundlePath();
     return path.empty() ? nullptr : path.c_str();

@@ -43,4 +43,22 @@ TEST_F(ClientSettingsTest, UnreadableOrMalformedFileChangesNothing) {
     EXPECT_FALSE(settings->loadFile(folder.path() + "missing.json"));
 }
 
+// The updater's byte bounds: decimal strings; anything else keeps the compiled default, so a typo
+// never turns a bound off, and a huge value is cut so that sums of sizes still fit 64 bits.
+TEST_F(ClientSettingsTest, ByteBoundsReadDecimalStringsOnly) {
+    EXPECT_EQ(zant::updateMaxPackageBytes(), 4294967296LL);
+    EXPECT_EQ(zant::updateMaxUnpackedBytes(), 8589934592LL);
+    const struct {
+        const char* value;
+        int64_t bound;
+    } cases[] = {
+        {"1000", 1000}, {"0", 0}, {"", 4294967296LL}, {"-5", 4294967296LL}, {"12kB", 4294967296LL},
+        {" 7", 4294967296LL}, {"999999999999999999", int64_t(1) << 50}, {"99999999999999999999", 4294967296LL},
+    };
+    for (const auto& c : cases) {
+        settings->set("updateMaxPackageBytes", c.value);
+        EXPECT_EQ(zant::updateMaxPackageBytes(), c.bound) << c.value;
+    }
+}
+
 } // namespace

@@ -8,6 +8,9 @@
 #include "engine/ui/Scale9Sprite.h"
 #include "engine/ui/Text.h"
 
+#include <climits>
+#include <cstdint>
+
 using namespace autoupdatetest;
 using zant::UpdateProgress;
 
@@ -65,6 +68,16 @@ TEST_F(ProgressTest, ASlowOrStalledDownloadNeverDividesByZero) {
     EXPECT_GT(progress.speed(), 0.0f);
     EXPECT_LT(progress.speed(), 0.01f);
     EXPECT_EQ(progress.remainingSeconds(), 0);
+}
+
+// The largest total the updater passes on, at a crawl: the time left is cut to what an int holds.
+TEST_F(ProgressTest, HugeTotalAtASlowSpeedKeepsTheTimeLeftInRange) {
+    const int64_t total = INT64_MAX;
+    progress.onDownload(total, 0);
+    clock.advance(milliseconds(1000));
+    progress.onDownload(total, MB / 50);
+    EXPECT_EQ(progress.remainingSeconds(), INT_MAX);
+    EXPECT_EQ(progress.statusText("U").substr(0, 5), "U 0% ");
 }
 
 TEST_F(ProgressTest, StaysAt99UntilEverythingIsUnpacked) {

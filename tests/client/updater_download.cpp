@@ -2,9 +2,12 @@
 #include "tests/client/updater_support.h"
 
 #include "tests/kit/FaultServer.h"
+#include "tests/kit/HostileZip.h"
 #include "tests/kit/LogCapture.h"
 #include "tests/kit/RandomBytes.h"
 
+#include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 
@@ -339,18 +342,29 @@ TEST_F(DownloadTest, FoldersAndNestedEntriesAreCreated) {
     EXPECT_EQ(testkit::readFile(world.resourcesDir() + "win/style.txt"), "w");
 }
 
-// A full disk, made by a file that points at /dev/full: the write fails, the package fails with
-// its name, and the serial stays at the last complete package.
+// A full disk, made by a file size limit on this process: the write fails, the package fails with
+// its name, nothing of it reaches the resources, and the serial stays at the last complete package.
 TEST_F(DownloadTest, FullDiskDuringUnpackFailsThePackage) {
     const zant::ResTask fine = package(2);
     const zant::ResTask full = package(3, {{"big.bin", std::string(1 << 20, '\0')}});
     world.writeList("abc", {fine, full});
-    ASSERT_TRUE(cocos2d::FileUtils::getInstance()->createDirectory(world.resourcesDir()));
-    ASSERT_EQ(::symlink("/dev/full", (world.resourcesDir() + "big.bin").c_str()), 0);
-    ASSERT_TRUE(world.run(world.nginx().httpsUrl("/list.json")));
+    const std::string listUrl = world.nginx().httpsUrl("/list.json");
+    rlimit before;
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    rlimit small = before;
+    small.rlim_cur = 256 * 1024;
+    const auto previousHandler = ::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool ended = world.run(listUrl);
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    ::signal(SIGXFSZ, previousHandler);
+    ASSERT_TRUE(ended);
     EXPECT_EQ(world.lastTerminal(), "error 3 p3.zip");
     EXPECT_EQ(testkit::readFile(world.resourcesDir() + "LocalResSignSn"), "abc 2");
-    EXPECT_TRUE(contains(output.debug(), "can not write destination file " + world.resourcesDir() + "big.bin"));
+    EXPECT_FALSE(exists(world.resourcesDir() + "big.bin"));
+    EXPECT_FALSE(exists(world.resourcesDir() + "f3.txt"));
+    EXPECT_FALSE(exists(world.writable() + "auc/Staging"));
+    EXPECT_TRUE(contains(output.debug(), "can not write destination file " + world.writable() + "auc/Staging/"));
 }
 
 // The state file cannot be replaced: the package fails (not a silent success), the serial stays,
@@ -404,18 +418,115 @@ TEST_F(DownloadTest, CompleteFilesLeftInTheDownloadsFolderAreReused) {
     }
 }
 
-// A list that gives every size as 0: progress stays at 0 of 0, and nothing divides by zero.
-TEST_F(DownloadTest, ZeroSizesInTheListStillUpdate) {
-    zant::ResTask first = package(2);
-    zant::ResTask second = package(3);
-    first.size = second.size = 0;
-    world.writeList("abc", {first, second});
+// A body longer than the list declares (an endless one too, also after a resume) stops at the first
+// block beyond the declared size: nothing of it is kept, and the package fails like a wrong digest.
+TEST_F(DownloadTest, BodyLongerThanTheListDeclaresIsCutAndRemoved) {
+    const zant::ResTask real = package(2, {{"noise.bin", randomBytes(20000, 6)}});
+    const std::string bytes = bytesOf(real);
+    const struct {
+        const char* name;
+        int64_t declared;
+        FaultReply reply;
+        size_t partialBefore;
+    } cases[] = {
+        {"declared 0", 0, FaultReply::ok(bytes), 0},
+        {"one byte more than declared", real.size - 1, FaultReply::ok(bytes), 0},
+        {"endless", real.size, FaultReply::endless(), 0},
+        {"endless after a resume", real.size, FaultReply::endless(), 1000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testkit::removeTree(world.writable() + "auc");
+        if (c.partialBefore > 0)
+            UpdaterWorld::writeFile(world.downloadsDir() + "p2.zip.temp", bytes.substr(0, c.partialBefore));
+        zant::ResTask task = real;
+        task.size = c.declared;
+        serve({task}, {c.reply});
+        const auto start = std::chrono::steady_clock::now();
+        ASSERT_TRUE(runFaultServer());
+        EXPECT_LT(std::chrono::steady_clock::now() - start, milliseconds(10000));
+        EXPECT_EQ(world.delegate.terminal, std::vector<std::string>{"error 2 "});
+        EXPECT_FALSE(exists(world.downloadsDir() + "p2.zip.temp"));
+        EXPECT_FALSE(exists(world.downloadsDir() + "p2.zip"));
+        EXPECT_TRUE(contains(output.debug(), "size err: 'p2.zip' is longer than " + std::to_string(c.declared)));
+        world.delegate.terminal.clear();
+    }
+}
+
+// A package's redirect must keep to https, for a fresh download and for a resumed one: the
+// plain-HTTP target hears nothing.
+TEST_F(DownloadTest, RedirectToPlainHttpIsRefused) {
+    const zant::ResTask task = package(2);
+    testkit::FaultServer plain;
+    plain.route("/p2.zip", FaultReply::ok(bytesOf(task)));
+    serve({task}, {FaultReply::redirect(plain.url("/p2.zip"))});
+    for (size_t partial : {size_t(0), size_t(100)}) {
+        SCOPED_TRACE(partial);
+        testkit::removeTree(world.writable() + "auc");
+        if (partial > 0)
+            UpdaterWorld::writeFile(world.downloadsDir() + "p2.zip.temp", bytesOf(task).substr(0, partial));
+        ASSERT_TRUE(runFaultServer());
+        EXPECT_EQ(world.lastTerminal(), "error 1 1,302");
+        EXPECT_TRUE(plain.requests().empty());
+        EXPECT_FALSE(exists(world.resourcesDir() + "f2.txt"));
+    }
+}
+
+// Archives whose digest the list gives correctly but whose layout lies: each is refused before
+// anything is unpacked (the good first entry does not reach the resources either).
+TEST_F(DownloadTest, ArchivesThatLieAreRefusedWithNothingUnpacked) {
+    using testkit::RawZipEntry;
+    RawZipEntry sharedRecord;
+    sharedRecord.name = "a.bin";
+    sharedRecord.sharesDataOf = 1;
+    RawZipEntry renamed{"a.txt", "1"};
+    renamed.centralName = "b.txt";
+    RawZipEntry understated{"big.bin", std::string(1 << 20, '\0')};
+    understated.declaredSize = 1000;
+    RawZipEntry link{"link", "/etc/passwd", false};
+    link.unixMode = 0120777;
+    const RawZipEntry first{"first.txt", "first"};
+    const struct {
+        const char* name;
+        std::string archive;
+        const char* why;
+    } cases[] = {
+        {"overlapping bomb", testkit::overlappingZipBomb(16 << 20, 8), "can not open downloaded zip file"},
+        {"one entry under two records", testkit::rawZip({first, {"a.bin", std::string(5000, 'a')}, sharedRecord}),
+         "entries overlap"},
+        {"directory and local names differ", testkit::rawZip({first, renamed}), "local header disagrees"},
+        {"more data than declared", testkit::rawZip({first, understated}), "can not read zip file big.bin"},
+        {"symbolic link", testkit::rawZip({first, link}), "can not read file info"},
+        {"traversal", testkit::rawZip({first, {"../escape.txt", "x"}}), "can not read file info"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testkit::removeTree(world.writable() + "auc");
+        testkit::writeFileAtomically(world.serverDir() + "p2.zip", c.archive);
+        world.writeList("abc", {UpdaterWorld::entryFor(2, "p2.zip", c.archive)});
+        ASSERT_TRUE(world.run(world.nginx().httpsUrl("/list.json")));
+        EXPECT_EQ(world.lastTerminal(), "error 3 p2.zip");
+        EXPECT_TRUE(contains(output.debug(), c.why));
+        EXPECT_TRUE(testkit::readTree(world.resourcesDir()).empty());
+        EXPECT_FALSE(exists(world.writable() + "auc/Staging"));
+        EXPECT_FALSE(exists(world.writable() + "escape.txt"));
+    }
+}
+
+// The whole package's declared size against the setting: beyond it the package is refused.
+TEST_F(DownloadTest, PackageLargerThanTheUnpackBoundIsRefused) {
+    const zant::ResTask task = package(2, {{"a.bin", std::string(3000, 'a')}, {"b.bin", std::string(3000, 'b')}});
+    world.writeList("abc", {task});
+    zant::ClientSettings::getInstance()->set("updateMaxUnpackedBytes", "5000");
     ASSERT_TRUE(world.run(world.nginx().httpsUrl("/list.json")));
+    zant::ClientSettings::getInstance()->set("updateMaxUnpackedBytes", "6100");
+    EXPECT_EQ(world.lastTerminal(), "error 3 p2.zip");
+    EXPECT_TRUE(contains(output.debug(), "unpacks to more than 5000 bytes"));
+    EXPECT_TRUE(testkit::readTree(world.resourcesDir()).empty());
+
+    ASSERT_TRUE(world.run(world.nginx().httpsUrl("/list.json")));
+    zant::ClientSettings::getInstance()->resetToDefaults();
     EXPECT_EQ(world.lastTerminal(), "ok");
-    for (const auto& report : world.delegate.progress)
-        EXPECT_EQ(report, std::make_pair(int64_t(0), int64_t(0)));
-    for (const UnzipReport& report : world.delegate.unzip)
-        EXPECT_EQ(report.unpacked, 0);
     EXPECT_EQ(contentsOf(world.resourcesDir()), expected);
 }
 

@@ -1,10 +1,13 @@
-// kill -9 of a process in the middle of an update, at several points while it downloads and
-// while it unpacks; a rerun then leaves the Resources tree byte for byte as a clean install.
+// kill -9 of a process in the middle of an update, at several points while it downloads, while it
+// unpacks and while it moves a package into place. After each kill, the start's recovery leaves
+// the Resources tree exactly as a clean install up to the serial it records (never a mix), and a
+// rerun then leaves it byte for byte as a clean install.
 //
 // The process that is killed is this test program itself, started again to run only the test
 // UpdateChild.Run, which does one whole update as the client would and is skipped otherwise.
 #include "tests/client/updater_support.h"
 
+#include "client/updater/ResApply.h"
 #include "os/ExecutablePath.h"
 #include "tests/kit/ChildProcess.h"
 
@@ -67,6 +70,7 @@ protected:
                 files["d" + std::to_string(i % 10) + "/f" + std::to_string(i) + own + ".txt"] = text;
             }
             tasks.push_back(world.addPackage(serial, "p" + std::to_string(serial) + ".zip", files));
+            packages.push_back(files);
         }
         world.writeList("abc", tasks);
         listUrl = world.nginx("limit_rate 1m;").httpsUrl("/list.json");
@@ -105,8 +109,20 @@ protected:
         return testkit::readTree(clean.path() + "auc/Resources/");
     }
 
+    // A clean install's tree after the packages up to serial (1: none).
+    Files treeAfter(int serial) const {
+        Files tree;
+        for (int s = 2; s <= serial; ++s)
+            for (const auto& file : packages[static_cast<size_t>(s - 2)])
+                tree[file.first] = file.second;
+        if (serial >= 2)
+            tree["LocalResSignSn"] = "abc " + std::to_string(serial);
+        return tree;
+    }
+
     UpdaterWorld world;
     std::string listUrl;
+    std::vector<Files> packages;  // serials 2..6
 };
 
 struct KillPoint {
@@ -118,40 +134,43 @@ TEST_F(KillTest, RerunAfterKillEqualsACleanInstall) {
     const Files clean = cleanInstall();
     ASSERT_EQ(clean.at("LocalResSignSn"), "abc 6");
     ASSERT_EQ(clean.size(), 1u + 1500u / 3 + 5u * 1000u);
+    ASSERT_TRUE(clean == treeAfter(6));
 
     // Each scenario kills once or twice in a row on the same folders, then reruns to the end.
     const std::vector<std::vector<KillPoint>> scenarios = {
         {{"trace: GET sn=2", 300}},                      // every package partly downloaded
         {{"trace: OK  sn=", 0}},                         // one complete, the others partial
-        {{"unzip 'p2.zip'", 0}},                         // at the first package's unpacking
-        {{"unzip 'p2.zip'", 25}},
-        {{"unzip 'p4.zip'", 10}},
-        {{"unzip 'p3.zip'", 5}, {"unzip 'p5.zip'", 15}},
+        {{"unzip 'p2.zip'", 25}},                        // while the first package unpacks
+        {{"move 'p3.zip' into place", 0}},               // while files move into the resources
+        {{"move 'p2.zip' into place", 3}},
+        {{"unzip 'p3.zip'", 5}, {"move 'p5.zip' into place", 1}},
     };
-    int killedMidPackage = 0;
+    int interrupted = 0;
     for (size_t s = 0; s < scenarios.size(); ++s) {
         SCOPED_TRACE("scenario " + std::to_string(s));
         testkit::TempFolder writable("zant-killed");
+        const std::string auc = writable.path() + "auc/";
+        const zant::ResApplyPlace place{auc + "Resources/", auc + "Staging/", auc + "ApplyJournal", auc + "Downloads/"};
         for (const KillPoint& point : scenarios[s]) {
             runChild(writable.path(), point.marker, milliseconds(point.delayMs));
-            // A package partly unpacked: some of its own files there, its serial not written.
-            const Files now = testkit::readTree(writable.path() + "auc/Resources/");
+            interrupted += exists(place.stagingDir) || exists(place.journalPath);
+            // What the next start does first, with or without a network.
+            zant::recoverInterruptedApply(place);
+            const Files now = testkit::readTree(place.resourcesDir);
             const std::string state = now.count("LocalResSignSn") ? now.at("LocalResSignSn") : "abc 1";
-            const int serial = std::atoi(state.c_str() + 4);
-            int present = 0;
-            for (int i = 1; i < 1500; i += 3)
-                present += now.count("d" + std::to_string(i % 10) + "/f" + std::to_string(i) + "_p" +
-                                     std::to_string(serial + 1) + ".txt") > 0;
-            killedMidPackage += present > 0 && present < 500;
+            EXPECT_TRUE(now == treeAfter(std::atoi(state.c_str() + 4)))
+                << "after the kill at " << point.marker << " the resources are not those of " << state;
         }
         runChild(writable.path());
         EXPECT_TRUE(testkit::readFile(writable.path() + "auc/Resources/LocalResSignSn") == "abc 6");
         EXPECT_TRUE(testkit::readTree(writable.path() + "auc/Resources/") == clean)
             << "the Resources tree differs from a clean install";
         EXPECT_TRUE(testkit::readTree(writable.path() + "auc/Downloads/").empty());
+        EXPECT_FALSE(exists(place.stagingDir));
+        EXPECT_FALSE(exists(place.journalPath));
     }
-    ::testing::Test::RecordProperty("killedMidPackage", killedMidPackage);
-    EXPECT_GT(killedMidPackage, 0) << "no kill landed inside a package's unpacking";
+    ::testing::Test::RecordProperty("interrupted", interrupted);
+    EXPECT_GT(interrupted, 0) << "no kill landed inside a package's unpacking or move";
 }
 
 } // namespace

@@ -202,6 +202,10 @@ TEST_F(SignTest, EveryListFailureEndsInNoUpdate) {
         {"long name", list(entry(std::string(256, 'n'))), "remote list.json formate error!"},
         {"duplicate names", list("[[2,\"a.zip\",\"" + md5 + "\",10],[3,\"a.zip\",\"" + md5 + "\",10]]"),
          "remote list.json formate error!"},
+        {"size beyond the bound", list("[[2,\"a.zip\",\"" + md5 + "\",4294967297]]"), "remote list.json formate error!"},
+        {"sizes that overflow a sum", list("[[2,\"a.zip\",\"" + md5 + "\",9223372036854775807],[3,\"b.zip\",\"" + md5 +
+                                           "\",9223372036854775807]]"),
+         "remote list.json formate error!"},
         {"sign differs", testkit::FaultReply::ok("{\"sign\":\"xyz\",\"xlist\":[]}"), "res sign diff('abc'  'xyz')!"},
     };
     for (const ListFailure& failure : failures) {

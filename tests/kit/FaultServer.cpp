@@ -15,6 +15,8 @@ namespace testkit {
 namespace {
 
 const size_t kMaxRequestHeader = 64 * 1024;
+// An endless body stops here at the latest, so a client that never stops cannot fill the disk.
+const long long kEndlessCap = 1LL << 30;
 
 const char* reason(int status) {
     switch (status) {
@@ -114,6 +116,12 @@ FaultReply FaultReply::redirect(const std::string& url) {
     return reply;
 }
 
+FaultReply FaultReply::endless() {
+    FaultReply reply;
+    reply.kind = Kind::Endless;
+    return reply;
+}
+
 FaultReply FaultReply::after(std::chrono::milliseconds pause) const {
     FaultReply reply = *this;
     reply.delay = pause;
@@ -202,6 +210,17 @@ void FaultServer::acceptLoop() {
     }
 }
 
+void FaultServer::sendEndless(int fd, long long first) {
+    const std::string head = first < 0 ? "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n"
+                                       : "HTTP/1.1 206 Partial Content\r\nContent-Range: bytes " +
+                                             std::to_string(first) + "-" + std::to_string(kEndlessCap * 1024 - 1) +
+                                             "/" + std::to_string(kEndlessCap * 1024) + "\r\nConnection: close\r\n\r\n";
+    const std::string block(64 * 1024, 'E');
+    bool open = sendAll(fd, head.data(), head.size());
+    for (long long sent = 0; open && sent < kEndlessCap && !_stopping; sent += static_cast<long long>(block.size()))
+        open = sendAll(fd, block.data(), block.size());
+}
+
 void FaultServer::stall() {
     std::unique_lock<std::mutex> lock(_mutex);
     _stopped.wait(lock, [this] { return _stopping.load(); });
@@ -230,6 +249,8 @@ void FaultServer::serve(int fd) {
         const bool partial = reply.honourRange && first >= 0 && reply.status == 200;
         if (reply.kind == FaultReply::Kind::Silence) {
             stall();
+        } else if (reply.kind == FaultReply::Kind::Endless) {
+            sendEndless(fd, first);
         } else if (partial && static_cast<size_t>(first) >= reply.body.size()) {
             const std::string answer = statusLine(416, 0, "Content-Range: bytes */" +
                                                               std::to_string(reply.body.size()) + "\r\n");

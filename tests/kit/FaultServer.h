@@ -1,9 +1,9 @@
 #pragma once
 
 // A small HTTP/1.1 server on 127.0.0.1 for the failures nginx will not make: a body cut halfway,
-// headers and then silence, a connection accepted and never answered (a TLS client then stalls in
-// its handshake), chosen statuses, Range ignored, slow answers. Each path has its own behaviour;
-// every connection gets one answer and is closed. Stops (and releases every stalled connection)
+// headers and then silence, an endless body, a connection accepted and never answered (a TLS
+// client then stalls in its handshake), chosen statuses, Range ignored, slow answers. Each path
+// has its own behaviour; every connection gets one answer and is closed. Stops (and releases every stalled connection)
 // when the object goes.
 
 #include <atomic>
@@ -23,6 +23,8 @@ struct FaultReply {
         CutHalf,           // announces the whole body, sends half of it, closes
         HeadersThenStall,  // status line and headers, then nothing until the server stops
         Silence,           // reads the request, never answers
+        Endless,           // a body without a length that goes on until the client leaves (206 for a
+                           // Range, claiming a huge file), bounded only by a large cap
     };
 
     Kind kind = Kind::Body;
@@ -38,6 +40,7 @@ struct FaultReply {
     static FaultReply cutHalf(const std::string& body);
     static FaultReply headersThenStall(const std::string& body);
     static FaultReply redirect(const std::string& url);
+    static FaultReply endless();
     // The same reply, sent after a pause.
     FaultReply after(std::chrono::milliseconds pause) const;
 };
@@ -72,6 +75,7 @@ private:
     void serve(int fd);
     FaultReply replyFor(const std::string& path) const;
     void stall();
+    void sendEndless(int fd, long long first);
 
     int _listenFd = -1;
     int _port = 0;

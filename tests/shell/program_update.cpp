@@ -2,7 +2,10 @@
 // CA): the gateway names a resource list of two packages, both are downloaded and unpacked, the
 // local serial advances, and the entry script of the updated resources runs. Once as the real
 // zant-client in a child process; once in this process, where a package fails first, the alert
-// comes up and its retry button, pressed through the mouse path, completes the update.
+// comes up and its retry button, pressed through the mouse path, completes the update. Then the
+// real program against a hostile server (an endless body, a zip bomb, a redirect to plain HTTP,
+// absurd sizes, traversal names and links), two copies started at once on one folder, and a
+// start that finds an apply interrupted by a crash while the server cannot be reached.
 
 #include "client/update-scene/AutoUpdate.h"
 #include "client/common/ClientSettings.h"
@@ -19,6 +22,8 @@
 #include "shell/ShellWindowProc.h"
 #include "shell/SimulatorWin.h"
 #include "tests/kit/ChildProcess.h"
+#include "tests/kit/HostileServer.h"
+#include "tests/kit/HostileZip.h"
 #include "tests/kit/LogCapture.h"
 #include "tests/kit/Nginx.h"
 #include "tests/kit/PatchList.h"
@@ -35,8 +40,11 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -120,7 +128,8 @@ protected:
     testkit::TempFolder data{"zant-pu-data"};
     testkit::TempFolder game{"zant-pu-game"};
     testkit::TempFolder server{"zant-pu-server"};
-    testkit::Nginx nginx{server.path()};
+    testkit::HostileServer hostile{server.path()};
+    testkit::Nginx& nginx = hostile.nginx();
     Package good2;
     Package good3;
 };
@@ -208,6 +217,157 @@ TEST_F(UpdateWorld, SampleAgainstItsPatchServer) {
     EXPECT_TRUE(contains(log, updatedLine)) << log;
     EXPECT_EQ(testkit::readFile(sample.path() + "auc/Resources/LocalResSignSn"), "sample 3");
     EXPECT_EQ(testkit::readFile(sample.path() + "auc/Resources/res/update/version.txt"), "3\n");
+}
+
+// Runs the real program on the game folder until a line (or a bound) and returns its output.
+class ProgramRun {
+public:
+    ProgramRun(const ProgramCopy& program, const std::string& gameFolder, const std::string& output)
+        : _output(output) {
+        setenv("ZANT_HEADLESS", "1", 1);
+        _child.reset(new testkit::ChildProcess({program.path(), "-workdir", gameFolder}, output));
+        unsetenv("ZANT_HEADLESS");
+    }
+    ~ProgramRun() { _child->stop(); }
+    // Waits until line appears (true) or the program ends or time is up (false).
+    bool waitFor(const std::string& line, std::chrono::seconds bound = std::chrono::seconds(60)) {
+        const auto deadline = std::chrono::steady_clock::now() + bound;
+        while (!contains(log(), line) && _child->isRunning() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return contains(log(), line);
+    }
+    std::string log() const { return testkit::readFile(_output); }
+
+private:
+    std::string _output;
+    std::unique_ptr<testkit::ChildProcess> _child;
+};
+
+const char* const kPackagedMainLine = "[LUA-print] packaged main ran";
+
+struct HostileCase {
+    const char* name;
+    std::function<std::string()> serve;  // returns the list URL
+    const char* logged;                             // what the program says
+    bool boots;                                     // true: it starts the packaged game
+};
+
+// Each case: the program must not crash, fill the disk or touch its resources; a bad list lets
+// the game start as it is, a bad package ends in the alert with nothing of it kept.
+TEST_F(UpdateWorld, HostileServerCannotCrashFillTheDiskOrHalfApply) {
+    const auto staticPackage = [this](const std::string& bytes) {
+        return [this, bytes] {
+            writeServer("list/p2.zip", bytes);
+            writeList({{2, "p2.zip", zant::md5Hex(bytes.data(), bytes.size(), true), bytes.size()}});
+            return nginx.httpsUrl("/list/list.json");
+        };
+    };
+    const std::string link = testkit::rawZip({{"first.txt", "1"}, [] {
+                                                  testkit::RawZipEntry entry("src/main.lua", "/etc/passwd", false);
+                                                  entry.unixMode = 0120777;
+                                                  return entry;
+                                              }()});
+    const HostileCase cases[] = {
+        {"endless body",
+         [this] {
+             hostile.faultUrl("/list/p2.zip", testkit::FaultReply::endless());
+             return hostile.faultUrl("/list/list.json", testkit::FaultReply::ok(testkit::patchListJson("abc", {good2})));
+         },
+         "size err: 'p2.zip'", false},
+        {"zip bomb", staticPackage(testkit::overlappingZipBomb(32 << 20, 8)), "unzip err: 'p2.zip'", false},
+        {"redirect to plain HTTP",
+         [this] {
+             writeServer("to-http/list.json", testkit::patchListJson("abc", {good2}));
+             return nginx.httpsUrl("/to-http/list.json");
+         },
+         "Download err EC:1 RC:302", false},
+        {"sizes beyond any package",
+         [this] {
+             Package huge = good2;
+             huge.size = INT64_MAX;
+             writeList({huge, huge});
+             return nginx.httpsUrl("/list/list.json");
+         },
+         "remote list.json formate error!", true},
+        {"traversal name", staticPackage(testkit::rawZip({{"first.txt", "1"}, {"../../escape.txt", "x"}})),
+         "unzip err: 'p2.zip'", false},
+        {"link entry", staticPackage(link), "unzip err: 'p2.zip'", false},
+    };
+    const ProgramCopy program(testkit::readFile(testkit::TestCA::get().caCert), patchHost());
+    for (const HostileCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        testkit::removeTree(game.path() + "auc");
+        writeServer("gateway.json", R"({"Res": ")" + c.serve() + R"("})");
+        const auto start = std::chrono::steady_clock::now();
+        ProgramRun run(program, game.path(), data.path() + "hostile-" + std::to_string(&c - cases) + ".out");
+        ASSERT_TRUE(run.waitFor(c.logged)) << run.log();
+        if (c.boots) {
+            EXPECT_TRUE(run.waitFor(kPackagedMainLine)) << run.log();
+        } else {
+            // The alert waits for the player: the game does not start.
+            std::this_thread::sleep_for(std::chrono::milliseconds(700));
+            EXPECT_FALSE(contains(run.log(), kPackagedMainLine)) << run.log();
+        }
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+        EXPECT_TRUE(testkit::readTree(game.path() + "auc/Resources").empty());
+        EXPECT_TRUE(testkit::readTree(game.path() + "auc/Staging").empty());
+        EXPECT_TRUE(testkit::readTree(game.path() + "auc/Downloads").empty());
+        EXPECT_FALSE(std::filesystem::exists(game.path() + "escape.txt"));
+        EXPECT_TRUE(hostile.plainRequests().empty());
+        EXPECT_FALSE(contains(run.log(), "update ok")) << run.log();
+    }
+}
+
+// Started at the same moment on a fresh folder: one copy updates, the other waits for the
+// folder's lock, finds nothing left to do, and both run the updated game.
+TEST_F(UpdateWorld, TwoCopiesOnOneFolderTakeTurnsAndBothBoot) {
+    const std::string base = "/slow/";
+    hostile.faultUrl(base + "p2.zip", testkit::FaultReply::ok(testkit::readFile(server.path() + "list/p2.zip"))
+                                          .after(std::chrono::milliseconds(1500)));
+    hostile.faultUrl(base + "p3.zip", testkit::FaultReply::ok(testkit::readFile(server.path() + "list/p3.zip")));
+    const std::string list =
+        hostile.faultUrl(base + "list.json", testkit::FaultReply::ok(testkit::patchListJson("abc", {good2, good3})));
+    writeServer("gateway.json", R"({"Res": ")" + list + R"("})");
+    const ProgramCopy program(testkit::readFile(testkit::TestCA::get().caCert), patchHost());
+    ProgramRun first(program, game.path(), data.path() + "first.out");
+    ProgramRun second(program, game.path(), data.path() + "second.out");
+    ASSERT_TRUE(first.waitFor(kUpdatedMainLine)) << first.log();
+    ASSERT_TRUE(second.waitFor(kUpdatedMainLine)) << second.log();
+    const std::string both = first.log() + second.log();
+    size_t updated = 0;
+    for (size_t at = both.find("update ok"); at != std::string::npos; at = both.find("update ok", at + 1))
+        ++updated;
+    EXPECT_EQ(updated, 1u) << both;
+    EXPECT_TRUE(contains(both, "update lock held by another copy, waiting")) << both;
+    EXPECT_TRUE(contains(both, "resource is the new, no update.")) << both;
+    for (const char* fault : {"md5 err", "fail to rename", "Download err", "unzip err"})
+        EXPECT_FALSE(contains(both, fault)) << fault;
+    expectBothUnpacked();
+}
+
+// A crash left package 3 staged with its journal written, and the patch server is out of reach:
+// the start finishes the move before anything else (then the gateway's alert waits).
+TEST_F(UpdateWorld, StartFinishesAnInterruptedApplyWithoutANetwork) {
+    writeGame("auc/Resources/src/main.lua", "release_print('main from package 2')");
+    writeGame("auc/Resources/res/two.txt", "2");
+    writeGame("auc/Resources/LocalResSignSn", "abc 2");
+    writeGame("auc/Staging/src/main.lua", "release_print('updated main from package 3')");
+    writeGame("auc/Staging/res/three.txt", "3");
+    writeGame("auc/ApplyJournal", "abc 3\np3.zip");
+    int closedPort;
+    {
+        testkit::FaultServer closed;
+        closedPort = closed.port();
+    }
+    writeGame("rova/gateway", "https://127.0.0.1:" + std::to_string(closedPort) + "/gateway.json\n");
+    const ProgramCopy program(testkit::readFile(testkit::TestCA::get().caCert), patchHost());
+    ProgramRun run(program, game.path(), data.path() + "offline.out");
+    // Without the gateway the alert waits; the resources are whole already.
+    ASSERT_TRUE(run.waitFor("URL '")) << run.log();
+    expectBothUnpacked();
+    EXPECT_FALSE(std::filesystem::exists(game.path() + "auc/ApplyJournal"));
+    EXPECT_FALSE(std::filesystem::exists(game.path() + "auc/Staging"));
+    EXPECT_TRUE(contains(run.log(), "interrupted apply of sn 3 finished")) << run.log();
 }
 
 ui::Button* findButton(Node* node) {

@@ -1,0 +1,175 @@
+#include "client/updater/ResApply.h"
+
+#include "client/updater/LocalResState.h"
+#include "client/updater/ResList.h"
+#include "client/updater/UpdaterFolders.h"
+#include "client/updater/UpdaterOutput.h"
+#include "engine/platform/FileUtils.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <fstream>
+#include <functional>
+#include <memory>
+
+using cocos2d::FileUtils;
+
+namespace zant {
+
+namespace {
+
+// Two short lines: a sign, a serial and a file name of at most 255 bytes.
+const size_t kMaxJournalSize = 4096;
+
+enum class Kind { Missing, Folder, Other };
+
+Kind kindOf(const std::string& path) {
+    struct stat info;
+    if (::lstat(path.c_str(), &info) != 0)
+        return Kind::Missing;
+    return S_ISDIR(info.st_mode) ? Kind::Folder : Kind::Other;
+}
+
+// Calls visit(relative name, is folder) for every entry of staging + relative, folders before
+// what they hold; stops at the first false. Only folders and regular files are ever staged.
+bool walkStaged(const std::string& staging, const std::string& relative,
+                const std::function<bool(const std::string&, bool)>& visit) {
+    std::unique_ptr<DIR, int (*)(DIR*)> folder(::opendir((staging + relative).c_str()), ::closedir);
+    if (!folder)
+        return false;
+    while (const dirent* entry = ::readdir(folder.get())) {
+        const std::string name = entry->d_name;
+        if (name == "." || name == "..")
+            continue;
+        const std::string path = relative + name;
+        struct stat info;
+        if (::lstat((staging + path).c_str(), &info) != 0 || !(S_ISDIR(info.st_mode) || S_ISREG(info.st_mode)))
+            return false;
+        const bool isFolder = S_ISDIR(info.st_mode);
+        if (!visit(path, isFolder) || (isFolder && !walkStaged(staging, path + "/", visit)))
+            return false;
+    }
+    return true;
+}
+
+// Every staged file can take its place: no folder where a file goes, no file or link where a
+// folder goes (a link would lead the move out of the resources).
+bool fitsResources(const ResApplyPlace& place) {
+    return walkStaged(place.stagingDir, "", [&](const std::string& path, bool isFolder) {
+        const Kind there = kindOf(place.resourcesDir + path);
+        if (there == Kind::Missing || (there == Kind::Folder) == isFolder)
+            return true;
+        debugPrint("can not move %s into place", path.c_str());
+        return false;
+    });
+}
+
+bool moveIntoPlace(const ResApplyPlace& place) {
+    return walkStaged(place.stagingDir, "", [&](const std::string& path, bool isFolder) {
+        const std::string target = place.resourcesDir + path;
+        const bool ok = isFolder ? ::mkdir(target.c_str(), 0755) == 0 || kindOf(target) == Kind::Folder
+                                 : ::rename((place.stagingDir + path).c_str(), target.c_str()) == 0;
+        if (!ok)
+            debugPrint("can not move %s into place", path.c_str());
+        return ok;
+    });
+}
+
+// The staged files reach the disk before the journal says they are complete.
+void flushStaging(const ResApplyPlace& place) {
+    const int fd = ::open(place.stagingDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::syncfs(fd);
+        ::close(fd);
+    }
+}
+
+bool readJournal(const std::string& text, StagedPackage& package) {
+    const size_t lineEnd = text.find('\n');
+    if (lineEnd == std::string::npos)
+        return false;
+    package.name = text.substr(lineEnd + 1);
+    return parseSignSerial(text.substr(0, lineEnd), package.sign, package.serial) && isPlainFileName(package.name);
+}
+
+void removeUpdatedResources(const ResApplyPlace& place) {
+    FileUtils* files = FileUtils::getInstance();
+    files->removeDirectory(place.resourcesDir);
+    discardStaging(place);
+    ::unlink(place.journalPath.c_str());
+}
+
+// From the journal on: every staged file into place, then the serial, then the journal goes.
+// Run again after a crash it finds the files that had moved already gone from the staging folder.
+bool finishApply(const ResApplyPlace& place, const StagedPackage& package) {
+    if (kindOf(place.stagingDir) != Kind::Folder || !moveIntoPlace(place) ||
+        !writeLocalResSignSn(place.resourcesDir, package.sign, package.serial)) {
+        debugPrint("apply of sn %d can not be finished: updated resources removed", package.serial);
+        removeUpdatedResources(place);
+        return false;
+    }
+    FileUtils::getInstance()->removeFile(place.downloadsDir + package.name);
+    ::unlink(place.journalPath.c_str());
+    discardStaging(place);
+    return true;
+}
+
+} // namespace
+
+ResApplyPlace currentApplyPlace() {
+    return {getResourcesDir(), getStagingDir(), getApplyJournalPath(), getDownloadsDir()};
+}
+
+bool prepareStaging(const ResApplyPlace& place) {
+    discardStaging(place);
+    return FileUtils::getInstance()->createDirectory(place.stagingDir);
+}
+
+void discardStaging(const ResApplyPlace& place) {
+    FileUtils::getInstance()->removeDirectory(place.stagingDir);
+}
+
+bool applyStaged(const ResApplyPlace& place, const StagedPackage& package) {
+    FileUtils::getInstance()->createDirectory(place.resourcesDir);
+    if (!fitsResources(place)) {
+        discardStaging(place);
+        return false;
+    }
+    debugPrint("move '%s' into place", package.name.c_str());
+    flushStaging(place);
+    if (!replaceFileAtomically(place.journalPath, package.sign + " " + std::to_string(package.serial) + "\n" +
+                                                      package.name)) {
+        debugPrint("can not write %s", place.journalPath.c_str());
+        discardStaging(place);
+        return false;
+    }
+    return finishApply(place, package);
+}
+
+void recoverInterruptedApply(const ResApplyPlace& place) {
+    ::unlink((place.journalPath + ".tmp").c_str());
+    std::ifstream journal(place.journalPath, std::ios::binary);
+    if (journal) {
+        std::string text(kMaxJournalSize + 1, '\0');
+        journal.read(&text[0], static_cast<std::streamsize>(text.size()));
+        text.resize(static_cast<size_t>(journal.gcount()));
+        StagedPackage package;
+        if (text.size() > kMaxJournalSize || !readJournal(text, package)) {
+            debugPrint("unreadable %s: updated resources removed", place.journalPath.c_str());
+            removeUpdatedResources(place);
+        } else if (finishApply(place, package)) {
+            debugPrint("interrupted apply of sn %d finished", package.serial);
+        }
+        return;
+    }
+    if (kindOf(place.stagingDir) == Kind::Folder) {
+        debugPrint("interrupted unpack removed");
+        discardStaging(place);
+    }
+}
+
+} // namespace zant

@@ -1,0 +1,46 @@
+#pragma once
+
+// How an unpacked package reaches the resources so that a crash at any moment leaves the old
+// contents or the new ones, never a mix. The package is unpacked into a staging folder beside
+// the resources; once it is whole, a small journal ("<sign> <serial>" and the package's file
+// name, two lines) is written, every staged file is moved into place by rename, the local state
+// file advances, and the journal and the staging folder go. A start that finds the journal
+// finishes the move (renames are atomic, so it can always pick up where the crash left it); a
+// start that finds only a staging folder removes it. A move that cannot be finished removes the
+// updated resources altogether, so the game falls back to its packaged ones and updates again.
+
+#include <string>
+
+namespace zant {
+
+// The folders and files of one writable path (UpdaterFolders.h).
+struct ResApplyPlace {
+    std::string resourcesDir;
+    std::string stagingDir;
+    std::string journalPath;
+    std::string downloadsDir;
+};
+
+// The place under the engine's current writable path.
+ResApplyPlace currentApplyPlace();
+
+struct StagedPackage {
+    std::string sign;
+    int serial = 0;
+    std::string name;  // the package file in the downloads folder, removed once it is in place
+};
+
+// An empty staging folder; false when it cannot be made.
+bool prepareStaging(const ResApplyPlace& place);
+void discardStaging(const ResApplyPlace& place);
+
+// Moves the staged package into the resources. False when it could not: before the journal the
+// staging folder is discarded and the resources are untouched (a staged file whose place is taken
+// by a folder, or the other way round, counts as such a failure); after it the updated resources
+// are removed. The package file stays in the downloads folder on failure.
+bool applyStaged(const ResApplyPlace& place, const StagedPackage& package);
+
+// At start, before anything reads the resources (and only while holding the update lock).
+void recoverInterruptedApply(const ResApplyPlace& place);
+
+} // namespace zant

@@ -1,0 +1,25 @@
+#pragma once
+
+// The layout of a downloaded package, read from its own bytes before anything is unpacked: the
+// central directory, and for every entry its local header, which must say the same (name,
+// method, and the digest and sizes when they are not deferred to a data descriptor). Entries
+// whose bytes overlap one another or the directory are refused, so one deflated stream cannot be
+// unpacked under many names, and every entry's inflated size is the one declared here.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zant {
+
+struct ZipLayoutEntry {
+    std::string name;              // as stored in the central directory
+    uint64_t uncompressedSize = 0; // declared; unpacking never writes more
+    bool symlink = false;          // made on Unix with the symbolic-link file type
+};
+
+// False with a short reason when the archive is unreadable, spans disks, overlaps itself, or
+// when a local header disagrees with its directory record.
+bool readZipLayout(const std::string& path, std::vector<ZipLayoutEntry>& entries, std::string& why);
+
+} // namespace zant
