@@ -1,7 +1,8 @@
 // A new user's start: the real zant-client, headless, on a game whose src/main.lua is empty, to
 // the end of its first frame, against the bare Lua interpreter (`lua5.1 -e ''`), the two started
 // in turn round after round. Prints the median of the rounds' time ratios and the program's peak
-// memory (the largest resident size of any round).
+// memory (the largest resident size of any round); also the ratio of the processor time both
+// took (all threads, user and system), which a machine busy with other work disturbs less.
 //
 //   bench_startup [rounds]
 #include <fcntl.h>
@@ -33,8 +34,11 @@ const int kWarmUpRounds = 2;
 struct Start {
     bool ok = false;
     double seconds = 0;
-    long peakKb = 0;  // largest resident set
+    double cpuSeconds = 0;  // user and system, all threads
+    long peakKb = 0;        // largest resident set
 };
+
+double seconds(const timeval& time) { return time.tv_sec + time.tv_usec / 1e6; }
 
 // One run of argv to its end, its output thrown away.
 Start timeRun(const std::vector<std::string>& argv) {
@@ -59,6 +63,7 @@ Start timeRun(const std::vector<std::string>& argv) {
         return start;
     start.seconds = std::chrono::duration<double>(Clock::now() - begin).count();
     start.peakKb = usage.ru_maxrss;
+    start.cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
     start.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     return start;
 }
@@ -97,7 +102,7 @@ int main(int argc, char** argv) {
     const std::vector<std::string> client{kClient, "-workdir", root + "/game"};
     const std::vector<std::string> lua{"lua5.1", "-e", ""};
 
-    std::vector<double> ratios, clientSeconds, luaSeconds;
+    std::vector<double> ratios, cpuRatios, clientSeconds, luaSeconds;
     long peakKb = 0;
     for (int round = 0; round < kWarmUpRounds + rounds; ++round) {
         const Start bare = timeRun(lua);
@@ -109,6 +114,8 @@ int main(int argc, char** argv) {
         if (round < kWarmUpRounds)
             continue;
         ratios.push_back(ours.seconds / bare.seconds);
+        if (bare.cpuSeconds > 0)
+            cpuRatios.push_back(ours.cpuSeconds / bare.cpuSeconds);
         clientSeconds.push_back(ours.seconds);
         luaSeconds.push_back(bare.seconds);
         peakKb = std::max(peakKb, ours.peakKb);
@@ -118,6 +125,8 @@ int main(int argc, char** argv) {
     std::printf("zant-client %.1f ms, lua5.1 -e '' %.1f ms (medians)\n", median(clientSeconds) * 1000,
                 median(luaSeconds) * 1000);
     std::printf("start, zant-client / lua5.1 -e '': %.2fx (target <= %.2fx)\n", ratio, kTargetRatio);
+    if (!cpuRatios.empty())
+        std::printf("processor time, zant-client / lua5.1 -e '': %.2fx\n", median(cpuRatios));
     std::printf("peak memory of zant-client: %.1f MB (target < %.1f MB)\n", peakKb / 1024.0, kTargetPeakKb / 1024.0);
     std::error_code ignored;
     std::filesystem::remove_all(root, ignored);
