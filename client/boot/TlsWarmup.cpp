@@ -39,9 +39,9 @@ CURLcode connectOnce(const std::string& url, const std::string& caBundlePath) {
     return code;
 }
 
-// libcurl's global set-up opens libcurl and its thirty libraries and starts OpenSSL; it is done
-// at the start of the warm-up thread, so that the main thread goes on with the start meanwhile.
-// The set-up is thread-safe in the libcurl the program uses, should the updater get there first.
+// libcurl's global set-up starts OpenSSL (its configuration, its algorithms); it is done at the
+// start of the warm-up thread, so that the main thread goes on with the start meanwhile. The
+// set-up is thread-safe in the libcurl the program uses, should the updater get there first.
 void setUpThenWarmUp(std::unique_ptr<TlsWarmupRecord> record) {
     const auto start = std::chrono::steady_clock::now();
     const CURLcode init = curl_global_init(CURL_GLOBAL_ALL);

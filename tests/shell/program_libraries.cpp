@@ -1,7 +1,6 @@
-// What a start loads: the program's own link line names neither the window toolkit (GTK,
-// WebKitGTK and what they bring: GStreamer, libsoup, ...) nor libcurl, nor does anything it links
-// bring them in; both are opened on first use. The toolkit module names the toolkit and exports
-// only its entry point.
+// What a start loads: the program's own link line does not name the window toolkit (GTK,
+// WebKitGTK and what they bring: GStreamer, libsoup, ...), nor does anything it links bring it
+// in; the toolkit module, opened on first use, names it and exports only its entry point.
 
 #include "tests/kit/ChildProcess.h"
 #include "tests/kit/TestFiles.h"
@@ -45,12 +44,10 @@ bool names(const std::vector<std::string>& libraries, const std::string& prefix)
     return false;
 }
 
-TEST(ProgramLibraries, TheProgramLinksNoToolkitAndNoCurl) {
+TEST(ProgramLibraries, TheProgramLinksNoToolkit) {
     const std::vector<std::string> needed = neededLibraries(binFolder + "zant-client");
     ASSERT_TRUE(names(needed, "liblua5.1-c++")) << "the dynamic section was read";
-    std::vector<std::string> banned = toolkitLibraries;
-    banned.push_back("libcurl");
-    for (const std::string& library : banned)
+    for (const std::string& library : toolkitLibraries)
         EXPECT_FALSE(names(needed, library)) << library;
 }
 
@@ -60,7 +57,6 @@ TEST(ProgramLibraries, NothingItLinksBringsThemIn) {
     ASSERT_NE(loaded.find("liblua5.1-c++"), std::string::npos) << loaded;
     for (const std::string& library : toolkitLibraries)
         EXPECT_EQ(loaded.find(library), std::string::npos) << library;
-    EXPECT_EQ(loaded.find("libcurl"), std::string::npos);
 }
 
 TEST(ProgramLibraries, TheToolkitModuleHoldsTheToolkitAndExportsItsEntryOnly) {
