@@ -1,7 +1,7 @@
 #pragma once
 
 // The window toolkit (GTK 3 with WebKitGTK) is a module of its own beside the executable,
-// kToolkitModuleFile, opened on first use: a start does not load the two hundred libraries behind
+// kToolkitModuleFile, opened on first use: a start does not load the 130-odd libraries behind
 // it, and the game runs where they or a display are missing, with the windows that need them
 // answering as they do without a display.
 //
