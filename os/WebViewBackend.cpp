@@ -1,5 +1,8 @@
 #include "os/WebViewBackend.h"
 
+#include "os/ToolkitModule.h"
+#include "os/UnavailableWebViewBackend.h"
+
 namespace zant {
 namespace os {
 
@@ -9,11 +12,18 @@ namespace {
 // GLView::addEventSource), and tearing a toolkit down from static destructors is not safe.
 WebViewBackend* processBackend = nullptr;
 
+// The first use of a web view opens the toolkit module.
+std::unique_ptr<WebViewBackend> makeProcessBackend() {
+    const ToolkitModule* module = toolkitModule();
+    std::unique_ptr<WebViewBackend> backend = module ? module->makeWebViewBackend() : nullptr;
+    return backend ? std::move(backend) : makeUnavailableWebViewBackend();
+}
+
 } // namespace
 
 WebViewBackend* webViewBackend() {
     if (!processBackend)
-        processBackend = makeWebKitWebViewBackend().release();
+        processBackend = makeProcessBackend().release();
     return processBackend;
 }
 

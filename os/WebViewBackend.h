@@ -6,8 +6,9 @@
 // view in the window, then the view with its events), so that the client's handling of every
 // step stays the same; handlers are the counted objects of ComCallback.
 //
-// The real backend is WebKitGTK (makeWebKitWebViewBackend); tests put in a scripted one. Plain
-// C++ here: no toolkit header is needed to use it. Main thread only.
+// The real backend is WebKitGTK, made by the toolkit module (os/ToolkitModule.h) when a web view
+// is first asked for; tests put in a scripted one. Plain C++ here: no toolkit header is needed to
+// use it. Main thread only.
 
 #include <climits>
 #include <functional>
@@ -152,12 +153,11 @@ public:
     virtual void addNavigationStarting(NavigationStartingHandler* handler) = 0;
 };
 
-// The process-wide backend; WebKitGTK unless one was put in its place.
+// The process-wide backend, made on the first call: WebKitGTK from the toolkit module, one that
+// never loads when the module cannot be opened, or the one put in its place.
 WebViewBackend* webViewBackend();
 // Replaces the process-wide backend (tests); the old one goes first.
 void setWebViewBackend(std::unique_ptr<WebViewBackend> backend);
-
-std::unique_ptr<WebViewBackend> makeWebKitWebViewBackend();
 
 } // namespace os
 } // namespace zant

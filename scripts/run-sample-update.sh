@@ -28,9 +28,11 @@ openssl x509 -req -in "$work/ca/server.csr" -CA "$work/ca/ca.pem" -CAkey "$work/
 port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 origin="https://127.0.0.1:$port"
 
-# The program trusts the CA bundle beside itself: a link to the built program in a folder of
-# its own, so the build's folder keeps trusting only what it trusted before.
-ln "$root/build/bin/zant-client" "$work/bin/zant-client" 2>/dev/null || cp "$root/build/bin/zant-client" "$work/bin/"
+# The program trusts the CA bundle beside itself: links to the built program and its toolkit
+# module in a folder of their own, so the build's folder keeps trusting only what it trusted before.
+for file in zant-client libzant-toolkit.so; do
+  ln "$root/build/bin/$file" "$work/bin/$file" 2>/dev/null || cp "$root/build/bin/$file" "$work/bin/"
+done
 cp "$work/ca/ca.pem" "$work/bin/cacert.pem"
 printf '{"patchServerHost": "127.0.0.1:%s"}\n' "$port" >"$work/bin/zant-settings.json"
 

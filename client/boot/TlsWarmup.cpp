@@ -5,6 +5,7 @@
 #include "os/DebugOutput.h"
 
 #include <curl/curl.h>
+#include <openssl/crypto.h>
 
 #include <chrono>
 #include <cstdio>
@@ -36,6 +37,24 @@ CURLcode connectOnce(const std::string& url, const std::string& caBundlePath) {
     return code;
 }
 
+// libcurl's global set-up starts OpenSSL (its configuration, its algorithms); it is done at the
+// start of the warm-up thread, so that the main thread goes on with the start meanwhile. The
+// set-up is thread-safe in the libcurl the program uses, should the updater get there first.
+void setUpThenWarmUp(std::unique_ptr<TlsWarmupRecord> record) {
+    const auto start = std::chrono::steady_clock::now();
+    const CURLcode init = curl_global_init(CURL_GLOBAL_ALL);
+    record->globalInitMs = millisecondsSince(start);
+    if (init != CURLE_OK) {
+        char line[160];
+        std::snprintf(line, sizeof(line), "[ZANT] TLS warm-up: curl_global_init loi %d (%ld ms) - bo qua\n",
+                      static_cast<int>(init), record->globalInitMs);
+        getTlsWarmupState().exchange(kTlsWarmupIdle);
+        os::debugOutput(line);
+        return;
+    }
+    runTlsWarmup(std::move(record));
+}
+
 } // namespace
 
 std::atomic<int>& getTlsWarmupState() {
@@ -53,23 +72,14 @@ void startTlsWarmup() {
         return;
     started = true;
 
-    const auto start = std::chrono::steady_clock::now();
-    const CURLcode init = curl_global_init(CURL_GLOBAL_ALL);
-    const long initMs = millisecondsSince(start);
-    if (init != CURLE_OK) {
-        char line[160];
-        std::snprintf(line, sizeof(line), "[ZANT] TLS warm-up: curl_global_init loi %d (%ld ms) - bo qua\n",
-                      static_cast<int>(init), initMs);
-        os::debugOutput(line);
-        return;
-    }
-
+    // OpenSSL stays up until the process is gone: the detached thread may still be setting it
+    // up, or be in a handshake, when the program ends.
+    OPENSSL_init_crypto(OPENSSL_INIT_NO_ATEXIT, nullptr);
     auto record = std::make_unique<TlsWarmupRecord>();
     record->caBundlePath = os::caBundlePath();
-    record->globalInitMs = initMs;
     getTlsWarmupState().exchange(kTlsWarmupRunning);
     try {
-        std::thread(runTlsWarmup, std::move(record)).detach();
+        std::thread(setUpThenWarmUp, std::move(record)).detach();
     } catch (const std::system_error&) {
         getTlsWarmupState().exchange(kTlsWarmupIdle);
         os::debugOutput("[ZANT] TLS warm-up: khong tao duoc luong - bo qua\n");

@@ -23,11 +23,11 @@ bool isTlsWarmupRunning();
 // What the warm-up thread gets; the thread releases it.
 struct TlsWarmupRecord {
     std::string caBundlePath;  // os::caBundlePath(); a missing bundle refuses the connection
-    long globalInitMs = 0;     // time curl_global_init took on the main thread
+    long globalInitMs = 0;     // time curl_global_init took (at the start of the warm-up thread)
 };
 
-// Main thread, once per process: global libcurl set-up, then the detached warm-up thread.
-// Later calls do nothing.
+// Main thread, once per process: starts the detached warm-up thread, which does libcurl's global
+// set-up first. Later calls do nothing.
 void startTlsWarmup();
 
 // Body of the warm-up thread: connects to "https://" + patchServerHost() + "/" (3 s to connect,

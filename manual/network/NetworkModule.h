@@ -13,8 +13,8 @@ int open_network_module(lua_State* L);
 
 // Fills package.preload with LuaSocket: "socket.core" and "mime.core" (its C openers) and its
 // ten Lua modules ("ltn12", "mime", "socket.ftp", "socket.headers", "socket.http",
-// "socket.mbox", "socket.smtp", "socket.tp", "socket.url", "socket"), compiled from texts
-// embedded at build time, so no LuaSocket file is needed on the search path.
+// "socket.mbox", "socket.smtp", "socket.tp", "socket.url", "socket"), each compiled from a text
+// embedded at build time when first required, so no LuaSocket file is needed on the search path.
 int preload_socket_core(lua_State* L);
 
 // "cc.WebSocket" with create, createByAProtocol, createByProtocolArray, getReadyState, close

@@ -32,7 +32,7 @@ local function visibleArea(director)
     if director.getVisibleSize and director.getVisibleOrigin then
         return director:getVisibleSize(), director:getVisibleOrigin()
     end
-    return { width = 960, height = 640 }, { x = 0, y = 0 }
+    return { width = 540, height = 960 }, { x = 0, y = 0 }
 end
 
 local function addLabel(scene, text, size, x, y)

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "tests/kit/ChildProcess.h"
+#include "tests/kit/ProgramFolder.h"
 #include "tests/kit/TestFiles.h"
 
 namespace {
@@ -28,14 +29,9 @@ zant_native("PlatformVastel", "loginTelegram", { function(r) release_print("[pay
 TEST(PayWebViewProgram, TheWindowWorksWhileTheGameIsInTheBackgroundAndTheProgramEndsCleanly) {
     if (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY"))
         GTEST_SKIP() << "no DISPLAY; run under xvfb-run";
-    testkit::TempFolder folder("zant-pay-program");
-    // The program (a hard link, or a copy across file systems) with its own settings file beside it.
-    const std::string built = std::string(ZANT_BINARY_DIR) + "/bin/zant-client";
-    const std::string client = folder.path() + "zant-client";
-    if (link(built.c_str(), client.c_str()) != 0) {
-        folder.write("zant-client", testkit::readFile(built));
-        chmod(client.c_str(), 0755);
-    }
+    // The program with its own settings file beside it.
+    const testkit::ProgramFolder folder;
+    const std::string client = folder.program();
     folder.write("zant-settings.json", kSettings);
     const std::string game = folder.path() + "game/";
     mkdir(game.c_str(), 0700);

@@ -1,7 +1,7 @@
 // The web view window's header and buttons, painted into an image: the header's gradient and
 // foot line, the buttons' corners showing the header, their fills by state, the icon and a label.
 
-#include "os/WebViewHeaderPainter.h"
+#include "os/toolkit/WebViewHeaderPainter.h"
 
 #include <cairo.h>
 #include <gtest/gtest.h>

@@ -27,6 +27,7 @@
 #include "tests/kit/LogCapture.h"
 #include "tests/kit/Nginx.h"
 #include "tests/kit/PatchList.h"
+#include "tests/kit/ProgramFolder.h"
 #include "tests/kit/TestCA.h"
 #include "tests/kit/TestFiles.h"
 #include "tests/kit/TouchInjector.h"
@@ -135,21 +136,17 @@ protected:
 };
 
 // The real program beside its own CA bundle and settings file (the patch server's host for the
-// TLS warm-up): a link to the built one in a folder of its own.
+// TLS warm-up).
 class ProgramCopy {
 public:
     ProgramCopy(const std::string& caBundle, const std::string& patchHost) {
-        const std::string built = ZANT_BINARY_DIR "/bin/zant-client";
-        if (link(built.c_str(), path().c_str()) != 0)
-            std::filesystem::copy_file(built, path());
-        testkit::writeFileAtomically(_folder.path() + "cacert.pem", caBundle);
-        testkit::writeFileAtomically(_folder.path() + "zant-settings.json",
-                                     R"({"patchServerHost": ")" + patchHost + R"("})");
+        _folder.write("cacert.pem", caBundle);
+        _folder.write("zant-settings.json", R"({"patchServerHost": ")" + patchHost + R"("})");
     }
-    std::string path() const { return _folder.path() + "zant-client"; }
+    std::string path() const { return _folder.program(); }
 
 private:
-    testkit::TempFolder _folder{"zant-pu-bin"};
+    testkit::ProgramFolder _folder;
 };
 
 TEST_F(UpdateWorld, ProgramUpdatesTwoPackagesThenRunsTheUpdatedEntryScript) {

@@ -22,9 +22,9 @@ namespace {
 
 const char* const clientPath = ZANT_BINARY_DIR "/bin/zant-client";
 
-// The sample's frame (config.json) and its layer colour (src/main.lua).
-const int frameWidth = 960;
-const int frameHeight = 640;
+// The sample's frame (config.json: portrait) and its layer colour (src/main.lua).
+const int frameWidth = 540;
+const int frameHeight = 960;
 const int layerColour[3] = {27, 36, 82};
 
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
@@ -175,27 +175,43 @@ TEST(SampleScreenshot, TitleSceneIsDrawn) {
     EXPECT_EQ(inkInRows(frame, middle + 40 + 23, frameHeight - 1).count, 0);
 }
 
-// Nothing is drawn headless, so there is no frame to write; the run goes on regardless.
+// Nothing is drawn headless, so there is no frame to write; the run goes on regardless. Of
+// several frames (given in any order, repeats counted once), each has a file of its own.
 TEST(SampleScreenshot, HeadlessRunWritesNoFrame) {
     const SampleCopy sample;
     const std::string shot = sample.path("frame.png");
-    const ClientRun run =
-        sample.run({{"ZANT_HEADLESS", "1"}, {"ZANT_EXIT_AFTER_FRAMES", "5"}, {"ZANT_CAPTURE_AFTER_FRAMES", "2:" + shot}});
-    EXPECT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_TRUE(contains(run.output, "zant-client: frame 2 not written to " + shot)) << run.output;
-    EXPECT_TRUE(contains(run.output, "zant-client: 5 frames ran")) << run.output;
-    EXPECT_FALSE(std::filesystem::exists(shot));
+    const struct {
+        std::string value;
+        std::vector<std::pair<int, std::string>> files;
+    } cases[] = {
+        {"2:" + shot, {{2, shot}}},
+        {"4,2,2:" + shot, {{2, sample.path("frame-2.png")}, {4, sample.path("frame-4.png")}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        const ClientRun run =
+            sample.run({{"ZANT_HEADLESS", "1"}, {"ZANT_EXIT_AFTER_FRAMES", "5"}, {"ZANT_CAPTURE_AFTER_FRAMES", c.value}});
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        for (const auto& [frame, file] : c.files) {
+            const std::string line = "zant-client: frame " + std::to_string(frame) + " not written to " + file + "\n";
+            EXPECT_EQ(run.output.find(line), run.output.rfind(line)) << run.output;
+            EXPECT_TRUE(contains(run.output, line)) << run.output;
+            EXPECT_FALSE(std::filesystem::exists(file));
+        }
+        EXPECT_TRUE(contains(run.output, "zant-client: 5 frames ran")) << run.output;
+    }
 }
 
 TEST(SampleScreenshot, MalformedSwitchIsReportedAndIgnored) {
-    for (const char* value : {"abc", "0:frame.png", "-3:frame.png", "12:", ":frame.png", "4x:frame.png"}) {
+    for (const char* value : {"abc", "0:frame.png", "-3:frame.png", "12:", ":frame.png", "4x:frame.png", "3,:frame.png",
+                              "2,,4:frame.png", "2,0:frame.png", ",2:frame.png"}) {
         SCOPED_TRACE(value);
         const SampleCopy sample;
         const ClientRun run =
             sample.run({{"ZANT_HEADLESS", "1"}, {"ZANT_EXIT_AFTER_FRAMES", "3"}, {"ZANT_CAPTURE_AFTER_FRAMES", value}});
         EXPECT_EQ(run.exitCode, 0) << run.output;
         EXPECT_TRUE(contains(run.output, std::string("zant-client: ignored ZANT_CAPTURE_AFTER_FRAMES=") + value +
-                                             " (expected N:path with N a positive number)"))
+                                             " (expected N:path or N,N,...:path with each N a positive number)"))
             << run.output;
         EXPECT_TRUE(contains(run.output, "zant-client: 3 frames ran")) << run.output;
     }

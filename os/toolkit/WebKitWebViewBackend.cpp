@@ -2,12 +2,15 @@
 // header is painted and the buttons and the WebKitWebView are placed at the positions the client
 // computes. The environment is a WebKitWebContext with its data under the given folder, the
 // controller is the WebKitWebView widget. GTK runs on the game's main thread: its main context
-// is pumped from the engine's event poll (GLView::addEventSource), once per loop turn, so the
-// window keeps working while the game sits in the background.
+// is pumped from the engine's event poll (the program's GLView::addEventSource, through the
+// module's host), once per loop turn, so the window keeps working while the game sits in the
+// background.
 
-#include "engine/platform/GLView.h"
-#include "os/WebViewBackend.h"
-#include "os/WebViewHeaderPainter.h"
+#include "os/toolkit/WebKitWebViewBackend.h"
+
+#include "os/toolkit/GtkStart.h"
+#include "os/toolkit/ModuleHost.h"
+#include "os/toolkit/WebViewHeaderPainter.h"
 
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
@@ -95,16 +98,11 @@ public:
         if (_context)
             g_object_unref(_context);
         if (_loaded)
-            cocos2d::GLView::removeEventSource(kEventSourceKey);
+            moduleHost().removeEventSource(kEventSourceKey);
     }
 
     bool load() override {
-        // GTK would otherwise switch the whole process to the user's locale, and Lua reads and
-        // writes numbers by the C library's locale.
-        gtk_disable_setlocale();
-        // The game's window is an X11 window (GLFW); the web view window belongs to it.
-        gdk_set_allowed_backends("x11");
-        _loaded = gtk_init_check(nullptr, nullptr);
+        _loaded = startGtk();
         if (_loaded) {
             _fontFamily = systemFontFamily();
             listenToEngineLoop();
@@ -312,7 +310,7 @@ private:
     // --- the engine's loop ---
 
     void listenToEngineLoop() {
-        cocos2d::GLView::addEventSource(kEventSourceKey, {[] { pump(); }, [this] { shutdown(); }});
+        moduleHost().addEventSource(kEventSourceKey, {[] { pump(); }, [this] { shutdown(); }});
     }
 
     static void pump() {

@@ -1,4 +1,4 @@
-#include "os/WebViewHeaderPainter.h"
+#include "os/toolkit/WebViewHeaderPainter.h"
 
 #include <cairo.h>
 #include <pango/pangocairo.h>

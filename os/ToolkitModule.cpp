@@ -1,0 +1,59 @@
+#include "os/ToolkitModule.h"
+
+#include "engine/base/Log.h"
+#include "os/ExecutablePath.h"
+
+#include <dlfcn.h>
+
+namespace zant {
+namespace os {
+
+namespace {
+
+void logLine(const std::string& line) { cocos2d::log("%s", line.c_str()); }
+
+const ToolkitHost programHost{&cocos2d::GLView::addEventSource, &cocos2d::GLView::removeEventSource, &logLine};
+
+std::string lastLoaderError() {
+    const char* error = dlerror();
+    return error ? error : "unknown error";
+}
+
+} // namespace
+
+const ToolkitModule* openToolkitModule(const std::string& path, std::string& failure) {
+    // Bound at once and kept to itself: a missing library shows here, not at a later call, and
+    // the toolkit's symbols stay out of the program's way.
+    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        failure = lastLoaderError();
+        return nullptr;
+    }
+    const auto entry = reinterpret_cast<ToolkitModuleEntry>(dlsym(handle, kToolkitModuleEntry));
+    if (!entry) {
+        failure = lastLoaderError();
+        dlclose(handle);
+        return nullptr;
+    }
+    const ToolkitModule* module = entry(sizeof(ToolkitHost), &programHost);
+    if (!module || module->size != sizeof(ToolkitModule)) {
+        failure = path + " is from another build";
+        return nullptr;
+    }
+    return module;
+}
+
+const ToolkitModule* toolkitModule() {
+    static const ToolkitModule* const module = [] {
+        const std::string folder = executableFolder();
+        std::string failure = "the executable's folder is unknown";
+        const ToolkitModule* opened = folder.empty() ? nullptr : openToolkitModule(folder + kToolkitModuleFile, failure);
+        if (!opened)
+            cocos2d::log("zant-client: no toolkit module (%s): web views and dialogs are unavailable", failure.c_str());
+        return opened;
+    }();
+    return module;
+}
+
+} // namespace os
+} // namespace zant

@@ -1,0 +1,74 @@
+// What a start loads: the program's own link line does not name the window toolkit (GTK,
+// WebKitGTK and what they bring: GStreamer, libsoup, ...), nor does anything it links bring it
+// in; the toolkit module, opened on first use, names it and exports only its entry point.
+
+#include "tests/kit/ChildProcess.h"
+#include "tests/kit/TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string binFolder = ZANT_BINARY_DIR "/bin/";
+const std::vector<std::string> toolkitLibraries{"libgtk-3", "libgdk-3", "libwebkit2gtk", "libjavascriptcoregtk",
+                                                "libsoup", "libgst"};
+
+// The output of a tool run on a file.
+std::string toolOutput(const std::vector<std::string>& argv) {
+    const testkit::TempFolder folder("zant-libraries");
+    const std::string output = folder.path() + "output.txt";
+    EXPECT_EQ(testkit::runProgram(argv, output), 0) << testkit::readFile(output);
+    return testkit::readFile(output);
+}
+
+// The libraries a file names in its dynamic section.
+std::vector<std::string> neededLibraries(const std::string& file) {
+    std::vector<std::string> needed;
+    std::istringstream lines(toolOutput({"readelf", "-d", "-W", file}));
+    for (std::string line; std::getline(lines, line);) {
+        const size_t open = line.find("(NEEDED)") == std::string::npos ? std::string::npos : line.find('[');
+        if (open != std::string::npos)
+            needed.push_back(line.substr(open + 1, line.find(']', open) - open - 1));
+    }
+    return needed;
+}
+
+bool names(const std::vector<std::string>& libraries, const std::string& prefix) {
+    for (const std::string& library : libraries)
+        if (library.compare(0, prefix.size(), prefix) == 0)
+            return true;
+    return false;
+}
+
+TEST(ProgramLibraries, TheProgramLinksNoToolkit) {
+    const std::vector<std::string> needed = neededLibraries(binFolder + "zant-client");
+    ASSERT_TRUE(names(needed, "liblua5.1-c++")) << "the dynamic section was read";
+    for (const std::string& library : toolkitLibraries)
+        EXPECT_FALSE(names(needed, library)) << library;
+}
+
+// Everything loaded before main, the libraries of the libraries included.
+TEST(ProgramLibraries, NothingItLinksBringsThemIn) {
+    const std::string loaded = toolOutput({"ldd", binFolder + "zant-client"});
+    ASSERT_NE(loaded.find("liblua5.1-c++"), std::string::npos) << loaded;
+    for (const std::string& library : toolkitLibraries)
+        EXPECT_EQ(loaded.find(library), std::string::npos) << library;
+}
+
+TEST(ProgramLibraries, TheToolkitModuleHoldsTheToolkitAndExportsItsEntryOnly) {
+    const std::vector<std::string> needed = neededLibraries(binFolder + "libzant-toolkit.so");
+    EXPECT_TRUE(names(needed, "libgtk-3"));
+    EXPECT_TRUE(names(needed, "libwebkit2gtk-4.1"));
+    std::istringstream symbols(toolOutput({"nm", "-D", "--defined-only", binFolder + "libzant-toolkit.so"}));
+    std::vector<std::string> functions;
+    for (std::string line; std::getline(symbols, line);)
+        if (line.find(" T ") != std::string::npos)
+            functions.push_back(line.substr(line.find(" T ") + 3));
+    EXPECT_EQ(functions, std::vector<std::string>{"zant_toolkit_module"});
+}
+
+} // namespace
