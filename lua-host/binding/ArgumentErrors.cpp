@@ -9,13 +9,6 @@ namespace cocos2d::binding {
 
 namespace {
 
-const char* method_part(const char* name) {
-    const char* cut = std::strrchr(name, ':');
-    if (const char* dot = std::strrchr(name, '.'); !cut || (dot && dot > cut))
-        cut = dot;
-    return cut ? cut + 1 : name;
-}
-
 // `subject` with each "%s" replaced by `name`.
 std::string fill_subject(const char* subject, const char* name) {
     std::string filled;
@@ -32,16 +25,26 @@ std::string fill_subject(const char* subject, const char* name) {
 
 } // namespace
 
+const char* method_name(const char* name) {
+    const char* cut = std::strrchr(name, ':');
+    if (const char* dot = std::strrchr(name, '.'); !cut || (dot && dot > cut))
+        cut = dot;
+    return cut ? cut + 1 : name;
+}
+
 const char* function_name(lua_State* L) {
     const char* name = lua_tostring(L, lua_upvalueindex(1));
     return name ? name : "?";
 }
 
 int raise_count(lua_State* L, const CountText& text, const char* name, int given, int expected) {
-    const std::string message = fill_subject(text.subject, text.methodName ? method_part(name) : name) +
+    const std::string message = fill_subject(text.subject, text.methodName ? method_name(name) : name) +
                                 " wrong number of arguments" + text.detail + ": " + std::to_string(given) +
                                 ", was expecting " + std::to_string(expected) + text.ending;
-    return raise_text(L, message.c_str());
+    luaL_where(L, 1);  // the calling script's position, as luaL_error gives it
+    lua_pushlstring(L, message.data(), message.size());
+    lua_concat(L, 2);
+    return lua_error(L);
 }
 
 int check_count(lua_State* L, int least, int most, int expected, const char* name, const CountText& text) {

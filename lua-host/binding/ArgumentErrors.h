@@ -3,7 +3,8 @@
 // The errors a binding raises about its arguments, with their exact texts, in one place.
 //
 // Every raise_* function raises a Lua error and does not return; they are declared to return
-// int so that a binding can write `return raise_...(...)`. Lua is built as C++ here: a Lua error
+// int so that a binding can write `return raise_...(...)`. Like luaL_error, all but raise_text put
+// the calling script's position ("main.lua:12: ") in front of the text. Lua is built as C++ here: a Lua error
 // is a C++ throw, so locals of the binding are destroyed on the way out.
 
 #include <lua.h>
@@ -13,6 +14,9 @@ namespace cocos2d::binding {
 // The Lua name a function was registered under ("cc.Node:setTag"): its upvalue 1, which the
 // kit's registration gives every function; "?" for a function registered without one.
 const char* function_name(lua_State* L);
+
+// The part of a Lua name after its last ':' or '.' ("open" of "cc.XMLHttpRequest:open").
+const char* method_name(const char* name);
 
 // Arguments after the receiver (or the class table of a class function called with ':').
 inline int argument_count(lua_State* L) { return lua_gettop(L) - 1; }

@@ -13,6 +13,7 @@
 
 using namespace cocos2d::binding;
 using cocos2d::ScriptHandlerKind;
+using cocos2d::ScriptHandlerMgr;
 
 namespace {
 
@@ -100,22 +101,18 @@ int lua_websocket_sendString(lua_State* L) {
 
 int lua_websocket_registerScriptHandler(lua_State* L) {
     ToluaArguments(L, "registerScriptHandler").userType(1, kType).function(2).number(3).end(4);
-    auto* socket = socket_of(L);
-    if (!socket)
-        return 0;
-    const ScriptHandlerKind kind = handler_kind_argument(L, 3, "registerScriptHandler", kFirstHandlerKind);
-    const int handler = toluafix_register_function(L, 2);
-    cocos2d::ScriptHandlerMgr::getInstance()->registerScriptHandler(socket, handler, kind);
+    if (auto* socket = socket_of(L)) {
+        const ScriptHandlerKind kind = handler_kind_argument(L, 3, "registerScriptHandler", kFirstHandlerKind);
+        ScriptHandlerMgr::getInstance()->registerScriptHandler(socket, toluafix_register_function(L, 2), kind);
+    }
     return 0;
 }
 
 int lua_websocket_unregisterScriptHandler(lua_State* L) {
     ToluaArguments(L, "unregisterScriptHandler").userType(1, kType).number(2).end(3);
-    auto* socket = socket_of(L);
-    if (!socket)
-        return 0;
-    const ScriptHandlerKind kind = handler_kind_argument(L, 2, "unregisterScriptHandler", kFirstHandlerKind);
-    cocos2d::ScriptHandlerMgr::getInstance()->unregisterScriptHandler(socket, kind);
+    if (auto* socket = socket_of(L))
+        ScriptHandlerMgr::getInstance()->unregisterScriptHandler(
+            socket, handler_kind_argument(L, 2, "unregisterScriptHandler", kFirstHandlerKind));
     return 0;
 }
 

@@ -104,10 +104,12 @@ int lua_xhr_new(lua_State* L) {
     return 1;
 }
 
-int lua_xhr_open(lua_State* L) {
+// request:open(method, url) and request:setRequestHeader(name, value): two texts.
+template <void (LuaMinXmlHttpRequest::*Set)(const std::string&, const std::string&)>
+int set_two_texts(lua_State* L) {
     auto* request = receiver<LuaMinXmlHttpRequest>(L);
-    ToluaArguments(L, "open").string(2).string(3);
-    request->open(argument<std::string>(L, 2), argument<std::string>(L, 3));
+    ToluaArguments(L, method_name(function_name(L))).string(2).string(3);
+    (request->*Set)(argument<std::string>(L, 2), argument<std::string>(L, 3));
     return 0;
 }
 
@@ -126,13 +128,6 @@ int lua_xhr_abort(lua_State* L) {
     auto* request = receiver<LuaMinXmlHttpRequest>(L);
     if (argument_count(L) == 0)
         request->abort();
-    return 0;
-}
-
-int lua_xhr_setRequestHeader(lua_State* L) {
-    auto* request = receiver<LuaMinXmlHttpRequest>(L);
-    ToluaArguments(L, "setRequestHeader").string(2).string(3);
-    request->setRequestHeader(argument<std::string>(L, 2), argument<std::string>(L, 3));
     return 0;
 }
 
@@ -183,10 +178,10 @@ const Property kProperties[] = {
 
 const FunctionRow kFunctions[] = {
     {"new", counted<0, lua_xhr_new, kNewCount>},
-    {"open", counted_between<2, INT_MAX, lua_xhr_open, kCount>},
+    {"open", counted_between<2, INT_MAX, set_two_texts<&LuaMinXmlHttpRequest::open>, kCount>},
     {"send", guarded<lua_xhr_send>},
     {"abort", guarded<lua_xhr_abort>},
-    {"setRequestHeader", counted<2, lua_xhr_setRequestHeader, kCount>},
+    {"setRequestHeader", counted<2, set_two_texts<&LuaMinXmlHttpRequest::setRequestHeader>, kCount>},
     {"getAllResponseHeaders", method<&LuaMinXmlHttpRequest::getAllResponseHeaders, kCount>},
     {"getResponseHeader", counted<1, lua_xhr_getResponseHeader, kCount>},
     {"registerScriptHandler", counted<1, lua_xhr_registerScriptHandler, kCount>},
