@@ -2,23 +2,14 @@
 -- argument error naming the function and the argument, and registers nothing; kinds that fit
 -- keep working.
 
-local socket = require("socket")
-
-local function closed_port()
-    local server = assert(socket.bind("127.0.0.1", 0))
-    local _, port = server:getsockname()
-    server:close()
-    return tonumber(port)
-end
-
+-- A prefix of the error the call raises.
 local function expect_error(prefix, f, ...)
     local ok, err = pcall(f, ...)
-    assert(not ok, "no error")
-    assert(err:sub(1, #prefix) == prefix, err)
+    assert(not ok and err:sub(1, #prefix) == prefix, tostring(err))
 end
 
 testkit.test("web socket kinds beyond the integer range are argument errors", function()
-    local ws = cc.WebSocket:create("ws://127.0.0.1:" .. closed_port() .. "/")
+    local ws = cc.WebSocket:create("ws://127.0.0.1:1/")  -- never connects
     local cases = {
         { 2147483647, "registerScriptHandler: argument 2 is out of range: 2147483647" },
         { 2147483632, "registerScriptHandler: argument 2 is out of range: 2147483632" },

@@ -162,13 +162,20 @@ public:
     // The error of a Lua statement ("(no error)" when it runs), without the script position in
     // front of it.
     std::string error(const std::string& code) {
-        const int top = lua_gettop(L);
-        std::string message = "(no error)";
-        if (luaL_dostring(L, code.c_str()) != 0)
-            message = lua_tostring(L, -1);
-        lua_settop(L, top);
+        const std::string message = LuaHostTest::error(code);
         const std::string position = "[string \"" + code + "\"]:1: ";
         return message.rfind(position, 0) == 0 ? message.substr(position.size()) : message;
+    }
+
+    struct ErrorCase {
+        const char* code;
+        const char* message;
+    };
+
+    template <std::size_t N>
+    void expectErrors(const ErrorCase (&cases)[N]) {
+        for (const ErrorCase& c : cases)
+            EXPECT_EQ(error(c.code), c.message) << c.code;
     }
 
     Probe* probe() {
@@ -180,13 +187,8 @@ public:
     }
 };
 
-struct CountCase {
-    const char* code;
-    const char* message;
-};
-
 TEST_F(BindingKit, WrongCountsRaiseEachTextVariant) {
-    const CountCase cases[] = {
+    const ErrorCase cases[] = {
         {"probe:countA(1)", "kit.Probe:countA has wrong number of arguments: 1, was expecting 0\n"},
         {"probe:countB(1, 2)", "kit.Probe:countB has wrong number of arguments: 2, was expecting 0 \n"},
         {"probe:countC(1)", "kit.Probe:countC has wrong number of arguments: 1, was expecting 0\n "},
@@ -200,8 +202,7 @@ TEST_F(BindingKit, WrongCountsRaiseEachTextVariant) {
         {"probe:between(1, 2, 3)", "kit.Probe:between has wrong number of arguments: 3, was expecting 1\n"},
         {"probe:pick(1, 2, 3, 4)", "kit.Probe:pick has wrong number of arguments: 4, was expecting 1\n"},
     };
-    for (const CountCase& c : cases)
-        EXPECT_EQ(error(c.code), c.message) << c.code;
+    expectErrors(cases);
 }
 
 struct RangeCase {
@@ -312,28 +313,25 @@ TEST_F(BindingKit, OverloadsAreChosenByArgumentCount) {
 }
 
 TEST_F(BindingKit, TheReceiverMustBeALiveObjectOfTheClass) {
-    const CountCase cases[] = {
+    const ErrorCase cases[] = {
         {"probe.getInt(node)", "invalid 'cobj' in function 'kit.Probe:getInt'"},
         {"probe.getInt(nil)", "invalid 'cobj' in function 'kit.Probe:getInt'"},
         {"probe.getInt(5)", "invalid 'cobj' in function 'kit.Probe:getInt'"},
         {"probe.setInt(node, 1e300)", "invalid 'cobj' in function 'kit.Probe:setInt'"},
     };
-    for (const CountCase& c : cases)
-        EXPECT_EQ(error(c.code), c.message) << c.code;
+    expectErrors(cases);
 }
 
 TEST_F(BindingKit, ExceptionsBecomeLuaErrorsWithTheirTextAndLeakNothing) {
-    const CountCase cases[] = {
+    const ErrorCase cases[] = {
         {"probe:throwRuntimeError('noon')", "kit.Probe:throwRuntimeError: disk on fire at noon"},
         {"probe:throwBadAlloc()", "kit.Probe:throwBadAlloc: std::bad_alloc"},
         {"probe:throwNonStandard()", "kit.Probe:throwNonStandard: unknown exception"},
         {"probe:raiseLuaError()", "plain Lua error"},
     };
-    for (const CountCase& c : cases) {
-        for (int round = 0; round < 3; ++round)
-            EXPECT_EQ(error(c.code), c.message) << c.code;
-        EXPECT_EQ(Tracked::live, 0) << c.code;
-    }
+    for (int round = 0; round < 3; ++round)
+        expectErrors(cases);
+    EXPECT_EQ(Tracked::live, 0);
     // The state still works after the errors, and a protected call sees the same text.
     EXPECT_EQ(eval("select(2, pcall(probe.throwRuntimeError, probe, 'dusk'))"),
               "kit.Probe:throwRuntimeError: disk on fire at dusk");
