@@ -7,7 +7,9 @@
 //   Functions   method<&C::f>          argument and result types from the member pointer
 //               method<&C::create>     a static (class) function: arguments after the class
 //               method<&C::f, kCountB> with another count text
-//               by_count<Method<f>, Method<g>, Arity<3, h>>   overloads by argument count
+//               method<&autoreleased_new<C, A...>>  Class:new(a...) for an engine class
+//               by_count<Method<f>, Method<g>, Arity<3, h>>   overloads by argument count (the
+//               count error names the first one's count); by_count_as<kCountB, ...>
 //               overload<void(float)>(&Node::setScale)          picks one of overloaded f
 //               counted<N, f> / counted_between<L, M, f>         hand-written f after the count
 //               guarded<f>             hand-written f that checks its own count
@@ -17,6 +19,7 @@
 //               CountText kCountA ("...\n"), kCountB (" \n"), kCountC ("\n "), kCountD ("");
 //               CountText{"'%s' function of XMLHttpRequest", "\n", true} for texts of their own
 //               receiver<C>(L[, name])   "invalid 'cobj' in function '<name>'"
+//               raise_invalid_arguments, raise_out_of_range, raise_count, raise_text
 //               ToluaArguments(L, "open").string(2).number(3).end(4)   tolua++'s "#ferror" report
 //   Values      argument<T>(L, index[, name]) reads by Value<T>: booleans, range-checked integers
 //               and enums, numbers, text (string or number), objects, geometry tables;

@@ -17,7 +17,6 @@
 // first, then the receiver, then the arguments in order. Errors name the function by its
 // registered name (function_name).
 
-#include <climits>
 #include <cstddef>
 #include <tuple>
 #include <type_traits>
@@ -150,10 +149,6 @@ inline constexpr Function counted = guarded<detail::count_then<N, N, F, Text>>;
 // The hand-written F, called with Least to Most arguments (the count error names Least).
 template <int Least, int Most, lua_CFunction F, const CountText& Text = kCountA>
 inline constexpr Function counted_between = guarded<detail::count_then<Least, Most, F, Text>>;
-
-} // namespace cocos2d::binding
-
-namespace cocos2d::binding {
 
 // Class:new(...) for an engine class: a new object, autoreleased, made from the arguments; bound
 // as method<&autoreleased_new<EventCustom, const std::string&>>.
