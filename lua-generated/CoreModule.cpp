@@ -10,123 +10,81 @@
 #include "engine/base/EventCustom.h"
 #include "engine/base/Touch.h"
 #include "engine/base/Vector.h"
-#include "lua-generated/GeneratedBindingKit.h"
 #include "lua-generated/GeneratedClassRegistrar.h"
 #include "lua-generated/GeneratedModules.h"
 
 using namespace cocos2d;
-using namespace generated;
+using namespace cocos2d::binding;
 
 namespace {
 
 // node:addChild(child [, localZOrder [, tag]])
 int node_addChild(lua_State* L) {
-    const int count = argument_count(L);
-    if (count < 1 || count > 3)
-        return wrong_argument_count(L, count, 1);
+    const int count = check_count(L, 1, 3, 1, function_name(L));
     Node* self = receiver<Node>(L);
-    Node* child = read_argument<Node*>(L, 2);
+    Node* child = argument<Node*>(L, 2);
     if (!child)
-        return luaL_error(L, "invalid arguments in function '%s'", binding_name(L));
+        return raise_invalid_arguments(L, function_name(L));
     if (count == 1)
         self->addChild(child);
     else if (count == 2)
-        self->addChild(child, read_argument<int>(L, 3));
+        self->addChild(child, argument<int>(L, 3));
     else
-        self->addChild(child, read_argument<int>(L, 3), read_argument<int>(L, 4));
+        self->addChild(child, argument<int>(L, 3), argument<int>(L, 4));
     return 0;
-}
-
-int node_getChildren(lua_State* L) {
-    if (argument_count(L) != 0)
-        return wrong_argument_count(L, argument_count(L), 0);
-    push_native_vector(L, receiver<Node>(L)->getChildren());
-    return 1;
-}
-
-// cc.Sprite:create([fileName])
-int sprite_create(lua_State* L) {
-    const int count = argument_count(L);
-    if (count > 1)
-        return wrong_argument_count(L, count, 1);
-    Sprite* sprite = count == 0 ? Sprite::create() : Sprite::create(luaL_checkstring(L, 2));
-    push_native_object(L, "cc.Sprite", sprite);
-    return 1;
-}
-
-// cc.Touch:new() -> an autoreleased touch
-int touch_new(lua_State* L) {
-    auto* touch = new Touch();
-    touch->autorelease();
-    push_native_object(L, "cc.Touch", touch);
-    return 1;
-}
-
-// touch:setTouchInfo(id, x, y)
-int touch_setTouchInfo(lua_State* L) {
-    if (argument_count(L) != 3)
-        return wrong_argument_count(L, argument_count(L), 3);
-    receiver<Touch>(L)->setTouchInfo(read_argument<int>(L, 2), read_argument<float>(L, 3),
-                                     read_argument<float>(L, 4));
-    return 0;
-}
-
-// cc.EventCustom:new(name) -> an autoreleased event
-int eventCustom_new(lua_State* L) {
-    if (argument_count(L) != 1)
-        return wrong_argument_count(L, argument_count(L), 1);
-    auto* event = new EventCustom(luaL_checkstring(L, 2));
-    event->autorelease();
-    push_native_object(L, "cc.EventCustom", event);
-    return 1;
 }
 
 const GeneratedClass coreClasses[] = {
     {"Ref", "cc.Ref", "", typeid(Ref),
-     {{"retain", call0<&Ref::retain>},
-      {"release", call0<&Ref::release>},
-      {"getReferenceCount", call0<&Ref::getReferenceCount>}}},
+     {{"retain", method<&Ref::retain>},
+      {"release", method<&Ref::release>},
+      {"getReferenceCount", method<&Ref::getReferenceCount>}}},
     {"Node", "cc.Node", "cc.Ref", typeid(Node),
-     {{"create", create0<Node>},
-      {"addChild", node_addChild},
-      {"getChildren", node_getChildren},
-      {"getChildrenCount", call0<&Node::getChildrenCount>},
-      {"getChildByName", query1<std::string, &Node::getChildByName>},
-      {"getParent", call0<&Node::getParent>},
-      {"removeFromParent", call0<&Node::removeFromParent>},
-      {"removeAllChildren", call0<&Node::removeAllChildren>},
-      {"getTag", call0<&Node::getTag>},
-      {"setTag", call1<int, &Node::setTag>},
-      {"getName", call0<&Node::getName>},
-      {"setName", call1<std::string, &Node::setName>},
-      {"isVisible", call0<&Node::isVisible>},
-      {"setVisible", call1<bool, &Node::setVisible>},
-      {"isRunning", call0<&Node::isRunning>}}},
-    {"Scene", "cc.Scene", "cc.Node", typeid(Scene), {{"create", create0<Scene>}}},
-    {"Layer", "cc.Layer", "cc.Node", typeid(Layer), {{"create", create0<Layer>}}},
+     {{"create", method<&Node::create>},
+      {"addChild", guarded<node_addChild>},
+      {"getChildren", method<overload<Vector<Node*>&()>(&Node::getChildren)>},
+      {"getChildrenCount", method<&Node::getChildrenCount>},
+      {"getChildByName", method<&Node::getChildByName>},
+      {"getParent", method<&Node::getParent>},
+      {"removeFromParent", method<&Node::removeFromParent>},
+      {"removeAllChildren", method<&Node::removeAllChildren>},
+      {"getTag", method<&Node::getTag>},
+      {"setTag", method<&Node::setTag>},
+      {"getName", method<&Node::getName>},
+      {"setName", method<&Node::setName>},
+      {"isVisible", method<&Node::isVisible>},
+      {"setVisible", method<&Node::setVisible>},
+      {"isRunning", method<&Node::isRunning>}}},
+    {"Scene", "cc.Scene", "cc.Node", typeid(Scene), {{"create", method<&Scene::create>}}},
+    {"Layer", "cc.Layer", "cc.Node", typeid(Layer), {{"create", method<&Layer::create>}}},
     {"Sprite", "cc.Sprite", "cc.Node", typeid(Sprite),
-     {{"create", sprite_create}, {"getFileName", call0<&Sprite::getFileName>}}},
-    {"Menu", "cc.Menu", "cc.Layer", typeid(Menu), {{"create", create0<Menu>}}},
+     {{"create", by_count<Method<overload<Sprite*(const std::string&)>(&Sprite::create)>,
+                          Method<overload<Sprite*()>(&Sprite::create)>>},
+      {"getFileName", method<&Sprite::getFileName>}}},
+    {"Menu", "cc.Menu", "cc.Layer", typeid(Menu), {{"create", method<&Menu::create>}}},
     {"MenuItem", "cc.MenuItem", "cc.Node", typeid(MenuItem),
-     {{"create", create0<MenuItem>},
-      {"activate", call0<&MenuItem::activate>},
-      {"isEnabled", call0<&MenuItem::isEnabled>},
-      {"setEnabled", call1<bool, &MenuItem::setEnabled>}}},
+     {{"create", method<overload<MenuItem*()>(&MenuItem::create)>},
+      {"activate", method<&MenuItem::activate>},
+      {"isEnabled", method<&MenuItem::isEnabled>},
+      {"setEnabled", method<&MenuItem::setEnabled>}}},
     {"Touch", "cc.Touch", "cc.Ref", typeid(Touch),
-     {{"new", touch_new}, {"setTouchInfo", touch_setTouchInfo}, {"getId", call0<&Touch::getId>}}},
+     {{"new", method<&autoreleased_new<Touch>>},
+      {"setTouchInfo", method<&Touch::setTouchInfo>},
+      {"getId", method<&Touch::getId>}}},
     {"Event", "cc.Event", "cc.Ref", typeid(Event),
-     {{"getType", call0<&Event::getType>},
-      {"isStopped", call0<&Event::isStopped>},
-      {"stopPropagation", call0<&Event::stopPropagation>}}},
+     {{"getType", method<&Event::getType>},
+      {"isStopped", method<&Event::isStopped>},
+      {"stopPropagation", method<&Event::stopPropagation>}}},
     {"EventCustom", "cc.EventCustom", "cc.Event", typeid(EventCustom),
-     {{"new", eventCustom_new}, {"getEventName", call0<&EventCustom::getEventName>}}},
+     {{"new", method<&autoreleased_new<EventCustom, const std::string&>>},
+      {"getEventName", method<&EventCustom::getEventName>}}},
     {"Action", "cc.Action", "cc.Ref", typeid(Action),
-     {{"getTag", call0<&Action::getTag>},
-      {"setTag", call1<int, &Action::setTag>},
-      {"getTarget", call0<&Action::getTarget>},
-      {"isDone", call0<&Action::isDone>}}},
+     {{"getTag", method<&Action::getTag>},
+      {"setTag", method<&Action::setTag>},
+      {"getTarget", method<&Action::getTarget>},
+      {"isDone", method<&Action::isDone>}}},
     {"FiniteTimeAction", "cc.FiniteTimeAction", "cc.Action", typeid(FiniteTimeAction),
-     {{"getDuration", call0<&FiniteTimeAction::getDuration>}}},
+     {{"getDuration", method<&FiniteTimeAction::getDuration>}}},
     {"ActionInstant", "cc.ActionInstant", "cc.FiniteTimeAction", typeid(ActionInstant), {}},
     {"CallFunc", "cc.CallFunc", "cc.ActionInstant", typeid(CallFunc), {}},
 };

@@ -1,23 +1,8 @@
 #include "lua-generated/GeneratedClassRegistrar.h"
 
-#include <string>
-
 #include <tolua++.h>
 
 #include "lua-host/LuaObjectConversions.h"
-
-namespace {
-
-// Each function gets its Lua name ("cc.Node:getTag") as upvalue 1, for its error texts.
-void add_method(lua_State* L, const GeneratedClass& cls, const GeneratedMethod& method) {
-    const std::string luaName = std::string(cls.luaType) + ":" + method.name;
-    lua_pushstring(L, method.name);
-    lua_pushstring(L, luaName.c_str());
-    lua_pushcclosure(L, method.function, 1);
-    lua_rawset(L, -3);
-}
-
-} // namespace
 
 void register_generated_classes(lua_State* L, const char* module, const GeneratedClass* classes,
                                 std::size_t count) {
@@ -34,8 +19,7 @@ void register_generated_classes(lua_State* L, const char* module, const Generate
         const GeneratedClass& cls = classes[i];
         tolua_cclass(L, cls.name, cls.luaType, cls.baseLuaType, nullptr);
         tolua_beginmodule(L, cls.name);
-        for (const GeneratedMethod& method : cls.methods)
-            add_method(L, cls, method);
+        cocos2d::binding::add_functions(L, cls.luaType, cls.methods.data(), cls.methods.size());
         tolua_endmodule(L);
         record_lua_class(cls.nativeType, cls.name, cls.luaType);
     }

@@ -2,7 +2,9 @@
 
 // The engine's generated Lua modules, in small: each module is a table of classes (Lua name,
 // base, native type, methods) handed to one registrar that declares them to tolua++ and records
-// them in native_type_lua_names and class_lua_names, as every class registrar must.
+// them in native_type_lua_names and class_lua_names, as every class registrar must. The methods
+// are rows of the binding kit (lua-host/BindingKit.h), which the files of this folder include
+// through here.
 
 #include <cstddef>
 #include <typeinfo>
@@ -10,17 +12,14 @@
 
 #include <lua.h>
 
-struct GeneratedMethod {
-    const char* name;
-    lua_CFunction function;
-};
+#include "lua-host/BindingKit.h"
 
 struct GeneratedClass {
     const char* name;        // short name in its module: "Node"
     const char* luaType;     // "cc.Node"
     const char* baseLuaType; // "cc.Ref"; "" for a root class
     const std::type_info& nativeType;
-    std::vector<GeneratedMethod> methods;
+    std::vector<cocos2d::binding::FunctionRow> methods;  // each named "<luaType>:<name>"
 };
 
 // Registers `classes` (bases before the classes deriving from them) in the module table

@@ -1,22 +1,21 @@
 // The "cc" classes of the engine's physics module.
 
-#include "lua-generated/GeneratedBindingKit.h"
 #include "lua-generated/GeneratedClassRegistrar.h"
 #include "lua-generated/GeneratedModules.h"
 #include "engine/physics/PhysicsShape.h"
 
 using namespace cocos2d;
-using namespace generated;
+using namespace cocos2d::binding;
 
 namespace {
 
 const GeneratedClass physicsClasses[] = {
     {"PhysicsShape", "cc.PhysicsShape", "cc.Ref", typeid(PhysicsShape),
-     {{"getType", call0<&PhysicsShape::getType>},
-      {"getMass", call0<&PhysicsShape::getMass>},
-      {"setMass", call1<float, &PhysicsShape::setMass>},
-      {"getTag", call0<&PhysicsShape::getTag>},
-      {"setTag", call1<int, &PhysicsShape::setTag>}}},
+     {{"getType", method<&PhysicsShape::getType>},
+      {"getMass", method<&PhysicsShape::getMass>},
+      {"setMass", method<&PhysicsShape::setMass>},
+      {"getTag", method<&PhysicsShape::getTag>},
+      {"setTag", method<&PhysicsShape::setTag>}}},
 };
 
 } // namespace

@@ -1,21 +1,20 @@
 // The "ccs" classes of the engine's studio module: armatures and their bones.
 
-#include "lua-generated/GeneratedBindingKit.h"
 #include "lua-generated/GeneratedClassRegistrar.h"
 #include "lua-generated/GeneratedModules.h"
 #include "engine/studio/Armature.h"
 
 using namespace cocostudio;
-using namespace generated;
+using namespace cocos2d::binding;
 
 namespace {
 
 const GeneratedClass studioClasses[] = {
     {"Armature", "ccs.Armature", "cc.Node", typeid(Armature),
-     {{"create", create_named<Armature>},
-      {"addBone", call1<Bone*, &Armature::addBone>},
-      {"getBone", query1<std::string, &Armature::getBone>}}},
-    {"Bone", "ccs.Bone", "cc.Node", typeid(Bone), {{"create", create_named<Bone>}}},
+     {{"create", method<&Armature::create>},
+      {"addBone", method<&Armature::addBone>},
+      {"getBone", method<&Armature::getBone>}}},
+    {"Bone", "ccs.Bone", "cc.Node", typeid(Bone), {{"create", method<&Bone::create>}}},
 };
 
 } // namespace

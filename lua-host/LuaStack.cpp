@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Types.h"
 #include "lua-host/LuaObjectConversions.h"
+#include "lua-host/binding/ExceptionGuard.h"
 #include "lua-host/ScriptHandlerMgrBinding.h"
 #include "lua-host/ScriptLoader.h"
 #include "lua-host/tolua_fix.h"
@@ -25,8 +26,8 @@ const LuaStack::Registrar* stateRegistrars = nullptr;
 size_t stateRegistrarCount = 0;
 
 const luaL_Reg kPrintGlobals[] = {
-    {"print", lua_global_print},
-    {"release_print", lua_global_release_print},
+    {"print", binding::guarded<lua_global_print>.get()},
+    {"release_print", binding::guarded<lua_global_release_print>.get()},
     {nullptr, nullptr},
 };
 

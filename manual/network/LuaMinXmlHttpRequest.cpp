@@ -7,7 +7,7 @@
 #include "engine/network/HttpRequest.h"
 #include "engine/network/HttpResponse.h"
 #include "lua-host/ScriptHandlerKind.h"
-#include "manual/BindingSupport.h"
+#include "manual/HandlerEvent.h"
 
 using cocos2d::network::HttpClient;
 using cocos2d::network::HttpRequest;

@@ -3,7 +3,7 @@
 #include "engine/base/ScriptEngineProtocol.h"
 #include "lua-host/LuaEngine.h"
 #include "lua-host/ScriptHandlerMgr.h"
-#include "manual/BindingSupport.h"
+#include "manual/HandlerEvent.h"
 
 using cocos2d::ScriptHandlerKind;
 using cocos2d::ScriptHandlerMgr;

@@ -1,25 +1,31 @@
 // "cc.WebSocket": LuaWebSocket for scripts. Sockets made here belong to Lua: the class's
 // collector deletes them once the last Lua reference is gone.
 
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "engine/base/Types.h"
-#include "lua-host/LuaObjectConversions.h"
+#include "lua-host/BindingKit.h"
 #include "lua-host/ScriptHandlerMgr.h"
 #include "lua-host/tolua_fix.h"
-#include "manual/BindingSupport.h"
 #include "manual/network/LuaWebSocket.h"
 #include "manual/network/NetworkModule.h"
 
+using namespace cocos2d::binding;
 using cocos2d::ScriptHandlerKind;
+using cocos2d::ScriptHandlerMgr;
 
 namespace {
 
 const char* const kType = "cc.WebSocket";
 // Script kinds 0-3 (open, message, close, error) are the handler kinds 16-19.
-const int kFirstHandlerKind = static_cast<int>(ScriptHandlerKind::WebSocketOpen);
+constexpr int kFirstHandlerKind = static_cast<int>(ScriptHandlerKind::WebSocketOpen);
+
+// The socket a function is called on; null when it is gone (the functions then do nothing).
+LuaWebSocket* socket_of(lua_State* L) {
+    LuaWebSocket* socket = nullptr;
+    return read_native_object(L, 1, kType, &socket, nullptr) ? socket : nullptr;
+}
 
 int collect_web_socket(lua_State* L) {
     delete static_cast<LuaWebSocket*>(tolua_tousertype(L, 1, nullptr));
@@ -38,12 +44,12 @@ int push_new_socket(lua_State* L, const std::string& url, const std::vector<std:
 
 int lua_websocket_create(lua_State* L) {
     ToluaArguments(L, "create").userTable(1, kType).string(2).end(3);
-    return push_new_socket(L, tolua_tostring(L, 2, ""), {});
+    return push_new_socket(L, argument<std::string>(L, 2), {});
 }
 
 int lua_websocket_createByAProtocol(lua_State* L) {
     ToluaArguments(L, "createByAProtocol").userTable(1, kType).string(2).string(3).end(4);
-    return push_new_socket(L, tolua_tostring(L, 2, ""), {tolua_tostring(L, 3, "")});
+    return push_new_socket(L, argument<std::string>(L, 2), {argument<std::string>(L, 3)});
 }
 
 // The array's strings in order, up to its first slot that holds none.
@@ -62,19 +68,19 @@ int lua_websocket_createByProtocolArray(lua_State* L) {
     ToluaArguments(L, "createByProtocolArray").userTable(1, kType).string(2).userType(3, "CCArray").end(4);
     cocos2d::__Array* array = nullptr;
     read_native_object(L, 3, "CCArray", &array, "createByProtocolArray");
-    return push_new_socket(L, tolua_tostring(L, 2, ""), protocols_from(array));
+    return push_new_socket(L, argument<std::string>(L, 2), protocols_from(array));
 }
 
 int lua_websocket_getReadyState(lua_State* L) {
     ToluaArguments(L, "getReadyState").userType(1, kType).end(2);
-    auto* socket = binding_receiver<LuaWebSocket>(L, kType);
+    auto* socket = socket_of(L);
     lua_pushinteger(L, socket ? static_cast<int>(socket->getReadyState()) : -1);
     return 1;
 }
 
 int lua_websocket_close(lua_State* L) {
     ToluaArguments(L, "close").userType(1, kType).end(2);
-    if (auto* socket = binding_receiver<LuaWebSocket>(L, kType))
+    if (auto* socket = socket_of(L))
         socket->close();
     return 0;
 }
@@ -82,52 +88,46 @@ int lua_websocket_close(lua_State* L) {
 // Text with a zero byte inside cannot travel as a text message; it goes as binary, whole.
 int lua_websocket_sendString(lua_State* L) {
     ToluaArguments(L, "sendString").userType(1, kType).string(2).end(3);
-    auto* socket = binding_receiver<LuaWebSocket>(L, kType);
+    auto* socket = socket_of(L);
     if (!socket)
         return 0;
-    size_t length = 0;
-    const char* text = lua_tolstring(L, 2, &length);
-    if (std::strlen(text) != length)
-        socket->send(reinterpret_cast<const unsigned char*>(text), static_cast<unsigned int>(length));
+    const std::string text = argument<std::string>(L, 2);
+    if (text.find('\0') != std::string::npos)
+        socket->send(reinterpret_cast<const unsigned char*>(text.data()), static_cast<unsigned int>(text.size()));
     else
-        socket->send(std::string(text, length));
+        socket->send(text);
     return 0;
 }
 
 int lua_websocket_registerScriptHandler(lua_State* L) {
     ToluaArguments(L, "registerScriptHandler").userType(1, kType).function(2).number(3).end(4);
-    auto* socket = binding_receiver<LuaWebSocket>(L, kType);
-    if (!socket)
-        return 0;
-    const int handler = toluafix_register_function(L, 2);
-    const int kind = static_cast<int>(tolua_tonumber(L, 3, 0)) + kFirstHandlerKind;
-    cocos2d::ScriptHandlerMgr::getInstance()->registerScriptHandler(socket, handler,
-                                                                    static_cast<ScriptHandlerKind>(kind));
+    if (auto* socket = socket_of(L)) {
+        const ScriptHandlerKind kind = handler_kind_argument(L, 3, "registerScriptHandler", kFirstHandlerKind);
+        ScriptHandlerMgr::getInstance()->registerScriptHandler(socket, toluafix_register_function(L, 2), kind);
+    }
     return 0;
 }
 
 int lua_websocket_unregisterScriptHandler(lua_State* L) {
     ToluaArguments(L, "unregisterScriptHandler").userType(1, kType).number(2).end(3);
-    auto* socket = binding_receiver<LuaWebSocket>(L, kType);
-    if (!socket)
-        return 0;
-    const int kind = static_cast<int>(tolua_tonumber(L, 2, 0)) + kFirstHandlerKind;
-    cocos2d::ScriptHandlerMgr::getInstance()->unregisterScriptHandler(socket, static_cast<ScriptHandlerKind>(kind));
+    if (auto* socket = socket_of(L))
+        ScriptHandlerMgr::getInstance()->unregisterScriptHandler(
+            socket, handler_kind_argument(L, 2, "unregisterScriptHandler", kFirstHandlerKind));
     return 0;
 }
 
-const luaL_Reg kSocketFunctions[] = {
-    {"create", lua_websocket_create},
-    {"createByAProtocol", lua_websocket_createByAProtocol},
-    {"createByProtocolArray", lua_websocket_createByProtocolArray},
-    {"getReadyState", lua_websocket_getReadyState},
-    {"close", lua_websocket_close},
-    {"sendString", lua_websocket_sendString},
+const FunctionRow kSocketFunctions[] = {
+    {"create", guarded<lua_websocket_create>},
+    {"createByAProtocol", guarded<lua_websocket_createByAProtocol>},
+    {"createByProtocolArray", guarded<lua_websocket_createByProtocolArray>},
+    {"getReadyState", guarded<lua_websocket_getReadyState>},
+    {"close", guarded<lua_websocket_close>},
+    {"sendString", guarded<lua_websocket_sendString>},
 };
 
-const luaL_Reg kHandlerFunctions[] = {
-    {"registerScriptHandler", lua_websocket_registerScriptHandler},
-    {"unregisterScriptHandler", lua_websocket_unregisterScriptHandler},
+const FunctionRow kHandlerFunctions[] = {
+    {"registerScriptHandler", guarded<lua_websocket_registerScriptHandler>},
+    {"unregisterScriptHandler", guarded<lua_websocket_unregisterScriptHandler>},
 };
 
 } // namespace
@@ -139,8 +139,7 @@ int register_websocket_bindings(lua_State* L) {
     tolua_beginmodule(L, "cc");
     tolua_cclass(L, "WebSocket", kType, "", collect_web_socket);
     tolua_beginmodule(L, "WebSocket");
-    for (const luaL_Reg& function : kSocketFunctions)
-        tolua_function(L, function.name, function.func);
+    add_functions(L, kType, kSocketFunctions);
     tolua_endmodule(L);
     tolua_endmodule(L);
     record_lua_class(typeid(LuaWebSocket), "WebSocket", kType);
@@ -152,13 +151,8 @@ int extend_WebSocket(lua_State* L) {
         return 1;
     lua_pushstring(L, kType);
     lua_rawget(L, LUA_REGISTRYINDEX);  // the class table
-    if (lua_istable(L, -1)) {
-        for (const luaL_Reg& function : kHandlerFunctions) {
-            lua_pushstring(L, function.name);
-            lua_pushcfunction(L, function.func);
-            lua_rawset(L, -3);
-        }
-    }
+    if (lua_istable(L, -1))
+        add_functions(L, kType, kHandlerFunctions);
     lua_pop(L, 1);
     return 1;
 }

@@ -63,6 +63,17 @@ public:
         return result;
     }
 
+    // The error text of a Lua statement that must fail ("(no error)" when it runs); the stack is left
+    // as it was.
+    std::string error(const std::string& code) {
+        const int top = lua_gettop(L);
+        std::string message = "(no error)";
+        if (luaL_dostring(L, code.c_str()) != 0)
+            message = lua_tostring(L, -1);
+        lua_settop(L, top);
+        return message;
+    }
+
     // A handler id for the function that the Lua expression yields.
     int handler(const std::string& functionExpression) {
         const int top = lua_gettop(L);

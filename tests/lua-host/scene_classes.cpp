@@ -33,16 +33,6 @@ public:
         lua_pop(L, 1);
         return object;
     }
-
-    // The error text of a Lua statement that must fail; the stack is left as it was.
-    std::string error(const std::string& code) {
-        const int top = lua_gettop(L);
-        std::string message = "(no error)";
-        if (luaL_dostring(L, code.c_str()) != 0)
-            message = lua_tostring(L, -1);
-        lua_settop(L, top);
-        return message;
-    }
 };
 
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }

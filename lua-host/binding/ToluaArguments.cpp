@@ -1,24 +1,10 @@
-#include "manual/BindingSupport.h"
-
-#include <lauxlib.h>
+#include "lua-host/binding/ToluaArguments.h"
 
 #include <string>
 
-#include "engine/base/ScriptEngineProtocol.h"
-#include "lua-host/ScriptHandlerMgr.h"
 #include "lua-host/tolua_fix.h"
 
-int raise_wrong_argument_count(lua_State* L, const char* luaName, int given, int expected) {
-    return luaL_error(L, "%s has wrong number of arguments: %d, was expecting %d\n", luaName, given, expected);
-}
-
-int raise_wrong_argument_count_as(lua_State* L, const char* format, int given, int expected) {
-    return luaL_error(L, format, given, expected);
-}
-
-int raise_invalid_receiver(lua_State* L, const char* functionName) {
-    return luaL_error(L, "invalid 'cobj' in function '%s'", functionName);
-}
+namespace cocos2d::binding {
 
 ToluaArguments& ToluaArguments::require(bool passed) {
     if (!passed) {
@@ -62,14 +48,4 @@ void ToluaArguments::end(int index) {
     require(tolua_isnoobj(_L, index, &_error));
 }
 
-void send_handler_event(void* object, cocos2d::ScriptHandlerKind kind) {
-    const int handler = cocos2d::ScriptHandlerMgr::getInstance()->findObjectHandler(object, kind);
-    if (!handler)
-        return;
-    cocos2d::ScriptEngineProtocol* engine = cocos2d::ScriptEngineManager::getInstance()->getScriptEngine();
-    if (!engine)
-        return;
-    cocos2d::CommonScriptData data(handler, "");
-    cocos2d::ScriptEvent event(cocos2d::ScriptEventKind::CommonEvent, &data);
-    engine->sendScriptEvent(&event);
-}
+} // namespace cocos2d::binding

@@ -1,0 +1,162 @@
+#pragma once
+
+// Bindings made from the C++ function itself, and overloads chosen by argument count.
+//
+//   method<&Node::setTag>             receiver:setTag(tag); argument and result types come from
+//                                     the member pointer (Value<T> reads and pushes them)
+//   method<&Director::getInstance>    a static member or free function: a class function, its
+//                                     arguments after the class table
+//   method<&F, kCountB>               the same with another count text
+//   overload<void(float)>(&Node::setScale)      one of a set of overloaded functions
+//   by_count<Method<f1>, Arity<2, g>>           the alternative with as many parameters as the
+//                                     call has arguments; otherwise the count error names the
+//                                     first alternative's count
+//   counted<2, g> / counted_between<1, 3, g>    the hand-written g, after the count check
+//
+// Every one of them is a Function, already under the exception guard; the count is checked
+// first, then the receiver, then the arguments in order. Errors name the function by its
+// registered name (function_name).
+
+#include <cstddef>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+
+#include <lua.h>
+
+#include "lua-host/binding/ArgumentErrors.h"
+#include "lua-host/binding/ExceptionGuard.h"
+#include "lua-host/binding/Receiver.h"
+#include "lua-host/binding/ValueTraits.h"
+
+namespace cocos2d::binding {
+
+// One function of an overload set, by its signature: overload<void(float)>(&Node::setScale).
+template <class Signature, class C>
+constexpr Signature C::*overload(Signature C::*member) {
+    return member;
+}
+template <class Signature>
+constexpr Signature* overload(Signature* function) {
+    return function;
+}
+
+namespace detail {
+
+template <class>
+struct Signature;
+
+template <class C, class R, class... A>
+struct Signature<R (C::*)(A...)> {
+    using Owner = C;
+    using Result = R;
+    using Arguments = std::tuple<A...>;
+};
+template <class C, class R, class... A>
+struct Signature<R (C::*)(A...) const> : Signature<R (C::*)(A...)> {};
+template <class R, class... A>
+struct Signature<R (*)(A...)> {
+    using Owner = void;
+    using Result = R;
+    using Arguments = std::tuple<A...>;
+};
+
+template <class T>
+using ValueOf = Value<std::decay_t<T>>;
+
+// Reads the arguments (stack index 2 on), calls, pushes the result.
+template <auto F, class... A, std::size_t... I>
+int invoke(lua_State* L, const char* name, std::tuple<A...>*, std::index_sequence<I...>) {
+    using S = Signature<decltype(F)>;
+    using Owner = typename S::Owner;
+    // The receiver first, so a dead receiver is what is reported.
+    auto self = [&] {
+        if constexpr (std::is_void_v<Owner>)
+            return nullptr;
+        else
+            return receiver<Owner>(L, name);
+    }();
+    auto call = [self](auto&&... values) -> decltype(auto) {
+        if constexpr (std::is_void_v<Owner>)
+            return F(values...);
+        else
+            return (self->*F)(values...);
+    };
+    // Braced initialisation reads the arguments in order, so an error names the first bad one.
+    std::tuple<typename ValueOf<A>::Stored...> stored{ValueOf<A>::read(L, static_cast<int>(2 + I), name)...};
+    using Result = typename S::Result;
+    if constexpr (std::is_void_v<Result>) {
+        call(ValueOf<A>::get(std::get<I>(stored))...);
+        return 0;
+    } else {
+        ValueOf<Result>::push(L, call(ValueOf<A>::get(std::get<I>(stored))...));
+        return 1;
+    }
+}
+
+template <const CountText& Text, class... Alternatives>
+int dispatch(lua_State* L) {
+    const int count = argument_count(L);
+    int results = -1;
+    ((count == Alternatives::arity && (results = Alternatives::call(L), true)) || ...);
+    if (results < 0) {
+        constexpr int expected[] = {Alternatives::arity...};
+        return raise_count(L, Text, function_name(L), count, expected[0]);
+    }
+    return results;
+}
+
+template <int Least, int Most, lua_CFunction F, const CountText& Text>
+int count_then(lua_State* L) {
+    check_count(L, Least, Most, Least, function_name(L), Text);
+    return F(L);
+}
+
+} // namespace detail
+
+// An alternative made from a C++ function (its parameter count is its arity). The receiver of a
+// member function is checked after the count, before the arguments.
+template <auto F>
+struct Method {
+    using Arguments = typename detail::Signature<decltype(F)>::Arguments;
+    static constexpr int arity = static_cast<int>(std::tuple_size_v<Arguments>);
+    static int call(lua_State* L) {
+        return detail::invoke<F>(L, function_name(L), static_cast<Arguments*>(nullptr),
+                                 std::make_index_sequence<arity>());
+    }
+};
+
+// An alternative written by hand for N arguments.
+template <int N, lua_CFunction F>
+struct Arity {
+    static constexpr int arity = N;
+    static int call(lua_State* L) { return F(L); }
+};
+
+template <auto F, const CountText& Text = kCountA>
+inline constexpr Function method = guarded<detail::dispatch<Text, Method<F>>>;
+
+template <class... Alternatives>
+inline constexpr Function by_count = guarded<detail::dispatch<kCountA, Alternatives...>>;
+
+template <const CountText& Text, class... Alternatives>
+inline constexpr Function by_count_as = guarded<detail::dispatch<Text, Alternatives...>>;
+
+// The hand-written F, called with exactly N arguments.
+template <int N, lua_CFunction F, const CountText& Text = kCountA>
+inline constexpr Function counted = guarded<detail::count_then<N, N, F, Text>>;
+
+// The hand-written F, called with Least to Most arguments (the count error names Least).
+template <int Least, int Most, lua_CFunction F, const CountText& Text = kCountA>
+inline constexpr Function counted_between = guarded<detail::count_then<Least, Most, F, Text>>;
+
+// Class:new(...) for an engine class: a new object, autoreleased, made from the arguments; bound
+// as method<&autoreleased_new<EventCustom, const std::string&>>.
+template <class C, class... A>
+C* autoreleased_new(A... arguments) {
+    auto* object = new C(arguments...);
+    object->autorelease();
+    return object;
+}
+
+} // namespace cocos2d::binding
