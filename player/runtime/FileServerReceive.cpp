@@ -44,7 +44,7 @@ bool receiveHeader(int fd, runtime::FileSendProtos& header) {
     if (!recv_exact(fd, lengths, sizeof lengths))
         return false;
     std::string bytes(littleEndian16(lengths + 2), '\0');
-    return recv_exact(fd, &bytes[0], bytes.size()) && header.ParseFromString(bytes) &&
+    return recv_exact(fd, &bytes[0], bytes.size()) && header.ParsePartialFromString(bytes) && header.IsInitialized() &&
            header.file_path().size() <= FileServer::kMaxPathLength && header.data_size() <= FileServer::kMaxPartSize;
 }
 
