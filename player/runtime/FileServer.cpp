@@ -142,6 +142,21 @@ bool FileServer::waitUntilStopped(int milliseconds) {
     return _queueChanged.wait_for(lock, std::chrono::milliseconds(milliseconds), [this] { return _stopping.load(); });
 }
 
+template <class Entry>
+bool FileServer::takeNext(std::deque<Entry>& queue, Entry& out) {
+    std::unique_lock<std::mutex> lock(_queueMutex);
+    while (!_stopping && queue.empty())
+        _queueChanged.wait_for(lock, std::chrono::milliseconds(500));
+    if (_stopping)
+        return false;
+    out = std::move(queue.front());
+    queue.pop_front();
+    return true;
+}
+
+template bool FileServer::takeNext(std::deque<ReceivedPart>&, ReceivedPart&);
+template bool FileServer::takeNext(std::deque<PendingReply>&, PendingReply&);
+
 void FileServer::loadFileInfo() {
     const std::string path = getWritePath() + kFileInfoName;
     cocos2d::FileUtils* files = cocos2d::FileUtils::getInstance();

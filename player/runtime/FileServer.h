@@ -88,6 +88,10 @@ private:
     void responseLoop();
     void sendReply(const PendingReply& reply);
     bool waitUntilStopped(int milliseconds);
+    // Waits (looking again every 500 ms when idle) for the queue's front entry and moves it
+    // out; false once the server stops.
+    template <class Entry>
+    bool takeNext(std::deque<Entry>& queue, Entry& out);
 
     int _listenFd = -1;
     int _port = 0;

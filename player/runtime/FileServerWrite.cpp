@@ -16,7 +16,6 @@ namespace {
 
 const char kFrameMark[] = "RuntimeSend:";
 const size_t kMaxAnswerSize = 1024;
-const int kIdlePollMilliseconds = 500;
 
 // Creates the missing folders of path up to its last '/'.
 void createFolders(const std::string& path) {
@@ -44,20 +43,10 @@ bool staysInside(const std::string& root, const std::string& fullPath) {
 
 } // namespace
 
+// Each entry is dropped once handled: it holds its connection open and its content in memory.
 void FileServer::writeLoop() {
-    while (!_stopping) {
-        ReceivedPart part;
-        {
-            std::unique_lock<std::mutex> lock(_queueMutex);
-            _queueChanged.wait_for(lock, std::chrono::milliseconds(kIdlePollMilliseconds),
-                                   [this] { return _stopping || !_receivedParts.empty(); });
-            if (_stopping || _receivedParts.empty())
-                continue;
-            part = std::move(_receivedParts.front());
-            _receivedParts.pop_front();
-        }
+    for (ReceivedPart part; takeNext(_receivedParts, part); part = ReceivedPart())
         writePart(part);
-    }
 }
 
 void FileServer::writePart(const ReceivedPart& part) {
@@ -100,19 +89,8 @@ void FileServer::writePart(const ReceivedPart& part) {
 }
 
 void FileServer::responseLoop() {
-    while (!_stopping) {
-        PendingReply reply;
-        {
-            std::unique_lock<std::mutex> lock(_queueMutex);
-            _queueChanged.wait_for(lock, std::chrono::milliseconds(kIdlePollMilliseconds),
-                                   [this] { return _stopping || !_pendingReplies.empty(); });
-            if (_stopping || _pendingReplies.empty())
-                continue;
-            reply = std::move(_pendingReplies.front());
-            _pendingReplies.pop_front();
-        }
+    for (PendingReply reply; takeNext(_pendingReplies, reply); reply = PendingReply())
         sendReply(reply);
-    }
 }
 
 // The frame is built at the size of its content; names are bounded on receipt, so a message

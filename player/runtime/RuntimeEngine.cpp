@@ -69,7 +69,7 @@ void RuntimeEngine::setProjectSettings(const ProjectSettings& settings) {
 void RuntimeEngine::applyProjectPath(const std::string& path) {
     cocos2d::FileUtils* files = cocos2d::FileUtils::getInstance();
     std::vector<std::string> searchPaths = files->getSearchPaths();
-    const std::string projectPath = path.empty() ? forwardSlashes(zant::os::executableFolder() + "/../../") : path;
+    const std::string projectPath = path.empty() ? forwardSlashes(zant::os::executableFolder() + "../../") : path;
     searchPaths.insert(searchPaths.begin(), projectPath);
     searchPaths.insert(searchPaths.begin(), FileServer::getInstance()->getWritePath());
     files->setSearchPaths(searchPaths);

@@ -62,7 +62,7 @@ TEST_F(RuntimeRegistry, PushAreaThenProjectGoInFrontOfTheSearchPaths) {
     ASSERT_GE(paths.size(), 3u);
     EXPECT_EQ(std::vector<std::string>(paths.begin(), paths.begin() + 3),
               std::vector<std::string>(
-                  {folder.path() + "debugruntime/", zant::os::executableFolder() + "/../../", "/elsewhere/"}));
+                  {folder.path() + "debugruntime/", zant::os::executableFolder() + "../../", "/elsewhere/"}));
 
     FileUtils::getInstance()->setSearchPaths({"/elsewhere/"});
     handOver(folder.path() + "game/", "src/main.lua");
