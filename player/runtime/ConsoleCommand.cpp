@@ -55,8 +55,9 @@ void ConsoleCommand::onSendRequest(int fd, const std::string& args) {
     const int own = ::dup(fd);
     if (own < 0)
         return;
+    // The instance is looked up when the request runs: it may have been destroyed meanwhile.
     cocos2d::Director::getInstance()->getScheduler()->performFunctionInCocosThread(
-        [this, args, own] { handleRequest(args, own); });
+        [args, own] { ConsoleCommand::getInstance()->handleRequest(args, own); });
 }
 
 void ConsoleCommand::handleRequest(const std::string& text, int fd) {
