@@ -229,6 +229,7 @@ TEST_F(HttpRequestTest, CancelSilencesTheListener) {
 
 TEST_F(HttpRequestTest, CallerErrorsAreReported) {
     HTTPRequest* request = HTTPRequest::create(&recorder, nginx->httpUrl("/hello.txt").c_str());
+    request->retain();
     request->getResponseString();
     request->setRequestUrl(nullptr);
     request->start();
@@ -242,7 +243,8 @@ TEST_F(HttpRequestTest, CallerErrorsAreReported) {
     };
     EXPECT_EQ(log.assertions(), expected);
     request->cancel();
-    testkit::FrameStepper().stepUntil([&] { return request->getReferenceCount() == 1; });
+    EXPECT_TRUE(testkit::FrameStepper().stepUntil([&] { return request->getReferenceCount() == 1; }));
+    request->release();
     EXPECT_EQ(HTTPRequest::create(&recorder, nullptr), nullptr);
 }
 

@@ -51,7 +51,8 @@ TEST(UsageReport, PostsTheEventWhenOn) {
                                  "&ea=ccs&ec=win&t=event&tid=UA-TEST-1&v=1&";
     EXPECT_EQ(capture.requests()[0].find("POST /collect HTTP/1.1\r\n"), 0u);
     EXPECT_EQ(capture.body(0), expected);
-    testkit::FrameStepper().step(5);
+    // The request lets go of itself once its worker ends; give it the frames to do so.
+    testkit::FrameStepper().stepUntil([] { return false; }, std::chrono::milliseconds(500));
     EXPECT_TRUE(log.assertions().empty());
 }
 
