@@ -85,8 +85,8 @@ private:
     std::string _pending;
 };
 
-// A port that was free a moment ago on 127.0.0.1.
-inline int freePort() {
+// A new TCP socket bound to a free port of 127.0.0.1; the port is stored in port.
+inline int bindLoopback(int& port) {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -94,8 +94,15 @@ inline int freePort() {
     ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
     socklen_t length = sizeof address;
     getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(fd);
-    return ntohs(address.sin_port);
+    port = ntohs(address.sin_port);
+    return fd;
+}
+
+// A port that was free a moment ago on 127.0.0.1.
+inline int freePort() {
+    int port = 0;
+    ::close(bindLoopback(port));
+    return port;
 }
 
 } // namespace playertest

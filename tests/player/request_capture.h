@@ -4,8 +4,8 @@
 // body as announced by Content-Length) and answers each with 200 "ok". For checking what a
 // client posted, which nginx does not show.
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
+#include "tests/player/loopback_client.h"
+
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -23,14 +23,7 @@ namespace playertest {
 class RequestCapture {
 public:
     RequestCapture() {
-        _fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(_fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        socklen_t length = sizeof address;
-        getsockname(_fd, reinterpret_cast<sockaddr*>(&address), &length);
-        _port = ntohs(address.sin_port);
+        _fd = bindLoopback(_port);
         ::listen(_fd, 8);
         _thread = std::thread([this] { serve(); });
     }
