@@ -3,6 +3,7 @@
 #include "engine/2d/ActionManager.h"
 #include "engine/2d/Scene.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/Console.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/Macros.h"
 #include "engine/base/Scheduler.h"
@@ -65,6 +66,13 @@ Director::~Director() {
     CC_SAFE_RELEASE_NULL(_actionManager);
     CC_SAFE_RELEASE_NULL(_scheduler);
     CC_SAFE_DELETE(_renderer);
+    CC_SAFE_RELEASE_NULL(_console);
+}
+
+Console* Director::getConsole() {
+    if (!_console)
+        _console = new Console();
+    return _console;
 }
 
 // --- the loop ---

@@ -11,6 +11,7 @@
 namespace cocos2d {
 
 class ActionManager;
+class Console;
 class EventDispatcher;
 class GLView;
 class Renderer;
@@ -83,6 +84,8 @@ public:
     void setRenderer(Renderer* renderer);
     // The process-wide texture cache.
     TextureCache* getTextureCache() const;
+    // The remote console, made on first use (not listening until asked); deleted with the director.
+    Console* getConsole();
     // Called once per drawn frame before the scene is visited (clears the frame buffer).
     void setClearHook(std::function<void()> hook) { _clearHook = std::move(hook); }
     // Called once per drawn frame after the scene is visited (runs the queued render commands).
@@ -114,6 +117,7 @@ private:
     EventDispatcher* _eventDispatcher = nullptr;
     GLView* _openGLView = nullptr;
     Renderer* _renderer = nullptr;
+    Console* _console = nullptr;
 
     Scene* _runningScene = nullptr;
     Scene* _nextScene = nullptr;

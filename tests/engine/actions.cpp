@@ -1,6 +1,7 @@
 #include "engine/2d/ActionInstant.h"
 #include "engine/2d/ActionInterval.h"
 #include "engine/2d/ActionManager.h"
+#include "engine/2d/ActionScale.h"
 #include "engine/2d/Node.h"
 #include "engine/2d/Scene.h"
 #include "tests/engine/core_support.h"
@@ -23,6 +24,16 @@ protected:
 
     CallFunc* mark(const std::string& label) {
         return CallFunc::create([this, label] { calls.push_back(label); });
+    }
+
+    // The node's x scale after each of the next steps.
+    std::vector<float> scalesOver(Node* target, int steps) {
+        std::vector<float> scales;
+        for (int i = 0; i < steps; ++i) {
+            frames.step(1);
+            scales.push_back(target->getScaleX());
+        }
+        return scales;
     }
 
     Scene* scene = nullptr;
@@ -191,6 +202,23 @@ TEST_F(ActionsTest, ReversedSequenceRunsBackwards) {
     EXPECT_EQ(node->getPosition(), Vec2(0.0f, -5.0f));
     frames.step(1);
     EXPECT_EQ(node->getPosition(), Vec2(-10.0f, -5.0f));
+}
+
+TEST_F(ActionsTest, ScaleToGoesFromTheCurrentScale) {
+    node->setScale(2.0f);
+    node->runAction(ScaleTo::create(1.0f, 1.0f));
+    EXPECT_EQ(scalesOver(node, 6), (std::vector<float>{2.0f, 1.75f, 1.5f, 1.25f, 1.0f, 1.0f}));
+    EXPECT_EQ(node->getScaleY(), 1.0f);
+}
+
+TEST_F(ActionsTest, ScaleByMultipliesAndReverses) {
+    node->setScale(2.0f);
+    node->runAction(ScaleBy::create(0.5f, 0.5f));
+    EXPECT_EQ(scalesOver(node, 4), (std::vector<float>{2.0f, 1.5f, 1.0f, 1.0f}));
+    ScaleBy* back = ScaleBy::create(0.5f, 0.5f)->reverse();
+    EXPECT_EQ(back->clone()->getDuration(), 0.5f);
+    node->runAction(back);
+    EXPECT_EQ(scalesOver(node, 3), (std::vector<float>{1.0f, 1.5f, 2.0f}));
 }
 
 } // namespace

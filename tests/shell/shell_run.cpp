@@ -197,7 +197,7 @@ TEST_F(ShellTest, ProjectFolderFileSystemAndWindowChain) {
     EXPECT_NE(paths[0].find("/debugruntime/"), std::string::npos) << paths[0];
     EXPECT_EQ(paths[1], game());
     EXPECT_EQ(paths.back(), getExecutableFolder() + "/");
-    EXPECT_EQ(RuntimeEngine::getInstance()->getProjectSettings().getProjectDir(), game());
+    EXPECT_EQ(RuntimeEngine::getInstance()->getSettings().getProjectDir(), game());
 
     EXPECT_NE(player::PlayerProtocol::getInstance(), nullptr);
     EXPECT_EQ(win->getMainWindow(), nullptr);  // headless
@@ -473,7 +473,7 @@ TEST(RuntimeEngineHandOver, WritePathThenProjectInFront) {
     settings.setProjectDir("/game/");
     RuntimeEngine::getInstance()->setProjectSettings(settings);
     EXPECT_EQ(files->getSearchPaths()[1], "/game/");
-    EXPECT_EQ(RuntimeEngine::getInstance()->getProjectSettings().getProjectDir(), "/game/");
+    EXPECT_EQ(RuntimeEngine::getInstance()->getSettings().getProjectDir(), "/game/");
     files->setSearchPaths({});
     files->setWritablePath("");
 }

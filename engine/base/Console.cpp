@@ -1,0 +1,191 @@
+#include "engine/base/Console.h"
+
+#include "engine/base/Log.h"
+
+#include <arpa/inet.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstring>
+
+namespace cocos2d {
+
+namespace {
+
+const char kPrompt[] = "> ";
+const int kPollMilliseconds = 100;
+
+void sendText(int fd, const std::string& text) {
+    size_t sent = 0;
+    while (sent < text.size()) {
+        const ssize_t n = ::send(fd, text.data() + sent, text.size() - sent, MSG_NOSIGNAL);
+        if (n <= 0)
+            return;
+        sent += static_cast<size_t>(n);
+    }
+}
+
+int bindListener(const std::string& address, int port, int& boundPort) {
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_PASSIVE | AI_NUMERICHOST | AI_NUMERICSERV;
+    addrinfo* found = nullptr;
+    const std::string host = address.empty() ? "127.0.0.1" : address;
+    if (getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found) != 0 || !found)
+        return -1;
+    int fd = ::socket(found->ai_family, found->ai_socktype | SOCK_CLOEXEC, found->ai_protocol);
+    const int on = 1;
+    if (fd >= 0)
+        setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    if (fd >= 0 && (::bind(fd, found->ai_addr, found->ai_addrlen) != 0 || ::listen(fd, 4) != 0)) {
+        ::close(fd);
+        fd = -1;
+    }
+    freeaddrinfo(found);
+    sockaddr_storage bound{};
+    socklen_t length = sizeof bound;
+    if (fd >= 0 && getsockname(fd, reinterpret_cast<sockaddr*>(&bound), &length) == 0) {
+        boundPort = bound.ss_family == AF_INET6 ? ntohs(reinterpret_cast<sockaddr_in6*>(&bound)->sin6_port)
+                                                : ntohs(reinterpret_cast<sockaddr_in*>(&bound)->sin_port);
+    }
+    return fd;
+}
+
+} // namespace
+
+Console::~Console() {
+    stop();
+}
+
+void Console::addCommand(const Command& command) {
+    std::lock_guard<std::mutex> lock(_commandsMutex);
+    _commands[command.name] = command;
+}
+
+void Console::setBindAddress(const std::string& address) {
+    _bindAddress = address;
+}
+
+bool Console::listenOnTCP(int port) {
+    if (isListening() || port < 0 || port > 65535)
+        return false;
+    _listenFd = bindListener(_bindAddress, port, _port);
+    if (_listenFd < 0) {
+        log("Console: could not listen on %s:%d", _bindAddress.empty() ? "127.0.0.1" : _bindAddress.c_str(), port);
+        return false;
+    }
+    _stopping = false;
+    _thread = std::thread(&Console::loop, this);
+    return true;
+}
+
+void Console::stop() {
+    if (!_thread.joinable())
+        return;
+    _stopping = true;
+    _thread.join();
+    for (const Session& session : _sessions)
+        ::close(session.fd);
+    _sessions.clear();
+    ::close(_listenFd);
+    _listenFd = -1;
+    _port = 0;
+}
+
+// Polls the listening socket and every session, a tenth of a second at a time, so that stop()
+// is noticed promptly.
+void Console::loop() {
+    while (!_stopping) {
+        std::vector<pollfd> fds{{_listenFd, POLLIN, 0}};
+        for (const Session& session : _sessions)
+            fds.push_back({session.fd, POLLIN, 0});
+        if (::poll(fds.data(), fds.size(), kPollMilliseconds) <= 0)
+            continue;
+        std::vector<Session> kept;
+        for (size_t i = 0; i < _sessions.size(); ++i) {
+            const bool ready = fds[i + 1].revents != 0;
+            if (!ready || readFrom(_sessions[i]))
+                kept.push_back(std::move(_sessions[i]));
+            else
+                ::close(_sessions[i].fd);
+        }
+        _sessions = std::move(kept);
+        if (fds[0].revents & POLLIN)
+            acceptClient();
+    }
+}
+
+void Console::acceptClient() {
+    const int fd = ::accept4(_listenFd, nullptr, nullptr, SOCK_CLOEXEC);
+    if (fd < 0)
+        return;
+    if (_sessions.size() >= kMaxClients) {
+        ::close(fd);
+        return;
+    }
+    sendText(fd, kPrompt);
+    _sessions.push_back({fd, std::string()});
+}
+
+bool Console::readFrom(Session& session) {
+    char buffer[4096];
+    const ssize_t n = ::recv(session.fd, buffer, sizeof buffer, 0);
+    if (n <= 0)
+        return false;
+    session.pending.append(buffer, static_cast<size_t>(n));
+    size_t end;
+    while ((end = session.pending.find('\n')) != std::string::npos) {
+        std::string line = session.pending.substr(0, end);
+        session.pending.erase(0, end + 1);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (!runLine(session.fd, line))
+            return false;
+    }
+    return session.pending.size() <= kMaxLineLength;
+}
+
+bool Console::runLine(int fd, const std::string& line) {
+    const size_t start = line.find_first_not_of(' ');
+    if (start == std::string::npos) {
+        sendText(fd, kPrompt);
+        return true;
+    }
+    const size_t nameEnd = line.find(' ', start);
+    const std::string name = line.substr(start, nameEnd == std::string::npos ? std::string::npos : nameEnd - start);
+    const size_t argsStart = nameEnd == std::string::npos ? std::string::npos : line.find_first_not_of(' ', nameEnd);
+    const std::string args = argsStart == std::string::npos ? std::string() : line.substr(argsStart);
+    if (name == "exit")
+        return false;
+    if (name == "help") {
+        sendHelp(fd);
+    } else {
+        Callback callback;
+        {
+            std::lock_guard<std::mutex> lock(_commandsMutex);
+            const auto found = _commands.find(name);
+            if (found != _commands.end())
+                callback = found->second.callback;
+        }
+        if (callback)
+            callback(fd, args);
+        else
+            sendText(fd, "Unknown command " + name + ". Type 'help' for options\n");
+    }
+    sendText(fd, kPrompt);
+    return true;
+}
+
+void Console::sendHelp(int fd) {
+    std::string text = "Available commands:\n\texit - Closes this session\n\thelp - Lists the commands\n";
+    std::lock_guard<std::mutex> lock(_commandsMutex);
+    for (const auto& entry : _commands)
+        text += "\t" + entry.first + " - " + entry.second.help + "\n";
+    sendText(fd, text);
+}
+
+} // namespace cocos2d

@@ -1,0 +1,88 @@
+#include "player/runtime/ConsoleCommand.h"
+
+#include "engine/base/Console.h"
+#include "engine/base/Director.h"
+#include "engine/base/Scheduler.h"
+#include "player/runtime/FileServer.h"
+#include "player/runtime/RuntimeCommands.h"
+#include "player/runtime/SocketIo.h"
+#include "player/settings/RuntimeConfigFile.h"
+
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <unistd.h>
+
+namespace {
+
+ConsoleCommand* instance = nullptr;
+
+// 0x01, the decimal length, ':' and the text.
+std::string frameReply(const rapidjson::Document& reply) {
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    reply.Accept(writer);
+    return "\x01" + std::to_string(buffer.GetSize()) + ":" + std::string(buffer.GetString(), buffer.GetSize());
+}
+
+} // namespace
+
+ConsoleCommand* ConsoleCommand::getInstance() {
+    if (!instance)
+        instance = new ConsoleCommand();
+    return instance;
+}
+
+void ConsoleCommand::destroyInstance() {
+    cocos2d::Director::getInstance()->getConsole()->stop();
+    delete instance;
+    instance = nullptr;
+}
+
+void ConsoleCommand::init() {
+    cocos2d::Console* console = cocos2d::Director::getInstance()->getConsole();
+    console->addCommand({"sendrequest", "send command to runtime.Args[json format]",
+                         [this](int fd, const std::string& args) { onSendRequest(fd, args); }});
+    RuntimeConfigFile* config = RuntimeConfigFile::getInstance();
+    console->setBindAddress(config->getBindAddress());
+    console->listenOnTCP(config->getConsolePort());
+    _fileServer = FileServer::getInstance();
+    _fileServer->listen(config->getUploadPort());
+    _fileServer->loadFileInfo();
+}
+
+void ConsoleCommand::onSendRequest(int fd, const std::string& args) {
+    const int own = ::dup(fd);
+    if (own < 0)
+        return;
+    // The instance is looked up when the request runs: it may have been destroyed meanwhile.
+    cocos2d::Director::getInstance()->getScheduler()->performFunctionInCocosThread(
+        [args, own] { ConsoleCommand::getInstance()->handleRequest(args, own); });
+}
+
+void ConsoleCommand::handleRequest(const std::string& text, int fd) {
+    rapidjson::Document reply;
+    if (makeReply(text, reply)) {
+        const std::string frame = frameReply(reply);
+        send_exact(fd, frame.data(), frame.size());
+    }
+    ::close(fd);
+}
+
+bool ConsoleCommand::makeReply(const std::string& text, rapidjson::Document& reply) {
+    rapidjson::Document request;
+    request.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
+    if (request.HasParseError() || !request.IsObject())
+        return false;
+    const auto cmd = request.FindMember("cmd");
+    if (cmd == request.MemberEnd() || !cmd->value.IsString())
+        return false;
+    auto& allocator = reply.GetAllocator();
+    reply.SetObject();
+    reply.AddMember("cmd", rapidjson::Value(cmd->value, allocator), allocator);
+    const auto seq = request.FindMember("seq");
+    if (seq != request.MemberEnd())
+        reply.AddMember("seq", rapidjson::Value(seq->value, allocator), allocator);
+    runRuntimeCommand(cmd->value.GetString(), request, reply);
+    return true;
+}

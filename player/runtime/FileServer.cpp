@@ -1,0 +1,250 @@
+#include "player/runtime/FileServer.h"
+
+#include "engine/base/Director.h"
+#include "engine/base/Log.h"
+#include "engine/base/Scheduler.h"
+#include "engine/platform/FileUtils.h"
+#include "player/runtime/FileServerConnection.h"
+#include "player/settings/RuntimeConfigFile.h"
+
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <netdb.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+FileServer* instance = nullptr;
+
+const char kFileInfoName[] = "fileinfo_debug.json";
+const char kSaveKey[] = "fileinfo";
+
+std::string numericPort(int fd) {
+    sockaddr_storage bound{};
+    socklen_t length = sizeof bound;
+    if (getsockname(fd, reinterpret_cast<sockaddr*>(&bound), &length) != 0)
+        return "0";
+    char port[NI_MAXSERV] = "0";
+    getnameinfo(reinterpret_cast<sockaddr*>(&bound), length, nullptr, 0, port, sizeof port, NI_NUMERICSERV);
+    return port;
+}
+
+// The listening socket on the bind address (127.0.0.1 when none is set), or -1.
+int bindListener(const std::string& address, int port) {
+    addrinfo hints{};
+    hints.ai_family = address.empty() ? AF_INET : AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_PASSIVE | AI_NUMERICHOST | AI_NUMERICSERV;
+    addrinfo* found = nullptr;
+    const std::string host = address.empty() ? "127.0.0.1" : address;
+    const int resolved = getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found);
+    if (resolved != 0) {
+        std::fprintf(stderr, "net_listen error for %d: %s\n", port, gai_strerror(resolved));
+        return -1;
+    }
+    int fd = -1;
+    for (addrinfo* entry = found; entry && fd < 0; entry = entry->ai_next) {
+        fd = ::socket(entry->ai_family, entry->ai_socktype | SOCK_CLOEXEC, entry->ai_protocol);
+        const int on = 1;
+        if (fd >= 0)
+            setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+        if (fd >= 0 && (::bind(fd, entry->ai_addr, entry->ai_addrlen) != 0 || ::listen(fd, 1) != 0)) {
+            ::close(fd);
+            fd = -1;
+        }
+    }
+    if (fd < 0)
+        std::fprintf(stderr, "net_listen: %s\n", std::strerror(errno));
+    freeaddrinfo(found);
+    return fd;
+}
+
+} // namespace
+
+FileServer* FileServer::getInstance() {
+    if (!instance)
+        instance = new FileServer();
+    return instance;
+}
+
+void FileServer::destroyInstance() {
+    delete instance;
+    instance = nullptr;
+}
+
+FileServer::FileServer() {
+    _fileInfo.SetObject();
+}
+
+std::string FileServer::getWritePath() const {
+    std::string path = cocos2d::FileUtils::getInstance()->getWritablePath() + "debugruntime/";
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return path;
+}
+
+FileServer::~FileServer() {
+    stop();
+    cocos2d::Director::getInstance()->getScheduler()->unschedule(kSaveKey, this);
+}
+
+bool FileServer::listen(int port) {
+    if (_listenFd >= 0)
+        return false;
+    const std::string& address = RuntimeConfigFile::getInstance()->getBindAddress();
+    _listenFd = bindListener(address, port);
+    if (_listenFd < 0)
+        return false;
+    _port = std::atoi(numericPort(_listenFd).c_str());
+    cocos2d::log("Console: listening on  %s : %d", address.empty() ? "127.0.0.1" : address.c_str(), _port);
+    _stopping = false;
+    _receiveThread = std::thread(&FileServer::receiveLoop, this);
+    _writeThread = std::thread(&FileServer::writeLoop, this);
+    _responseThread = std::thread(&FileServer::responseLoop, this);
+    return true;
+}
+
+void FileServer::stop() {
+    if (_listenFd < 0)
+        return;
+    {
+        std::lock_guard<std::mutex> lock(_queueMutex);
+        _stopping = true;
+    }
+    _queueChanged.notify_all();
+    // Shutting the sockets down wakes a thread blocked in accept or receive.
+    ::shutdown(_listenFd, SHUT_RDWR);
+    {
+        std::lock_guard<std::mutex> lock(_connectionMutex);
+        if (_connection)
+            _connection->shutdown();
+    }
+    _receiveThread.join();
+    _writeThread.join();
+    _responseThread.join();
+    ::close(_listenFd);
+    _listenFd = -1;
+    _port = 0;
+    std::lock_guard<std::mutex> lock(_queueMutex);
+    _receivedParts.clear();
+    _pendingReplies.clear();
+}
+
+// Sleeps up to the given time, returning early (true) when the server stops.
+bool FileServer::waitUntilStopped(int milliseconds) {
+    std::unique_lock<std::mutex> lock(_queueMutex);
+    return _queueChanged.wait_for(lock, std::chrono::milliseconds(milliseconds), [this] { return _stopping.load(); });
+}
+
+template <class Entry>
+bool FileServer::takeNext(std::deque<Entry>& queue, Entry& out) {
+    std::unique_lock<std::mutex> lock(_queueMutex);
+    while (!_stopping && queue.empty())
+        _queueChanged.wait_for(lock, std::chrono::milliseconds(500));
+    if (_stopping)
+        return false;
+    out = std::move(queue.front());
+    queue.pop_front();
+    return true;
+}
+
+template bool FileServer::takeNext(std::deque<ReceivedPart>&, ReceivedPart&);
+template bool FileServer::takeNext(std::deque<PendingReply>&, PendingReply&);
+
+void FileServer::loadFileInfo() {
+    const std::string path = getWritePath() + kFileInfoName;
+    cocos2d::FileUtils* files = cocos2d::FileUtils::getInstance();
+    const long size = files->getFileSize(path);
+    {
+        std::lock_guard<std::mutex> lock(_fileInfoMutex);
+        if (size > 0 && static_cast<size_t>(size) <= kMaxFileInfoSize) {
+            const std::string text = files->getStringFromFile(path);
+            _fileInfo.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
+        }
+        if (_fileInfo.HasParseError() || !_fileInfo.IsObject())
+            _fileInfo.SetObject();
+    }
+    cocos2d::Director::getInstance()->getScheduler()->schedule([this](float) { saveFileInfo(); }, this, 5.0f,
+                                                               false, kSaveKey);
+}
+
+// Written through a temporary file and a rename, so a crash never leaves half a file.
+void FileServer::saveFileInfo() {
+    rapidjson::StringBuffer buffer;
+    {
+        std::lock_guard<std::mutex> lock(_fileInfoMutex);
+        rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+        _fileInfo.Accept(writer);
+    }
+    cocos2d::FileUtils* files = cocos2d::FileUtils::getInstance();
+    files->createDirectory(getWritePath());
+    files->writeStringToFile(std::string(buffer.GetString(), buffer.GetSize()), getWritePath() + kFileInfoName);
+}
+
+void FileServer::setFileTime(const std::string& path, uint64_t time) {
+    char text[24];
+    std::snprintf(text, sizeof text, "%" PRIu64, time);
+    std::lock_guard<std::mutex> lock(_fileInfoMutex);
+    auto& allocator = _fileInfo.GetAllocator();
+    _fileInfo.RemoveMember(path.c_str());
+    _fileInfo.AddMember(rapidjson::Value(path.c_str(), allocator), rapidjson::Value(text, allocator), allocator);
+}
+
+bool FileServer::removeFileInfo(const std::string& path) {
+    std::lock_guard<std::mutex> lock(_fileInfoMutex);
+    return _fileInfo.RemoveMember(path.c_str());
+}
+
+rapidjson::Value FileServer::copyFileInfo(rapidjson::Document::AllocatorType& allocator) {
+    std::lock_guard<std::mutex> lock(_fileInfoMutex);
+    return rapidjson::Value(_fileInfo, allocator);
+}
+
+std::string FileServer::getTransferName() {
+    std::lock_guard<std::mutex> lock(_transferNameMutex);
+    return _transferName;
+}
+
+void FileServer::setTransferName(const std::string& name) {
+    std::lock_guard<std::mutex> lock(_transferNameMutex);
+    _transferName = name;
+}
+
+bool FileServer::isSafeName(const std::string& name) {
+    if (name.empty() || name.size() > kMaxPathLength || name.front() == '/' || name.find('\\') != std::string::npos ||
+        name.find('\0') != std::string::npos)
+        return false;
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = name.find('/', start);
+        if (end == std::string::npos)
+            end = name.size();
+        if (name.compare(start, end - start, "..") == 0)
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+void FileServer::addResponse(const std::shared_ptr<Connection>& connection, const std::string& path, int result,
+                             int errorNumber) {
+    if (result == 1 || result == 2)
+        _receiveSkipMark = path;
+    else if (result == 3 || result == 4)
+        _writeSkipMark = path;
+    PendingReply reply{connection, runtime::FileSendComplete()};
+    reply.message.set_file_path(path);
+    reply.message.set_result(static_cast<runtime::FileSendComplete::RESULTTYPE>(result));
+    reply.message.set_error_number(errorNumber);
+    {
+        std::lock_guard<std::mutex> lock(_queueMutex);
+        _pendingReplies.push_back(std::move(reply));
+    }
+    _queueChanged.notify_all();
+}

@@ -1,0 +1,119 @@
+#pragma once
+
+// Receives files that a development tool pushes over one TCP connection and writes them under
+// the push area (the writable folder + "debugruntime/"), which the runtime registry puts first
+// in the search paths so pushed files override packaged ones. Each file comes as parts: the
+// frame "RuntimeSend:", a 16-bit protocol number, a 16-bit header length, a
+// runtime::FileSendProtos header and the part's content (plain or zlib). Answers go back as
+// framed runtime::FileSendComplete messages. A file-info map (file path -> file time) is kept
+// and saved as "fileinfo_debug.json" every 5 seconds.
+//
+// Three threads once listening: receive (reads parts), write (writes files) and response (sends
+// answers). The peer is hostile: header, content and decompressed sizes are bounded before
+// anything is allocated, a header must parse, names that are absolute or leave the push area
+// are refused, and a connection that closes or sends a frame that cannot be read is dropped
+// (the server then waits for the next connection).
+
+#include "player/runtime/FileSendMessages.pb.h"
+
+#include <rapidjson/document.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+class FileServer {
+public:
+    static constexpr uint64_t kMaxPartSize = 64ull << 20;
+    static constexpr uint64_t kMaxPlainSize = 64ull << 20;
+    static constexpr size_t kMaxPathLength = 900;
+    static constexpr size_t kMaxFileInfoSize = 16u << 20;
+    static constexpr uint16_t kAnswerProtocol = 2;
+
+    static FileServer* getInstance();
+    static void destroyInstance();
+
+    // The engine's writable folder + "debugruntime/", '/'-separated, ending in '/'. It follows
+    // the writable folder when that changes.
+    std::string getWritePath() const;
+
+    // Binds the port (0: a free one) on the config file's bind address, or 127.0.0.1 when it
+    // has none, and starts the three threads.
+    bool listen(int port);
+    int getListenPort() const { return _port; }
+    // Ends the threads (a blocked accept or receive is woken) and closes the sockets.
+    void stop();
+
+    void loadFileInfo();
+    void saveFileInfo();
+    void setFileTime(const std::string& path, uint64_t time);
+    bool removeFileInfo(const std::string& path);
+    // A copy of the file-info object made with the given allocator.
+    rapidjson::Value copyFileInfo(rapidjson::Document::AllocatorType& allocator);
+
+    std::string getTransferName();
+    void setTransferName(const std::string& name);
+
+    // True for a relative '/'-separated name that stays inside the push area.
+    static bool isSafeName(const std::string& name);
+
+    struct Connection;
+    void addResponse(const std::shared_ptr<Connection>& connection, const std::string& path, int result,
+                     int errorNumber);
+
+private:
+    struct ReceivedPart {
+        runtime::FileSendProtos header;
+        std::string content;
+        std::shared_ptr<Connection> connection;
+    };
+    struct PendingReply {
+        std::shared_ptr<Connection> connection;
+        runtime::FileSendComplete message;
+    };
+
+    FileServer();
+    ~FileServer();
+
+    void receiveLoop();
+    void receiveParts(const std::shared_ptr<Connection>& connection);
+    bool receivePart(const std::shared_ptr<Connection>& connection);
+    void writeLoop();
+    void writePart(const ReceivedPart& part);
+    void responseLoop();
+    void sendReply(const PendingReply& reply);
+    bool waitUntilStopped(int milliseconds);
+    // Waits (looking again every 500 ms when idle) for the queue's front entry and moves it
+    // out; false once the server stops.
+    template <class Entry>
+    bool takeNext(std::deque<Entry>& queue, Entry& out);
+
+    int _listenFd = -1;
+    int _port = 0;
+    std::thread _receiveThread;
+    std::thread _writeThread;
+    std::thread _responseThread;
+    std::atomic<bool> _stopping{false};
+
+    std::mutex _connectionMutex;
+    std::shared_ptr<Connection> _connection;
+
+    std::mutex _queueMutex;
+    std::condition_variable _queueChanged;
+    std::deque<ReceivedPart> _receivedParts;
+    std::deque<PendingReply> _pendingReplies;
+
+    std::mutex _fileInfoMutex;
+    rapidjson::Document _fileInfo;
+
+    std::mutex _transferNameMutex;
+    std::string _transferName;
+
+    std::string _receiveSkipMark;  // receive thread only
+    std::string _writeSkipMark;    // write thread only
+};

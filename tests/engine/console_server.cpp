@@ -1,0 +1,148 @@
+// The engine's remote console over real TCP on 127.0.0.1: prompt, commands on the console's
+// thread, help, exit, unknown commands, over-long lines, and stopping.
+
+#include "engine/base/Console.h"
+
+#include "tests/kit/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+
+namespace {
+
+using cocos2d::Console;
+
+class Client {
+public:
+    explicit Client(int port) {
+        _fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<uint16_t>(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (::connect(_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+            throw std::runtime_error("cannot connect");
+    }
+    ~Client() { ::close(_fd); }
+
+    void send(const std::string& text) { ::send(_fd, text.data(), text.size(), MSG_NOSIGNAL); }
+
+    // Reads until the text holds `until` or the server closes, for at most 5 s.
+    std::string readUntil(const std::string& until, bool* closed = nullptr) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (_text.find(until) == std::string::npos && std::chrono::steady_clock::now() < end) {
+            pollfd entry{_fd, POLLIN, 0};
+            if (::poll(&entry, 1, 50) <= 0)
+                continue;
+            char buffer[4096];
+            const ssize_t n = ::recv(_fd, buffer, sizeof buffer, 0);
+            if (n <= 0) {
+                if (closed)
+                    *closed = true;
+                break;
+            }
+            _text.append(buffer, static_cast<size_t>(n));
+        }
+        const size_t at = _text.find(until);
+        const size_t cut = at == std::string::npos ? _text.size() : at + until.size();
+        const std::string out = _text.substr(0, cut);
+        _text.erase(0, cut);
+        return out;
+    }
+
+private:
+    int _fd = -1;
+    std::string _text;
+};
+
+class ConsoleServer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        console = new Console();
+        console->addCommand({"echo", "says it back", [this](int fd, const std::string& args) {
+                                 {
+                                     std::lock_guard<std::mutex> lock(mutex);
+                                     threads.push_back(std::this_thread::get_id());
+                                 }
+                                 const std::string reply = "[" + args + "]\n";
+                                 ::send(fd, reply.data(), reply.size(), MSG_NOSIGNAL);
+                             }});
+        ASSERT_TRUE(console->listenOnTCP(0));
+        ASSERT_GT(console->getListenPort(), 0);
+    }
+    void TearDown() override { console->release(); }
+
+    testkit::LogCapture log;
+    Console* console = nullptr;
+    std::mutex mutex;
+    std::vector<std::thread::id> threads;
+};
+
+TEST_F(ConsoleServer, RunsCommandsOnItsThreadWithTheArguments) {
+    Client client(console->getListenPort());
+    EXPECT_EQ(client.readUntil("> "), "> ");
+    client.send("echo  one two \r\n");
+    EXPECT_EQ(client.readUntil("> "), "[one two ]\n> ");
+    client.send("echo\n\n");
+    EXPECT_EQ(client.readUntil("> "), "[]\n> ");
+    EXPECT_EQ(client.readUntil("> "), "> ");
+    client.send("nothing here\n");
+    EXPECT_EQ(client.readUntil("> "), "Unknown command nothing. Type 'help' for options\n> ");
+    client.send("help\n");
+    EXPECT_NE(client.readUntil("> ").find("\techo - says it back\n"), std::string::npos);
+    std::lock_guard<std::mutex> lock(mutex);
+    ASSERT_EQ(threads.size(), 2u);
+    EXPECT_NE(threads[0], std::this_thread::get_id());
+}
+
+TEST_F(ConsoleServer, ExitAndOverlongLinesEndTheSession) {
+    Client leaving(console->getListenPort());
+    leaving.readUntil("> ");
+    leaving.send("exit\n");
+    bool closed = false;
+    leaving.readUntil("never", &closed);
+    EXPECT_TRUE(closed);
+
+    Client flooding(console->getListenPort());
+    flooding.readUntil("> ");
+    const std::string chunk(64 * 1024, 'x');
+    for (size_t sent = 0; sent <= Console::kMaxLineLength; sent += chunk.size())
+        flooding.send(chunk);
+    closed = false;
+    flooding.readUntil("never", &closed);
+    EXPECT_TRUE(closed);
+
+    // Others are still served.
+    Client other(console->getListenPort());
+    other.readUntil("> ");
+    other.send("echo ok\n");
+    EXPECT_EQ(other.readUntil("> "), "[ok]\n> ");
+}
+
+TEST_F(ConsoleServer, ListensOnLoopbackUnlessToldAndStops) {
+    EXPECT_FALSE(console->listenOnTCP(0));
+    const int port = console->getListenPort();
+    console->stop();
+    EXPECT_FALSE(console->isListening());
+    EXPECT_THROW(Client{port}, std::runtime_error);
+
+    console->setBindAddress("::1");
+    ASSERT_TRUE(console->listenOnTCP(0));
+    EXPECT_THROW(Client{console->getListenPort()}, std::runtime_error);  // not on 127.0.0.1
+    console->stop();
+    console->setBindAddress("not an address");
+    EXPECT_FALSE(console->listenOnTCP(0));
+    EXPECT_TRUE(log.contains("Console: could not listen on not an address:0"));
+}
+
+} // namespace

@@ -1,0 +1,170 @@
+// The console command server over real TCP on 127.0.0.1: requests sent through the engine
+// console's "sendrequest" line are answered from the main thread with framed JSON replies.
+
+#include "player/runtime/ConsoleCommand.h"
+
+#include "engine/base/Director.h"
+#include "engine/platform/FileUtils.h"
+#include "player/runtime/FileServer.h"
+#include "player/runtime/RuntimeEngine.h"
+#include "player/settings/RuntimeConfigFile.h"
+#include "tests/kit/FrameStepper.h"
+#include "tests/kit/LogCapture.h"
+#include "tests/kit/TestFiles.h"
+#include "tests/player/loopback_client.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <memory>
+
+namespace {
+
+using playertest::LoopbackClient;
+
+// The first whole reply frame (0x01, length, ':', text) in the bytes, or "" when none is whole.
+// The console's prompts around it are skipped.
+std::string takeFrame(std::string& bytes) {
+    const size_t start = bytes.find('\x01');
+    const size_t colon = bytes.find(':', start);
+    if (start == std::string::npos || colon == std::string::npos)
+        return std::string();
+    const size_t length = std::stoul(bytes.substr(start + 1, colon - start - 1));
+    if (bytes.size() < colon + 1 + length)
+        return std::string();
+    const std::string frame = bytes.substr(start, colon + 1 + length - start);
+    bytes.erase(0, colon + 1 + length);
+    return frame;
+}
+
+std::string framed(const std::string& json) {
+    return "\x01" + std::to_string(json.size()) + ":" + json;
+}
+
+class ConsoleCommandServer : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        folder = new testkit::TempFolder("zant-console");
+        cocos2d::FileUtils::getInstance()->setWritablePath(folder->path());
+        ProjectSettings settings;
+        settings.setProjectDir(folder->path());
+        settings.setScriptFile("src/main.lua");
+        RuntimeEngine::getInstance()->setProjectSettings(settings);
+        RuntimeConfigFile* config = RuntimeConfigFile::getInstance();
+        config->setBindAddress("127.0.0.1");
+        consolePort = playertest::freePort();
+        config->setConsolePort(consolePort);
+        config->setUploadPort(playertest::freePort());
+        ConsoleCommand::getInstance()->init();
+    }
+    static void TearDownTestSuite() {
+        RuntimeEngine::getInstance()->shutdown();
+        FileServer::destroyInstance();
+        cocos2d::FileUtils::getInstance()->setWritablePath("");
+        delete folder;
+    }
+
+    void SetUp() override { client = std::make_unique<LoopbackClient>(consolePort); }
+
+    // Sends one console line and steps frames until a reply frame arrives.
+    std::string ask(const std::string& line) {
+        client->send(line + "\n");
+        std::string frame;
+        testkit::FrameStepper().stepUntil([&] {
+            received += client->receiveSome(std::chrono::milliseconds(1));
+            frame = takeFrame(received);
+            return !frame.empty();
+        });
+        return frame;
+    }
+
+    static testkit::TempFolder* folder;
+    static int consolePort;
+    std::unique_ptr<LoopbackClient> client;
+    std::string received;
+};
+
+testkit::TempFolder* ConsoleCommandServer::folder = nullptr;
+int ConsoleCommandServer::consolePort = 0;
+
+TEST_F(ConsoleCommandServer, RepliesAreFramedJson) {
+    struct Case {
+        const char* request;
+        const char* reply;
+    };
+    const Case cases[] = {
+        {R"({"cmd":"getversion","seq":7})", R"({"cmd":"getversion","seq":7,"body":{"version":"2.0"},"code":0})"},
+        {R"({"cmd":"getversion"})", R"({"cmd":"getversion","body":{"version":"2.0"},"code":0})"},
+        {R"({"seq":{"a":[1]},"cmd":"nothing"})", R"({"cmd":"nothing","seq":{"a":[1]}})"},
+        {R"({"cmd":"reload","seq":1})", R"({"cmd":"reload","seq":1})"},
+        {R"({"cmd":"start-logic"})", R"({"cmd":"start-logic"})"},
+        {R"({"cmd":"getEntryfile"})", R"({"cmd":"getEntryfile","body":{"entryfile":"src/main.lua"},"code":0})"},
+        {R"({"cmd":"getIP"})", R"({"cmd":"getIP","body":{"IP":"127.0.0.1"},"code":0})"},
+        {R"({"cmd":"getplatform"})", R"({"cmd":"getplatform","body":{"platform":"WIN32"},"code":0})"},
+        {R"({"cmd":"usewritablepath"})", R"({"cmd":"usewritablepath","code":0})"},
+        {R"({"cmd":"remove"})", R"({"cmd":"remove","code":0})"},
+        {R"({"cmd":"remove","files":["gone.lua","../up.lua"]})",
+         R"({"cmd":"remove","body":{"gone.lua":1,"../up.lua":2},"code":0})"},
+        {R"({"cmd":"workdir"})", R"({"cmd":"workdir","code":0})"},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.request);
+        EXPECT_EQ(ask(std::string("sendrequest ") + entry.request), framed(entry.reply));
+    }
+    EXPECT_EQ(RuntimeEngine::getInstance()->getLaunchEvent(), "lua");
+    EXPECT_EQ(RuntimeEngine::getInstance()->getCurrentRuntime(), nullptr);
+}
+
+TEST_F(ConsoleCommandServer, RemoveDeletesPushedFilesAndTheirInfo) {
+    FileServer* server = FileServer::getInstance();
+    testkit::writeFileAtomically(folder->path() + "old.lua", "x");
+    cocos2d::FileUtils::getInstance()->createDirectory(server->getWritePath() + "src");
+    testkit::writeFileAtomically(server->getWritePath() + "src/a.lua", "a");
+    server->setFileTime("src/a.lua", 42);
+    EXPECT_EQ(ask(R"(sendrequest {"cmd":"getfileinfo"})"),
+              framed(R"({"cmd":"getfileinfo","body":{"src/a.lua":"42"},"code":0})"));
+    EXPECT_EQ(ask(R"(sendrequest {"cmd":"remove","files":["src/a.lua"]})"),
+              framed(R"({"cmd":"remove","body":{},"code":0})"));
+    EXPECT_NE(access((server->getWritePath() + "src/a.lua").c_str(), F_OK), 0);
+    EXPECT_EQ(ask(R"(sendrequest {"cmd":"getfileinfo","seq":"s"})"),
+              framed(R"({"cmd":"getfileinfo","seq":"s","body":{},"code":0})"));
+}
+
+// Requests that are not objects with a "cmd" text get nothing; the next request is answered.
+TEST_F(ConsoleCommandServer, MalformedRequestsGetNoReply) {
+    for (const char* bad : {"not json", "[1]", R"({"cmd":1})", R"({"seq":1})", "{\"cmd\":\"getversion\""})
+        client->send(std::string("sendrequest ") + bad + "\n");
+    EXPECT_EQ(ask(R"(sendrequest {"cmd":"getplatform","seq":2})"),
+              framed(R"({"cmd":"getplatform","seq":2,"body":{"platform":"WIN32"},"code":0})"));
+}
+
+TEST_F(ConsoleCommandServer, PathCommandsChangeTheFolders) {
+    const std::string root = folder->path() + "root/";
+    EXPECT_EQ(ask(R"(sendrequest {"cmd":"workdir","path":")" + root + R"("})"),
+              framed(R"({"cmd":"workdir","body":{"path":")" + root + R"("},"code":0})"));
+    EXPECT_EQ(cocos2d::FileUtils::getInstance()->getDefaultResourceRootPath(), root);
+    const std::string writable = folder->path() + "w/";
+    EXPECT_EQ(ask(R"(sendrequest {"cmd":"writablePath","path":")" + writable + R"("})"),
+              framed(R"({"cmd":"writablePath","body":{"path":")" + writable + R"("},"code":0})"));
+    EXPECT_EQ(cocos2d::FileUtils::getInstance()->getWritablePath(), writable);
+    cocos2d::FileUtils::getInstance()->setWritablePath(folder->path());
+}
+
+TEST_F(ConsoleCommandServer, HelpListsTheCommand) {
+    client->send("help\n");
+    std::string text;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (text.find("sendrequest") == std::string::npos && std::chrono::steady_clock::now() < end)
+        text += client->receiveSome(std::chrono::milliseconds(50));
+    EXPECT_NE(text.find("sendrequest - send command to runtime.Args[json format]"), std::string::npos) << text;
+}
+
+TEST_F(ConsoleCommandServer, ShutdownEndsTheDirector) {
+    EXPECT_EQ(ask(R"(sendrequest {"cmd":"shutdownapp"})"), framed(R"({"cmd":"shutdownapp"})"));
+    testkit::FrameStepper().step(1);
+    EXPECT_TRUE(cocos2d::Director::getInstance()->isEnded());
+    testkit::FrameStepper::resetDirector();
+}
+
+} // namespace

@@ -1,0 +1,253 @@
+// The file-push server over real TCP on 127.0.0.1: parts, compression, answers, the skip rules
+// after failures, hostile names and sizes, and the file-info map on disk.
+
+#include "player/runtime/FileServer.h"
+
+#include "engine/base/Director.h"
+#include "engine/base/Scheduler.h"
+#include "engine/platform/FileUtils.h"
+#include "player/runtime/FileSendMessages.pb.h"
+#include "tests/kit/LogCapture.h"
+#include "tests/kit/RandomBytes.h"
+#include "tests/kit/TestFiles.h"
+#include "tests/player/loopback_client.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <memory>
+
+namespace {
+
+using playertest::LoopbackClient;
+using runtime::FileSendComplete;
+using runtime::FileSendProtos;
+
+struct PartSpec {
+    std::string path;
+    int index = 1;
+    int count = 1;
+    std::string content;
+    bool zlib = false;
+    uint64_t plainSize = 0;
+    uint64_t fileTime = 0;
+    uint64_t dataSize = UINT64_MAX;  // the content's size unless given
+};
+
+std::string little16(size_t value) {
+    return std::string{static_cast<char>(value & 0xff), static_cast<char>((value >> 8) & 0xff)};
+}
+
+std::string frameOf(const std::string& header) {
+    return "RuntimeSend:" + little16(1) + little16(header.size()) + header;
+}
+
+std::string partFrame(const PartSpec& spec) {
+    FileSendProtos header;
+    header.set_file_path(spec.path);
+    header.set_part_index(spec.index);
+    header.set_part_count(spec.count);
+    header.set_data_size(spec.dataSize == UINT64_MAX ? spec.content.size() : spec.dataSize);
+    header.set_compression(spec.zlib ? FileSendProtos::ZIP : FileSendProtos::NO_COMPRESS);
+    header.set_file_time(spec.fileTime);
+    if (spec.zlib)
+        header.set_plain_size(spec.plainSize);
+    return frameOf(header.SerializeAsString()) + spec.content;
+}
+
+std::string compressed(const std::string& plain) {
+    uLongf size = compressBound(plain.size());
+    std::string out(size, '\0');
+    compress(reinterpret_cast<Bytef*>(&out[0]), &size, reinterpret_cast<const Bytef*>(plain.data()), plain.size());
+    out.resize(size);
+    return out;
+}
+
+FileSendComplete readAnswer(LoopbackClient& client) {
+    const std::string head = client.receiveExactly(16);
+    EXPECT_EQ(head.substr(0, 12), "RuntimeSend:");
+    EXPECT_EQ(head.substr(12, 2), little16(2));
+    const size_t length = static_cast<unsigned char>(head[14]) | (static_cast<unsigned char>(head[15]) << 8);
+    FileSendComplete answer;
+    EXPECT_TRUE(answer.ParseFromString(client.receiveExactly(length)));
+    return answer;
+}
+
+class FilePushServer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        cocos2d::FileUtils::getInstance()->setWritablePath(folder.path());
+        ASSERT_TRUE(FileServer::getInstance()->listen(0));
+        client = std::make_unique<LoopbackClient>(FileServer::getInstance()->getListenPort());
+    }
+    void TearDown() override {
+        client.reset();
+        FileServer::destroyInstance();
+        cocos2d::FileUtils::getInstance()->setWritablePath("");
+    }
+
+    std::string pushed(const std::string& name) const { return testkit::readFile(pushArea() + name); }
+    std::string pushArea() const { return folder.path() + "debugruntime/"; }
+    void expectAnswer(const std::string& path, int result, int error) {
+        const FileSendComplete answer = readAnswer(*client);
+        EXPECT_EQ(answer.file_path(), path);
+        EXPECT_EQ(answer.result(), result);
+        EXPECT_EQ(answer.error_number(), error);
+    }
+
+    testkit::LogCapture log;
+    testkit::TempFolder folder{"zant-push"};
+    std::unique_ptr<LoopbackClient> client;
+};
+
+TEST_F(FilePushServer, OnePartIsWrittenAnsweredAndRecorded) {
+    const std::string content = testkit::randomBytes(300000, 1);
+    client->send(partFrame({"src/app/main.lua", 1, 1, content, false, 0, 1234567}));
+    expectAnswer("src/app/main.lua", 0, 0);
+    EXPECT_EQ(pushed("src/app/main.lua"), content);
+    rapidjson::Document copy;
+    rapidjson::Value info = FileServer::getInstance()->copyFileInfo(copy.GetAllocator());
+    ASSERT_TRUE(info.HasMember("src/app/main.lua"));
+    EXPECT_STREQ(info["src/app/main.lua"].GetString(), "1234567");
+    EXPECT_EQ(FileServer::getInstance()->getTransferName(), "src/app/main.lua");
+    EXPECT_TRUE(log.contains("responseFile:src/app/main.lua,result:0"));
+}
+
+// Only the first part is answered; the next answer on the connection is another file's.
+TEST_F(FilePushServer, ThreePartsMakeOneFileAndOneAnswer) {
+    const std::string pieces[] = {testkit::randomBytes(2 << 20, 2), "middle", testkit::randomBytes(1000, 3)};
+    for (int index = 1; index <= 3; ++index)
+        client->send(partFrame({"big.bin", index, 3, pieces[index - 1]}));
+    client->send(partFrame({"after.txt", 1, 1, "x"}));
+    expectAnswer("big.bin", 0, 0);
+    expectAnswer("after.txt", 0, 0);
+    EXPECT_EQ(pushed("big.bin"), pieces[0] + pieces[1] + pieces[2]);
+}
+
+TEST_F(FilePushServer, ZlibContentIsUncompressed) {
+    const std::string plain = std::string(100000, 'a') + testkit::randomBytes(5000, 4);
+    client->send(partFrame({"res/data.json", 1, 1, compressed(plain), true, plain.size()}));
+    expectAnswer("res/data.json", 0, 0);
+    EXPECT_EQ(pushed("res/data.json"), plain);
+}
+
+// A part that does not decompress is answered with 2 and zlib's code; the rest of that file is
+// dropped until its next first part.
+TEST_F(FilePushServer, BadZlibIsAnsweredAndTheFilesLaterPartsDropped) {
+    client->send(partFrame({"broken.bin", 1, 2, "not zlib at all", true, 100}));
+    client->send(partFrame({"broken.bin", 2, 2, "tail"}));
+    client->send(partFrame({"fine.txt", 1, 1, "ok"}));
+    expectAnswer("broken.bin", 2, Z_DATA_ERROR);
+    expectAnswer("fine.txt", 0, 0);
+    EXPECT_NE(access((pushArea() + "broken.bin").c_str(), F_OK), 0);
+    client->send(partFrame({"broken.bin", 1, 1, compressed("again"), true, 5}));
+    expectAnswer("broken.bin", 0, 0);
+    EXPECT_EQ(pushed("broken.bin"), "again");
+}
+
+TEST_F(FilePushServer, SizeZeroMakesAnEmptyFile) {
+    testkit::writeFileAtomically(folder.path() + "old.txt", "x");
+    client->send(partFrame({"empty.txt", 1, 1, ""}));
+    expectAnswer("empty.txt", 0, 0);
+    struct stat info {};
+    ASSERT_EQ(stat((pushArea() + "empty.txt").c_str(), &info), 0);
+    EXPECT_EQ(info.st_size, 0);
+}
+
+// Twelve bytes that are not the frame mark are dropped as a block.
+TEST_F(FilePushServer, GarbageBeforeTheFrameIsSkipped) {
+    client->send("garbage-byte" + partFrame({"a.txt", 1, 1, "A"}));
+    expectAnswer("a.txt", 0, 0);
+    EXPECT_EQ(pushed("a.txt"), "A");
+}
+
+TEST_F(FilePushServer, NamesLeavingThePushAreaAreRefused) {
+    const std::string outside = folder.path() + "outside/";
+    ASSERT_EQ(mkdir(outside.c_str(), 0755), 0);
+    ASSERT_EQ(mkdir(pushArea().c_str(), 0755), 0);
+    ASSERT_EQ(symlink(outside.c_str(), (pushArea() + "link").c_str()), 0);
+    const char* names[] = {"../escape.txt", "a/../../escape.txt", "..", "/tmp/escape.txt", "a\\..\\escape.txt",
+                           "link/escape.txt"};
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        client->send(partFrame({name, 1, 1, "hostile"}));
+        expectAnswer(name, 3, EACCES);
+    }
+    EXPECT_NE(access((folder.path() + "escape.txt").c_str(), F_OK), 0);
+    EXPECT_NE(access((outside + "escape.txt").c_str(), F_OK), 0);
+    EXPECT_NE(access("/tmp/escape.txt", F_OK), 0);
+}
+
+// Sizes beyond the limits are refused before anything is allocated: a part size loses the
+// framing, so the connection ends (and the next one is served); a decompressed size is answered.
+TEST_F(FilePushServer, OversizeHeadersAreRefused) {
+    client->send(partFrame({"huge.bin", 1, 1, "", true, FileServer::kMaxPlainSize + 1, 0, 10}) +
+                 std::string(10, 'z'));
+    expectAnswer("huge.bin", 2, Z_MEM_ERROR);
+
+    client->send(partFrame({"huge.bin", 1, 1, "", false, 0, 0, UINT64_MAX - 1}));
+    EXPECT_TRUE(client->closedWithin(std::chrono::seconds(5)));
+
+    client = std::make_unique<LoopbackClient>(FileServer::getInstance()->getListenPort());
+    client->send(partFrame({std::string(FileServer::kMaxPathLength + 1, 'n'), 1, 1, "x"}));
+    EXPECT_TRUE(client->closedWithin(std::chrono::seconds(5)));
+
+    client = std::make_unique<LoopbackClient>(FileServer::getInstance()->getListenPort());
+    client->send(frameOf("\x0a\x03" "abc"));  // a path and nothing else: required fields missing
+    EXPECT_TRUE(client->closedWithin(std::chrono::seconds(5)));
+
+    client = std::make_unique<LoopbackClient>(FileServer::getInstance()->getListenPort());
+    client->send(partFrame({"next.txt", 1, 1, "served"}));
+    expectAnswer("next.txt", 0, 0);
+    EXPECT_NE(access((pushArea() + "huge.bin").c_str(), F_OK), 0);
+}
+
+TEST_F(FilePushServer, AClosingPeerEndsTheConnectionQuietly) {
+    client->send("RuntimeSe");
+    client.reset();
+    client = std::make_unique<LoopbackClient>(FileServer::getInstance()->getListenPort());
+    client->send(partFrame({"b.txt", 1, 1, "B"}));
+    expectAnswer("b.txt", 0, 0);
+}
+
+TEST(FilePushFileInfo, SavedAtomicallyAndRestoredAfterARestart) {
+    testkit::TempFolder folder("zant-push-info");
+    cocos2d::FileUtils::getInstance()->setWritablePath(folder.path());
+    FileServer::getInstance()->setFileTime("a.lua", 18446744073709551615ull);
+    FileServer::getInstance()->setFileTime("a.lua", 7);
+    FileServer::getInstance()->setFileTime("b.lua", 8);
+    EXPECT_TRUE(FileServer::getInstance()->removeFileInfo("b.lua"));
+    EXPECT_FALSE(FileServer::getInstance()->removeFileInfo("b.lua"));
+    FileServer::getInstance()->saveFileInfo();
+    EXPECT_EQ(testkit::readFile(folder.path() + "debugruntime/fileinfo_debug.json"), "{\"a.lua\":\"7\"}");
+    FileServer::destroyInstance();
+
+    FileServer::getInstance()->loadFileInfo();
+    rapidjson::Document copy;
+    EXPECT_STREQ(FileServer::getInstance()->copyFileInfo(copy.GetAllocator())["a.lua"].GetString(), "7");
+    EXPECT_TRUE(cocos2d::Director::getInstance()->getScheduler()->isScheduled("fileinfo", FileServer::getInstance()));
+    FileServer::destroyInstance();
+
+    // A file that is not an object gives an empty map.
+    testkit::writeFileAtomically(folder.path() + "debugruntime/fileinfo_debug.json", "[1,2]");
+    FileServer::getInstance()->loadFileInfo();
+    EXPECT_EQ(FileServer::getInstance()->copyFileInfo(copy.GetAllocator()).MemberCount(), 0u);
+    FileServer::destroyInstance();
+    cocos2d::FileUtils::getInstance()->setWritablePath("");
+}
+
+TEST(FilePushNames, SafeNames) {
+    const std::pair<const char*, bool> cases[] = {
+        {"a.lua", true},      {"src/a/b.lua", true}, {"..a/b..", true}, {"", false},  {"/a", false},
+        {"a/../b", false},    {"..", false},         {"a/..", false},   {"a\\b", false},
+    };
+    for (const auto& entry : cases)
+        EXPECT_EQ(FileServer::isSafeName(entry.first), entry.second) << entry.first;
+    EXPECT_FALSE(FileServer::isSafeName(std::string("a\0b", 3)));
+}
+
+} // namespace
