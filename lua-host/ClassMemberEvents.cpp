@@ -170,12 +170,76 @@ int toluafix_getcfunction(lua_State* L) {
     return 0;
 }
 
+namespace {
+
+// tolua++'s "__index" and "__gc" events take argument 1 for one of its objects (a full user data
+// holding an address) and count on the two arguments the Lua VM passes: a script calling them
+// directly with other values made them read through a null pointer or past the stack top.
+
+// Raises unless the value at 1 is a full user data big enough to hold an object's address.
+void check_object_argument(lua_State* L, const char* event, bool tableAllowed) {
+    const int type = lua_type(L, 1);
+    if (type == LUA_TUSERDATA ? lua_objlen(L, 1) >= sizeof(void*) : tableAllowed && type == LUA_TTABLE)
+        return;
+    luaL_error(L, "bad argument #1 to '%s' (%s expected, got %s)", event,
+               tableAllowed ? "object or class" : "object", luaL_typename(L, 1));
+}
+
+// Runs tolua++'s event kept at upvalue 1 on the arguments as they stand. A C function without
+// upvalues is called in place: "__index" runs for every method lookup, and a call through Lua
+// would cost each one. Anything else is called through Lua so that it sees its own upvalues.
+int run_tolua_event(lua_State* L) {
+    if (lua_toboolean(L, lua_upvalueindex(2)))
+        return lua_tocfunction(L, lua_upvalueindex(1))(L);
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_insert(L, 1);
+    lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
+    return lua_gettop(L);
+}
+
+int checked_index_event(lua_State* L) {
+    lua_settop(L, 2);
+    check_object_argument(L, "__index", true);
+    return run_tolua_event(L);
+}
+
+int checked_gc_event(lua_State* L) {
+    lua_settop(L, 1);
+    check_object_argument(L, "__gc", false);
+    return run_tolua_event(L);
+}
+
+bool has_upvalues(lua_State* L, int index) {
+    if (!lua_getupvalue(L, index, 1))
+        return false;
+    lua_pop(L, 1);
+    return true;
+}
+
+// Replaces the event `name` of the metatable on top of the stack by `check` in front of it.
+void put_check_in_front(lua_State* L, const char* name, lua_CFunction check) {
+    lua_pushstring(L, name);
+    lua_pushstring(L, name);
+    lua_rawget(L, -3);  /* mt name event */
+    if (!lua_isfunction(L, -1)) {
+        lua_pop(L, 2);
+        return;
+    }
+    lua_pushboolean(L, lua_iscfunction(L, -1) && !has_upvalues(L, -1));
+    lua_pushcclosure(L, check, 2);
+    lua_rawset(L, -3);
+}
+
+} // namespace
+
 // tolua++ builds every class metatable through tolua_classevents; the link wraps it so each one
-// also gets our "__newindex" event.
+// also gets our "__newindex" event and argument checks in front of tolua++'s "__index" and "__gc".
 extern "C" void __real_tolua_classevents(lua_State* L);
 extern "C" void __wrap_tolua_classevents(lua_State* L) {
     __real_tolua_classevents(L);
     lua_pushstring(L, "__newindex");
     lua_pushcfunction(L, class_newindex_metamethod);
     lua_rawset(L, -3);
+    put_check_in_front(L, "__index", checked_index_event);
+    put_check_in_front(L, "__gc", checked_gc_event);
 }

@@ -119,7 +119,7 @@ void set_text_field(lua_State* L, const char* key, const std::string& value) {
 }
 
 bool NestingPath::enter(lua_State* L, const void* node, int slots) {
-    if (_nodes.size() >= kMaxDepth || !lua_checkstack(L, slots))
+    if (_nodes.size() >= kMaxDepth || !countElement() || !lua_checkstack(L, slots))
         return false;
     if (node && std::find(_nodes.begin(), _nodes.end(), node) != _nodes.end())
         return false;

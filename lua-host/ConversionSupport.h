@@ -129,16 +129,24 @@ bool read_present_field(lua_State* L, int table, const char* key, T* out,
 // The tables (or native containers) on the path of one recursive conversion. Entering a node
 // that is already on the path (a cycle), going deeper than kMaxDepth, or running out of Lua
 // stack space refuses, so a recursive conversion ends instead of exhausting either stack.
+// The whole conversion also has a budget of kMaxElements nodes and elements: a table shared
+// along many paths (each level naming the next one twice, 30 levels down) is read once per
+// path, and without the budget that is billions of reads.
 class NestingPath {
 public:
     static constexpr std::size_t kMaxDepth = 100;
+    static constexpr std::size_t kMaxElements = 200000;
 
-    // Enters `node`, needing `slots` more Lua stack values at this level; false when refused.
+    // Enters `node` (counted against the budget), needing `slots` more Lua stack values at this
+    // level; false when refused.
     bool enter(lua_State* L, const void* node, int slots);
     void leave() { _nodes.pop_back(); }
+    // Counts one element read; false once the budget is spent.
+    bool countElement() { return ++_elements <= kMaxElements; }
 
 private:
     std::vector<const void*> _nodes;
+    std::size_t _elements = 0;
 };
 
 // Holds one entered node of a NestingPath for a scope.

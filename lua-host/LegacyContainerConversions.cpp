@@ -150,6 +150,8 @@ public:
         if (!array)
             return false;
         for (int i = 1; i <= length; ++i) {
+            if (!_path.countElement())
+                return false;
             Field element(_L, index, i);
             Ref* object = nullptr;
             const Outcome outcome = readElement(element.index(), &object);
@@ -169,6 +171,10 @@ public:
         __Dictionary* dictionary = nullptr;
         lua_pushnil(_L);
         while (lua_next(_L, index) != 0) {
+            if (!_path.countElement()) {
+                lua_pop(_L, 2);  /* value and key: the traversal ends here */
+                return false;
+            }
             if (!is_text(_L, -2)) {
                 lua_pop(_L, 1);
                 continue;

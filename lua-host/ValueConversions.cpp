@@ -50,6 +50,8 @@ public:
             return false;
         const int length = static_cast<int>(lua_objlen(_L, index));
         for (int i = 1; i <= length; ++i) {
+            if (!_path.countElement())
+                return false;
             Field element(_L, index, i);
             Value value;
             const Outcome outcome = readAny(element.index(), &value);
@@ -70,7 +72,9 @@ public:
         lua_pushnil(_L);
         while (lua_next(_L, index) != 0) {
             Value value;
-            const Outcome outcome = is_text(_L, -2) ? readAny(lua_gettop(_L), &value) : Outcome::Skipped;
+            const Outcome outcome = !_path.countElement() ? Outcome::Refused
+                                    : is_text(_L, -2)     ? readAny(lua_gettop(_L), &value)
+                                                          : Outcome::Skipped;
             if (outcome == Outcome::Refused) {
                 lua_pop(_L, 2);  /* value and key: the traversal ends here */
                 return false;

@@ -9,8 +9,10 @@
 // table (also {}) a map; numbers read as doubles; functions, user data and nil are skipped.
 //
 // Readers never raise and leave the Lua stack as they found it. Nesting is followed to
-// lua_conversion::NestingPath::kMaxDepth levels; a table that contains itself, a deeper nesting
-// or a Lua stack that cannot grow makes the whole read answer false with `out` untouched.
+// lua_conversion::NestingPath::kMaxDepth levels; a table that contains itself, a deeper nesting,
+// more than NestingPath::kMaxElements tables and elements in all (shared tables counted each time
+// they are reached) or a Lua stack that cannot grow makes the whole read answer false with `out`
+// untouched.
 
 #include "engine/base/Value.h"
 

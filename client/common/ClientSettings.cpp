@@ -1,10 +1,9 @@
 #include "client/common/ClientSettings.h"
 
 #include "client/common/ClientSettingsDefaults.h"
+#include "engine/base/JsonParse.h"
 #include "engine/base/Log.h"
 #include "os/ExecutablePath.h"
-
-#include <rapidjson/document.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -79,8 +78,7 @@ bool ClientSettings::loadFile(const std::string& path) {
     if (!readWholeFile(path, contents))
         return false;
     rapidjson::Document document;
-    document.Parse(contents.data(), contents.size());
-    if (document.HasParseError() || !document.IsObject()) {
+    if (!cocos2d::parseJson(document, contents) || !document.IsObject()) {
         cocos2d::log("%s: not a JSON object, settings unchanged", path.c_str());
         return false;
     }

@@ -6,6 +6,7 @@
 #include "client/common/SplitString.h"
 #include "client/updater/UpdaterOutput.h"
 #include "engine/base/Director.h"
+#include "engine/base/JsonParse.h"
 #include "engine/base/Log.h"
 #include "engine/base/Scheduler.h"
 #include "engine/network/HttpClient.h"
@@ -132,9 +133,8 @@ void AutoUpdate::onGatewayResponse(HttpResponse* response) {
     }
     const std::vector<char>& body = *response->getResponseData();
     rapidjson::Document document;
-    document.Parse(body.empty() ? "" : body.data(), body.size());
-    if (document.HasParseError()) {
-        cocos2d::log("jsonerr:%d. url:%s", static_cast<int>(document.GetParseError()), _gatewayUrl.c_str());
+    if (const cocos2d::JsonParseResult parsed = cocos2d::parseJson(document, body.data(), body.size()); !parsed) {
+        cocos2d::log("jsonerr:%d. url:%s", static_cast<int>(parsed.code), _gatewayUrl.c_str());
         showAlert(_texts.get("gwerr_json"), retry);
         return;
     }

@@ -1,5 +1,6 @@
 #include "client/update-scene/UpdateTexts.h"
 
+#include "engine/base/JsonParse.h"
 #include "engine/base/Log.h"
 
 #include <rapidjson/document.h>
@@ -65,9 +66,8 @@ const char* UpdateTexts::languageCodeFor(const std::string& locale) {
 
 void UpdateTexts::loadLanguage(const std::string& json, const std::string& locale) {
     rapidjson::Document document;
-    document.Parse(json.c_str(), json.size());
-    if (document.HasParseError()) {
-        cocos2d::log("lang.json jsonerr: %d", static_cast<int>(document.GetParseError()));
+    if (const cocos2d::JsonParseResult parsed = cocos2d::parseJson(document, json); !parsed) {
+        cocos2d::log("lang.json jsonerr: %d", static_cast<int>(parsed.code));
         return;
     }
     const char* code = languageCodeFor(locale);

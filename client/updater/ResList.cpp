@@ -1,6 +1,6 @@
 #include "client/updater/ResList.h"
 
-#include <rapidjson/document.h>
+#include "engine/base/JsonParse.h"
 
 namespace zant {
 
@@ -37,9 +37,8 @@ bool isPlainFileName(const std::string& name) {
 
 ResListStatus parseResList(const char* body, size_t length, ResList& list, int& jsonError) {
     rapidjson::Document document;
-    document.Parse(body, length);
-    if (document.HasParseError()) {
-        jsonError = static_cast<int>(document.GetParseError());
+    if (const cocos2d::JsonParseResult parsed = cocos2d::parseJson(document, body, length); !parsed) {
+        jsonError = static_cast<int>(parsed.code);
         return ResListStatus::JsonError;
     }
     if (!document.IsObject())

@@ -1,6 +1,6 @@
 #include "client/webview/IdTokenNonce.h"
 
-#include <rapidjson/document.h>
+#include "engine/base/JsonParse.h"
 
 #include <algorithm>
 
@@ -43,8 +43,7 @@ bool idTokenCarriesNonce(const std::string& idToken, const std::string& nonce) {
     if (!payloadPart(idToken, payload) || payload.empty() || !base64UrlDecode(payload, json))
         return false;
     rapidjson::Document document;
-    document.Parse(json.data(), json.size());
-    if (document.HasParseError() || !document.IsObject())
+    if (!cocos2d::parseJson(document, json) || !document.IsObject())
         return false;
     const auto member = document.FindMember("nonce");
     if (member == document.MemberEnd() || !member->value.IsString())

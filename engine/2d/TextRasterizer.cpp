@@ -3,6 +3,7 @@
 #include "engine/base/Utf8.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/renderer/Renderer.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -205,14 +206,28 @@ void wrapParagraph(const std::u32string& paragraph, float maxWidth, Advances& ad
     }
 }
 
+// A block is refused before any pixel of it is allocated when it could not become a texture: a
+// script asking for a 100000-point font would otherwise have gigabytes allocated.
+bool fitsTexture(const char* what, float width, float height) {
+    const float maxSize = float(Renderer::getMaxTextureSize());
+    if (width <= maxSize && height <= maxSize) // false for NaN too
+        return true;
+    log("Label: %s of %gx%g pixels exceeds the maximum texture size %d", what, double(width), double(height),
+        Renderer::getMaxTextureSize());
+    return false;
+}
+
 bool layOut(const std::u32string& text, const TextStyle& style, Block* block) {
+    const float glyphSide = style.fontSize + 2.0f * float(std::max(0, style.outlineSize));
+    if (!fitsTexture("a glyph", glyphSide, glyphSide))
+        return false;
     const std::string fontFile = TextRasterizer::resolveFontFile(style.fontName);
     if (fontFile.empty())
         return false;
     FT_Face face = FontLibrary::instance().face(fontFile);
     if (!face)
         return false;
-    const FT_UInt pixels = FT_UInt(std::max(1L, std::lround(style.fontSize)));
+    const FT_UInt pixels = FT_UInt(std::lround(std::max(1.0f, style.fontSize)));
     if (FT_Set_Pixel_Sizes(face, 0, pixels) != 0)
         return false;
 
@@ -241,7 +256,8 @@ bool layOut(const std::u32string& text, const TextStyle& style, Block* block) {
     block->boxWidth = style.dimensions.width > 0.0f ? style.dimensions.width : widest;
     block->boxHeight = style.dimensions.height > 0.0f ? style.dimensions.height
                                                        : block->lineHeight * float(block->lines.size());
-    return true;
+    return fitsTexture("the text", block->boxWidth + 2.0f * float(block->margin),
+                       block->boxHeight + 2.0f * float(block->margin));
 }
 
 // Coverage of the fill and of the outline, one byte per pixel, before colouring.

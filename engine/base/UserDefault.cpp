@@ -4,6 +4,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include "engine/base/JsonParse.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 
@@ -44,8 +45,7 @@ void UserDefault::load() {
     if (text.empty())
         return;
     rapidjson::Document document;
-    document.Parse(text.data(), text.size());
-    if (document.HasParseError() || !document.IsObject()) {
+    if (!parseJson(document, text) || !document.IsObject()) {
         log("UserDefault: %s is not a JSON object, starting empty", getFilePath().c_str());
         return;
     }

@@ -93,6 +93,19 @@ GLView* Renderer::currentGLView() {
 
 unsigned int Renderer::getContextGeneration() { return contextGeneration; }
 
+int Renderer::getMaxTextureSize() {
+    static unsigned int askedGeneration = 0;
+    static int maxSize = kFallbackMaxTextureSize;
+    if (contextGeneration != 0 && askedGeneration != contextGeneration && glfwGetCurrentContext()) {
+        GLint reported = 0;
+        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &reported);
+        if (reported > 0)
+            maxSize = reported;
+        askedGeneration = contextGeneration;
+    }
+    return maxSize;
+}
+
 bool Renderer::readPixels(std::vector<unsigned char>& rgba, int& width, int& height) {
     GLView* view = currentGLView();
     if (!view)

@@ -54,6 +54,12 @@ public:
     // made under an older number are gone and must be made again.
     static unsigned int getContextGeneration();
 
+    // The largest texture side in pixels: what the GL context reports (asked once per context),
+    // or, before any context exists, kFallbackMaxTextureSize. Anything that makes a texture
+    // refuses larger sizes before it allocates pixels for them.
+    static int getMaxTextureSize();
+    static constexpr int kFallbackMaxTextureSize = 16384;
+
 private:
     void runQueue(GLView* view);
     void runPostRenderCallbacks(bool glReady);

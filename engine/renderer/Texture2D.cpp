@@ -71,6 +71,11 @@ bool Texture2D::initWithData(const void* data, ssize_t dataLen, PixelFormat pixe
         log("Texture2D: refused empty texture data");
         return false;
     }
+    const int maxSize = Renderer::getMaxTextureSize();
+    if (pixelsWide > maxSize || pixelsHigh > maxSize) {
+        log("Texture2D: %dx%d pixels exceed the maximum texture size %d", pixelsWide, pixelsHigh, maxSize);
+        return false;
+    }
     const size_t pixels = size_t(pixelsWide) * size_t(pixelsHigh);
     if (dataLen < 0 || size_t(dataLen) < pixels * bytesPerPixel(pixelFormat)) {
         log("Texture2D: %ld bytes do not cover %dx%d pixels", long(dataLen), pixelsWide, pixelsHigh);

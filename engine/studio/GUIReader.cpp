@@ -1,12 +1,12 @@
 #include "engine/studio/GUIReader.h"
 
+#include "engine/base/JsonParse.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/studio/WidgetFields.h"
 #include "engine/ui/Widget.h"
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 
 #include <cstring>
 
@@ -133,11 +133,9 @@ Widget* GUIReader::widgetFromJsonFile(const char* fileName) {
 Widget* GUIReader::widgetFromJsonString(const std::string& json, const std::string& sourceName) {
     TreeReader reader(sourceName);
     rapidjson::Document document;
-    // Iterative parsing: nesting depth in the file cannot exhaust the stack.
-    document.Parse<rapidjson::kParseIterativeFlag>(json.data(), json.size());
-    if (document.HasParseError()) {
-        log("GUIReader: %s: not valid JSON: %s (at byte %zu)", sourceName.c_str(),
-            rapidjson::GetParseError_En(document.GetParseError()), document.GetErrorOffset());
+    if (const cocos2d::JsonParseResult parsed = cocos2d::parseJson(document, json); !parsed) {
+        log("GUIReader: %s: not valid JSON: %s (at byte %zu)", sourceName.c_str(), parsed.message().c_str(),
+            parsed.offset);
         return nullptr;
     }
     if (!checkHeader(document, reader))

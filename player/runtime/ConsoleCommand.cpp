@@ -1,5 +1,6 @@
 #include "player/runtime/ConsoleCommand.h"
 
+#include "engine/base/JsonParse.h"
 #include "engine/base/Console.h"
 #include "engine/base/Director.h"
 #include "engine/base/Scheduler.h"
@@ -71,8 +72,7 @@ void ConsoleCommand::handleRequest(const std::string& text, int fd) {
 
 bool ConsoleCommand::makeReply(const std::string& text, rapidjson::Document& reply) {
     rapidjson::Document request;
-    request.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
-    if (request.HasParseError() || !request.IsObject())
+    if (!cocos2d::parseJson(request, text) || !request.IsObject())
         return false;
     const auto cmd = request.FindMember("cmd");
     if (cmd == request.MemberEnd() || !cmd->value.IsString())

@@ -1,5 +1,6 @@
 #include "player/runtime/FileServer.h"
 
+#include "engine/base/JsonParse.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/base/Scheduler.h"
@@ -165,9 +166,9 @@ void FileServer::loadFileInfo() {
         std::lock_guard<std::mutex> lock(_fileInfoMutex);
         if (size > 0 && static_cast<size_t>(size) <= kMaxFileInfoSize) {
             const std::string text = files->getStringFromFile(path);
-            _fileInfo.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
+            cocos2d::parseJson(_fileInfo, text);
         }
-        if (_fileInfo.HasParseError() || !_fileInfo.IsObject())
+        if (!_fileInfo.IsObject())
             _fileInfo.SetObject();
     }
     cocos2d::Director::getInstance()->getScheduler()->schedule([this](float) { saveFileInfo(); }, this, 5.0f,

@@ -1,7 +1,6 @@
 #include "player/settings/MenuStringTable.h"
 
-#include <rapidjson/document.h>
-
+#include "engine/base/JsonParse.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 
@@ -36,10 +35,9 @@ void MenuStringTable::loadOnce()
         return;
     }
     rapidjson::Document document;
-    document.Parse(text.c_str(), text.size());
-    if (document.HasParseError()) {
+    if (const cocos2d::JsonParseResult parsed = cocos2d::parseJson(document, text); !parsed) {
         cocos2d::log("[WARNING]:read json file %s failed because of %d", _fileName.c_str(),
-            static_cast<int>(document.GetParseError()));
+            static_cast<int>(parsed.code));
         return;
     }
     _document->Swap(document);

@@ -3,8 +3,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include <rapidjson/document.h>
-
+#include "engine/base/JsonParse.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 
@@ -92,10 +91,8 @@ void RuntimeConfigFile::load(const std::string& path)
         return;
     }
     rapidjson::Document document;
-    document.Parse(text.c_str(), text.size());
-    if (document.HasParseError()) {
-        cocos2d::log("read json file %s failed because of %d", filePath.c_str(),
-            static_cast<int>(document.GetParseError()));
+    if (const cocos2d::JsonParseResult parsed = cocos2d::parseJson(document, text); !parsed) {
+        cocos2d::log("read json file %s failed because of %d", filePath.c_str(), static_cast<int>(parsed.code));
         return;
     }
     _document->Swap(document);

@@ -10,6 +10,7 @@
 #include "engine/ui/Helper.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
+#include "tests/kit/DeepJson.h"
 #include "tests/kit/FaultServer.h"
 
 using namespace autoupdatetest;
@@ -103,6 +104,7 @@ TEST(AutoUpdateGateway, AnswersSkipOrAlert) {
         {"JSON but not an object", FaultReply::ok("[1, 2]"), nullptr, "gateway no 'Res'. skip update."},
         {"not JSON", FaultReply::ok("<html>busy</html>"), "BAD ANSWER", "jsonerr:"},
         {"empty body", FaultReply::ok(""), "BAD ANSWER", "jsonerr:"},
+        {"nested 200000 deep", FaultReply::ok(testkit::deepJson(200000)), "BAD ANSWER", "jsonerr:16."},
         {"server error", FaultReply::withStatus(500, "oops"), "NO NETWORK", "rc:500"},
     };
     for (const AnswerCase& c : cases) {

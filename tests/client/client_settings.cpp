@@ -1,6 +1,7 @@
 #include "client/common/ClientSettings.h"
 
 #include "client/common/ClientSettingsDefaults.h"
+#include "tests/kit/DeepJson.h"
 #include "tests/kit/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -35,10 +36,12 @@ TEST_F(ClientSettingsTest, FileReplacesStringMembersOnly) {
 
 TEST_F(ClientSettingsTest, UnreadableOrMalformedFileChangesNothing) {
     settings->set("patchServerHost", "kept.test");
-    for (const char* text : {"", "not json", "[\"patchServerHost\", \"x\"]", "{\"patchServerHost\": \"x\""}) {
+    const std::string texts[] = {"", "not json", "[\"patchServerHost\", \"x\"]", "{\"patchServerHost\": \"x\"",
+        testkit::deepJson(200000)};
+    for (const std::string& text : texts) {
         const std::string path = folder.write("bad.json", text);
-        EXPECT_FALSE(settings->loadFile(path)) << text;
-        EXPECT_EQ(zant::patchServerHost(), "kept.test") << text;
+        EXPECT_FALSE(settings->loadFile(path)) << text.substr(0, 40);
+        EXPECT_EQ(zant::patchServerHost(), "kept.test") << text.substr(0, 40);
     }
     EXPECT_FALSE(settings->loadFile(folder.path() + "missing.json"));
 }

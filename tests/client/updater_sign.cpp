@@ -2,6 +2,7 @@
 // list can fail (all ending in onNoUpdate).
 #include "tests/client/updater_support.h"
 
+#include "tests/kit/DeepJson.h"
 #include "tests/kit/FaultServer.h"
 #include "tests/kit/LogCapture.h"
 
@@ -180,6 +181,7 @@ TEST_F(SignTest, EveryListFailureEndsInNoUpdate) {
         {"cut body", testkit::FaultReply::cutHalf(entry("a.zip")), "URL '"},
         {"empty body", testkit::FaultReply::ok(""), "list.json jsonerr: 1"},
         {"not JSON", testkit::FaultReply::ok("<html>"), "list.json jsonerr: "},
+        {"nested 200000 deep", testkit::FaultReply::ok(testkit::deepJson(200000)), "list.json jsonerr: 16"},
         {"array", testkit::FaultReply::ok("[1,2]"), "remote list.json formate error!"},
         {"no sign", testkit::FaultReply::ok("{\"xlist\":[]}"), "remote list.json formate error!"},
         {"no xlist", testkit::FaultReply::ok("{\"sign\":\"abc\"}"), "remote list.json formate error!"},

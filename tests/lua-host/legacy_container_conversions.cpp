@@ -159,6 +159,18 @@ TEST_F(LegacyContainerConversions, CyclicTablesAnswerFalse) {
     EXPECT_EQ(nullptr, dictionary);
 }
 
+// Each level names the next one twice: 2^30 paths, stopped by the element budget.
+TEST_F(LegacyContainerConversions, SharedTablesStopAtTheElementBudget) {
+    ASSERT_EQ("", run("local t = {1} for i = 1, 30 do t = {t, t} end shared30 = t "
+                      "local m = {x = 1} for i = 1, 30 do m = {a = m, b = m} end sharedMap30 = m"));
+    __Array* array = nullptr;
+    __Dictionary* dictionary = nullptr;
+    EXPECT_FALSE(readLua("shared30", [&](int i) { return read_array_object(L, i, &array); }));
+    EXPECT_FALSE(readLua("sharedMap30", [&](int i) { return read_dictionary_object(L, i, &dictionary); }));
+    EXPECT_EQ(nullptr, array);
+    EXPECT_EQ(nullptr, dictionary);
+}
+
 TEST_F(LegacyContainerConversions, VariadicArguments) {
     ASSERT_EQ(0, top) << "the arguments must sit at 1, 2, 3 ..";
     lua_pushnil(L);  // the receiver's place

@@ -166,6 +166,24 @@ TEST_F(ValueConversions, CyclesAndDeepNestingAnswerFalseWithOutUntouched) {
     EXPECT_TRUE(readLua("fine", [&](int i) { return read_value(L, i, &fine); }));
 }
 
+// Each level names the next one twice: 2^30 paths through 31 tables.
+TEST_F(ValueConversions, SharedTablesStopAtTheElementBudget) {
+    ASSERT_EQ("", run("local t = {1} for i = 1, 30 do t = {t, t} end shared30 = t "
+                      "local m = {x = 1} for i = 1, 30 do m = {a = m, b = m} end sharedMap30 = m "
+                      "big = {} for i = 1, 100000 do big[i] = i end"));
+    for (const char* refused : {"shared30", "sharedMap30", "{shared30}"}) {
+        Value value(5);
+        ValueMap map{{"kept", Value(1)}};
+        EXPECT_FALSE(readLua(refused, [&](int i) { return read_value(L, i, &value); })) << refused;
+        EXPECT_FALSE(readLua(refused, [&](int i) { return read_value_map(L, i, &map, "t"); })) << refused;
+        EXPECT_EQ(Value(5), value) << refused;
+        EXPECT_EQ(1u, map.size()) << refused;
+    }
+    ValueVector big;
+    EXPECT_TRUE(readLua("big", [&](int i) { return read_value_vector(L, i, &big); }));
+    EXPECT_EQ(100000u, big.size());
+}
+
 TEST_F(ValueConversions, DeepValuesPushOneValueCutAtTheLimit) {
     Value deep(ValueVector{Value(1)});
     for (int i = 0; i < 300; ++i)

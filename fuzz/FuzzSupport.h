@@ -1,0 +1,25 @@
+#pragma once
+
+// Shared pieces of the fuzz targets: the input as text, and a scratch folder of the process's
+// own for readers that only take a file.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace fuzz {
+
+inline std::string textOf(const uint8_t* data, std::size_t size) {
+    return std::string(reinterpret_cast<const char*>(data), size);
+}
+
+// A folder made once per process (removed at exit), ending in '/'.
+const std::string& scratchFolder();
+
+// Writes the bytes to scratchFolder() + name and answers the full path.
+std::string writeScratchFile(const std::string& name, const std::string& bytes);
+
+// Silences the engine log: a fuzzer runs millions of inputs, most of them logged as refused.
+void quietLog();
+
+} // namespace fuzz
