@@ -1,0 +1,25 @@
+#include "os/DialogBackend.h"
+
+namespace zant {
+namespace os {
+
+namespace {
+
+// Never destroyed at exit: tearing a toolkit down from static destructors is not safe.
+DialogBackend* processBackend = nullptr;
+
+} // namespace
+
+DialogBackend* dialogBackend() {
+    if (!processBackend)
+        processBackend = makeGtkDialogBackend().release();
+    return processBackend;
+}
+
+void setDialogBackend(std::unique_ptr<DialogBackend> backend) {
+    delete processBackend;
+    processBackend = backend.release();
+}
+
+} // namespace os
+} // namespace zant
