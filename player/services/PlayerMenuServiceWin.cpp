@@ -99,7 +99,12 @@ PlayerMenuServiceWin::PlayerMenuServiceWin(GLFWwindow* window)
     model->setWindowMenu(window, _root->_menu);
 }
 
-PlayerMenuServiceWin::~PlayerMenuServiceWin() { _root->release(); }
+// Parents and children hold each other: the tree is let go of from the leaves up. Items that
+// someone else still holds keep their parents (and the root with its menu) until they go.
+PlayerMenuServiceWin::~PlayerMenuServiceWin() {
+    releaseChildren(_root);
+    _root->release();
+}
 
 PlayerMenuItem* PlayerMenuServiceWin::addItem(const std::string& menuId, const std::string& title) {
     return addItem(menuId, title, "", 9999);
@@ -230,6 +235,12 @@ bool PlayerMenuServiceWin::removeItemInternal(PlayerMenuItemWin* item, bool renu
         renumberChildren(parent);
     model->drawMenuBar(_window);
     return true;
+}
+
+void PlayerMenuServiceWin::releaseChildren(PlayerMenuItemWin* item) {
+    for (PlayerMenuItemWin* child : item->_children)
+        releaseChildren(child);
+    item->_children.clear();
 }
 
 void PlayerMenuServiceWin::renumberChildren(PlayerMenuItemWin* parent) {

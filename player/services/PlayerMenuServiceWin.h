@@ -66,6 +66,7 @@ private:
     bool giveSubMenu(PlayerMenuItemWin* parent);
     bool removeItemInternal(PlayerMenuItemWin* item, bool renumber);
     static void renumberChildren(PlayerMenuItemWin* parent);
+    static void releaseChildren(PlayerMenuItemWin* item);
 
     GLFWwindow* _window;
     bool _menuBarEnabled = true;
