@@ -174,6 +174,9 @@ public:
             gdk_set_allowed_backends("x11");
         }
         _loaded = gtk_init_check(nullptr, nullptr);
+        // Files chosen in the player's dialogs are not added to the user's recent files.
+        if (_loaded)
+            g_object_set(gtk_settings_get_default(), "gtk-recent-files-enabled", FALSE, nullptr);
         return _loaded;
     }
 
