@@ -195,8 +195,12 @@ public:
         // Yes or No must be answered.
         if (buttons == MessageBoxButtons::YesNo) {
             gtk_window_set_deletable(GTK_WINDOW(dialog), FALSE);
+            // Neither the window system's close nor Escape (the dialog's "close") ends it.
             g_signal_connect(dialog, "delete-event", G_CALLBACK(gtk_true), nullptr);
-            g_signal_connect(dialog, "close", G_CALLBACK(g_signal_stop_emission_by_name), nullptr);
+            g_signal_connect(dialog, "close", G_CALLBACK(+[](GtkDialog* self, gpointer) {
+                                 g_signal_stop_emission_by_name(self, "close");
+                             }),
+                             nullptr);
         }
         return answerOf(runModal(dialog, owner), buttons);
     }

@@ -125,14 +125,17 @@ protected:
 struct BoxCase {
     const char* name;
     int buttons;
-    guint keyval;
+    std::vector<guint> keyvals;
     int result;
 };
 
 class GtkMessageBox : public GtkDialogs, public testing::WithParamInterface<BoxCase> {};
 
 TEST_P(GtkMessageBox, AnsweredByKeys) {
-    DialogAnswerer answerer({key(GetParam().keyval)});
+    std::vector<Step> steps;
+    for (const guint keyval : GetParam().keyvals)
+        steps.push_back(key(keyval));
+    DialogAnswerer answerer(steps);
     const int result = player->getMessageBoxService()->showMessageBox("Question", "Go on?", GetParam().buttons);
     EXPECT_FALSE(answerer.timedOut());
     EXPECT_TRUE(answerer.allSent());
@@ -141,11 +144,12 @@ TEST_P(GtkMessageBox, AnsweredByKeys) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, GtkMessageBox,
-                         testing::Values(BoxCase{"OkOnlyWithReturn", 7, GDK_KEY_Return, 0},
-                                         BoxCase{"OkOnlyClosedWithEscape", 0, GDK_KEY_Escape, 0},
-                                         BoxCase{"YesIsTheDefault", 2, GDK_KEY_Return, 2},
-                                         BoxCase{"EscapeCancels", 3, GDK_KEY_Escape, 1},
-                                         BoxCase{"EscapeCancelsOkCancel", 1, GDK_KEY_Escape, 1}),
+                         testing::Values(BoxCase{"OkOnlyWithReturn", 7, {GDK_KEY_Return}, 0},
+                                         BoxCase{"OkOnlyClosedWithEscape", 0, {GDK_KEY_Escape}, 0},
+                                         BoxCase{"YesIsTheDefault", 2, {GDK_KEY_Return}, 2},
+                                         BoxCase{"YesOrNoMustBeAnswered", 2, {GDK_KEY_Escape, GDK_KEY_Tab, GDK_KEY_space}, 3},
+                                         BoxCase{"EscapeCancels", 3, {GDK_KEY_Escape}, 1},
+                                         BoxCase{"EscapeCancelsOkCancel", 1, {GDK_KEY_Escape}, 1}),
                          [](const testing::TestParamInfo<BoxCase>& info) { return std::string(info.param.name); });
 
 // The location field takes the typed path; Return opens the file.
