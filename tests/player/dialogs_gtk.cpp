@@ -24,7 +24,11 @@ namespace {
 constexpr guint kTickMilliseconds = 150;
 constexpr auto kDeadline = std::chrono::seconds(20);
 
-using Step = std::function<void(GdkWindow* dialog)>;
+// A key (or keys) sent once the dialog is ready for it.
+struct Step {
+    std::function<void(GdkWindow* dialog)> send;
+    std::function<bool(GtkWidget* dialog)> ready = [](GtkWidget*) { return true; };
+};
 
 // A real key press and release from the X server's test extension, to the dialog, which gets the
 // keyboard focus first (the test display runs no window manager).
@@ -47,14 +51,27 @@ void sendKey(GdkWindow* window, guint keyval, bool control = false) {
 }
 
 Step key(guint keyval, bool control = false) {
-    return [=](GdkWindow* window) { sendKey(window, keyval, control); };
+    return {[=](GdkWindow* window) { sendKey(window, keyval, control); }};
 }
 
-Step typeText(const std::string& text) {
-    return [=](GdkWindow* window) {
-        for (const char c : text)
-            sendKey(window, gdk_unicode_to_keyval(static_cast<unsigned char>(c)));
+GtkWidget* focusedEntry(GtkWidget* dialog) {
+    GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(dialog));
+    return focus && GTK_IS_ENTRY(focus) ? focus : nullptr;
+}
+
+// Typed into the entry that has the focus; then Return once the entry shows the whole text.
+std::vector<Step> typeThenReturn(const std::string& text) {
+    Step typing{[=](GdkWindow* window) {
+                    for (const char c : text)
+                        sendKey(window, gdk_unicode_to_keyval(static_cast<unsigned char>(c)));
+                },
+                [](GtkWidget* dialog) { return focusedEntry(dialog) != nullptr; }};
+    Step enter = key(GDK_KEY_Return);
+    enter.ready = [=](GtkWidget* dialog) {
+        GtkWidget* entry = focusedEntry(dialog);
+        return entry && text == gtk_entry_get_text(GTK_ENTRY(entry));
     };
+    return {typing, enter};
 }
 
 GtkWidget* openDialog() {
@@ -92,8 +109,8 @@ private:
             self->_timedOut = true;
             if (dialog)
                 gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL);
-        } else if (dialog && self->_next < self->_steps.size()) {
-            self->_steps[self->_next++](gtk_widget_get_window(dialog));
+        } else if (dialog && self->_next < self->_steps.size() && self->_steps[self->_next].ready(dialog)) {
+            self->_steps[self->_next++].send(gtk_widget_get_window(dialog));
         }
         return G_SOURCE_CONTINUE;
     }
@@ -154,7 +171,10 @@ INSTANTIATE_TEST_SUITE_P(Keys, GtkMessageBox,
 
 // The location field takes the typed path; Return opens the file.
 std::vector<Step> typePath(const std::string& path) {
-    return {key(GDK_KEY_l, true), typeText(path), key(GDK_KEY_Return)};
+    std::vector<Step> steps{key(GDK_KEY_l, true)};
+    for (Step& step : typeThenReturn(path))
+        steps.push_back(step);
+    return steps;
 }
 
 TEST_F(GtkDialogs, OpenFileReturnsTheTypedFile) {
