@@ -10,7 +10,9 @@ extern char** environ;
 namespace zant {
 namespace os {
 
-bool spawnDetached(const std::string& path, const std::vector<std::string>& argv) {
+namespace {
+
+bool spawnAndCollect(const std::string& path, const std::vector<std::string>& argv, bool searchPath) {
     std::vector<char*> words;
     words.reserve(argv.size() + 1);
     for (const std::string& word : argv)
@@ -18,14 +20,26 @@ bool spawnDetached(const std::string& path, const std::vector<std::string>& argv
     words.push_back(nullptr);
 
     pid_t pid = 0;
-    if (posix_spawn(&pid, path.c_str(), nullptr, nullptr, words.data(), environ) != 0)
+    const int result = searchPath ? posix_spawnp(&pid, path.c_str(), nullptr, nullptr, words.data(), environ)
+                                  : posix_spawn(&pid, path.c_str(), nullptr, nullptr, words.data(), environ);
+    if (result != 0)
         return false;
-    // Nobody waits for the new instance; this thread only collects its exit status.
+    // Nobody waits for the program; this thread only collects its exit status.
     std::thread([pid] {
         int status = 0;
         waitpid(pid, &status, 0);
     }).detach();
     return true;
+}
+
+} // namespace
+
+bool spawnDetached(const std::string& path, const std::vector<std::string>& argv) {
+    return spawnAndCollect(path, argv, false);
+}
+
+bool spawnDetachedFromPath(const std::vector<std::string>& argv) {
+    return !argv.empty() && spawnAndCollect(argv.front(), argv, true);
 }
 
 } // namespace os

@@ -19,6 +19,7 @@
 namespace zant {
 namespace os {
 
+class DialogBackend;
 class WebViewBackend;
 
 // The program's side, handed to the module when it is opened.
@@ -34,6 +35,7 @@ struct ToolkitHost {
 struct ToolkitModule {
     unsigned size;  // sizeof(ToolkitModule) where the module was built
     std::unique_ptr<WebViewBackend> (*makeWebViewBackend)();
+    std::unique_ptr<DialogBackend> (*makeDialogBackend)();
 };
 
 using ToolkitModuleEntry = const ToolkitModule* (*)(unsigned hostSize, const ToolkitHost* host);

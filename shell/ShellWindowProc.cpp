@@ -1,10 +1,11 @@
 #include "shell/ShellWindowProc.h"
 
-#include "player/services/PlayerProtocol.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/platform/GLView.h"
 #include "player/services/AppEvent.h"
+#include "player/services/PlayerMenuServiceWin.h"
+#include "player/services/PlayerProtocol.h"
 #include "shell/SimulatorWin.h"
 
 #include <cstring>
@@ -29,7 +30,8 @@ void onMenuCommand(uint32_t wParam) {
     if ((wParam >> 16) != 0)
         return;
     player::PlayerProtocol* player = player::PlayerProtocol::getInstance();
-    player::PlayerMenuItem* item = player ? player->getMenuService()->findItemByCommandId(int(wParam)) : nullptr;
+    auto* menus = player ? dynamic_cast<player::PlayerMenuServiceWin*>(player->getMenuService()) : nullptr;
+    player::PlayerMenuItem* item = menus ? menus->findItemByCommandId(uint16_t(wParam)) : nullptr;
     if (item)
         AppEvent::dispatchMenuClicked(item->getMenuId(), item);
     if ((wParam & 0xFFFF) == kAboutCommandId)

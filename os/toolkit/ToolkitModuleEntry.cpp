@@ -1,6 +1,7 @@
 // The toolkit module's one export: it keeps the program's side and answers the table of backend
 // factories. Everything else in the module is hidden (see os/CMakeLists.txt).
 
+#include "os/toolkit/GtkDialogBackend.h"
 #include "os/toolkit/ModuleHost.h"
 #include "os/toolkit/WebKitWebViewBackend.h"
 
@@ -11,7 +12,7 @@ namespace {
 
 const ToolkitHost* host = nullptr;
 
-const ToolkitModule table{sizeof(ToolkitModule), &makeWebKitWebViewBackend};
+const ToolkitModule table{sizeof(ToolkitModule), &makeWebKitWebViewBackend, &makeGtkDialogBackend};
 
 } // namespace
 

@@ -1,42 +1,79 @@
 #pragma once
 
-// The window's menu items by command id. Only adding and finding are built so far.
+// The menus of the game's window, kept in the window's menu model (os/MenuModel.h): each item
+// is an entry of its parent's menu with a 16-bit command id, from which the window's menu
+// commands find their item again.
 
-#include "engine/base/Ref.h"
+#include "engine/base/Vector.h"
+#include "os/MenuModel.h"
+#include "player/services/PlayerMenuServiceProtocol.h"
 
-#include <map>
+#include <cstdint>
 #include <string>
+#include <unordered_map>
+
+struct GLFWwindow;
 
 namespace player {
 
-// A menu item the window's menu commands are mapped to. Only what the shell reads.
-class PlayerMenuItem : public cocos2d::Ref {
-public:
-    PlayerMenuItem(const std::string& menuId, const std::string& title, int commandId);
+class PlayerMenuServiceWin;
 
-    const std::string& getMenuId() const { return _menuId; }
-    const std::string& getTitle() const { return _title; }
-    bool isChecked() const { return _checked; }
-    void setChecked(bool checked) { _checked = checked; }
-    int getCommandId() const { return _commandId; }
+class PlayerMenuItemWin : public PlayerMenuItem {
+public:
+    // Autoreleased.
+    static PlayerMenuItemWin* create(const std::string& menuId, const std::string& title);
+    ~PlayerMenuItemWin() override;
+
+    void setTitle(const std::string& title) override;
+    void setEnabled(bool enabled) override;
+    void setChecked(bool checked) override;
+    void setShortcut(const std::string& shortcut) override;
+
+    uint16_t getCommandId() const { return _commandId; }
 
 private:
-    std::string _menuId;
-    std::string _title;
-    bool _checked = false;
-    int _commandId;
+    friend class PlayerMenuServiceWin;
+
+    PlayerMenuItemWin(const std::string& menuId, const std::string& title) : PlayerMenuItem(menuId, title) {}
+    void setParent(PlayerMenuItemWin* parent);
+    // Changes this item's entry in the parent's menu; false (after the log line) on failure.
+    bool updateEntry(const zant::os::MenuItemInfo& info, const char* operation, const char* what);
+
+    PlayerMenuItemWin* _parent = nullptr;  // retained; null for the root
+    uint16_t _commandId = 0;               // 0 for the root
+    zant::os::MenuHandle _menu = 0;        // its submenu, once it has children
+    bool _menuBarEnabled = true;
+    cocos2d::Vector<PlayerMenuItemWin*> _children;  // in display order
 };
 
-// Command ids count from 4097 up.
-class PlayerMenuServiceWin {
+class PlayerMenuServiceWin : public PlayerMenuServiceProtocol {
 public:
-    ~PlayerMenuServiceWin();
-    // Null when the id or the title is empty or the id is taken.
-    PlayerMenuItem* addItem(const std::string& menuId, const std::string& title);
-    PlayerMenuItem* findItemByCommandId(int commandId) const;
+    explicit PlayerMenuServiceWin(GLFWwindow* window);
+    ~PlayerMenuServiceWin() override;
+
+    PlayerMenuItem* addItem(const std::string& menuId, const std::string& title) override;
+    PlayerMenuItem* addItem(const std::string& menuId, const std::string& title, const std::string& parentId,
+                            int order) override;
+    PlayerMenuItem* getItem(const std::string& menuId) override;
+    bool removeItem(const std::string& menuId) override;
+    void setMenuBarEnabled(bool enabled) override;
+
+    // The item behind a menu command of the window; null for a command id of no item.
+    PlayerMenuItemWin* findItemByCommandId(uint16_t commandId) const;
 
 private:
-    std::map<int, PlayerMenuItem*> _byCommand;
+    PlayerMenuItemWin* parentFor(const std::string& parentId);
+    bool giveSubMenu(PlayerMenuItemWin* parent);
+    bool removeItemInternal(PlayerMenuItemWin* item, bool renumber);
+    static void renumberChildren(PlayerMenuItemWin* parent);
+    static void releaseChildren(PlayerMenuItemWin* item);
+
+    GLFWwindow* _window;
+    bool _menuBarEnabled = true;
+    // Counted like the other items: an item kept by someone else keeps its parents.
+    PlayerMenuItemWin* _root;
+    std::unordered_map<std::string, PlayerMenuItemWin*> _items;
+    std::unordered_map<uint16_t, std::string> _commands;
 };
 
 } // namespace player

@@ -15,6 +15,7 @@
 #include "engine/base/ScriptEngineProtocol.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/GLView.h"
+#include "os/MenuModel.h"
 #include "os/WindowMessage.h"
 #include "player/services/AppEvent.h"
 #include "player/settings/RuntimeConfigFile.h"
@@ -337,12 +338,14 @@ TEST_F(ShellTest, MenuCommandsBecomeAppEvents) {
     ASSERT_EQ(shell({"-workdir", game()})->prepareRun(), 0);
     std::vector<SeenEvent> seen;
     recordEvents(AppEvent::kMenuClickedName, seen);
-    player::PlayerMenuItem* refresh =
-        player::PlayerProtocol::getInstance()->getMenuService()->addItem("REFRESH_MENU", "Refresh");
+    auto* player = static_cast<player::PlayerWin*>(player::PlayerProtocol::getInstance());
+    auto* refresh = static_cast<player::PlayerMenuItemWin*>(player->getMenuService()->addItem("REFRESH_MENU", "Refresh"));
     ASSERT_NE(refresh, nullptr);
-    const uint32_t id = uint32_t(refresh->getCommandId());
+    const uint32_t id = refresh->getCommandId();
 
-    zant::os::sendWindowMessage(WindowMessage::command(id));
+    // A click on the entry in the window's menu bar.
+    zant::os::MenuModel* menus = zant::os::MenuModel::getInstance();
+    ASSERT_TRUE(menus->choose(menus->getWindowMenu(player->getWindow()), uint16_t(id)));
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].type, AppEvent::kMenuClickedType);
     EXPECT_EQ(seen[0].data, R"({"data":"REFRESH_MENU","name":"menuClicked"})");

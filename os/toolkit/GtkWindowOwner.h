@@ -1,0 +1,20 @@
+#pragma once
+
+// Toolkit windows that belong to the game's window (GLFW, X11): they stay above it and the
+// window manager treats them as its dialogs.
+
+#include <gtk/gtk.h>
+
+struct GLFWwindow;
+
+namespace zant {
+namespace os {
+
+// Sets the owner as the realised window's transient parent; nothing without an owner.
+void belongToGameWindow(GtkWidget* window, GLFWwindow* owner);
+
+// Handles what the toolkit has pending (at most a bounded number of events).
+void pumpToolkitEvents();
+
+} // namespace os
+} // namespace zant

@@ -1,0 +1,29 @@
+#pragma once
+
+// The player's tasks by name (see PlayerTaskWin.h).
+
+#include "engine/base/Map.h"
+#include "player/services/PlayerTaskServiceProtocol.h"
+#include "player/services/PlayerTaskWin.h"
+
+struct GLFWwindow;
+
+namespace player {
+
+class PlayerTaskServiceWin : public PlayerTaskServiceProtocol {
+public:
+    explicit PlayerTaskServiceWin(GLFWwindow* window) : _window(window) {}
+    // Every task is stopped (and reports its end).
+    ~PlayerTaskServiceWin() override;
+
+    PlayerTask* createTask(const std::string& name, const std::string& executePath,
+                           const std::string& commandLineArguments) override;
+    PlayerTask* getTask(const std::string& name) override;
+    void removeTask(const std::string& name) override;
+
+private:
+    GLFWwindow* _window;
+    cocos2d::Map<std::string, PlayerTaskWin*> _tasks;
+};
+
+} // namespace player
