@@ -11,6 +11,7 @@
 #include <string>
 
 #include "tests/kit/ChildProcess.h"
+#include "tests/kit/Display.h"
 #include "tests/kit/TestFiles.h"
 
 namespace {
@@ -26,8 +27,7 @@ zant_native("PlatformVastel", "loginTelegram", { function(r) release_print("[pay
 )";
 
 TEST(PayWebViewProgram, TheWindowWorksWhileTheGameIsInTheBackgroundAndTheProgramEndsCleanly) {
-    if (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY"))
-        GTEST_SKIP() << "no DISPLAY; run under xvfb-run";
+    ZANT_SKIP_WITHOUT_DISPLAY();
     testkit::TempFolder folder("zant-pay-program");
     // The program (a hard link, or a copy across file systems) with its own settings file beside it.
     const std::string built = std::string(ZANT_BINARY_DIR) + "/bin/zant-client";
