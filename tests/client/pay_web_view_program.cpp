@@ -12,6 +12,7 @@
 
 #include "tests/kit/ChildProcess.h"
 #include "tests/kit/Display.h"
+#include "tests/kit/Slowdown.h"
 #include "tests/kit/TestFiles.h"
 
 namespace {
@@ -43,11 +44,13 @@ TEST(PayWebViewProgram, TheWindowWorksWhileTheGameIsInTheBackgroundAndTheProgram
     testkit::writeFileAtomically(game + "src/main.lua", kMainScript);
     for (const char* variable : {"XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME"})
         setenv(variable, (folder.path() + variable).c_str(), 1);
-    setenv("ZANT_EXIT_AFTER_FRAMES", "240", 1);
+    setenv("ZANT_EXIT_AFTER_FRAMES", std::to_string(240 * testkit::kSanitizerSlowdown).c_str(), 1);
 
     const std::string output = folder.path() + "output.txt";
-    EXPECT_EQ(0, testkit::runProgram({client, "-workdir", game}, output, std::chrono::seconds(40)));
+    const int exitCode = testkit::runProgram({client, "-workdir", game}, output,
+                                             std::chrono::seconds(40 * testkit::kSanitizerSlowdown));
     const std::string log = testkit::readFile(output);
+    EXPECT_EQ(0, exitCode) << log;
     const std::size_t background = log.find("[pay] background");
     const std::size_t answer = log.find("[pay] answer success|9|s||9");
     const std::size_t foreground = log.find("[pay] foreground");
