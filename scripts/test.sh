@@ -12,6 +12,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
 jobs=${JOBS:-$(nproc)}
+# Leak suppressions: named system libraries only, each with its reason.
 suppressions=$root/tests/sanitizers
 # -noreset: Xvfb otherwise resets when its last client leaves, failing a window opened just then.
 xvfb() { xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$@"; }
@@ -45,7 +46,7 @@ fi
 
 if [ "${ZANT_SKIP_TSAN:-0}" != 1 ]; then
   build build-tsan tests_threads -DZANT_TSAN=ON -DCMAKE_BUILD_TYPE=Debug
-  TSAN_OPTIONS=suppressions=$suppressions/tsan.supp:halt_on_error=1:second_deadlock_stack=1 \
+  TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
     suite build-tsan -L threads "$@"
 fi
 
