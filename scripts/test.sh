@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, then:
-#  1. builds build/ (the build scripts/run-sample.sh uses) and runs the whole suite in it;
+#  1. builds build/ (the build scripts/run-sample.sh uses) and runs the suite in it (the tests
+#     labelled "slow" only when step 2 is left out);
 #  2. builds build-asan/ with AddressSanitizer + UndefinedBehaviorSanitizer and runs the whole
 #     suite again there, leaks checked;
 #  3. builds the tests labelled "threads" in build-tsan/ with ThreadSanitizer and runs them;
@@ -31,7 +32,10 @@ suite() {
 
 BUILD_DIR=$root/build "$root/scripts/build.sh"
 if [ "${ZANT_SKIP_PLAIN_TESTS:-0}" != 1 ]; then
-  suite build "$@"
+  # The tests labelled "slow" run once, in the sanitizer run, unless that run is left out.
+  plain_filter=()
+  [ "${ZANT_SKIP_SANITIZE:-0}" != 1 ] && plain_filter=(-LE slow)
+  suite build "${plain_filter[@]}" "$@"
 fi
 
 if [ "${ZANT_SKIP_SANITIZE:-0}" != 1 ]; then
