@@ -7,8 +7,9 @@
 #  3. builds the tests labelled "threads" in build-tsan/ with ThreadSanitizer and runs them;
 #  4. runs scripts/fuzz.sh (each fuzz target for a short, bounded time) when it exists.
 # Every test runs under a virtual X display. Extra arguments go to every ctest run (for example:
-# -L engine, -LE slow). Switches: ZANT_SKIP_PLAIN_TESTS=1, ZANT_SKIP_SANITIZE=1, ZANT_SKIP_TSAN=1,
-# ZANT_SKIP_FUZZ=1 leave out a step; JOBS sets the parallel jobs (default: the processor count).
+# -L engine, -LE slow). Switches: ZANT_SKIP_PLAIN_TESTS=1 (build/ gets only the program),
+# ZANT_SKIP_SANITIZE=1, ZANT_SKIP_TSAN=1, ZANT_SKIP_FUZZ=1 leave out a step; JOBS sets the
+# parallel jobs (default: the processor count).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
@@ -30,12 +31,15 @@ suite() {
   (cd "$root/$dir" && xvfb ctest --output-on-failure -j "$jobs" "$@")
 }
 
-BUILD_DIR=$root/build "$root/scripts/build.sh"
 if [ "${ZANT_SKIP_PLAIN_TESTS:-0}" != 1 ]; then
+  build build all
   # The tests labelled "slow" run once, in the sanitizer run, unless that run is left out.
   plain_filter=()
   [ "${ZANT_SKIP_SANITIZE:-0}" != 1 ] && plain_filter=(-LE slow)
   suite build "${plain_filter[@]}" "$@"
+else
+  # Only the program: the build scripts/run-sample.sh runs still has to build.
+  build build zant-client
 fi
 
 if [ "${ZANT_SKIP_SANITIZE:-0}" != 1 ]; then
