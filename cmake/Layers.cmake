@@ -16,3 +16,24 @@ function(zant_add_layer name folder)
     target_link_libraries(${name} INTERFACE ${L_LINK})
   endif()
 endfunction()
+
+include(${CMAKE_CURRENT_LIST_DIR}/LayerRules.cmake)
+
+# Writes <build>/layer-links.cmake for the "layers" test: each layer's direct link libraries,
+# both the ones it links itself and the ones it passes on, read when the build is generated (so a
+# link added by any folder counts), and the test and benchmark targets.
+# Call once, after every folder is added, with the test and benchmark folders that were added.
+function(zant_write_layer_links)
+  set(content "")
+  foreach(layer IN LISTS ZANT_LAYERS)
+    string(APPEND content "set(ZANT_LINKS_${layer} \"$<TARGET_PROPERTY:${layer},LINK_LIBRARIES>;"
+      "$<TARGET_PROPERTY:${layer},INTERFACE_LINK_LIBRARIES>\")\n")
+  endforeach()
+  set(test_targets "")
+  foreach(folder IN LISTS ARGN)
+    get_property(targets DIRECTORY ${CMAKE_SOURCE_DIR}/${folder} PROPERTY BUILDSYSTEM_TARGETS)
+    list(APPEND test_targets ${targets})
+  endforeach()
+  string(APPEND content "set(ZANT_TEST_TARGETS \"${test_targets}\")\n")
+  file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/layer-links.cmake CONTENT "${content}")
+endfunction()

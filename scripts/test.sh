@@ -1,19 +1,63 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs the whole test suite under a virtual X display.
-# Then builds the engine and Lua host tests with AddressSanitizer and UndefinedBehaviorSanitizer
-# and runs them. Extra arguments go to the first ctest run (for example: -L engine, -LE slow).
+# Installs what is missing, then:
+#  1. builds build/ (the build scripts/run-sample.sh uses) and runs the suite in it (the tests
+#     labelled "slow" only when step 2 is left out);
+#  2. builds build-asan/ with AddressSanitizer + UndefinedBehaviorSanitizer and runs the whole
+#     suite again there, leaks checked;
+#  3. builds the tests labelled "threads" in build-tsan/ with ThreadSanitizer and runs them;
+#  4. runs scripts/fuzz.sh (each fuzz target for a short, bounded time) when it exists.
+# Every test runs under a virtual X display. Extra arguments go to every ctest run (for example:
+# -L engine, -LE slow). Switches: ZANT_SKIP_PLAIN_TESTS=1 (build/ gets only the program),
+# ZANT_SKIP_SANITIZE=1, ZANT_SKIP_TSAN=1, ZANT_SKIP_FUZZ=1 leave out a step; JOBS sets the
+# parallel jobs (default: the processor count).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
 jobs=${JOBS:-$(nproc)}
+# Leak suppressions: named system libraries only, each with its reason.
+suppressions=$root/tests/sanitizers
 # -noreset: Xvfb otherwise resets when its last client leaves, failing a window opened just then.
 xvfb() { xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$@"; }
+# build <dir> <target> [cmake arguments]: configures and builds one build folder.
+build() {
+  local dir=$1 target=$2
+  shift 2
+  cmake -S "$root" -B "$root/$dir" -G Ninja "$@" >/dev/null
+  cmake --build "$root/$dir" -j "$jobs" --target "$target"
+}
+suite() {
+  local dir=$1
+  shift
+  (cd "$root/$dir" && xvfb ctest --output-on-failure -j "$jobs" "$@")
+}
 
-BUILD_DIR=$root/build "$root/scripts/build.sh"
-(cd "$root/build" && xvfb ctest --output-on-failure -j "$jobs" "$@")
+if [ "${ZANT_SKIP_PLAIN_TESTS:-0}" != 1 ]; then
+  build build all
+  # The tests labelled "slow" run once, in the sanitizer run, unless that run is left out.
+  plain_filter=()
+  [ "${ZANT_SKIP_SANITIZE:-0}" != 1 ] && plain_filter=(-LE slow)
+  suite build "${plain_filter[@]}" "$@"
+else
+  # Only the program: the build scripts/run-sample.sh runs still has to build.
+  build build zant-client
+fi
 
 if [ "${ZANT_SKIP_SANITIZE:-0}" != 1 ]; then
-  cmake -S "$root" -B "$root/build-asan" -G Ninja -DZANT_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
-  cmake --build "$root/build-asan" -j "$jobs" --target tests_engine tests_lua-host
-  (cd "$root/build-asan" && ASAN_OPTIONS=detect_leaks=1 xvfb ctest --output-on-failure -j "$jobs" -L 'engine|lua-host')
+  build build-asan all -DZANT_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+  # NO_AT_BRIDGE: GTK's accessibility bridge (libatk-bridge) opens a bus connection when the web
+  # view starts GTK and keeps it, and what it allocated, for the life of the process.
+  NO_AT_BRIDGE=1 ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1 \
+    LSAN_OPTIONS=suppressions=$suppressions/lsan.supp:print_suppressions=0 \
+    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    suite build-asan "$@"
+fi
+
+if [ "${ZANT_SKIP_TSAN:-0}" != 1 ]; then
+  build build-tsan tests_threads -DZANT_TSAN=ON -DCMAKE_BUILD_TYPE=Debug
+  TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+    suite build-tsan -L threads "$@"
+fi
+
+if [ "${ZANT_SKIP_FUZZ:-0}" != 1 ] && [ -e "$root/scripts/fuzz.sh" ]; then
+  bash "$root/scripts/fuzz.sh"
 fi

@@ -61,6 +61,9 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         run_lua_test_file(stack, argv[i], tally);
     std::printf("%d passed, %d failed\n", tally.passed, tally.failed);
+    // The Lua state closes before the process ends: what the scripts still hold (sockets with
+    // their network threads, requests) is released and joined in order, not cut off at exit.
+    ScriptEngineManager::destroyInstance();
     testkit::removeTree(temp);
     return tally.failed == 0 ? 0 : 1;
 }

@@ -35,11 +35,6 @@ namespace autoupdatetest {
 
 using std::chrono::milliseconds;
 
-inline bool hasDisplay() {
-    const char* display = std::getenv("DISPLAY");
-    return display && *display;
-}
-
 class FakeClock {
 public:
     std::chrono::steady_clock::time_point now = std::chrono::steady_clock::time_point() + std::chrono::hours(1);

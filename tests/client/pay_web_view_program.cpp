@@ -11,7 +11,9 @@
 #include <string>
 
 #include "tests/kit/ChildProcess.h"
+#include "tests/kit/Display.h"
 #include "tests/kit/ProgramFolder.h"
+#include "tests/kit/Slowdown.h"
 #include "tests/kit/TestFiles.h"
 
 namespace {
@@ -27,8 +29,7 @@ zant_native("PlatformVastel", "loginTelegram", { function(r) release_print("[pay
 )";
 
 TEST(PayWebViewProgram, TheWindowWorksWhileTheGameIsInTheBackgroundAndTheProgramEndsCleanly) {
-    if (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY"))
-        GTEST_SKIP() << "no DISPLAY; run under xvfb-run";
+    ZANT_SKIP_WITHOUT_DISPLAY();
     // The program with its own settings file beside it.
     const testkit::ProgramFolder folder;
     const std::string client = folder.program();
@@ -39,11 +40,13 @@ TEST(PayWebViewProgram, TheWindowWorksWhileTheGameIsInTheBackgroundAndTheProgram
     testkit::writeFileAtomically(game + "src/main.lua", kMainScript);
     for (const char* variable : {"XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME"})
         setenv(variable, (folder.path() + variable).c_str(), 1);
-    setenv("ZANT_EXIT_AFTER_FRAMES", "240", 1);
+    setenv("ZANT_EXIT_AFTER_FRAMES", std::to_string(240 * testkit::kSanitizerSlowdown).c_str(), 1);
 
     const std::string output = folder.path() + "output.txt";
-    EXPECT_EQ(0, testkit::runProgram({client, "-workdir", game}, output, std::chrono::seconds(40)));
+    const int exitCode = testkit::runProgram({client, "-workdir", game}, output,
+                                             std::chrono::seconds(40 * testkit::kSanitizerSlowdown));
     const std::string log = testkit::readFile(output);
+    EXPECT_EQ(0, exitCode) << log;
     const std::size_t background = log.find("[pay] background");
     const std::size_t answer = log.find("[pay] answer success|9|s||9");
     const std::size_t foreground = log.find("[pay] foreground");

@@ -7,6 +7,7 @@
 
 #include "client/updater/Md5.h"
 #include "engine/base/Utils.h"
+#include "tests/kit/Display.h"
 #include "tests/kit/FaultServer.h"
 #include "tests/kit/PatchList.h"
 #include "tests/kit/PixelReader.h"
@@ -49,8 +50,7 @@ struct SceneCase {
 class SceneWindow : public ::testing::TestWithParam<SceneCase> {};
 
 TEST_P(SceneWindow, MidUpdateFrame) {
-    if (!hasDisplay())
-        GTEST_SKIP() << "no DISPLAY; run under xvfb-run";
+    ZANT_SKIP_WITHOUT_DISPLAY();
     const SceneCase& c = GetParam();
     UpdateWorld world(true, cocos2d::Size(540, 960));
     ASSERT_FALSE(world.view->isHeadless());
@@ -120,8 +120,7 @@ INSTANTIATE_TEST_SUITE_P(UpdateScene, SceneWindow,
 // The alert in the window: the parchment box in the middle of the screen, and its button
 // pressed through the window's mouse path.
 TEST(UpdateAlertWindow, AlertIsDrawnAndItsButtonRetries) {
-    if (!hasDisplay())
-        GTEST_SKIP() << "no DISPLAY; run under xvfb-run";
+    ZANT_SKIP_WITHOUT_DISPLAY();
     UpdateWorld world(true, cocos2d::Size(540, 960));
     testkit::FaultServer server;
     server.route("/gw", FaultReply::withStatus(502));

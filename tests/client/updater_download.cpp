@@ -5,6 +5,7 @@
 #include "tests/kit/HostileZip.h"
 #include "tests/kit/LogCapture.h"
 #include "tests/kit/RandomBytes.h"
+#include "tests/kit/Slowdown.h"
 
 #include <signal.h>
 #include <sys/resource.h>
@@ -76,7 +77,7 @@ TEST_F(DownloadTest, ThreadsFollowTheTaskCountUpToEight) {
             tasks.push_back(package(serial));
         counting.route("/list.json", FaultReply::ok(UpdaterWorld::listJson("abc", tasks)));
         for (const zant::ResTask& task : tasks)
-            counting.route("/" + task.name, FaultReply::ok(bytesOf(task)).after(milliseconds(300)));
+            counting.route("/" + task.name, FaultReply::ok(bytesOf(task)).after(milliseconds(300 * testkit::kSanitizerSlowdown)));
         ASSERT_TRUE(world.run(counting.url("/list.json")));
         EXPECT_EQ(world.lastTerminal(), "ok");
         EXPECT_EQ(counting.maxConcurrent(), c.threads);

@@ -23,6 +23,7 @@
 #include <memory>
 
 #include "tests/client/OpenerStub.h"
+#include "tests/kit/Display.h"
 #include "tests/kit/FrameStepper.h"
 #include "tests/kit/Nginx.h"
 #include "tests/kit/TestFiles.h"
@@ -63,8 +64,7 @@ setTimeout(function () { window.open("/popup.html"); }, 10);
 class WebLoginWebKit : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        const char* display = std::getenv("DISPLAY");
-        if (!display || !*display)
+        if (!testkit::hasDisplay())
             return;
         folder = std::make_unique<testkit::TempFolder>("zant-webkit");
         // WebKit, GStreamer and GTK keep their data, caches and settings there too.
@@ -108,8 +108,7 @@ protected:
     }
 
     void SetUp() override {
-        if (!L)
-            GTEST_SKIP() << "no display";
+        ZANT_SKIP_WITHOUT_DISPLAY();
         ClientSettings* settings = ClientSettings::getInstance();
         settings->resetToDefaults();
         settings->set("accountSiteOrigin", origin);

@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 
+#include "tests/kit/Display.h"
 #include "tests/kit/FrameStepper.h"
 
 using namespace cocos2d;
@@ -74,8 +75,7 @@ TEST_F(EventSources, PumpedAtEveryPollInEveryStateOfTheLoop) {
 }
 
 TEST_F(EventSources, ShutDownOnceBeforeTheGameWindowGoes) {
-    if (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY"))
-        GTEST_SKIP() << "no DISPLAY; run under xvfb-run";
+    ZANT_SKIP_WITHOUT_DISPLAY();
     makeView(false);
     ASSERT_FALSE(view->isHeadless());
     GLFWwindow* window = view->getWindow();
@@ -98,8 +98,7 @@ TEST_F(EventSources, ShutDownOnceBeforeTheGameWindowGoes) {
 }
 
 TEST_F(EventSources, TheGameContextIsCurrentAfterAPump) {
-    if (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY"))
-        GTEST_SKIP() << "no DISPLAY; run under xvfb-run";
+    ZANT_SKIP_WITHOUT_DISPLAY();
     makeView(false);
     GLView::addEventSource(kKey, {[] { glfwMakeContextCurrent(nullptr); }, nullptr});
     view->pollEvents();

@@ -2,6 +2,7 @@
 // requested bit depths are there, and what is drawn can be read back.
 
 #include "engine/platform/GLViewImpl.h"
+#include "tests/kit/Display.h"
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
@@ -21,8 +22,7 @@ namespace {
 class WindowedView : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY"))
-            GTEST_SKIP() << "no DISPLAY; run under xvfb-run";
+        ZANT_SKIP_WITHOUT_DISPLAY();
         unsetenv("ZANT_HEADLESS");
         GLContextAttrs attrs;
         attrs.depthBits = 24;

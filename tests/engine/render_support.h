@@ -10,6 +10,7 @@
 #include "engine/platform/GLViewImpl.h"
 #include "engine/platform/TouchInput.h"
 #include "engine/renderer/TextureCache.h"
+#include "tests/kit/Display.h"
 #include "tests/kit/PixelReader.h"
 #include "tests/kit/TestFiles.h"
 
@@ -51,11 +52,6 @@ inline void writeSolidPng(const std::string& path, int width, int height, const 
     writePng(path, width, height, [color](int, int) { return color; });
 }
 
-inline bool hasDisplay() {
-    const char* display = std::getenv("DISPLAY");
-    return display && *display;
-}
-
 // Frame 200 x 160 pixels; the design resolution defaults to the same size, one point per pixel.
 class WindowTest : public ::testing::Test {
 protected:
@@ -63,8 +59,7 @@ protected:
     static constexpr float kFrameHeight = 160.0f;
 
     void SetUp() override {
-        if (!hasDisplay())
-            GTEST_SKIP() << "no DISPLAY; run under xvfb-run";
+        ZANT_SKIP_WITHOUT_DISPLAY();
         unsetenv("ZANT_HEADLESS");
         view = cocos2d::GLViewImpl::createWithRect("render test", cocos2d::Rect(0, 0, kFrameWidth, kFrameHeight));
         ASSERT_NE(view, nullptr);

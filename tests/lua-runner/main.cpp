@@ -65,5 +65,8 @@ int main(int argc, char** argv) {
     for (const std::string& file : options.files)
         run_lua_test_file(stack, file, tally);
     std::printf("%d passed, %d failed\n", tally.passed, tally.failed);
+    // The Lua state closes before the process ends: what the scripts still hold (sockets with
+    // their network threads, requests) is released and joined in order, not cut off at exit.
+    ScriptEngineManager::destroyInstance();
     return tally.failed == 0 ? 0 : 1;
 }

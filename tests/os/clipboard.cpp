@@ -12,6 +12,7 @@
 
 #include "engine/base/Director.h"
 #include "engine/platform/GLViewImpl.h"
+#include "tests/kit/Display.h"
 
 using namespace zant;
 
@@ -41,8 +42,7 @@ TEST(Clipboard, OverrideWinsUntilCleared) {
 }
 
 TEST(Clipboard, WindowUsesTheDesktopClipboard) {
-    if (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY"))
-        GTEST_SKIP() << "no DISPLAY; run under xvfb-run";
+    ZANT_SKIP_WITHOUT_DISPLAY();
     unsetenv("ZANT_HEADLESS");
     auto* view = cocos2d::GLViewImpl::createWithRect("clipboard", cocos2d::Rect(0, 0, 32, 32), 1.0f);
     ASSERT_NE(nullptr, view);

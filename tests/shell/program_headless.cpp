@@ -2,6 +2,7 @@
 // number of frames and end cleanly, with or without a display, and boot the game's scripts.
 
 #include "tests/kit/ChildProcess.h"
+#include "tests/kit/Display.h"
 #include "tests/kit/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -110,9 +111,7 @@ TEST(ProgramHeadless, NoDisplayFallsBackToHeadless) {
 }
 
 TEST(ProgramHeadless, WindowedUnderDisplay) {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display)
-        GTEST_SKIP() << "no DISPLAY; run under xvfb-run";
+    ZANT_SKIP_WITHOUT_DISPLAY();
     ScopedEnv env({{"ZANT_HEADLESS", nullptr}, {"ZANT_EXIT_AFTER_FRAMES", "5"}});
     const ClientRun run = runClient({"-workdir", sampleDir});
     EXPECT_EQ(run.exitCode, 0) << run.output;

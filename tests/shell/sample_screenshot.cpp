@@ -4,6 +4,7 @@
 
 #include "engine/platform/Image.h"
 #include "tests/kit/ChildProcess.h"
+#include "tests/kit/Display.h"
 #include "tests/kit/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -132,9 +133,7 @@ Ink inkInRows(const Frame& frame, int top, int bottom) {
 } // namespace
 
 TEST(SampleScreenshot, TitleSceneIsDrawn) {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display)
-        GTEST_SKIP() << "no DISPLAY; run under xvfb-run";
+    ZANT_SKIP_WITHOUT_DISPLAY();
     const SampleCopy sample;
     const std::string shot = sample.path("frame.png");
     const ClientRun run = sample.run(

@@ -6,6 +6,7 @@
 // inside the window above it.
 
 #include "engine/platform/Image.h"
+#include "tests/kit/Display.h"
 #include "tests/kit/ChildProcess.h"
 #include "tests/kit/Nginx.h"
 #include "tests/kit/ProgramFolder.h"
@@ -107,9 +108,7 @@ std::string captureList() {
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 TEST(SampleUpdateWindow, ThePillGrowsAndTheStatusLineIsDrawnInsideTheWindow) {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display)
-        GTEST_SKIP() << "no DISPLAY; run under xvfb-run";
+    ZANT_SKIP_WITHOUT_DISPLAY();
     testkit::TestCA::get().installBundle();
     const testkit::TempFolder work("zant-sample-update");
     const std::string server = work.path() + "server/";
