@@ -8,7 +8,7 @@
 #  4. runs scripts/fuzz.sh (each fuzz target for a short, bounded time) when it exists.
 # Every test runs under a virtual X display. Extra arguments go to every ctest run (for example:
 # -L engine, -LE slow). Switches: ZANT_SKIP_PLAIN_TESTS=1 (build/ gets only the program),
-# ZANT_SKIP_SANITIZE=1, ZANT_SKIP_TSAN=1, ZANT_SKIP_FUZZ=1 leave out a step; JOBS sets the
+# ZANT_SKIP_PLAIN=1 (no build/ at all), ZANT_SKIP_SANITIZE=1, ZANT_SKIP_TSAN=1, ZANT_SKIP_FUZZ=1 leave out a step; JOBS sets the
 # parallel jobs (default: the processor count).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -31,7 +31,9 @@ suite() {
   (cd "$root/$dir" && xvfb ctest --output-on-failure -j "$jobs" "$@")
 }
 
-if [ "${ZANT_SKIP_PLAIN_TESTS:-0}" != 1 ]; then
+if [ "${ZANT_SKIP_PLAIN:-0}" = 1 ]; then
+  :
+elif [ "${ZANT_SKIP_PLAIN_TESTS:-0}" != 1 ]; then
   build build all
   # The tests labelled "slow" run once, in the sanitizer run, unless that run is left out.
   plain_filter=()
