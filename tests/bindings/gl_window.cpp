@@ -132,3 +132,38 @@ TEST_F(GlWindow, GlNodeFunctionsCheckTheirArguments) {
     EXPECT_NE(lua("cc.GLNode.setShaderProgram(nil, nil)").find("invalid 'self' in function 'setShaderProgram'"),
               std::string::npos);
 }
+
+// A GLNode at (20, 0) draws in its own space: what it draws lands 20 pixels to the right.
+TEST_F(GlWindow, DrawPrimitivesDrawThroughTheNodesTransform) {
+    frame();
+    ASSERT_EQ(lua(R"(
+        local node = cc.GLNode:create()
+        node:setPosition(20, 0)
+        cc.Director:getInstance():getRunningScene():addChild(node)
+        node:registerScriptDrawHandler(function()
+            local D = cc.DrawPrimitives
+            D.drawSolidRect({ x = 10, y = 10 }, { x = 50, y = 40 }, { r = 1, g = 0, b = 0, a = 1 })
+            D.drawColor4B(255, 255, 0, 255)
+            D.setPointSize(9)
+            D.drawPoint({ x = 100, y = 100 })
+            -- 511 keeps its low 8 bits (255); 1.9 is truncated to 1.
+            D.drawColor4B(511, 1.9, 0, 255)
+            D.drawPoints({ { x = 140, y = 50 }, { x = 150 }, { x = 0, y = 0 } }, 2)
+            D.drawColor4F(0, 0, 1, 1)
+            D.drawLine({ x = 0, y = 130.5 }, { x = 100, y = 130.5 }) -- along the centres of a pixel row
+        end)
+    )"), "");
+    const testkit::PixelReader& shot = frame();
+    const struct {
+        float x, y;
+        Color4B colour;
+    } expected[] = {
+        {50, 25, kRed},     {31, 11, kRed},     {69, 39, kRed},    {28, 25, kBlack}, {72, 25, kBlack},
+        {120, 100, kYellow}, {123, 103, kYellow}, {127, 100, kBlack}, {120, 107, kBlack},
+        {160, 50, Color4B(255, 1, 0, 255)}, {170, 0, Color4B(255, 1, 0, 255)}, {70, 130, kBlue},
+    };
+    for (const auto& e : expected) {
+        const Color4B got = shot.pixelAt(e.x, e.y);
+        EXPECT_TRUE(testkit::PixelReader::near(got, e.colour, 0)) << "at (" << e.x << ", " << e.y << ") got " << got;
+    }
+}
