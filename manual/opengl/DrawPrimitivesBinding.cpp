@@ -29,6 +29,8 @@ bool point_at(lua_State* L, int index, Vec2* point) { return read_vec2(L, index,
 
 float float_at(lua_State* L, int index) { return GlValue<GLfloat>::read(L, index); }
 unsigned int unsigned_at(lua_State* L, int index) { return GlValue<GLuint>::read(L, index); }
+// A colour component: the number truncated, its low 8 bits.
+unsigned char byte_at(lua_State* L, int index) { return lua_conversion::truncate_to_uint8(lua_tonumber(L, index)); }
 
 // Elements 1..n of the list at 1, n at 2. A count beyond the list, or an element that is not a
 // table, raises the function's error; nothing is reserved for a count the list cannot fill.
@@ -172,8 +174,7 @@ int lua_drawCardinalSpline(lua_State* L) {
 
 int lua_drawColor4B(lua_State* L) {
     check_arguments(L, {N, N, N, N});
-    DrawPrimitives::setDrawColor4B(GlValue<GLboolean>::read(L, 1), GlValue<GLboolean>::read(L, 2),
-                                   GlValue<GLboolean>::read(L, 3), GlValue<GLboolean>::read(L, 4));
+    DrawPrimitives::setDrawColor4B(byte_at(L, 1), byte_at(L, 2), byte_at(L, 3), byte_at(L, 4));
     return 0;
 }
 

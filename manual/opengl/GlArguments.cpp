@@ -1,5 +1,6 @@
 #include "manual/opengl/GlArguments.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>

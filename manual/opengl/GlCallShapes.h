@@ -39,6 +39,8 @@ void push_result(lua_State* L, R value) {
 
 template <auto Entry, class... A, std::size_t... I>
 int call_direct(lua_State* L, std::tuple<A...>*, std::index_sequence<I...>) {
+    // The last entry is not checked: it only keeps the array non-empty for entry points without
+    // parameters.
     constexpr Arg kinds[] = {GlValue<A>::kind..., Arg::Number};
     check_arguments(L, kinds, static_cast<int>(sizeof...(A)));
     auto entry = checked_entry_point<Entry>(L);
