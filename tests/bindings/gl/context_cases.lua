@@ -123,8 +123,9 @@ same(gl.readPixels(10, 10, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, 4), { 0, 0, 255, 255
 gl.disableVertexAttribArray(0)
 gl._useProgram(0)
 
--- Pixel reads: a clear colour, an empty read, a length short of the rectangle refused.
-gl.clearColor(1, 0, 0, 1)
+-- Pixel reads: a clear colour (a numeric string is a number), an empty read, a length short of
+-- the rectangle refused.
+gl.clearColor("1", 0, 0, 1)
 gl.clear(GL_COLOR_BUFFER_BIT)
 same(gl.readPixels(0, 0, 2, 1, GL_RGBA, GL_UNSIGNED_BYTE, 8), { 255, 0, 0, 255, 255, 0, 0, 255 })
 same(gl.readPixels(0, 0, 0, 0, GL_RGBA, GL_UNSIGNED_BYTE, 0), {})
