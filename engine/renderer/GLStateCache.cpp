@@ -1,0 +1,23 @@
+#include "engine/renderer/GLStateCache.h"
+
+#include <GL/glew.h>
+#include <GLFW/glfw3.h>
+
+namespace cocos2d {
+namespace GL {
+
+void enableVertexAttribs(std::uint32_t flags) {
+    if (!glfwGetCurrentContext() || !glEnableVertexAttribArray || !glDisableVertexAttribArray)
+        return;
+    GLint attributes = 0;
+    glGetIntegerv(GL_MAX_VERTEX_ATTRIBS, &attributes);
+    for (GLint i = 0; i < attributes && i < 32; ++i) {
+        if (flags & (1u << i))
+            glEnableVertexAttribArray(GLuint(i));
+        else
+            glDisableVertexAttribArray(GLuint(i));
+    }
+}
+
+} // namespace GL
+} // namespace cocos2d

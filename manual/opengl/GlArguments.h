@@ -1,0 +1,126 @@
+#pragma once
+
+// What every "gl" function shares: tolua++'s argument checks with the function's "#ferror"
+// report, the numbers converted the way GL takes them, counted data tables read into arrays that
+// never outgrow the table, and the GL entry points reached whether GL 1.1 exports them or GLEW
+// holds them as function pointers.
+
+#include <cstddef>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include <GL/glew.h>
+#include <lua.h>
+
+#include "lua-host/ConversionNumbers.h"
+#include "lua-host/binding/FunctionRows.h"
+
+namespace opengl_binding {
+
+// A function whose errors name `errorName` ("glClear" for gl.clear): the name goes in as the
+// function's upvalue 1, where the binding kit's function_name finds it.
+struct NamedRow {
+    const char* luaName;
+    const char* errorName;
+    cocos2d::binding::Function function;
+};
+
+// Raw-sets the rows into the table on top of the stack.
+void add_named_functions(lua_State* L, const NamedRow* rows, std::size_t count);
+template <std::size_t N>
+void add_named_functions(lua_State* L, const NamedRow (&rows)[N]) {
+    add_named_functions(L, rows, N);
+}
+
+enum class Arg { Number, String, Boolean, Table };
+
+// Checks positions 1..count against `kinds` in order, then that nothing follows; the first failure
+// raises "#ferror in function '<name>'." through tolua_error.
+void check_arguments(lua_State* L, const Arg* kinds, int count);
+template <std::size_t N>
+void check_arguments(lua_State* L, const Arg (&kinds)[N]) {
+    check_arguments(L, kinds, static_cast<int>(N));
+}
+void check_no_arguments(lua_State* L);
+
+// The same report for argument `index`, with `expected` as what the function wanted there.
+int raise_argument_error(lua_State* L, int index, const char* expected);
+
+// Numbers as GL's parameters take them: truncated toward zero and reduced to the parameter's
+// width (a negative number wraps for an unsigned parameter), floats rounded to 32 bits, GL
+// booleans as the low 8 bits, strings up to their first zero byte (nil as the empty string).
+template <class T>
+struct GlValue;
+template <>
+struct GlValue<GLuint> {
+    static constexpr Arg kind = Arg::Number;
+    static GLuint read(lua_State* L, int i) { return lua_conversion::truncate_to_uint32(lua_tonumber(L, i)); }
+};
+template <>
+struct GlValue<GLint> {
+    static constexpr Arg kind = Arg::Number;
+    static GLint read(lua_State* L, int i) { return lua_conversion::truncate_to_int32(lua_tonumber(L, i)); }
+};
+template <>
+struct GlValue<GLfloat> {
+    static constexpr Arg kind = Arg::Number;
+    static GLfloat read(lua_State* L, int i) { return lua_conversion::round_to_float(lua_tonumber(L, i)); }
+};
+template <>
+struct GlValue<GLboolean> {
+    static constexpr Arg kind = Arg::Number;
+    static GLboolean read(lua_State* L, int i) { return lua_conversion::truncate_to_uint8(lua_tonumber(L, i)); }
+};
+template <>
+struct GlValue<const GLchar*> {
+    static constexpr Arg kind = Arg::String;
+    static const GLchar* read(lua_State* L, int i) {
+        const char* text = lua_tostring(L, i);
+        return text ? text : "";
+    }
+};
+
+// The GL function behind `Entry`: an exported GL 1.1 function, or the function pointer GLEW holds
+// in the variable that `Entry` points to (its macros make &glActiveTexture that variable).
+template <auto Entry>
+auto entry_point() {
+    if constexpr (std::is_function_v<std::remove_pointer_t<decltype(Entry)>>)
+        return Entry;
+    else
+        return *Entry;
+}
+
+// Raises "<name>: not available without its GL context" when GLEW has no pointer for the entry.
+void require_entry_point(lua_State* L, const void* entry);
+
+template <auto Entry>
+auto checked_entry_point(lua_State* L) {
+    auto entry = entry_point<Entry>();
+    require_entry_point(L, reinterpret_cast<const void*>(entry));
+    return entry;
+}
+
+// A data table's elements 1..n as E (missing or non-numeric elements as 0). n, at `countIndex`,
+// must be a whole number from `least` up to the length of the table at `tableIndex`, so the array
+// never holds more than the table does nor fewer than the GL call reads; otherwise the function's
+// error is raised before anything is allocated.
+template <class E>
+std::vector<E> counted_elements(lua_State* L, int countIndex, int tableIndex, double least);
+
+// Bytes that GL reads (unpack) or writes (pack) for a width x height rectangle of format and type,
+// with the current pixel store settings; 0 with `known` false for a format or type not listed.
+std::size_t pixel_rectangle_bytes(GLsizei width, GLsizei height, GLenum format, GLenum type, bool pack,
+                                  bool* known);
+
+// Pushes a new table holding `values` at 1..n as numbers.
+template <class E>
+void push_number_table(lua_State* L, const E* values, std::size_t count) {
+    lua_createtable(L, static_cast<int>(count), 0);
+    for (std::size_t i = 0; i < count; ++i) {
+        lua_pushnumber(L, static_cast<lua_Number>(values[i]));
+        lua_rawseti(L, -2, static_cast<int>(i + 1));
+    }
+}
+
+} // namespace opengl_binding

@@ -1,0 +1,169 @@
+// The OpenGL bindings in a real window (Xvfb in CI): the "gl" table against a GL context, a
+// GLNode's draw handler called by the renderer, and cc.DrawPrimitives' pixels.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <GL/glew.h>
+#include <lua.hpp>
+
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/ScriptEngineProtocol.h"
+#include "engine/renderer/Renderer.h"
+#include "lua-host/LuaEngine.h"
+#include "lua-host/ScriptHandlerMgr.h"
+#include "manual/LuaModules.h"
+#include "tests/engine/render_support.h"
+
+using namespace cocos2d;
+using namespace rendertest;
+
+namespace {
+
+class GlWindow : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        install_lua_state_registrars();
+        engine = LuaEngine::getInstance();
+        ScriptEngineManager::getInstance()->setScriptEngine(engine);
+        L = engine->getStack()->getState();
+        engine->getStack()->clearStack();
+    }
+
+    void TearDown() override {
+        if (engine) {
+            lua("collectgarbage('collect')");
+            ScriptEngineManager::getInstance()->removeScriptEngine();
+            ScriptHandlerMgr::destroyInstance();
+        }
+        WindowTest::TearDown();
+    }
+
+    // Runs a chunk; its error text, or "" when it ran. The stack is left as it was.
+    std::string lua(const std::string& code, int* result = nullptr) {
+        const int top = lua_gettop(L);
+        std::string error;
+        if (luaL_dostring(L, code.c_str()) != 0)
+            error = lua_tostring(L, -1);
+        else if (result && lua_gettop(L) > top)
+            *result = static_cast<int>(lua_tonumber(L, top + 1));
+        lua_settop(L, top);
+        return error;
+    }
+
+    LuaEngine* engine = nullptr;
+    lua_State* L = nullptr;
+};
+
+} // namespace
+
+TEST_F(GlWindow, GlFunctionsAgainstTheContext) {
+    int buffer = 0;
+    ASSERT_EQ(lua("return dofile('" ZANT_SOURCE_DIR "/tests/bindings/gl/context_cases.lua')", &buffer), "");
+    // The upload is in the buffer as floats.
+    std::vector<GLfloat> stored(6, 99.0f);
+    glBindBuffer(GL_ARRAY_BUFFER, GLuint(buffer));
+    glGetBufferSubData(GL_ARRAY_BUFFER, 0, 6 * sizeof(GLfloat), stored.data());
+    EXPECT_EQ(stored, (std::vector<GLfloat>{-1, -1, 1, -1, -1, 1}));
+    // n = 3 from a table of 2 is refused; bufferSubData's offset counts floats.
+    EXPECT_NE(lua("gl.bufferData(0x8892, 3, {1, 2}, 0x88E4)"), "");
+    ASSERT_EQ(lua("gl.bufferSubData(0x8892, 2, 2, {7, '8'})"), "");
+    glGetBufferSubData(GL_ARRAY_BUFFER, 0, 6 * sizeof(GLfloat), stored.data());
+    EXPECT_EQ(stored, (std::vector<GLfloat>{-1, -1, 7, 8, -1, 1}));
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+TEST_F(GlWindow, DrawHandlerGetsTheVisitsTransformAndFlags) {
+    frame();  // the scene starts running
+    ASSERT_EQ(lua(R"(
+        node = cc.GLNode:create()
+        assert(tolua.type(node) == "cc.GLNode")
+        cc.Director:getInstance():getRunningScene():addChild(node)
+        node:setPosition(30, 40)
+        calls = {}
+        node:registerScriptDrawHandler(function(transform, flags)
+            calls[#calls + 1] = { transform = transform, flags = flags }
+        end)
+    )"), "");
+    frame();
+    ASSERT_EQ(lua(R"(
+        assert(#calls == 1, #calls)
+        local t = calls[1].transform
+        local expected = { 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 30, 40, 0, 1 }
+        assert(#t == 16)
+        for i = 1, 16 do assert(t[i] == expected[i], i .. ": " .. t[i]) end
+        -- A first visit: transform and content size are both new.
+        assert(calls[1].flags == 3, calls[1].flags)
+    )"), "");
+    // The next visit: nothing changed, so no flags; a second handler replaces the first.
+    ASSERT_EQ(lua("node:registerScriptDrawHandler(function(t, flags) second = flags end)"), "");
+    frame();
+    ASSERT_EQ(lua("assert(#calls == 1 and second == 0, tostring(second))"), "");
+    // Without a handler the command still runs and calls nothing.
+    ASSERT_EQ(lua("node:unregisterScriptDrawHandler(); second = nil"), "");
+    frame();
+    EXPECT_EQ(director()->getRenderer()->getLastFrameCommandCount(), 1u);
+    EXPECT_EQ(lua("assert(second == nil)"), "");
+}
+
+TEST_F(GlWindow, GlNodeFunctionsCheckTheirArguments) {
+    const struct {
+        const char* call;
+        const char* firstLine;
+    } cases[] = {
+        {"cc.GLNode.create()", "error in function 'create'."},
+        {"cc.GLNode:create(1)", "error in function 'create'."},
+        {"cc.GLNode:create():setShaderProgram({})", "error in function 'setShaderProgram'."},
+        {"cc.GLNode:create():setShaderProgram(nil, 1)", "error in function 'setShaderProgram'."},
+        {"cc.GLNode:create():registerScriptDrawHandler(1)", "error in function 'registerScriptDrawHandler'."},
+        {"cc.GLNode:create():registerScriptDrawHandler(nil)", "error in function 'registerScriptDrawHandler'."},
+        {"cc.GLNode:create():unregisterScriptDrawHandler(1)", "error in function 'unregisterScriptDrawHandler'."},
+    };
+    for (const auto& c : cases) {
+        const std::string error = lua(c.call);
+        EXPECT_NE(error.find(c.firstLine), std::string::npos) << c.call << ": " << error;
+    }
+    EXPECT_EQ(lua("cc.GLNode:create():setShaderProgram(nil)"), "");
+    EXPECT_NE(lua("cc.GLNode.setShaderProgram(nil, nil)").find("invalid 'self' in function 'setShaderProgram'"),
+              std::string::npos);
+}
+
+// A GLNode at (20, 0) draws in its own space: what it draws lands 20 pixels to the right.
+TEST_F(GlWindow, DrawPrimitivesDrawThroughTheNodesTransform) {
+    frame();
+    ASSERT_EQ(lua(R"(
+        local node = cc.GLNode:create()
+        node:setPosition(20, 0)
+        cc.Director:getInstance():getRunningScene():addChild(node)
+        node:registerScriptDrawHandler(function()
+            local D = cc.DrawPrimitives
+            D.drawSolidRect({ x = 10, y = 10 }, { x = 50, y = 40 }, { r = 1, g = 0, b = 0, a = 1 })
+            D.drawColor4B(255, 255, 0, 255)
+            D.setPointSize(9)
+            D.drawPoint({ x = 100, y = 100 })
+            -- 511 keeps its low 8 bits (255); 1.9 is truncated to 1.
+            D.drawColor4B(511, 1.9, 0, 255)
+            D.drawPoints({ { x = 140, y = 50 }, { x = 150 }, { x = 0, y = 0 } }, 2)
+            D.drawColor4F(0, 0, 1, 1)
+            D.drawLine({ x = 0, y = 130.5 }, { x = 100, y = 130.5 }) -- along the centres of a pixel row
+        end)
+    )"), "");
+    const testkit::PixelReader& shot = frame();
+    const struct {
+        float x, y;
+        Color4B colour;
+    } expected[] = {
+        {50, 25, kRed},     {31, 11, kRed},     {69, 39, kRed},    {28, 25, kBlack}, {72, 25, kBlack},
+        {120, 100, kYellow}, {123, 103, kYellow}, {127, 100, kBlack}, {120, 107, kBlack},
+        {160, 50, Color4B(255, 1, 0, 255)}, {170, 0, Color4B(255, 1, 0, 255)}, {70, 130, kBlue},
+    };
+    for (const auto& e : expected) {
+        const Color4B got = shot.pixelAt(e.x, e.y);
+        EXPECT_TRUE(testkit::PixelReader::near(got, e.colour, 0)) << "at (" << e.x << ", " << e.y << ") got " << got;
+    }
+}
