@@ -1,0 +1,3 @@
+#include "manual/core/NodeExtensions.h"
+
+void extend_Node(lua_State*) {}

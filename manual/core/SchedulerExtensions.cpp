@@ -1,0 +1,3 @@
+#include "manual/core/SchedulerExtensions.h"
+
+void extend_Scheduler(lua_State*) {}
