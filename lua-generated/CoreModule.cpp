@@ -98,5 +98,6 @@ int register_generated_core_module(lua_State* L) {
     register_generated_core_service_classes(L);
     register_generated_core_scene_classes(L);
     register_generated_core_event_classes(L);
+    register_generated_core_action_classes(L);
     return 1;
 }

@@ -16,6 +16,9 @@ int register_generated_core_scene_classes(lua_State* L);
 // "cc": EventDispatcher, the event listeners and events, and the dispatcher getters of Node and
 // Director (called by register_generated_core_module).
 int register_generated_core_event_classes(lua_State* L);
+// "cc": the interval, move and curve actions, and the node's action methods (called by
+// register_generated_core_module).
+int register_generated_core_action_classes(lua_State* L);
 // "ccexp": nothing bound yet.
 int register_generated_experimental_module(lua_State* L);
 // "cc": PhysicsShape.
