@@ -1,8 +1,7 @@
 #include "engine/2d/ActionBezier.h"
 
 #include "engine/2d/Node.h"
-
-#include <new>
+#include "engine/base/Autoreleased.h"
 
 namespace cocos2d {
 
@@ -14,21 +13,11 @@ float bezierAt(float b, float c, float d, float t) {
     return 3 * t * u * u * b + 3 * t * t * u * c + t * t * t * d;
 }
 
-template <class A>
-A* made(A* action, bool initialised) {
-    if (action && initialised) {
-        action->autorelease();
-        return action;
-    }
-    delete action;
-    return nullptr;
-}
-
 } // namespace
 
 BezierBy* BezierBy::create(float duration, const ccBezierConfig& config) {
-    auto* action = new (std::nothrow) BezierBy();
-    return made(action, action && action->initWithDuration(duration, config));
+    return autoreleased(new (std::nothrow) BezierBy(),
+                        [&](BezierBy* action) { return action->initWithDuration(duration, config); });
 }
 
 bool BezierBy::initWithDuration(float duration, const ccBezierConfig& config) {
@@ -67,8 +56,8 @@ void BezierBy::update(float time) {
 }
 
 BezierTo* BezierTo::create(float duration, const ccBezierConfig& config) {
-    auto* action = new (std::nothrow) BezierTo();
-    return made(action, action && action->initWithDuration(duration, config));
+    return autoreleased(new (std::nothrow) BezierTo(),
+                        [&](BezierTo* action) { return action->initWithDuration(duration, config); });
 }
 
 bool BezierTo::initWithDuration(float duration, const ccBezierConfig& config) {

@@ -1,26 +1,11 @@
 #include "engine/2d/ActionCardinalSpline.h"
 
 #include "engine/2d/Node.h"
+#include "engine/base/Autoreleased.h"
 
 #include <algorithm>
-#include <new>
 
 namespace cocos2d {
-
-namespace {
-
-template <class A, class Init>
-A* make(Init init) {
-    auto* action = new (std::nothrow) A();
-    if (action && init(action)) {
-        action->autorelease();
-        return action;
-    }
-    delete action;
-    return nullptr;
-}
-
-} // namespace
 
 PointArray* PointArray::create(ssize_t capacity) {
     auto* points = new (std::nothrow) PointArray();
@@ -57,7 +42,8 @@ Vec2 ccCardinalSplineAt(const Vec2& p0, const Vec2& p1, const Vec2& p2, const Ve
 }
 
 CardinalSplineTo* CardinalSplineTo::create(float duration, PointArray* points, float tension) {
-    return make<CardinalSplineTo>([&](CardinalSplineTo* a) { return a->initWithDuration(duration, points, tension); });
+    return autoreleased(new (std::nothrow) CardinalSplineTo(),
+                        [&](CardinalSplineTo* a) { return a->initWithDuration(duration, points, tension); });
 }
 
 CardinalSplineTo::~CardinalSplineTo() {
@@ -116,7 +102,8 @@ void CardinalSplineTo::updatePosition(const Vec2& position) {
 }
 
 CardinalSplineBy* CardinalSplineBy::create(float duration, PointArray* points, float tension) {
-    return make<CardinalSplineBy>([&](CardinalSplineBy* a) { return a->initWithDuration(duration, points, tension); });
+    return autoreleased(new (std::nothrow) CardinalSplineBy(),
+                        [&](CardinalSplineBy* a) { return a->initWithDuration(duration, points, tension); });
 }
 
 CardinalSplineBy* CardinalSplineBy::clone() const {
@@ -142,7 +129,8 @@ void CardinalSplineBy::updatePosition(const Vec2& position) {
 }
 
 CatmullRomTo* CatmullRomTo::create(float duration, PointArray* points) {
-    return make<CatmullRomTo>([&](CatmullRomTo* a) { return a->initWithDuration(duration, points, 0.5f); });
+    return autoreleased(new (std::nothrow) CatmullRomTo(),
+                        [&](CatmullRomTo* a) { return a->initWithDuration(duration, points, 0.5f); });
 }
 
 CatmullRomTo* CatmullRomTo::clone() const {
@@ -150,7 +138,8 @@ CatmullRomTo* CatmullRomTo::clone() const {
 }
 
 CatmullRomBy* CatmullRomBy::create(float duration, PointArray* points) {
-    return make<CatmullRomBy>([&](CatmullRomBy* a) { return a->initWithDuration(duration, points, 0.5f); });
+    return autoreleased(new (std::nothrow) CatmullRomBy(),
+                        [&](CatmullRomBy* a) { return a->initWithDuration(duration, points, 0.5f); });
 }
 
 CatmullRomBy* CatmullRomBy::clone() const {

@@ -2,18 +2,13 @@
 
 #include "engine/base/EventAcceleration.h"
 
-#include <new>
+#include "engine/base/Autoreleased.h"
 
 namespace cocos2d {
 
 EventListenerAcceleration* EventListenerAcceleration::create(const AccelerationCallback& callback) {
-    auto* listener = new (std::nothrow) EventListenerAcceleration();
-    if (listener && listener->init(callback)) {
-        listener->autorelease();
-        return listener;
-    }
-    delete listener;
-    return nullptr;
+    return autoreleased(new (std::nothrow) EventListenerAcceleration(),
+                        [&](EventListenerAcceleration* listener) { return listener->init(callback); });
 }
 
 bool EventListenerAcceleration::init(const AccelerationCallback& callback) {

@@ -1,17 +1,12 @@
 #include "engine/base/EventListenerKeyboard.h"
 
-#include <new>
+#include "engine/base/Autoreleased.h"
 
 namespace cocos2d {
 
 EventListenerKeyboard* EventListenerKeyboard::create() {
-    auto* listener = new (std::nothrow) EventListenerKeyboard();
-    if (listener && listener->init()) {
-        listener->autorelease();
-        return listener;
-    }
-    delete listener;
-    return nullptr;
+    return autoreleased(new (std::nothrow) EventListenerKeyboard(),
+                        [](EventListenerKeyboard* listener) { return listener->init(); });
 }
 
 bool EventListenerKeyboard::init() {

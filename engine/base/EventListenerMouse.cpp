@@ -1,17 +1,12 @@
 #include "engine/base/EventListenerMouse.h"
 
-#include <new>
+#include "engine/base/Autoreleased.h"
 
 namespace cocos2d {
 
 EventListenerMouse* EventListenerMouse::create() {
-    auto* listener = new (std::nothrow) EventListenerMouse();
-    if (listener && listener->init()) {
-        listener->autorelease();
-        return listener;
-    }
-    delete listener;
-    return nullptr;
+    return autoreleased(new (std::nothrow) EventListenerMouse(),
+                        [](EventListenerMouse* listener) { return listener->init(); });
 }
 
 bool EventListenerMouse::init() {

@@ -95,8 +95,8 @@ int compound_create(lua_State* L) {
 }
 
 const FunctionRow callFuncRows[] = {{"create", counted_between<1, 2, callFunc_create>}};
-const FunctionRow sequenceRows[] = {{"create", counted_between<1, 0x7fffffff, compound_create<Sequence>>}};
-const FunctionRow spawnRows[] = {{"create", counted_between<1, 0x7fffffff, compound_create<Spawn>>}};
+const FunctionRow sequenceRows[] = {{"create", counted_between<1, kAnyCount, compound_create<Sequence>>}};
+const FunctionRow spawnRows[] = {{"create", counted_between<1, kAnyCount, compound_create<Spawn>>}};
 
 } // namespace
 

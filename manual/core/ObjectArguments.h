@@ -8,6 +8,9 @@
 #include "lua-host/LuaObjectConversions.h"
 #include "lua-host/binding/ValueTraits.h"
 
+// The largest argument count of a function taking any number of objects.
+inline constexpr int kAnyCount = 0x7fffffff;
+
 // Appends to `out` the arguments (after the receiver) that are objects of T or a class deriving
 // from it, in order; every other value is skipped, so an object of another class is never taken
 // for a T.
