@@ -4,14 +4,14 @@
 
 namespace cocos2d {
 
-// A key went down or up. Key codes are the engine's own numbering (back 7, menu 18).
+// A key went down or up. Key codes are the engine's own numbering, the one scripts use (back 7,
+// menu 18); a desktop's Escape key is back.
 class EventKeyboard : public Event {
 public:
     enum class KeyCode : int {
         KEY_NONE = 0,
         KEY_BACK = 7,
         KEY_MENU = 18,
-        KEY_ESCAPE = 6,
         KEY_SPACE = 59,
         KEY_ENTER = 35,
     };

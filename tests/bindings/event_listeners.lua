@@ -63,6 +63,20 @@ testkit.test("every kind of every listener class reaches its handler with its ar
     end
 end)
 
+testkit.test("the window's Escape and Menu keys reach keyboard listeners as back and menu", function()
+    local listener = cc.EventListenerKeyboard:create()
+    local heard = {}
+    listener:registerScriptHandler(function(code) heard[#heard + 1] = "down " .. code end, 38)
+    listener:registerScriptHandler(function(code) heard[#heard + 1] = "up " .. code end, 39)
+    listening(listener, function()
+        testkit.pressWindowKey(256, 1)
+        testkit.pressWindowKey(256, 0)
+        testkit.pressWindowKey(348, 2)
+        testkit.pressWindowKey(65, 1)  -- a letter has no engine key code
+    end)
+    assert(table.concat(heard, ",") == "down 7,up 7,down 18", table.concat(heard, ","))
+end)
+
 testkit.test("a kind outside the class attaches nothing and takes no handler", function()
     for _, case in ipairs({ { "EventListenerKeyboard", 99 }, { "EventListenerKeyboard", 40 },
         { "EventListenerMouse", 38 }, { "EventListenerTouchOneByOne", 44 }, { "EventListenerTouchAllAtOnce", 1e300 } }) do

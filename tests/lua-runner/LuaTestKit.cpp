@@ -18,6 +18,7 @@
 #include "engine/base/EventTouch.h"
 #include "engine/base/ScriptEngineProtocol.h"
 #include "engine/base/Touch.h"
+#include "engine/platform/KeyboardInput.h"
 #include "lua-host/LuaObjectConversions.h"
 #include "lua-host/ScriptHandlerMgr.h"
 
@@ -207,6 +208,13 @@ int dispatchKey(lua_State* L) {
     return 0;
 }
 
+// (windowKey, action 0 release, 1 press, 2 repeat): a key through the window's keyboard path.
+int pressWindowKey(lua_State* L) {
+    KeyboardInput::getInstance()->handleKey(static_cast<int>(luaL_checkinteger(L, 1)), 0,
+                                            static_cast<int>(luaL_checkinteger(L, 2)), 0);
+    return 0;
+}
+
 // (type 1 down, 2 up, 3 move, 4 scroll, x, y [, button [, scrollY]])
 int dispatchMouse(lua_State* L) {
     const lua_Integer type = luaL_checkinteger(L, 1);
@@ -288,6 +296,7 @@ int dispatchTouches(lua_State* L) {
 
 const luaL_Reg kit[] = {
     {"dispatchKey", dispatchKey},
+    {"pressWindowKey", pressWindowKey},
     {"dispatchMouse", dispatchMouse},
     {"dispatchAcceleration", dispatchAcceleration},
     {"dispatchCustom", dispatchCustom},
