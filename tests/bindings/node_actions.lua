@@ -199,3 +199,12 @@ testkit.test("node, scheduler and action errors", function()
         expect_error(case[3], case[1], unpack(case[2], 1, table.maxn(case[2])))
     end
 end)
+
+testkit.test("a call-func that never runs gives its handler back when it goes", function()
+    testkit.stepFrames(1)
+    local functions = testkit.registryCount("toluafix_refid_function_mapping")
+    cc.CallFunc:create(function() end, { "extra" })
+    assert(testkit.registryCount("toluafix_refid_function_mapping") == functions + 1)
+    testkit.stepFrames(1)  -- the autorelease pool lets the action go
+    assert(testkit.registryCount("toluafix_refid_function_mapping") == functions)
+end)
