@@ -128,6 +128,20 @@ testkit.test("clone keeps the handlers under new ids and outlives its source", f
     source:release()
 end)
 
+testkit.test("a clone keeps working after its source has gone", function()
+    local presses = 0
+    local source = cc.EventListenerKeyboard:create()
+    source:registerScriptHandler(function() presses = presses + 1 end, 38)
+    local copy = source:clone()
+    copy:retain()
+    source = nil
+    collectgarbage()
+    testkit.stepFrames(1)  -- the autorelease pool lets the source go, and its handlers with it
+    listening(copy, function() testkit.dispatchKey(7, true) end)
+    assert(presses == 1)
+    copy:release()
+end)
+
 testkit.test("clone of a one-by-one touch listener keeps its swallow flag", function()
     for _, swallow in ipairs({ true, false }) do
         local listener = cc.EventListenerTouchOneByOne:create()
