@@ -54,7 +54,9 @@ const GeneratedClass coreClasses[] = {
       {"setName", method<&Node::setName>},
       {"isVisible", method<&Node::isVisible>},
       {"setVisible", method<&Node::setVisible>},
-      {"isRunning", method<&Node::isRunning>}}},
+      {"isRunning", method<&Node::isRunning>},
+      {"getUserObject", method<&Node::getUserObject>},
+      {"setUserObject", method<&Node::setUserObject>}}},
     {"Scene", "cc.Scene", "cc.Node", typeid(Scene), {{"create", method<&Scene::create>}}},
     {"Layer", "cc.Layer", "cc.Node", typeid(Layer), {{"create", method<&Layer::create>}}},
     {"Sprite", "cc.Sprite", "cc.Node", typeid(Sprite),
@@ -95,5 +97,8 @@ int register_generated_core_module(lua_State* L) {
     register_generated_classes(L, "cc", coreClasses);
     register_generated_core_service_classes(L);
     register_generated_core_scene_classes(L);
+    register_generated_core_event_classes(L);
+    register_generated_core_action_classes(L);
+    register_generated_core_menu_classes(L);
     return 1;
 }

@@ -13,18 +13,6 @@ using namespace cocos2d::binding;
 
 namespace {
 
-// scheduler:scheduleScriptFunc(handler, interval, paused) -> entry id
-int scheduler_scheduleScriptFunc(lua_State* L) {
-    Scheduler* self = receiver<Scheduler>(L);
-    if (!lua_isfunction(L, 2))
-        return raise_invalid_arguments(L, function_name(L));
-    const float interval = argument<float>(L, 3);
-    const bool paused = argument<bool>(L, 4);
-    const int handler = toluafix_register_function(L, 2);
-    push_value(L, self->scheduleScriptFunc(static_cast<unsigned int>(handler), interval, paused));
-    return 1;
-}
-
 // fileUtils:addSearchPath(path [, front])
 int fileUtils_addSearchPath(lua_State* L) {
     FileUtils* self = receiver<FileUtils>(L);
@@ -46,8 +34,7 @@ const GeneratedClass coreServiceClasses[] = {
     {"Director", "cc.Director", "cc.Ref", typeid(Director),
      {{"getInstance", method<&Director::getInstance>}, {"getScheduler", method<&Director::getScheduler>}}},
     {"Scheduler", "cc.Scheduler", "cc.Ref", typeid(Scheduler),
-     {{"scheduleScriptFunc", counted<3, scheduler_scheduleScriptFunc>},
-      {"unscheduleScriptEntry", method<&Scheduler::unscheduleScriptEntry>}}},
+     {{"getTimeScale", method<&Scheduler::getTimeScale>}, {"setTimeScale", method<&Scheduler::setTimeScale>}}},
     {"FileUtils", "cc.FileUtils", "", typeid(FileUtils),
      {{"getInstance", method<&FileUtils::getInstance>},
       {"isFileExist", method<&FileUtils::isFileExist>},

@@ -13,6 +13,14 @@ int register_generated_core_service_classes(lua_State* L);
 // "cc": LayerColor, Label, DrawNode, and the scene methods of Node and Director (called by
 // register_generated_core_module).
 int register_generated_core_scene_classes(lua_State* L);
+// "cc": EventDispatcher, the event listeners and events, and the dispatcher getters of Node and
+// Director (called by register_generated_core_module).
+int register_generated_core_event_classes(lua_State* L);
+// "cc": the interval, move and curve actions, and the node's action methods (called by
+// register_generated_core_module).
+int register_generated_core_action_classes(lua_State* L);
+// "cc": the menu item kinds and LayerMultiplex (called by register_generated_core_module).
+int register_generated_core_menu_classes(lua_State* L);
 // "ccexp": nothing bound yet.
 int register_generated_experimental_module(lua_State* L);
 // "cc": PhysicsShape.

@@ -1,5 +1,8 @@
 #include "engine/platform/KeyboardInput.h"
 
+#include "engine/base/Director.h"
+#include "engine/base/EventDispatcher.h"
+#include "engine/base/EventKeyboard.h"
 #include "engine/base/IMEDispatcher.h"
 
 #include <string>
@@ -10,6 +13,30 @@ namespace {
 
 const int kKeyBackspace = 259;
 const int kActionRelease = 0;
+
+// The window's keys that have an engine key code (GLFW numbering on the left).
+struct KeyMapping {
+    int windowKey;
+    EventKeyboard::KeyCode keyCode;
+};
+const KeyMapping kKeyMappings[] = {
+    {256, EventKeyboard::KeyCode::KEY_BACK},   // Escape
+    {348, EventKeyboard::KeyCode::KEY_MENU},   // Menu
+    {32, EventKeyboard::KeyCode::KEY_SPACE},
+    {257, EventKeyboard::KeyCode::KEY_ENTER},
+};
+
+// Hands a mapped key to the keyboard listeners (a repeat counts as another press).
+void dispatchKeyEvent(int key, int action) {
+    EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
+    for (const KeyMapping& mapping : kKeyMappings) {
+        if (mapping.windowKey == key && dispatcher) {
+            EventKeyboard event(mapping.keyCode, action != kActionRelease);
+            dispatcher->dispatchEvent(&event);
+            return;
+        }
+    }
+}
 
 // Code points outside Unicode and surrogates are not text.
 std::string encodeUtf8(unsigned int codePoint) {
@@ -46,6 +73,7 @@ bool KeyboardInput::handleKey(int key, int scancode, int action, int modifiers) 
         return true;
     if (key == kKeyBackspace && action != kActionRelease)
         IMEDispatcher::sharedDispatcher()->dispatchDeleteBackward();
+    dispatchKeyEvent(key, action);
     return false;
 }
 

@@ -7,7 +7,8 @@ namespace cocos2d {
 class GLView;
 
 // The window's keyboard as text input: typed characters go to the delegate attached to the
-// input method, Backspace (press and repeat) deletes backward. Keys and modifiers use GLFW's
+// input method, Backspace (press and repeat) deletes backward. Keys with an engine key code
+// (Escape as back, Menu, Space, Enter) also reach the keyboard listeners. Keys and modifiers use GLFW's
 // numbering (printable keys by their upper-case ASCII code, Backspace 259, ...; action 0
 // release, 1 press, 2 repeat; modifier bits Shift 1, Control 2, Alt 4, Super 8). A program may
 // put hooks in front: a hook answering true swallows the key or character. Main thread only.

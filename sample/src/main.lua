@@ -41,6 +41,38 @@ local function addLabel(scene, text, size, x, y)
         label:setPosition(x, y)
         scene:addChild(label)
     end
+    return label
+end
+
+-- A click (or touch) and the Escape, Space or Enter key make the title hop and tell what
+-- happened: a one-by-one touch listener and a keyboard listener registered from Lua, and an
+-- action sequence ending in a Lua call.
+local function reactToInput(scene, title, status)
+    local bound = cc.EventListenerTouchOneByOne and cc.EventListenerTouchOneByOne.registerScriptHandler
+        and cc.EventListenerKeyboard and cc.EventListenerKeyboard.registerScriptHandler
+        and cc.Sequence and cc.Sequence.create and cc.CallFunc and cc.CallFunc.create
+    if not (title and status and bound) then
+        return
+    end
+    local function hop(what)
+        release_print("sample: " .. what)
+        title:stopAllActions()
+        title:runAction(cc.Sequence:create(
+            cc.MoveBy:create(0.15, { x = 0, y = 30 }),
+            cc.MoveBy:create(0.15, { x = 0, y = -30 }),
+            cc.CallFunc:create(function() status:setString(what) end)))
+    end
+    local touches = cc.EventListenerTouchOneByOne:create()
+    touches:registerScriptHandler(function() return true end, 40)
+    touches:registerScriptHandler(function(touch)
+        local point = touch:getLocation()
+        hop(string.format("click at %d, %d", point.x, point.y))
+    end, 42)
+    local keys = cc.EventListenerKeyboard:create()
+    keys:registerScriptHandler(function(code) hop("key " .. code) end, 39)
+    local dispatcher = scene:getEventDispatcher()
+    dispatcher:addEventListenerWithSceneGraphPriority(touches, scene)
+    dispatcher:addEventListenerWithSceneGraphPriority(keys, scene)
 end
 
 local function showTitleScene()
@@ -55,8 +87,9 @@ local function showTitleScene()
 
     local scene = cc.Scene:create()
     scene:addChild(cc.LayerColor:create(colour(27, 36, 82)))
-    addLabel(scene, "ZANT", 96, centreX, centreY + 60)
-    addLabel(scene, SUBTITLE, 28, centreX, centreY - 40)
+    local title = addLabel(scene, "ZANT", 96, centreX, centreY + 60)
+    local status = addLabel(scene, SUBTITLE, 28, centreX, centreY - 40)
+    reactToInput(scene, title, status)
 
     local running = director.getRunningScene and director:getRunningScene()
     if running then

@@ -4,13 +4,21 @@
 
 #include <chrono>
 #include <iterator>
+#include <map>
 #include <thread>
 #include <vector>
 
 #include "engine/base/Acceleration.h"
 #include "engine/base/Director.h"
+#include "engine/base/EventAcceleration.h"
+#include "engine/base/EventCustom.h"
+#include "engine/base/EventDispatcher.h"
+#include "engine/base/EventKeyboard.h"
+#include "engine/base/EventMouse.h"
+#include "engine/base/EventTouch.h"
 #include "engine/base/ScriptEngineProtocol.h"
 #include "engine/base/Touch.h"
+#include "engine/platform/KeyboardInput.h"
 #include "lua-host/LuaObjectConversions.h"
 #include "lua-host/ScriptHandlerMgr.h"
 
@@ -189,7 +197,110 @@ int registryCount(lua_State* L) {
     return 1;
 }
 
+EventDispatcher* dispatcher() {
+    return Director::getInstance()->getEventDispatcher();
+}
+
+// (keyCode, pressed): one key event through the director's dispatcher.
+int dispatchKey(lua_State* L) {
+    EventKeyboard event(static_cast<EventKeyboard::KeyCode>(luaL_checkinteger(L, 1)), lua_toboolean(L, 2));
+    dispatcher()->dispatchEvent(&event);
+    return 0;
+}
+
+// (windowKey, action 0 release, 1 press, 2 repeat): a key through the window's keyboard path.
+int pressWindowKey(lua_State* L) {
+    KeyboardInput::getInstance()->handleKey(static_cast<int>(luaL_checkinteger(L, 1)), 0,
+                                            static_cast<int>(luaL_checkinteger(L, 2)), 0);
+    return 0;
+}
+
+// (type 1 down, 2 up, 3 move, 4 scroll, x, y [, button [, scrollY]])
+int dispatchMouse(lua_State* L) {
+    const lua_Integer type = luaL_checkinteger(L, 1);
+    luaL_argcheck(L, type >= 1 && type <= 4, 1, "mouse event type 1 to 4");
+    EventMouse event(static_cast<EventMouse::MouseEventType>(type));
+    event.setCursorPosition(static_cast<float>(luaL_checknumber(L, 2)), static_cast<float>(luaL_checknumber(L, 3)));
+    event.setMouseButton(static_cast<int>(luaL_optinteger(L, 4, 0)));
+    event.setScrollData(0, static_cast<float>(luaL_optnumber(L, 5, 0)));
+    dispatcher()->dispatchEvent(&event);
+    return 0;
+}
+
+// (x, y, z, timestamp)
+int dispatchAcceleration(lua_State* L) {
+    Acceleration reading;
+    reading.x = luaL_checknumber(L, 1);
+    reading.y = luaL_checknumber(L, 2);
+    reading.z = luaL_checknumber(L, 3);
+    reading.timestamp = luaL_checknumber(L, 4);
+    EventAcceleration event(reading);
+    dispatcher()->dispatchEvent(&event);
+    return 0;
+}
+
+// (name)
+int dispatchCustom(lua_State* L) {
+    EventCustom event(luaL_checkstring(L, 1));
+    dispatcher()->dispatchEvent(&event);
+    return 0;
+}
+
+// The touches in progress by id: a touch keeps its object from began to ended or cancelled, as
+// listeners that claimed it expect.
+std::map<int, Touch*> touchesInProgress;
+
+Touch* touchFor(int id, float x, float y, bool began) {
+    Touch*& touch = touchesInProgress[id];
+    if (!touch || began) {
+        if (touch)
+            touch->release();
+        touch = new Touch();
+    }
+    touch->setTouchInfo(id, x, y);
+    return touch;
+}
+
+// (code 0 began, 1 moved, 2 ended, 3 cancelled, {{id, x, y}, ...}): one touch event.
+int dispatchTouches(lua_State* L) {
+    const lua_Integer code = luaL_checkinteger(L, 1);
+    luaL_argcheck(L, code >= 0 && code <= 3, 1, "touch event code 0 to 3");
+    luaL_checktype(L, 2, LUA_TTABLE);
+    std::vector<Touch*> touches;
+    const int count = static_cast<int>(lua_objlen(L, 2));
+    luaL_argcheck(L, count <= EventTouch::MAX_TOUCHES, 2, "too many touches");
+    for (int i = 1; i <= count; ++i) {
+        lua_rawgeti(L, 2, i);
+        luaL_checktype(L, -1, LUA_TTABLE);
+        float values[3];
+        for (int field = 0; field < 3; ++field) {
+            lua_rawgeti(L, -1, field + 1);
+            values[field] = static_cast<float>(luaL_checknumber(L, -1));
+            lua_pop(L, 1);
+        }
+        lua_pop(L, 1);
+        touches.push_back(touchFor(static_cast<int>(values[0]), values[1], values[2], code == 0));
+    }
+    EventTouch event;
+    event.setEventCode(static_cast<EventTouch::EventCode>(code));
+    event.setTouches(touches);
+    dispatcher()->dispatchEvent(&event);
+    if (code >= 2) {
+        for (Touch* touch : touches) {
+            touchesInProgress.erase(touch->getId());
+            touch->release();
+        }
+    }
+    return 0;
+}
+
 const luaL_Reg kit[] = {
+    {"dispatchKey", dispatchKey},
+    {"pressWindowKey", pressWindowKey},
+    {"dispatchMouse", dispatchMouse},
+    {"dispatchAcceleration", dispatchAcceleration},
+    {"dispatchCustom", dispatchCustom},
+    {"dispatchTouches", dispatchTouches},
     {"test", test},
     {"stepFrames", stepFrames},
     {"stepUntil", stepUntil},

@@ -1,0 +1,25 @@
+#pragma once
+
+// Objects given as a variable argument list.
+
+#include <lua.h>
+
+#include "engine/base/Vector.h"
+#include "lua-host/LuaObjectConversions.h"
+#include "lua-host/binding/ValueTraits.h"
+
+// The largest argument count of a function taking any number of objects.
+inline constexpr int kAnyCount = 0x7fffffff;
+
+// Appends to `out` the arguments (after the receiver) that are objects of T or a class deriving
+// from it, in order; every other value is skipped, so an object of another class is never taken
+// for a T.
+template <class T>
+void append_object_arguments(lua_State* L, cocos2d::Vector<T*>* out) {
+    const char* type = cocos2d::binding::lua_type_of<T>();
+    for (int index = 2; index <= lua_gettop(L); ++index) {
+        T* object = nullptr;
+        if (lua_isuserdata(L, index) && read_native_object(L, index, type, &object, "") && object)
+            out->pushBack(object);
+    }
+}

@@ -1,0 +1,37 @@
+#include "manual/core/SchedulerExtensions.h"
+
+#include "engine/base/Scheduler.h"
+#include "lua-host/tolua_fix.h"
+#include "manual/core/ClassExtension.h"
+
+using namespace cocos2d;
+using namespace cocos2d::binding;
+
+namespace {
+
+// scheduler:scheduleScriptFunc(handler, interval, paused) -> entry id
+int scheduleScriptFunc(lua_State* L) {
+    Scheduler* scheduler = receiver<Scheduler>(L);
+    const float interval = argument<float>(L, 3);
+    const bool paused = lua_toboolean(L, 4);
+    const int handler = toluafix_register_function(L, 2);
+    push_value(L, scheduler->scheduleScriptFunc(static_cast<unsigned int>(handler), interval, paused));
+    return 1;
+}
+
+// scheduler:unscheduleScriptEntry(entryId)
+int unscheduleScriptEntry(lua_State* L) {
+    receiver<Scheduler>(L)->unscheduleScriptEntry(integer_argument<unsigned int>(L, 2, function_name(L)));
+    return 0;
+}
+
+const FunctionRow schedulerRows[] = {
+    {"scheduleScriptFunc", counted<3, scheduleScriptFunc>},
+    {"unscheduleScriptEntry", counted<1, unscheduleScriptEntry>},
+};
+
+} // namespace
+
+void extend_Scheduler(lua_State* L) {
+    extend_class(L, "cc.Scheduler", schedulerRows);
+}
