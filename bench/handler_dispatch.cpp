@@ -64,7 +64,7 @@ Fixture& fixture() {
 
 void BM_BareLuaPcall(benchmark::State& state) {
     Fixture& f = fixture();
-    toluafix_push_function(f.L, f.handler);  // the same function, held on the stack
+    toluafix_push_function(f.L, f.handler); // the same function, held on the stack
     const int function = lua_gettop(f.L);
     for (auto _ : state) {
         lua_pushvalue(f.L, function);
@@ -118,8 +118,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     const double ratio = dispatch / bare;
-    std::printf("handler dispatch / bare lua_pcall: %.2fx (target <= 1.50x); dispatch adds %.0f ns per call\n",
-                ratio, dispatch - bare);
+    std::printf("handler dispatch / bare lua_pcall: %.2fx (target <= 1.50x); dispatch adds %.0f ns per call\n", ratio,
+                dispatch - bare);
     PoolManager::getInstance()->getCurrentPool()->clear();
     return 0;
 }

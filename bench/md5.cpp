@@ -1,7 +1,7 @@
 // MD5 throughput on a 64 MB buffer: the updater's own digest against OpenSSL's EVP MD5, in one
 // run. Prints the throughput ratio (ours / OpenSSL).
-#include "bench/RatioReporter.h"
 #include "client/updater/Md5.h"
+#include "bench/RatioReporter.h"
 
 #include <openssl/evp.h>
 
@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
         std::printf("ratio: not measured (both benchmarks must run)\n");
         return 1;
     }
-    std::printf("MD5 throughput, ours / OpenSSL EVP: %.2fx (target >= 0.90x); %.0f MB/s vs %.0f MB/s\n",
-                theirs / ours, 64.0 / (ours / 1000.0), 64.0 / (theirs / 1000.0));
+    std::printf("MD5 throughput, ours / OpenSSL EVP: %.2fx (target >= 0.90x); %.0f MB/s vs %.0f MB/s\n", theirs / ours,
+                64.0 / (ours / 1000.0), 64.0 / (theirs / 1000.0));
     return 0;
 }

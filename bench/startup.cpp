@@ -34,11 +34,13 @@ const int kWarmUpRounds = 2;
 struct Start {
     bool ok = false;
     double seconds = 0;
-    double cpuSeconds = 0;  // user and system, all threads
-    long peakKb = 0;        // largest resident set
+    double cpuSeconds = 0; // user and system, all threads
+    long peakKb = 0;       // largest resident set
 };
 
-double seconds(const timeval& time) { return time.tv_sec + time.tv_usec / 1e6; }
+double seconds(const timeval& time) {
+    return time.tv_sec + time.tv_usec / 1e6;
+}
 
 // One run of argv to its end, its output thrown away.
 Start timeRun(const std::vector<std::string>& argv) {

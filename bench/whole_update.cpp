@@ -4,9 +4,9 @@
 //
 //   bench_whole_update [rounds]
 #include "client/common/ClientSettings.h"
+#include "client/updater/Md5.h"
 #include "client/updater/ResUpdater.h"
 #include "client/updater/ResUpdaterDelegate.h"
-#include "client/updater/Md5.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -69,8 +69,8 @@ public:
             zant::md5HexOfFile(server.path() + name, true, md5);
             const long long size = static_cast<long long>(testkit::readFile(server.path() + name).size());
             packages.push_back({name, md5, size});
-            list += (i ? "," : "") + std::string("[") + std::to_string(i + 2) + ",\"" + name + "\",\"" + md5 +
-                    "\"," + std::to_string(size) + "]";
+            list += (i ? "," : "") + std::string("[") + std::to_string(i + 2) + ",\"" + name + "\",\"" + md5 + "\"," +
+                    std::to_string(size) + "]";
         }
         testkit::writeFileAtomically(server.path() + "list.json", list + "]}");
         game.write("rova/ResSignSn", "bench 1");
@@ -173,7 +173,7 @@ int main(int argc, char** argv) {
             std::printf("%s is not installed: not measured\n", program);
             return 1;
         }
-    testkit::TestCA::get().installBundle();  // the updater's CA bundle beside this program
+    testkit::TestCA::get().installBundle(); // the updater's CA bundle beside this program
     // The updater's log and debug lines would bury the results.
     cocos2d::setLogSink([](const std::string&) {});
     zant::os::setDebugOutputSink([](const std::string&) {});
@@ -184,18 +184,17 @@ int main(int argc, char** argv) {
     long long total = 0;
     for (const Package& package : setup.packages)
         total += package.size;
-    std::printf("%d packages, %.1f MB in all, from nginx over HTTPS on 127.0.0.1\n", kPackages,
-                total / 1048576.0);
+    std::printf("%d packages, %.1f MB in all, from nginx over HTTPS on 127.0.0.1\n", kPackages, total / 1048576.0);
 
     std::vector<double> ours, pipeline;
     for (int round = 0; round < rounds; ++round) {
         ours.push_back(runOurs(setup));
         pipeline.push_back(runPipeline(setup));
-        std::printf("round %d: updater %.2f s, aria2c+md5sum+unzip %.2f s\n", round + 1, ours.back(),
-                    pipeline.back());
+        std::printf("round %d: updater %.2f s, aria2c+md5sum+unzip %.2f s\n", round + 1, ours.back(), pipeline.back());
     }
     const double ratio = median(ours) / median(pipeline);
-    std::printf("whole update, ours / (aria2c -x8 + md5sum + unzip): %.2fx (target <= 1.00x); medians %.2f s vs %.2f s\n",
-                ratio, median(ours), median(pipeline));
+    std::printf(
+        "whole update, ours / (aria2c -x8 + md5sum + unzip): %.2fx (target <= 1.00x); medians %.2f s vs %.2f s\n",
+        ratio, median(ours), median(pipeline));
     return 0;
 }

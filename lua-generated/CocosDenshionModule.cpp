@@ -18,7 +18,10 @@ int audio_playEffect(lua_State* L) {
 }
 
 const GeneratedClass soundClasses[] = {
-    {"SimpleAudioEngine", "cc.SimpleAudioEngine", "", typeid(SimpleAudioEngine),
+    {"SimpleAudioEngine",
+     "cc.SimpleAudioEngine",
+     "",
+     typeid(SimpleAudioEngine),
      {{"getInstance", method<&SimpleAudioEngine::getInstance>},
       {"playEffect", counted_between<1, 2, audio_playEffect>},
       {"getEffectsVolume", method<&SimpleAudioEngine::getEffectsVolume>},

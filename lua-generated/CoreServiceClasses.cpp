@@ -4,9 +4,9 @@
 #include "engine/base/Director.h"
 #include "engine/base/Scheduler.h"
 #include "engine/base/UserDefault.h"
+#include "engine/platform/FileUtils.h"
 #include "lua-generated/GeneratedClassRegistrar.h"
 #include "lua-generated/GeneratedModules.h"
-#include "engine/platform/FileUtils.h"
 
 using namespace cocos2d;
 using namespace cocos2d::binding;
@@ -31,17 +31,29 @@ int userDefault_getStringForKey(lua_State* L) {
 }
 
 const GeneratedClass coreServiceClasses[] = {
-    {"Director", "cc.Director", "cc.Ref", typeid(Director),
+    {"Director",
+     "cc.Director",
+     "cc.Ref",
+     typeid(Director),
      {{"getInstance", method<&Director::getInstance>}, {"getScheduler", method<&Director::getScheduler>}}},
-    {"Scheduler", "cc.Scheduler", "cc.Ref", typeid(Scheduler),
+    {"Scheduler",
+     "cc.Scheduler",
+     "cc.Ref",
+     typeid(Scheduler),
      {{"getTimeScale", method<&Scheduler::getTimeScale>}, {"setTimeScale", method<&Scheduler::setTimeScale>}}},
-    {"FileUtils", "cc.FileUtils", "", typeid(FileUtils),
+    {"FileUtils",
+     "cc.FileUtils",
+     "",
+     typeid(FileUtils),
      {{"getInstance", method<&FileUtils::getInstance>},
       {"isFileExist", method<&FileUtils::isFileExist>},
       {"getStringFromFile", method<&FileUtils::getStringFromFile>},
       {"getWritablePath", method<&FileUtils::getWritablePath>},
       {"addSearchPath", counted_between<1, 2, fileUtils_addSearchPath>}}},
-    {"UserDefault", "cc.UserDefault", "", typeid(UserDefault),
+    {"UserDefault",
+     "cc.UserDefault",
+     "",
+     typeid(UserDefault),
      {{"getInstance", method<&UserDefault::getInstance>},
       {"getStringForKey", counted_between<1, 2, userDefault_getStringForKey>},
       {"setStringForKey", method<&UserDefault::setStringForKey>}}},

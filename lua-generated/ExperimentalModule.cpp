@@ -3,4 +3,6 @@
 
 #include "lua-generated/GeneratedModules.h"
 
-int register_generated_experimental_module(lua_State* L) { return 1; }
+int register_generated_experimental_module(lua_State* L) {
+    return 1;
+}

@@ -4,8 +4,7 @@
 
 #include "lua-host/LuaObjectConversions.h"
 
-void register_generated_classes(lua_State* L, const char* module, const GeneratedClass* classes,
-                                std::size_t count) {
+void register_generated_classes(lua_State* L, const char* module, const GeneratedClass* classes, std::size_t count) {
     const int top = lua_gettop(L);
     tolua_open(L);
     for (std::size_t i = 0; i < count; ++i) {

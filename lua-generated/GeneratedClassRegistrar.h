@@ -19,15 +19,14 @@ struct GeneratedClass {
     const char* luaType;     // "cc.Node"
     const char* baseLuaType; // "cc.Ref"; "" for a root class
     const std::type_info& nativeType;
-    std::vector<cocos2d::binding::FunctionRow> methods;  // each named "<luaType>:<name>"
+    std::vector<cocos2d::binding::FunctionRow> methods; // each named "<luaType>:<name>"
 };
 
 // Registers `classes` (bases before the classes deriving from them) in the module table
 // `module`, which is created in the table on top of the Lua stack when missing. Leaves the Lua
 // stack as it found it. A class registered again (same Lua type and base) keeps its methods and
 // gains the new ones.
-void register_generated_classes(lua_State* L, const char* module, const GeneratedClass* classes,
-                                std::size_t count);
+void register_generated_classes(lua_State* L, const char* module, const GeneratedClass* classes, std::size_t count);
 
 template <std::size_t N>
 void register_generated_classes(lua_State* L, const char* module, const GeneratedClass (&classes)[N]) {

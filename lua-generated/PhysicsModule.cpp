@@ -1,8 +1,8 @@
 // The "cc" classes of the engine's physics module.
 
+#include "engine/physics/PhysicsShape.h"
 #include "lua-generated/GeneratedClassRegistrar.h"
 #include "lua-generated/GeneratedModules.h"
-#include "engine/physics/PhysicsShape.h"
 
 using namespace cocos2d;
 using namespace cocos2d::binding;
@@ -10,7 +10,10 @@ using namespace cocos2d::binding;
 namespace {
 
 const GeneratedClass physicsClasses[] = {
-    {"PhysicsShape", "cc.PhysicsShape", "cc.Ref", typeid(PhysicsShape),
+    {"PhysicsShape",
+     "cc.PhysicsShape",
+     "cc.Ref",
+     typeid(PhysicsShape),
      {{"getType", method<&PhysicsShape::getType>},
       {"getMass", method<&PhysicsShape::getMass>},
       {"setMass", method<&PhysicsShape::setMass>},

@@ -1,8 +1,8 @@
 // The "ccs" classes of the engine's studio module: armatures and their bones.
 
+#include "engine/studio/Armature.h"
 #include "lua-generated/GeneratedClassRegistrar.h"
 #include "lua-generated/GeneratedModules.h"
-#include "engine/studio/Armature.h"
 
 using namespace cocostudio;
 using namespace cocos2d::binding;
@@ -10,7 +10,10 @@ using namespace cocos2d::binding;
 namespace {
 
 const GeneratedClass studioClasses[] = {
-    {"Armature", "ccs.Armature", "cc.Node", typeid(Armature),
+    {"Armature",
+     "ccs.Armature",
+     "cc.Node",
+     typeid(Armature),
      {{"create", method<&Armature::create>},
       {"addBone", method<&Armature::addBone>},
       {"getBone", method<&Armature::getBone>}}},

@@ -117,7 +117,7 @@ void backup_class_member(lua_State* L) {
     if (!lua_getmetatable(L, 1))
         return;
     for (int depth = 0; depth < kMaxChainDepth && lua_istable(L, -1); ++depth) {
-        push_raw_field(L, ".backup");  // mt backup
+        push_raw_field(L, ".backup"); // mt backup
         if (lua_istable(L, -1)) {
             lua_pushvalue(L, 2);
             lua_rawget(L, -2);
@@ -126,12 +126,12 @@ void backup_class_member(lua_State* L) {
             if (saved)
                 break;
         }
-        lua_pop(L, 1);  // mt
+        lua_pop(L, 1); // mt
         lua_pushvalue(L, 2);
-        lua_rawget(L, -2);  // mt current
+        lua_rawget(L, -2); // mt current
         if (!lua_isnil(L, -1)) {
             lua_pushstring(L, ".backup");
-            lua_rawget(L, -3);  // mt current backup
+            lua_rawget(L, -3); // mt current backup
             if (!lua_istable(L, -1)) {
                 lua_pop(L, 1);
                 lua_newtable(L);
@@ -141,10 +141,10 @@ void backup_class_member(lua_State* L) {
             }
             lua_pushvalue(L, 2);
             lua_pushvalue(L, -3);
-            lua_rawset(L, -3);  // backup[key] = current
+            lua_rawset(L, -3); // backup[key] = current
             break;
         }
-        lua_pop(L, 1);  // mt
+        lua_pop(L, 1); // mt
         step_to_metatable(L);
     }
     lua_settop(L, top);
@@ -181,8 +181,8 @@ void check_object_argument(lua_State* L, const char* event, bool tableAllowed) {
     const int type = lua_type(L, 1);
     if (type == LUA_TUSERDATA ? lua_objlen(L, 1) >= sizeof(void*) : tableAllowed && type == LUA_TTABLE)
         return;
-    luaL_error(L, "bad argument #1 to '%s' (%s expected, got %s)", event,
-               tableAllowed ? "object or class" : "object", luaL_typename(L, 1));
+    luaL_error(L, "bad argument #1 to '%s' (%s expected, got %s)", event, tableAllowed ? "object or class" : "object",
+               luaL_typename(L, 1));
 }
 
 // Runs tolua++'s event kept at upvalue 1 on the arguments as they stand. A C function without
@@ -220,7 +220,7 @@ bool has_upvalues(lua_State* L, int index) {
 void put_check_in_front(lua_State* L, const char* name, lua_CFunction check) {
     lua_pushstring(L, name);
     lua_pushstring(L, name);
-    lua_rawget(L, -3);  /* mt name event */
+    lua_rawget(L, -3); /* mt name event */
     if (!lua_isfunction(L, -1)) {
         lua_pop(L, 2);
         return;

@@ -24,8 +24,8 @@ template <size_t N>
 constexpr std::array<char, (N - 1) / 2> scrambleHexConfigText(const char (&hex)[N]) {
     std::array<char, (N - 1) / 2> out{};
     for (size_t i = 0; i < out.size(); ++i) {
-        const unsigned char plain = static_cast<unsigned char>(
-            config_text_detail::hexDigit(hex[2 * i]) << 4 | config_text_detail::hexDigit(hex[2 * i + 1]));
+        const unsigned char plain = static_cast<unsigned char>(config_text_detail::hexDigit(hex[2 * i]) << 4 |
+                                                               config_text_detail::hexDigit(hex[2 * i + 1]));
         out[i] = static_cast<char>(static_cast<unsigned char>(~plain) ^ kConfigTextMask[i % 5]);
     }
     return out;

@@ -27,7 +27,7 @@ bool is_text(lua_State* L, int index) {
 std::string text_at(lua_State* L, int index) {
     if (!is_text(L, index))
         return {};
-    lua_pushvalue(L, index);  /* lua_tolstring turns a number into a string in place */
+    lua_pushvalue(L, index); /* lua_tolstring turns a number into a string in place */
     size_t length = 0;
     const char* text = lua_tolstring(L, -1, &length);
     std::string result(text, length);
@@ -99,7 +99,7 @@ void push_number_table(lua_State* L, std::initializer_list<NumberEntry> entries)
 
 void set_field(lua_State* L, const char* key) {
     lua_pushstring(L, key);
-    lua_insert(L, -2);  /* key below the value */
+    lua_insert(L, -2); /* key below the value */
     lua_rawset(L, -3);
 }
 

@@ -18,8 +18,7 @@ constexpr int kMat4Length = 16;
 // The shared vector reader: table elements read with `reader` into fresh elements, appended
 // while every element so far has read; other elements skipped.
 template <class T>
-bool read_table_vector(lua_State* L, int index, std::vector<T>* out,
-                       bool (*reader)(lua_State*, int, T*, const char*)) {
+bool read_table_vector(lua_State* L, int index, std::vector<T>* out, bool (*reader)(lua_State*, int, T*, const char*)) {
     if (!L || !out || !is_table(L, index) || !lua_checkstack(L, 4))
         return false;
     const int table = existing_index(L, index);
@@ -73,8 +72,11 @@ bool read_size(lua_State* L, int index, Size* out, const char*) {
 }
 
 bool read_rect(lua_State* L, int index, Rect* out, const char*) {
-    return out && read_lenient_fields(L, index, {{"x", &out->origin.x}, {"y", &out->origin.y},
-                                                 {"width", &out->size.width}, {"height", &out->size.height}});
+    return out && read_lenient_fields(L, index,
+                                      {{"x", &out->origin.x},
+                                       {"y", &out->origin.y},
+                                       {"width", &out->size.width},
+                                       {"height", &out->size.height}});
 }
 
 bool read_color3b(lua_State* L, int index, Color3B* out, const char*) {
@@ -98,8 +100,10 @@ bool read_tex2f(lua_State* L, int index, Tex2F* out, const char*) {
 }
 
 bool read_affine_transform(lua_State* L, int index, AffineTransform* out, const char*) {
-    return out && read_required_fields(L, index, {{"a", &out->a}, {"b", &out->b}, {"c", &out->c},
-                                                  {"d", &out->d}, {"tx", &out->tx}, {"ty", &out->ty}});
+    return out &&
+           read_required_fields(
+               L, index,
+               {{"a", &out->a}, {"b", &out->b}, {"c", &out->c}, {"d", &out->d}, {"tx", &out->tx}, {"ty", &out->ty}});
 }
 
 bool read_mat4(lua_State* L, int index, Mat4* out, const char*) {
@@ -186,8 +190,9 @@ void push_size(lua_State* L, const Size& value) {
 
 void push_rect(lua_State* L, const Rect& value) {
     if (L)
-        push_number_table(L, {{"x", value.origin.x}, {"y", value.origin.y},
-                              {"width", value.size.width}, {"height", value.size.height}});
+        push_number_table(
+            L,
+            {{"x", value.origin.x}, {"y", value.origin.y}, {"width", value.size.width}, {"height", value.size.height}});
 }
 
 void push_color3b(lua_State* L, const Color3B& value) {
@@ -212,8 +217,8 @@ void push_blend_func(lua_State* L, const BlendFunc& value) {
 
 void push_affine_transform(lua_State* L, const AffineTransform& value) {
     if (L)
-        push_number_table(L, {{"a", value.a}, {"b", value.b}, {"c", value.c},
-                              {"d", value.d}, {"tx", value.tx}, {"ty", value.ty}});
+        push_number_table(
+            L, {{"a", value.a}, {"b", value.b}, {"c", value.c}, {"d", value.d}, {"tx", value.tx}, {"ty", value.ty}});
 }
 
 void push_mat4(lua_State* L, const Mat4& value) {

@@ -58,8 +58,7 @@ bool read_v3f_c4b_t2f(lua_State* L, int index, cocos2d::V3F_C4B_T2F* out, const 
 // nothing more is appended and the answer is false.
 bool read_vec2_vector(lua_State* L, int index, std::vector<cocos2d::Vec2>* out, const char* functionName);
 bool read_vec3_vector(lua_State* L, int index, std::vector<cocos2d::Vec3>* out, const char* functionName);
-bool read_v3f_c4b_t2f_vector(lua_State* L, int index, std::vector<cocos2d::V3F_C4B_T2F>* out,
-                             const char* functionName);
+bool read_v3f_c4b_t2f_vector(lua_State* L, int index, std::vector<cocos2d::V3F_C4B_T2F>* out, const char* functionName);
 
 void push_vec2(lua_State* L, const cocos2d::Vec2& value);
 void push_vec3(lua_State* L, const cocos2d::Vec3& value);

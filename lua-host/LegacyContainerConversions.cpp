@@ -60,7 +60,7 @@ private:
             if (pushElement(element->getObject()))
                 lua_rawset(_L, -3);
             else
-                lua_pop(_L, 1);  /* the key of an element left out */
+                lua_pop(_L, 1); /* the key of an element left out */
         }
     }
 
@@ -172,15 +172,15 @@ public:
         lua_pushnil(_L);
         while (lua_next(_L, index) != 0) {
             if (!_path.countElement()) {
-                lua_pop(_L, 2);  /* value and key: the traversal ends here */
+                lua_pop(_L, 2); /* value and key: the traversal ends here */
                 return false;
             }
             if (!is_text(_L, -2)) {
                 lua_pop(_L, 1);
                 continue;
             }
-            if (!dictionary && !(dictionary = __Dictionary::create())) {  // at the first accepted key
-                lua_pop(_L, 2);  /* value and key: the traversal ends here */
+            if (!dictionary && !(dictionary = __Dictionary::create())) { // at the first accepted key
+                lua_pop(_L, 2);                                          /* value and key: the traversal ends here */
                 return false;
             }
             Ref* object = nullptr;
@@ -191,7 +191,7 @@ public:
             }
             if (outcome == Outcome::Read)
                 dictionary->setObject(object, text_at(_L, -2));
-            lua_pop(_L, 1);  /* the value; the key stays for lua_next */
+            lua_pop(_L, 1); /* the value; the key stays for lua_next */
         }
         *out = dictionary;
         return true;
@@ -263,7 +263,7 @@ bool read_variadic_array_object(lua_State* L, int count, __Array** out) {
     if (!array)
         return false;
     *out = array;
-    const int last = std::min(count, lua_gettop(L) - 1) + 1;  /* no overflow for a huge count */
+    const int last = std::min(count, lua_gettop(L) - 1) + 1; /* no overflow for a huge count */
     for (int index = 2; index <= last; ++index) {
         Ref* object = nullptr;
         switch (lua_type(L, index)) {

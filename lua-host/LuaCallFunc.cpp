@@ -30,8 +30,8 @@ void LuaCallFunc::execute() {
 
 LuaCallFunc* LuaCallFunc::clone() const {
     auto* self = const_cast<LuaCallFunc*>(this);
-    const int handler = ScriptHandlerMgr::getInstance()->findObjectHandler(
-        static_cast<Ref*>(self), ScriptHandlerKind::CallFuncAction);
+    const int handler =
+        ScriptHandlerMgr::getInstance()->findObjectHandler(static_cast<Ref*>(self), ScriptHandlerKind::CallFuncAction);
     if (handler == 0) {
         return nullptr;
     }

@@ -23,8 +23,7 @@ void setBuiltInKeyAndSign(LuaStack* stack) {
     std::copy(kScrambledScriptSign.begin(), kScrambledScriptSign.end(), sign);
     descramble_config_text(key);
     descramble_config_text(sign);
-    stack->setScriptKeyAndSign(key, static_cast<int>(std::strlen(key)), sign,
-                               static_cast<int>(std::strlen(sign)));
+    stack->setScriptKeyAndSign(key, static_cast<int>(std::strlen(key)), sign, static_cast<int>(std::strlen(sign)));
     std::memset(key, 0, sizeof(key));
 }
 

@@ -18,7 +18,9 @@ bool kindIn(int kind, ScriptHandlerKind first, ScriptHandlerKind last) {
     return kind >= static_cast<int>(first) && kind <= static_cast<int>(last);
 }
 
-Ref* asRef(void* object) { return static_cast<Ref*>(object); }
+Ref* asRef(void* object) {
+    return static_cast<Ref*>(object);
+}
 
 // The record's object and value, when both are there.
 BasicScriptData* completeRecord(void* data) {

@@ -26,7 +26,9 @@ const int kKeyBack = 7;
 const int kKeyMenu = 18;
 const int kControlEventBits = 9;
 
-Ref* asRef(void* object) { return static_cast<Ref*>(object); }
+Ref* asRef(void* object) {
+    return static_cast<Ref*>(object);
+}
 
 Vec2 glLocationOf(const Touch* touch) {
     return Director::getInstance()->convertToGL(touch->getLocationInView());
@@ -35,9 +37,9 @@ Vec2 glLocationOf(const Touch* touch) {
 using Dispatch = int (LuaEngine::*)(void*);
 // Indexed by ScriptEventKind.
 const Dispatch kDispatchByKind[] = {
-    &LuaEngine::dispatchNodeEvent,     &LuaEngine::dispatchMenuItemClick, &LuaEngine::dispatchCallFunc,
-    &LuaEngine::dispatchSchedule,      &LuaEngine::dispatchLayerTouch,    &LuaEngine::dispatchLayerTouches,
-    &LuaEngine::dispatchKeypad,        &LuaEngine::dispatchAccelerometer, &LuaEngine::dispatchControlEvent,
+    &LuaEngine::dispatchNodeEvent,   &LuaEngine::dispatchMenuItemClick, &LuaEngine::dispatchCallFunc,
+    &LuaEngine::dispatchSchedule,    &LuaEngine::dispatchLayerTouch,    &LuaEngine::dispatchLayerTouches,
+    &LuaEngine::dispatchKeypad,      &LuaEngine::dispatchAccelerometer, &LuaEngine::dispatchControlEvent,
     &LuaEngine::dispatchCommonEvent,
 };
 

@@ -18,8 +18,10 @@
 #include "lua-host/tolua_fix.h"
 
 namespace cocos2d {
-template <class T> class Vector;
-template <class K, class V> class Map;
+template <class T>
+class Vector;
+template <class K, class V>
+class Map;
 } // namespace cocos2d
 
 // Run-time type name of a native class -> Lua type name ("cc.Node").
@@ -29,7 +31,9 @@ extern std::unordered_map<std::string, std::string> class_lua_names;
 
 // The key under which a class is found in native_type_lua_names; registration and lookup both
 // go through here so the two always agree.
-inline std::string native_type_key(const std::type_info& type) { return type.name(); }
+inline std::string native_type_key(const std::type_info& type) {
+    return type.name();
+}
 
 // Records a registered class in both maps (replacing earlier values).
 void record_lua_class(const std::type_info& type, const char* shortName, const char* luaType);

@@ -12,12 +12,18 @@ namespace {
 
 std::string textOf(lua_State* L, int index) {
     switch (lua_type(L, index)) {
-    case LUA_TNIL: return "nil";
-    case LUA_TBOOLEAN: return lua_toboolean(L, index) ? "true" : "false";
-    case LUA_TTABLE: return "table";
-    case LUA_TFUNCTION: return "function";
-    case LUA_TLIGHTUSERDATA: return "lightuserdata";
-    case LUA_TTHREAD: return "thread";
+    case LUA_TNIL:
+        return "nil";
+    case LUA_TBOOLEAN:
+        return lua_toboolean(L, index) ? "true" : "false";
+    case LUA_TTABLE:
+        return "table";
+    case LUA_TFUNCTION:
+        return "function";
+    case LUA_TLIGHTUSERDATA:
+        return "lightuserdata";
+    case LUA_TTHREAD:
+        return "thread";
     case LUA_TNUMBER:
     case LUA_TSTRING: {
         // Converted on a copy, so a number argument stays a number.
@@ -28,7 +34,8 @@ std::string textOf(lua_State* L, int index) {
         lua_pop(L, 1);
         return result;
     }
-    default: return lua_typename(L, lua_type(L, index));
+    default:
+        return lua_typename(L, lua_type(L, index));
     }
 }
 

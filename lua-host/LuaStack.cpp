@@ -7,9 +7,9 @@
 #include "engine/base/Log.h"
 #include "engine/base/Types.h"
 #include "lua-host/LuaObjectConversions.h"
-#include "lua-host/binding/ExceptionGuard.h"
 #include "lua-host/ScriptHandlerMgrBinding.h"
 #include "lua-host/ScriptLoader.h"
+#include "lua-host/binding/ExceptionGuard.h"
 #include "lua-host/tolua_fix.h"
 
 namespace cocos2d {
@@ -181,7 +181,7 @@ void LuaStack::addSearchPath(const char* folder) {
     const char* oldPath = lua_tostring(_state, -1);
     lua_pushfstring(_state, "%s;%s/?.lua", oldPath ? oldPath : "", folder ? folder : "");
     lua_setfield(_state, -3, "path");
-    lua_pop(_state, 2);  /* old path, package */
+    lua_pop(_state, 2); /* old path, package */
 }
 
 void LuaStack::addPackageLoader(lua_CFunction loader) {
@@ -199,7 +199,7 @@ void LuaStack::addPackageLoader(lua_CFunction loader) {
     }
     lua_pushcfunction(_state, loader);
     lua_rawseti(_state, loaders, 2);
-    lua_pop(_state, 2);  /* loaders, package */
+    lua_pop(_state, 2); /* loaders, package */
 }
 
 int LuaStack::reloadModule(const char* moduleName) {
@@ -255,13 +255,27 @@ void LuaStack::clearStack() {
     lua_settop(_state, 0);
 }
 
-void LuaStack::pushInt(int value) { lua_pushinteger(_state, value); }
-void LuaStack::pushFloat(float value) { lua_pushnumber(_state, value); }
-void LuaStack::pushLong(long value) { lua_pushnumber(_state, static_cast<lua_Number>(value)); }
-void LuaStack::pushBoolean(bool value) { lua_pushboolean(_state, value); }
-void LuaStack::pushString(const char* bytes, int length) { lua_pushlstring(_state, bytes, length); }
-void LuaStack::pushString(const char* text) { lua_pushstring(_state, text); }
-void LuaStack::pushNil() { lua_pushnil(_state); }
+void LuaStack::pushInt(int value) {
+    lua_pushinteger(_state, value);
+}
+void LuaStack::pushFloat(float value) {
+    lua_pushnumber(_state, value);
+}
+void LuaStack::pushLong(long value) {
+    lua_pushnumber(_state, static_cast<lua_Number>(value));
+}
+void LuaStack::pushBoolean(bool value) {
+    lua_pushboolean(_state, value);
+}
+void LuaStack::pushString(const char* bytes, int length) {
+    lua_pushlstring(_state, bytes, length);
+}
+void LuaStack::pushString(const char* text) {
+    lua_pushstring(_state, text);
+}
+void LuaStack::pushNil() {
+    lua_pushnil(_state);
+}
 
 void LuaStack::pushObject(Ref* object, const char* luaType) {
     if (!object) {
@@ -271,7 +285,9 @@ void LuaStack::pushObject(Ref* object, const char* luaType) {
     toluafix_push_object(_state, static_cast<int>(object->_ID), &object->_luaID, object, luaType);
 }
 
-void LuaStack::pushVariant(const LuaVariant& value) { pushVariantAt(value, 0); }
+void LuaStack::pushVariant(const LuaVariant& value) {
+    pushVariantAt(value, 0);
+}
 
 void LuaStack::pushVariantMap(const LuaVariantMap& map) {
     pushVariantAt(LuaVariant(map), 0);
@@ -288,11 +304,21 @@ void LuaStack::pushVariantAt(const LuaVariant& value, int depth) {
         return;
     }
     switch (value.kind()) {
-    case LuaVariant::Integer: pushInt(value.intValue()); break;
-    case LuaVariant::Float: pushFloat(value.floatValue()); break;
-    case LuaVariant::Boolean: pushBoolean(value.boolValue()); break;
-    case LuaVariant::String: pushString(value.stringValue().c_str()); break;
-    case LuaVariant::Object: pushObject(value.objectValue(), value.objectType().c_str()); break;
+    case LuaVariant::Integer:
+        pushInt(value.intValue());
+        break;
+    case LuaVariant::Float:
+        pushFloat(value.floatValue());
+        break;
+    case LuaVariant::Boolean:
+        pushBoolean(value.boolValue());
+        break;
+    case LuaVariant::String:
+        pushString(value.stringValue().c_str());
+        break;
+    case LuaVariant::Object:
+        pushObject(value.objectValue(), value.objectType().c_str());
+        break;
     case LuaVariant::Map:
         lua_newtable(_state);
         for (const auto& entry : value.mapValue()) {
@@ -317,7 +343,7 @@ bool LuaStack::pushFunctionByHandler(int handler) {
     if (_functionTable != LUA_NOREF) {
         lua_rawgeti(_state, LUA_REGISTRYINDEX, _functionTable);
         lua_rawgeti(_state, -1, handler);
-        lua_replace(_state, -2);  /* the function takes the table's place */
+        lua_replace(_state, -2); /* the function takes the table's place */
     } else {
         toluafix_push_function(_state, handler);
     }
@@ -405,8 +431,7 @@ int LuaStack::runHandler(int handler, int argCount) {
     return result;
 }
 
-int LuaStack::runFunctionWithResults(int handler, int argCount, int resultCount,
-                                     const ResultReader& reader) {
+int LuaStack::runFunctionWithResults(int handler, int argCount, int resultCount, const ResultReader& reader) {
     if (!hasArguments(argCount)) {
         return 0;
     }
@@ -419,7 +444,7 @@ int LuaStack::runFunctionWithResults(int handler, int argCount, int resultCount,
     }
     const int traceback = insertTraceback(function);
     if (protectedCall(argCount, resultCount, traceback) != 0) {
-        lua_pop(_state, traceback ? 2 : 1);  /* error value [, traceback] */
+        lua_pop(_state, traceback ? 2 : 1); /* error value [, traceback] */
         return 0;
     }
     if (resultCount > 0 && reader) {
@@ -495,7 +520,7 @@ bool LuaStack::reportAssert(const char* message) {
     }
     lua_pushfstring(_state, "ASSERT FAILED ON LUA EXECUTE: %s", message ? message : "unknown");
     lua_error(_state);
-    return true;  // not reached: lua_error unwinds to the running protected call
+    return true; // not reached: lua_error unwinds to the running protected call
 }
 
 void LuaStack::setScriptKeyAndSign(const char* key, int keyLength, const char* sign, int signLength) {

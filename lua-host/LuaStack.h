@@ -52,8 +52,7 @@ public:
     virtual void pushVariantMap(const LuaVariantMap& map);
     virtual void pushVariantList(const LuaVariantList& list);
     virtual bool pushFunctionByHandler(int handler);
-    virtual int runFunctionWithResults(int handler, int argCount, int resultCount,
-                                       const ResultReader& reader);
+    virtual int runFunctionWithResults(int handler, int argCount, int resultCount, const ResultReader& reader);
     virtual int runFunction(int argCount);
     virtual int runHandler(int handler, int argCount);
     virtual bool runHandlerCollect(int handler, int argCount, int resultCount, __Array* results);
@@ -84,8 +83,7 @@ public:
     enum class Decryption { Plain, Decrypted, Failed };
     // When decryption is on and the bytes begin with the sign, points `data` and `length` at
     // the plaintext (held in `plain`); a ciphertext too short to hold one yields no bytes.
-    Decryption decryptIfSigned(const unsigned char*& data, size_t& length,
-                               std::vector<unsigned char>& plain) const;
+    Decryption decryptIfSigned(const unsigned char*& data, size_t& length, std::vector<unsigned char>& plain) const;
 
     bool isDecrypting() const { return _decrypting; }
     int callDepth() const { return _callDepth; }

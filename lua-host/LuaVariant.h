@@ -25,8 +25,7 @@ public:
     LuaVariant(std::string value) : _kind(String), _string(std::move(value)) {}
     LuaVariant(LuaVariantMap value) : _kind(Map), _map(std::move(value)) {}
     LuaVariant(LuaVariantList value) : _kind(List), _list(std::move(value)) {}
-    LuaVariant(Ref* object, std::string luaType)
-        : _kind(Object), _object(object), _string(std::move(luaType)) {}
+    LuaVariant(Ref* object, std::string luaType) : _kind(Object), _object(object), _string(std::move(luaType)) {}
 
     Kind kind() const { return _kind; }
     int intValue() const { return _int; }

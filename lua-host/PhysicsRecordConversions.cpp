@@ -25,14 +25,15 @@ void set_vec2_field(lua_State* L, const char* key, const Vec2& value) {
 } // namespace
 
 bool read_physics_material(lua_State* L, int index, PhysicsMaterial* out, const char*) {
-    return out && read_lenient_fields(L, index, {{"density", &out->density}, {"restitution", &out->restitution},
-                                                 {"friction", &out->friction}});
+    return out && read_lenient_fields(
+                      L, index,
+                      {{"density", &out->density}, {"restitution", &out->restitution}, {"friction", &out->friction}});
 }
 
 void push_physics_material(lua_State* L, const PhysicsMaterial& material) {
     if (L)
-        push_number_table(L, {{"density", material.density}, {"restitution", material.restitution},
-                              {"friction", material.friction}});
+        push_number_table(
+            L, {{"density", material.density}, {"restitution", material.restitution}, {"friction", material.friction}});
 }
 
 void push_physics_contact_data(lua_State* L, const PhysicsContactData* data) {

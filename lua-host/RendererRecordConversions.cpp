@@ -33,19 +33,24 @@ void push_named_record(lua_State* L, std::initializer_list<NumberEntry> numbers,
 } // namespace
 
 bool read_tex_params(lua_State* L, int index, TexParams* out, const char*) {
-    return out && read_lenient_fields(L, index, {{"minFilter", &out->minFilter}, {"magFilter", &out->magFilter},
-                                                 {"wrapS", &out->wrapS}, {"wrapT", &out->wrapT}});
+    return out && read_lenient_fields(L, index,
+                                      {{"minFilter", &out->minFilter},
+                                       {"magFilter", &out->magFilter},
+                                       {"wrapS", &out->wrapS},
+                                       {"wrapT", &out->wrapT}});
 }
 
 void push_tex_params(lua_State* L, const TexParams& params) {
     if (L)
-        push_number_table(L, {{"minFilter", params.minFilter}, {"magFilter", params.magFilter},
-                              {"wrapS", params.wrapS}, {"wrapT", params.wrapT}});
+        push_number_table(L, {{"minFilter", params.minFilter},
+                              {"magFilter", params.magFilter},
+                              {"wrapS", params.wrapS},
+                              {"wrapT", params.wrapT}});
 }
 
 bool read_uniform(lua_State* L, int index, Uniform* out, const char*) {
-    return out && read_named_record(L, index, {{"location", &out->location}, {"size", &out->size},
-                                               {"type", &out->type}}, &out->name);
+    return out && read_named_record(
+                      L, index, {{"location", &out->location}, {"size", &out->size}, {"type", &out->type}}, &out->name);
 }
 
 void push_uniform(lua_State* L, const Uniform& uniform) {
@@ -55,8 +60,8 @@ void push_uniform(lua_State* L, const Uniform& uniform) {
 }
 
 bool read_vertex_attrib(lua_State* L, int index, VertexAttrib* out, const char*) {
-    return out && read_named_record(L, index, {{"index", &out->index}, {"size", &out->size},
-                                               {"type", &out->type}}, &out->name);
+    return out && read_named_record(L, index, {{"index", &out->index}, {"size", &out->size}, {"type", &out->type}},
+                                    &out->name);
 }
 
 void push_vertex_attrib(lua_State* L, const VertexAttrib& attrib) {
@@ -65,13 +70,17 @@ void push_vertex_attrib(lua_State* L, const VertexAttrib& attrib) {
 }
 
 bool read_mesh_vertex_attrib(lua_State* L, int index, MeshVertexAttrib* out, const char*) {
-    return out && read_lenient_fields(L, index, {{"size", &out->size}, {"type", &out->type},
-                                                 {"vertexAttrib", &out->vertexAttrib},
-                                                 {"attribSizeBytes", &out->attribSizeBytes}});
+    return out && read_lenient_fields(L, index,
+                                      {{"size", &out->size},
+                                       {"type", &out->type},
+                                       {"vertexAttrib", &out->vertexAttrib},
+                                       {"attribSizeBytes", &out->attribSizeBytes}});
 }
 
 void push_mesh_vertex_attrib(lua_State* L, const MeshVertexAttrib& attrib) {
     if (L)
-        push_number_table(L, {{"size", attrib.size}, {"type", attrib.type}, {"vertexAttrib", attrib.vertexAttrib},
+        push_number_table(L, {{"size", attrib.size},
+                              {"type", attrib.type},
+                              {"vertexAttrib", attrib.vertexAttrib},
                               {"attribSizeBytes", attrib.attribSizeBytes}});
 }

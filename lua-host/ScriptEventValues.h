@@ -29,8 +29,8 @@ struct AssetsManagerScriptValue {
 enum class ArmatureEventKind : int { Movement = 0, Frame = 1, LoadProgress = 2 };
 
 struct ArmatureScriptValue {
-    int eventType;    // an ArmatureEventKind
-    void* eventData;  // one of the three records below
+    int eventType;   // an ArmatureEventKind
+    void* eventData; // one of the three records below
 };
 
 struct ArmatureMovementData {

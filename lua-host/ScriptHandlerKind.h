@@ -11,7 +11,7 @@ enum class ScriptHandlerKind : int {
     LayerTouch = 4,
     Keypad = 5,
     Accelerometer = 6,
-    ControlEventFirst = 7,  // + the bit index of the control event
+    ControlEventFirst = 7, // + the bit index of the control event
     ControlEventLast = 15,
     WebSocketOpen = 16,
     WebSocketMessage = 17,
@@ -57,7 +57,7 @@ enum class ScriptHandlerKind : int {
     SpineEnd = 65,
     SpineComplete = 66,
     SpineEvent = 67,
-    CustomBase = 10000,  // kinds handed out by ScriptHandlerMgr::addCustomHandler
+    CustomBase = 10000, // kinds handed out by ScriptHandlerMgr::addCustomHandler
 };
 
 } // namespace cocos2d

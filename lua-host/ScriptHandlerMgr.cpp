@@ -45,8 +45,7 @@ void ScriptHandlerMgr::unregisterScriptHandler(void* object, ScriptHandlerKind k
         return;
     }
     HandlerList& list = entry->second;
-    auto pair = std::find_if(list.begin(), list.end(),
-                             [kind](const HandlerPair& p) { return p.first == kind; });
+    auto pair = std::find_if(list.begin(), list.end(), [kind](const HandlerPair& p) { return p.first == kind; });
     if (pair == list.end()) {
         return;
     }

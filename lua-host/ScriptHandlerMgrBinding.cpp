@@ -59,7 +59,8 @@ int unregisterScriptHandler(lua_State* L) {
 
 int removeObjectAllHandlers(lua_State* L) {
     ToluaArguments(L, "removeObjectAllHandlers").userType(1, kClass).userType(2, "cc.Ref").end(3);
-    registry(L, "tolua_Cocos2d_ScriptHandlerMgr_removeObjectAllHandlers00")->removeObjectAllHandlers(object_argument(L));
+    registry(L, "tolua_Cocos2d_ScriptHandlerMgr_removeObjectAllHandlers00")
+        ->removeObjectAllHandlers(object_argument(L));
     return 1;
 }
 

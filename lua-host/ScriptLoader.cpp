@@ -20,8 +20,7 @@ const char kLuaSuffix[] = ".lua";
 const char kCompiledSuffix[] = ".luac";
 
 bool endsWith(const std::string& text, const std::string& ending) {
-    return text.size() >= ending.size() &&
-           text.compare(text.size() - ending.size(), ending.size(), ending) == 0;
+    return text.size() >= ending.size() && text.compare(text.size() - ending.size(), ending.size(), ending) == 0;
 }
 
 // The prefix a package.path entry puts before a module file name.
@@ -72,7 +71,7 @@ std::string packagePathOf(lua_State* L) {
     lua_getfield(L, -1, "path");
     const char* path = lua_tostring(L, -1);
     std::string result = path ? path : "";
-    lua_pop(L, 2);  /* path, package */
+    lua_pop(L, 2); /* path, package */
     return result;
 }
 
@@ -98,8 +97,7 @@ int script_module_loader(lua_State* L) {
     }
     LuaStack* stack = LuaEngine::getInstance()->getStack();
     // On failure the error message takes the chunk's place; require reports it.
-    stack->loadChunk(L, reinterpret_cast<const char*>(found.bytes), static_cast<int>(found.size),
-                     found.path.c_str());
+    stack->loadChunk(L, reinterpret_cast<const char*>(found.bytes), static_cast<int>(found.size), found.path.c_str());
     std::free(found.bytes);
     return 1;
 }
@@ -153,7 +151,7 @@ int LuaStack::runScriptFile(const char* fileName) {
     }
     if (loadChunk(_state, reinterpret_cast<const char*>(data.getBytes()), static_cast<int>(data.getSize()),
                   fullPath.c_str()) != 0) {
-        lua_pop(_state, 1);  /* load error message */
+        lua_pop(_state, 1); /* load error message */
         return 0;
     }
     return runFunction(0);

@@ -27,9 +27,9 @@ bool for_each_element(lua_State* L, int index, Take take) {
 template <class T, class Convert>
 bool read_number_vector(lua_State* L, int index, std::vector<T>* out, Convert convert) {
     return out && for_each_element(L, index, [&](const Field& element) {
-        if (element.isNumeric())
-            out->push_back(convert(element.number()));
-    });
+               if (element.isNumeric())
+                   out->push_back(convert(element.number()));
+           });
 }
 
 template <class T, class Push>
@@ -60,9 +60,9 @@ bool read_ushort_vector(lua_State* L, int index, std::vector<unsigned short>* ou
 
 bool read_string_vector(lua_State* L, int index, std::vector<std::string>* out, const char*) {
     return out && for_each_element(L, index, [&](const Field& element) {
-        if (element.isText())
-            out->push_back(element.text());
-    });
+               if (element.isText())
+                   out->push_back(element.text());
+           });
 }
 
 bool read_string_map(lua_State* L, int index, std::map<std::string, std::string>* out, const char*) {
@@ -73,7 +73,7 @@ bool read_string_map(lua_State* L, int index, std::map<std::string, std::string>
     while (lua_next(L, table) != 0) {
         if (is_text(L, -2) && is_text(L, -1))
             (*out)[text_at(L, -2)] = text_at(L, -1);
-        lua_pop(L, 1);  /* the value; the key stays for lua_next */
+        lua_pop(L, 1); /* the value; the key stays for lua_next */
     }
     return true;
 }

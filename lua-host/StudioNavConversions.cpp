@@ -56,8 +56,7 @@ bool read_navmesh_agent_param(lua_State* L, int index, NavMeshAgentParam* out, c
     read_numeric_or(L, table, "height", &out->height, 2.0);
     read_numeric_or(L, table, "maxAcceleration", &out->maxAcceleration, 8.0);
     read_numeric_or(L, table, "maxSpeed", &out->maxSpeed, 3.5);
-    read_numeric_or(L, table, "collisionQueryRange", &out->collisionQueryRange,
-                    out->radius * kCollisionRangePerRadius);
+    read_numeric_or(L, table, "collisionQueryRange", &out->collisionQueryRange, out->radius * kCollisionRangePerRadius);
     read_numeric_or(L, table, "pathOptimizationRange", &out->pathOptimizationRange,
                     out->radius * kPathOptimizationRangePerRadius);
     read_numeric_or(L, table, "separationWeight", &out->separationWeight, 2.0);

@@ -118,8 +118,8 @@ bool read_ttf_config(lua_State* L, int index, _ttfConfig* out, const char*) {
     }
     {
         Field glyphs(L, table, "glyphs");
-        out->glyphs = static_cast<GlyphCollection>(
-            glyphs.type() == LUA_TNUMBER ? truncate_to_int32(glyphs.number()) : kDefaultGlyphs);
+        out->glyphs = static_cast<GlyphCollection>(glyphs.type() == LUA_TNUMBER ? truncate_to_int32(glyphs.number())
+                                                                                : kDefaultGlyphs);
     }
     {
         Field custom(L, table, "customGlyphs");

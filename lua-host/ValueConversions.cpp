@@ -76,12 +76,12 @@ public:
                                     : is_text(_L, -2)     ? readAny(lua_gettop(_L), &value)
                                                           : Outcome::Skipped;
             if (outcome == Outcome::Refused) {
-                lua_pop(_L, 2);  /* value and key: the traversal ends here */
+                lua_pop(_L, 2); /* value and key: the traversal ends here */
                 return false;
             }
             if (outcome == Outcome::Read)
                 (*out)[keyOf(text_at(_L, -2))] = std::move(value);
-            lua_pop(_L, 1);  /* the value; the key stays for lua_next */
+            lua_pop(_L, 1); /* the value; the key stays for lua_next */
         }
         return true;
     }
@@ -197,7 +197,7 @@ public:
             if (pushAny(entry.second))
                 lua_rawset(_L, -3);
             else
-                lua_pop(_L, 1);  /* the key of a value left out */
+                lua_pop(_L, 1); /* the key of a value left out */
         }
     }
 
@@ -228,16 +228,14 @@ void push_value_vector(lua_State* L, const ValueVector& values) {
 
 void push_value_map(lua_State* L, const ValueMap& values) {
     if (L)
-        ValuePusher(L).pushRoot(&values, [&](ValuePusher& pusher) {
-            pusher.pushMap(values, [](const std::string& key) { return key; });
-        });
+        ValuePusher(L).pushRoot(
+            &values, [&](ValuePusher& pusher) { pusher.pushMap(values, [](const std::string& key) { return key; }); });
 }
 
 void push_int_key_value_map(lua_State* L, const ValueMapIntKey& values) {
     if (L)
-        ValuePusher(L).pushRoot(&values, [&](ValuePusher& pusher) {
-            pusher.pushMap(values, [](int key) { return std::to_string(key); });
-        });
+        ValuePusher(L).pushRoot(
+            &values, [&](ValuePusher& pusher) { pusher.pushMap(values, [](int key) { return std::to_string(key); }); });
 }
 
 bool read_value(lua_State* L, int index, Value* out) {
@@ -283,7 +281,7 @@ bool read_variadic_value_vector(lua_State* L, int count, ValueVector* out) {
         return false;
     ValueReader reader(L);
     ValueVector read;
-    const int last = std::min(count, lua_gettop(L) - 1) + 1;  /* no overflow for a huge count */
+    const int last = std::min(count, lua_gettop(L) - 1) + 1; /* no overflow for a huge count */
     for (int index = 2; index <= last; ++index) {
         Value value;
         const auto outcome = reader.readAny(index, &value);

@@ -85,8 +85,8 @@ void decryptWords(std::vector<uint32_t>& v, const Key k) {
 
 } // namespace
 
-std::vector<unsigned char> xxteaEncrypt(const unsigned char* data, size_t size,
-                                        const unsigned char* key, size_t keySize) {
+std::vector<unsigned char> xxteaEncrypt(const unsigned char* data, size_t size, const unsigned char* key,
+                                        size_t keySize) {
     std::vector<uint32_t> words = toWords(data, size);
     words.push_back(static_cast<uint32_t>(size));
     Key k;
@@ -99,8 +99,7 @@ std::vector<unsigned char> xxteaEncrypt(const unsigned char* data, size_t size,
     return out;
 }
 
-XxteaResult xxteaDecrypt(const unsigned char* data, size_t size,
-                         const unsigned char* key, size_t keySize) {
+XxteaResult xxteaDecrypt(const unsigned char* data, size_t size, const unsigned char* key, size_t keySize) {
     XxteaResult result;
     if (size < 8) {
         return result;

@@ -50,7 +50,7 @@ void preloadEntries(lua_State* L, LuaStack* stack, ZipFile& zip, int preload) {
                              moduleName.c_str()) == 0) {
             lua_setfield(L, preload, moduleName.c_str());
         } else {
-            lua_pop(L, 1);  /* load error message */
+            lua_pop(L, 1); /* load error message */
         }
     }
 }
@@ -81,7 +81,7 @@ bool LuaStack::preloadZip(const char* archivePath) {
     lua_pushstring(_state, archivePath ? archivePath : "");
     preloadZipFromLua(_state);
     const bool loaded = lua_toboolean(_state, -1) != 0;
-    lua_pop(_state, 2);  /* result, archive path */
+    lua_pop(_state, 2); /* result, archive path */
     return loaded;
 }
 

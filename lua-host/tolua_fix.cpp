@@ -113,8 +113,7 @@ bool toluafix_is_registered_type(lua_State* L, const char* type) {
     return registered;
 }
 
-int toluafix_push_object(lua_State* L, int engineId, int* scriptId, cocos2d::Ref* object,
-                         const char* defaultType) {
+int toluafix_push_object(lua_State* L, int engineId, int* scriptId, cocos2d::Ref* object, const char* defaultType) {
     if (!object || !scriptId) {
         lua_pushnil(L);
         return -1;
@@ -179,8 +178,8 @@ int toluafix_release_object(lua_State* L, int scriptId) {
     lua_setfenv(L, -2);
     void** block = static_cast<void**>(lua_touserdata(L, -1));
     if (!block) {
-        std::printf("[LUA ERROR] remove CCObject with NULL userdata, refid: %d, ptr: %p, type: %s\n",
-                    scriptId, address, type.c_str());
+        std::printf("[LUA ERROR] remove CCObject with NULL userdata, refid: %d, ptr: %p, type: %s\n", scriptId, address,
+                    type.c_str());
         lua_settop(L, top);
         return -1;
     }

@@ -32,8 +32,7 @@ void toluafix_open(lua_State* L);
 // Pushes an engine object under the Lua type of its most derived registered class (else
 // `defaultType`), giving it its script id on the first push. Returns 0 when pushed; -1 with
 // nil pushed when the object or `scriptId` is null, or when neither type is registered.
-int toluafix_push_object(lua_State* L, int engineId, int* scriptId, cocos2d::Ref* object,
-                         const char* defaultType);
+int toluafix_push_object(lua_State* L, int engineId, int* scriptId, cocos2d::Ref* object, const char* defaultType);
 
 // Keeps the function at the absolute index `index` under a new handler id and returns the id;
 // 0 (nothing kept) when the value there is not a function.

@@ -60,7 +60,9 @@ void install_lua_state_registrars() {
     cocos2d::LuaStack::setStateRegistrars(kStateRegistrars, sizeof kStateRegistrars / sizeof kStateRegistrars[0]);
 }
 
-LuaModuleList engine_module_entries() { return {kModuleEntries, sizeof kModuleEntries / sizeof kModuleEntries[0]}; }
+LuaModuleList engine_module_entries() {
+    return {kModuleEntries, sizeof kModuleEntries / sizeof kModuleEntries[0]};
+}
 
 void open_engine_modules(lua_State* L) {
     for (const LuaModuleEntry& entry : engine_module_entries()) {

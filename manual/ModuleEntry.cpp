@@ -8,6 +8,6 @@ int open_module_with(lua_State* L, std::initializer_list<ModuleRegistrar> regist
         for (ModuleRegistrar registrar : registrars)
             registrar(L);
     }
-    lua_pop(L, 1);  /* _G */
+    lua_pop(L, 1); /* _G */
     return 1;
 }

@@ -12,9 +12,9 @@ namespace zant {
 namespace os {
 
 enum class ClipboardAttempt {
-    Done,    // the text was read or written
-    Busy,    // the clipboard could not be reached this time
-    NoText,  // (reading) the clipboard holds no text
+    Done,   // the text was read or written
+    Busy,   // the clipboard could not be reached this time
+    NoText, // (reading) the clipboard holds no text
 };
 
 class Clipboard {

@@ -5,7 +5,9 @@ namespace os {
 
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
 
 // Appends the quoted part that starts after the opening quote at `at`; returns the position
 // after the closing quote (or the end).

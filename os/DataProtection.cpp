@@ -62,9 +62,8 @@ bool unprotectData(const std::string& blob, const std::string& entropy, std::str
     const std::string ad = associatedData(entropy);
     unsigned long long openedLength = 0;
     const bool ok = crypto_aead_xchacha20poly1305_ietf_decrypt(opened.data(), &openedLength, nullptr,
-                                                               bytesOf(blob) + kHeaderSize, cipherLength,
-                                                               bytesOf(ad), ad.size(), bytesOf(blob) + 1,
-                                                               key.bytes) == 0;
+                                                               bytesOf(blob) + kHeaderSize, cipherLength, bytesOf(ad),
+                                                               ad.size(), bytesOf(blob) + 1, key.bytes) == 0;
     if (ok)
         plain.assign(reinterpret_cast<const char*>(opened.data()), openedLength);
     sodium_memzero(opened.data(), opened.size());

@@ -24,8 +24,8 @@ enum class MessageBoxIcon { Information, Question };
 enum class MessageBoxAnswer { Failed, Ok, Cancel, Yes, No };
 
 // Codes of a dialog that could not do its work (0: none, the user cancelled).
-constexpr unsigned kDialogErrorInitialization = 0x0002;  // no toolkit or no display
-constexpr unsigned kDialogErrorBufferTooSmall = 0x3003;  // the answer does not fit the buffer
+constexpr unsigned kDialogErrorInitialization = 0x0002; // no toolkit or no display
+constexpr unsigned kDialogErrorBufferTooSmall = 0x3003; // the answer does not fit the buffer
 // The usual desktop resolution, where the screen's own is unknown.
 constexpr int kDefaultPixelsPerInch = 96;
 

@@ -25,7 +25,7 @@ FileLock::FileLock(const std::string& lockPath) {
 
 FileLock::~FileLock() {
     if (_fd >= 0)
-        close(_fd);  // closing the only descriptor releases the lock
+        close(_fd); // closing the only descriptor releases the lock
 }
 
 } // namespace os

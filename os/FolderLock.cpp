@@ -36,7 +36,7 @@ FolderLock::Result FolderLock::tryLock() {
 
 void FolderLock::unlock() {
     if (_fd >= 0)
-        ::close(_fd);  // closing the only descriptor releases the lock
+        ::close(_fd); // closing the only descriptor releases the lock
     _fd = -1;
 }
 

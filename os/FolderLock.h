@@ -12,9 +12,9 @@ namespace os {
 class FolderLock {
 public:
     enum class Result {
-        Held,         // this object holds the lock (now or already)
-        Busy,         // another open of the folder holds it
-        Unavailable,  // the folder cannot be opened or locked at all
+        Held,        // this object holds the lock (now or already)
+        Busy,        // another open of the folder holds it
+        Unavailable, // the folder cannot be opened or locked at all
     };
 
     explicit FolderLock(std::string folder);

@@ -86,14 +86,18 @@ const std::vector<MenuEntry>* MenuModel::entries(MenuHandle menu) const {
     return const_cast<MenuModel*>(this)->findMenu(menu);
 }
 
-void MenuModel::setWindowMenu(GLFWwindow* window, MenuHandle menu) { _windowMenus[window] = menu; }
+void MenuModel::setWindowMenu(GLFWwindow* window, MenuHandle menu) {
+    _windowMenus[window] = menu;
+}
 
 MenuHandle MenuModel::getWindowMenu(GLFWwindow* window) const {
     const auto found = _windowMenus.find(window);
     return found == _windowMenus.end() ? 0 : found->second;
 }
 
-void MenuModel::drawMenuBar(GLFWwindow*) { ++_menuBarDraws; }
+void MenuModel::drawMenuBar(GLFWwindow*) {
+    ++_menuBarDraws;
+}
 
 bool MenuModel::choose(MenuHandle menu, uint16_t commandId) {
     const MenuEntry* entry = findEntry(menu, commandId);

@@ -16,7 +16,7 @@ struct GLFWwindow;
 namespace zant {
 namespace os {
 
-using MenuHandle = uint32_t;  // 0: no menu
+using MenuHandle = uint32_t; // 0: no menu
 
 // Entry states (may be combined).
 constexpr unsigned kMenuStateGrayed = 0x3;

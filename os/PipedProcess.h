@@ -43,8 +43,8 @@ public:
 
 private:
     pid_t _pid = -1;
-    int _output = -1;  // read end of the child's output
-    int _input = -1;   // write end of the child's input
+    int _output = -1; // read end of the child's output
+    int _input = -1;  // write end of the child's input
 };
 
 } // namespace os

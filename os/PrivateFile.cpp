@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-
 namespace zant {
 namespace os {
 
@@ -23,7 +22,7 @@ std::string folderOf(const std::string& path) {
 
 bool replacePrivateFile(const std::string& path, const std::string& contents) {
     std::string temporary = path + ".XXXXXX";
-    const int fd = mkstemp(&temporary[0]);  // mode 0600
+    const int fd = mkstemp(&temporary[0]); // mode 0600
     if (fd < 0)
         return false;
     const bool written = fchmod(fd, 0600) == 0 && writeFully(fd, contents.data(), contents.size()) && fsync(fd) == 0;

@@ -85,7 +85,7 @@ ReadResult readKeyFile(const std::string& path, ProtectionKey& key) {
 // linked first wins (the caller reads the file again either way).
 bool createKeyFile(const std::string& path) {
     std::string temporary = parentOf(path) + "/.protect.key.XXXXXX";
-    const int fd = mkstemp(&temporary[0]);  // mode 0600
+    const int fd = mkstemp(&temporary[0]); // mode 0600
     if (fd < 0)
         return false;
     ProtectionKey fresh;

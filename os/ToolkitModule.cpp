@@ -10,7 +10,9 @@ namespace os {
 
 namespace {
 
-void logLine(const std::string& line) { cocos2d::log("%s", line.c_str()); }
+void logLine(const std::string& line) {
+    cocos2d::log("%s", line.c_str());
+}
 
 const ToolkitHost programHost{&cocos2d::GLView::addEventSource, &cocos2d::GLView::removeEventSource, &logLine};
 
@@ -47,7 +49,8 @@ const ToolkitModule* toolkitModule() {
     static const ToolkitModule* const module = [] {
         const std::string folder = executableFolder();
         std::string failure = "the executable's folder is unknown";
-        const ToolkitModule* opened = folder.empty() ? nullptr : openToolkitModule(folder + kToolkitModuleFile, failure);
+        const ToolkitModule* opened =
+            folder.empty() ? nullptr : openToolkitModule(folder + kToolkitModuleFile, failure);
         if (!opened)
             cocos2d::log("zant-client: no toolkit module (%s): web views and dialogs are unavailable", failure.c_str());
         return opened;

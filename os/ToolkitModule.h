@@ -33,7 +33,7 @@ struct ToolkitHost {
 
 // The module's side: one factory per backend. A backend joins by adding its factory at the end.
 struct ToolkitModule {
-    unsigned size;  // sizeof(ToolkitModule) where the module was built
+    unsigned size; // sizeof(ToolkitModule) where the module was built
     std::unique_ptr<WebViewBackend> (*makeWebViewBackend)();
     std::unique_ptr<DialogBackend> (*makeDialogBackend)();
 };

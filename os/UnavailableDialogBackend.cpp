@@ -34,7 +34,9 @@ private:
 
 } // namespace
 
-std::unique_ptr<DialogBackend> makeUnavailableDialogBackend() { return std::make_unique<UnavailableDialogBackend>(); }
+std::unique_ptr<DialogBackend> makeUnavailableDialogBackend() {
+    return std::make_unique<UnavailableDialogBackend>();
+}
 
 } // namespace os
 } // namespace zant

@@ -45,7 +45,9 @@ public:
 
 } // namespace
 
-std::unique_ptr<WebViewBackend> makeUnavailableWebViewBackend() { return std::make_unique<UnavailableWebViewBackend>(); }
+std::unique_ptr<WebViewBackend> makeUnavailableWebViewBackend() {
+    return std::make_unique<UnavailableWebViewBackend>();
+}
 
 } // namespace os
 } // namespace zant

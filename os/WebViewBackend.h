@@ -37,15 +37,15 @@ struct WebViewRect {
 constexpr int kDefaultWindowPosition = INT_MIN;
 
 enum class WebViewButtonIcon {
-    Back,  // a triangle pointing left
-    Home,  // a house
+    Back, // a triangle pointing left
+    Home, // a house
 };
 
 struct WebViewButton {
     int id = 0;
     std::string label;
     WebViewButtonIcon icon = WebViewButtonIcon::Back;
-    WebViewRect rect;  // inside the window
+    WebViewRect rect; // inside the window
 };
 
 struct WebViewWindowSpec {
@@ -61,10 +61,10 @@ struct WebViewWindowSpec {
 
 // What the window tells its owner. Each may be empty.
 struct WebViewWindowEvents {
-    std::function<void()> closeRequested;                // the window system's close command
+    std::function<void()> closeRequested; // the window system's close command
     std::function<void(int id)> buttonClicked;
-    std::function<void(int width, int height)> resized;  // new size of the content area
-    std::function<void()> moveSizeEnded;                 // the window's place or size settled
+    std::function<void(int width, int height)> resized; // new size of the content area
+    std::function<void()> moveSizeEnded;                // the window's place or size settled
     std::function<void()> destroyed;
 };
 
@@ -91,10 +91,10 @@ struct AcceleratorKeyArgs {
     bool handled = false;
 };
 
-using EnvironmentCompletedHandler = ComCallback<bool>;  // true: the environment exists
-using ControllerCompletedHandler = ComCallback<bool>;   // true: the view is in the window
+using EnvironmentCompletedHandler = ComCallback<bool>; // true: the environment exists
+using ControllerCompletedHandler = ComCallback<bool>;  // true: the view is in the window
 using NavigationStartingHandler = ComCallback<NavigationStartingArgs&>;
-using NavigationCompletedHandler = ComCallback<WebViewBackend&>;  // the sender
+using NavigationCompletedHandler = ComCallback<WebViewBackend&>; // the sender
 using NewWindowRequestedHandler = ComCallback<WebViewBackend&, NewWindowRequestedArgs&>;
 using AcceleratorKeyHandler = ComCallback<AcceleratorKeyArgs&>;
 

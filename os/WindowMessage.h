@@ -15,11 +15,11 @@ namespace os {
 
 struct WindowMessage {
     enum class Kind {
-        CopyData,    // data sent by another part: copyKind and copyData
-        Command,     // a menu or accelerator command: wParam
-        SysCommand,  // a command of the window's system menu: wParam
-        DropFiles,   // files dropped on the window: files
-        Destroy,     // the window is going away
+        CopyData,   // data sent by another part: copyKind and copyData
+        Command,    // a menu or accelerator command: wParam
+        SysCommand, // a command of the window's system menu: wParam
+        DropFiles,  // files dropped on the window: files
+        Destroy,    // the window is going away
     };
 
     Kind kind = Kind::Command;

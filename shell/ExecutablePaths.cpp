@@ -2,7 +2,9 @@
 
 #include "os/ExecutablePath.h"
 
-std::string getExecutablePathUtf8() { return zant::os::executablePath(); }
+std::string getExecutablePathUtf8() {
+    return zant::os::executablePath();
+}
 
 std::string getExecutableFolder() {
     const std::string path = getExecutablePathUtf8();

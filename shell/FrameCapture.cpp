@@ -23,7 +23,7 @@ const char* const kKey = "zant.frameCapture";
 char captureTarget;
 
 struct CaptureRequest {
-    std::vector<unsigned long> frames;  // ascending, no repeats
+    std::vector<unsigned long> frames; // ascending, no repeats
     std::string path;
 };
 

@@ -16,7 +16,9 @@ cocos2d::Vec2 windowPosition() {
 
 } // namespace
 
-void SimulatorWin::quit() { cocos2d::Director::getInstance()->end(); }
+void SimulatorWin::quit() {
+    cocos2d::Director::getInstance()->end();
+}
 
 void SimulatorWin::relaunch() {
     _settings.setWindowPosition(cocos2d::Vec2(float(getWindowLeft()), float(getWindowTop())));
@@ -24,7 +26,9 @@ void SimulatorWin::relaunch() {
     quit();
 }
 
-void SimulatorWin::openNewInstance() { openNewInstanceWithSettings(_settings); }
+void SimulatorWin::openNewInstance() {
+    openNewInstanceWithSettings(_settings);
+}
 
 // The settings travel as separate words, so paths with blanks arrive whole and nothing limits
 // the length of the command line.
@@ -42,6 +46,10 @@ void SimulatorWin::openProjectWithSettings(const ProjectSettings& settings) {
     quit();
 }
 
-int SimulatorWin::getWindowLeft() { return int(windowPosition().x); }
+int SimulatorWin::getWindowLeft() {
+    return int(windowPosition().x);
+}
 
-int SimulatorWin::getWindowTop() { return int(windowPosition().y); }
+int SimulatorWin::getWindowTop() {
+    return int(windowPosition().y);
+}

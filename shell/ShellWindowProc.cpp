@@ -24,7 +24,9 @@ zant::os::WindowProc& previousProc() {
 }
 
 // The bytes up to the first zero byte.
-std::string textLine(const std::string& bytes) { return std::string(bytes.c_str(), strnlen(bytes.c_str(), bytes.size())); }
+std::string textLine(const std::string& bytes) {
+    return std::string(bytes.c_str(), strnlen(bytes.c_str(), bytes.size()));
+}
 
 void onMenuCommand(uint32_t wParam) {
     if ((wParam >> 16) != 0)
@@ -76,7 +78,10 @@ intptr_t shellWindowProc(const WindowMessage& message) {
     return previous ? previous(message) : 0;
 }
 
-void setPreviousWindowProc(zant::os::WindowProc proc) { previousProc() = std::move(proc); }
+void setPreviousWindowProc(zant::os::WindowProc proc) {
+    previousProc() = std::move(proc);
+}
 
-void showAboutDialog() { cocos2d::log("About Simulator: Cocos Simulator"); }
-
+void showAboutDialog() {
+    cocos2d::log("About Simulator: Cocos Simulator");
+}

@@ -19,4 +19,3 @@ void setPreviousWindowProc(zant::os::WindowProc proc);
 
 // The About box; without a dialog toolkit it is written to the engine log, in the box's words.
 void showAboutDialog();
-

@@ -1,14 +1,14 @@
 #include "shell/SimulatorWin.h"
 
 #include "client/boot/AppDelegate.h"
-#include "player/runtime/RuntimeEngine.h"
-#include "player/services/PlayerWin.h"
 #include "client/boot/TlsWarmup.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/GLViewImpl.h"
 #include "os/WindowMessage.h"
+#include "player/runtime/RuntimeEngine.h"
+#include "player/services/PlayerWin.h"
 #include "player/settings/RuntimeConfigFile.h"
 #include "shell/DefaultWritablePath.h"
 #include "shell/DisplayScale.h"
@@ -44,9 +44,8 @@ bool isFolder(const std::string& path) {
 
 // The window system's drops and the window's end reach the game window's procedure chain.
 void connectWindowMessages(GLView* view) {
-    view->setDropFilesHandler([](const std::vector<std::string>& paths) {
-        zant::os::sendWindowMessage(WindowMessage::dropFiles(paths));
-    });
+    view->setDropFilesHandler(
+        [](const std::vector<std::string>& paths) { zant::os::sendWindowMessage(WindowMessage::dropFiles(paths)); });
     // A close that goes ahead destroys the window right after.
     view->setCloseRequestHandler([] {
         zant::os::sendWindowMessage(WindowMessage::destroy());
@@ -62,7 +61,9 @@ SimulatorWin* SimulatorWin::getInstance() {
     return instance;
 }
 
-SimulatorWin* SimulatorWin::peekInstance() { return instance; }
+SimulatorWin* SimulatorWin::peekInstance() {
+    return instance;
+}
 
 void SimulatorWin::destroyInstance() {
     delete instance;
@@ -144,7 +145,9 @@ void SimulatorWin::openDebugLog() {
         log("zant-client: can not open the debug log %s", path.c_str());
 }
 
-int SimulatorWin::screenPixelDensity() const { return _densityReader ? _densityReader() : ::screenPixelDensity(); }
+int SimulatorWin::screenPixelDensity() const {
+    return _densityReader ? _densityReader() : ::screenPixelDensity();
+}
 
 // With the retina option the frame grows by the scale and is shown 1:1; otherwise the frame
 // keeps its size and the window is zoomed by the scale.

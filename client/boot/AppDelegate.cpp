@@ -33,7 +33,9 @@ void callLuaGlobal(const char* name) {
 
 AppDelegate::AppDelegate() = default;
 
-AppDelegate::~AppDelegate() { CocosDenshion::SimpleAudioEngine::end(); }
+AppDelegate::~AppDelegate() {
+    CocosDenshion::SimpleAudioEngine::end();
+}
 
 bool AppDelegate::onLaunchFinished() {
     Director::getInstance()->setAnimationInterval(1.0 / 60);

@@ -27,5 +27,5 @@ public:
     static void setBootTrace(BootTrace trace);
 
     // The scheduler key of the full collection that follows the boot.
-    static const char* const kGcAfterBootKey;  // "ZANT_lua_gc_after_boot"
+    static const char* const kGcAfterBootKey; // "ZANT_lua_gc_after_boot"
 };

@@ -36,7 +36,9 @@ void collectIfStillInstalled(lua_State* L) {
 
 } // namespace
 
-void AppDelegate::setBootTrace(BootTrace trace) { bootTrace = std::move(trace); }
+void AppDelegate::setBootTrace(BootTrace trace) {
+    bootTrace = std::move(trace);
+}
 
 void AppDelegate::bootGame() {
     zant::prepareLuaHost();

@@ -29,7 +29,9 @@ const Registration kClientRegistrations[] = {
 
 } // namespace
 
-void prepareLuaHost() { install_lua_state_registrars(); }
+void prepareLuaHost() {
+    install_lua_state_registrars();
+}
 
 void registerBootModules(lua_State* L, const std::function<void(const char*)>& trace) {
     auto run = [&](const char* name, auto&& install) {

@@ -31,7 +31,9 @@ void descrambleBootText(char* text, const uintptr_t* mask) {
     }
 }
 
-const uintptr_t* bootTextMask() { return kMask; }
+const uintptr_t* bootTextMask() {
+    return kMask;
+}
 
 void setBootScriptKeyAndSign(cocos2d::LuaStack* stack) {
     char key[cocos2d::kScrambledScriptKey.size() + 1] = {};

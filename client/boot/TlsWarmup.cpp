@@ -31,8 +31,8 @@ CURLcode connectOnce(const std::string& url, const std::string& caBundlePath) {
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 3L);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT, 5L);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    const CURLcode code = os::trustCaBundle(curl, url, caBundlePath, "TLS warm-up") ? curl_easy_perform(curl)
-                                                                                     : CURLE_SSL_CACERT_BADFILE;
+    const CURLcode code =
+        os::trustCaBundle(curl, url, caBundlePath, "TLS warm-up") ? curl_easy_perform(curl) : CURLE_SSL_CACERT_BADFILE;
     curl_easy_cleanup(curl);
     return code;
 }
@@ -94,8 +94,8 @@ void runTlsWarmup(std::unique_ptr<TlsWarmupRecord> record) {
 
     char line[224];
     std::snprintf(line, sizeof(line),
-                  "[ZANT] TLS warm-up %s: %ld ms (curl_global_init %ld ms tren main), CURLcode=%d%s\n",
-                  host.c_str(), millisecondsSince(start), record->globalInitMs, static_cast<int>(code),
+                  "[ZANT] TLS warm-up %s: %ld ms (curl_global_init %ld ms tren main), CURLcode=%d%s\n", host.c_str(),
+                  millisecondsSince(start), record->globalInitMs, static_cast<int>(code),
                   code == CURLE_SSL_CACERT_BADFILE ? " (khong thay cacert.pem)" : "");
     os::debugOutput(line);
 }

@@ -11,9 +11,9 @@
 namespace zant {
 
 enum TlsWarmupStateValue {
-    kTlsWarmupIdle = 0,     // not started, or the start failed
-    kTlsWarmupRunning = 1,  // the thread exists and has not finished
-    kTlsWarmupDone = 2,     // the thread made its one attempt, successful or not
+    kTlsWarmupIdle = 0,    // not started, or the start failed
+    kTlsWarmupRunning = 1, // the thread exists and has not finished
+    kTlsWarmupDone = 2,    // the thread made its one attempt, successful or not
 };
 
 // The process-wide state; written by exchange, read by load.
@@ -22,8 +22,8 @@ bool isTlsWarmupRunning();
 
 // What the warm-up thread gets; the thread releases it.
 struct TlsWarmupRecord {
-    std::string caBundlePath;  // os::caBundlePath(); a missing bundle refuses the connection
-    long globalInitMs = 0;     // time curl_global_init took (at the start of the warm-up thread)
+    std::string caBundlePath; // os::caBundlePath(); a missing bundle refuses the connection
+    long globalInitMs = 0;    // time curl_global_init took (at the start of the warm-up thread)
 };
 
 // Main thread, once per process: starts the detached warm-up thread, which does libcurl's global

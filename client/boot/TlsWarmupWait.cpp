@@ -32,9 +32,8 @@ bool TlsWarmupWait::waitTlsWarmup(void* target, std::function<void()> request) {
         return false;
     _scheduled = true;
     _request = std::move(request);
-    cocos2d::Director::getInstance()->getScheduler()->schedule(
-        [this, target](float) { onFrame(target); }, target, 0.0f, cocos2d::CC_REPEAT_FOREVER, 0.0f, false,
-        kEntryKey);
+    cocos2d::Director::getInstance()->getScheduler()->schedule([this, target](float) { onFrame(target); }, target, 0.0f,
+                                                               cocos2d::CC_REPEAT_FOREVER, 0.0f, false, kEntryKey);
     return true;
 }
 

@@ -14,7 +14,7 @@ class TlsWarmupWait {
 public:
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
 
-    static const char* const kEntryKey;  // "AutoUpdate_waitTlsWarmup"
+    static const char* const kEntryKey; // "AutoUpdate_waitTlsWarmup"
     static const long kLimitMs = 1500;
 
     explicit TlsWarmupWait(Clock clock = std::chrono::steady_clock::now);

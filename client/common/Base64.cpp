@@ -21,7 +21,7 @@ std::string base64Encode(const std::string& bytes) {
     std::string text(sodium_base64_ENCODED_LEN(bytes.size(), variant), '\0');
     sodium_bin2base64(&text[0], text.size(), reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
                       variant);
-    text.resize(text.size() - 1);  // the terminating zero
+    text.resize(text.size() - 1); // the terminating zero
     return text;
 }
 

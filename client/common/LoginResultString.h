@@ -15,8 +15,12 @@ inline const char* const kFailed = "faild";
 inline std::string success(const std::string& userid, const std::string& sign, const std::string& timestamp) {
     return "success|" + userid + "|" + sign + "|" + timestamp + "|" + userid;
 }
-inline std::string token(const std::string& idToken) { return "token|" + idToken; }
-inline std::string ticket(const std::string& bindTicket) { return "ticket|" + bindTicket; }
+inline std::string token(const std::string& idToken) {
+    return "token|" + idToken;
+}
+inline std::string ticket(const std::string& bindTicket) {
+    return "ticket|" + bindTicket;
+}
 
 } // namespace LoginResultString
 } // namespace zant

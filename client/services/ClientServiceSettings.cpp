@@ -1,7 +1,7 @@
 #include "client/services/ClientServiceSettings.h"
 
-#include "client/services/ClientServiceDefaults.h"
 #include "client/common/ClientSettings.h"
+#include "client/services/ClientServiceDefaults.h"
 
 namespace zant {
 

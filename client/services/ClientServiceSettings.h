@@ -11,11 +11,11 @@
 namespace zant {
 
 struct ClientServiceSettings {
-    std::string accountSiteOrigin;     // scheme and host of the account site
-    std::string reloginServiceOrigin;  // scheme and host of the silent re-login service
-    std::string googleAuthOrigin;      // scheme and host of the OAuth 2.0 authorization endpoint
-    std::string googleClientId;        // the OAuth client identifier
-    std::string messagingLinkHost;     // host of the messaging service's web links
+    std::string accountSiteOrigin;    // scheme and host of the account site
+    std::string reloginServiceOrigin; // scheme and host of the silent re-login service
+    std::string googleAuthOrigin;     // scheme and host of the OAuth 2.0 authorization endpoint
+    std::string googleClientId;       // the OAuth client identifier
+    std::string messagingLinkHost;    // host of the messaging service's web links
 
     // The values in force now.
     static ClientServiceSettings current();

@@ -26,7 +26,7 @@ void preloadModules(lua_State* L, const DebuggerPreloadEntry* entries) {
         entry->loader(L);
         lua_setfield(L, -2, entry->name);
     }
-    lua_pop(L, 2);  /* preload and package */
+    lua_pop(L, 2); /* preload and package */
 }
 
 void preloadDebuggerModule(lua_State* L) {

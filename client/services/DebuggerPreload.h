@@ -16,7 +16,7 @@ extern const std::size_t kDebuggerSourceLength;
 
 struct DebuggerPreloadEntry {
     const char* name;
-    int (*loader)(lua_State* L);  // leaves one value on the stack
+    int (*loader)(lua_State* L); // leaves one value on the stack
 };
 
 // Compiles the debugger source under the chunk name "debugger": leaves the compiled function,

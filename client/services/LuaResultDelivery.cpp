@@ -12,8 +12,8 @@ namespace {
 lua_State* deliveryState = nullptr;
 
 // Registry fields of a state that holds the bridge.
-const char* const kMainStateField = "zant_bridge_main_state";    // the main thread
-const char* const kCloseSentinelField = "zant_bridge_sentinel";  // user data, see below
+const char* const kMainStateField = "zant_bridge_main_state";   // the main thread
+const char* const kCloseSentinelField = "zant_bridge_sentinel"; // user data, see below
 
 // "__gc" of the sentinel user data: runs when its state closes, so a result that arrives later
 // (a web login whose window outlives the state) is dropped instead of reaching a freed state.

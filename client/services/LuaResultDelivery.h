@@ -18,8 +18,8 @@ namespace zant {
 inline constexpr int kNoLuaCallback = -1;
 
 // Calls the function kept under `ref` with `text` through the host's callback path (an error
-// reaches the scripts' "__G__TRACKBACK__" and is logged once) and releases the reference. Nothing happens for kNoLuaCallback or when no bridge state is set.
-// Main thread only.
+// reaches the scripts' "__G__TRACKBACK__" and is logged once) and releases the reference. Nothing happens for
+// kNoLuaCallback or when no bridge state is set. Main thread only.
 void deliverLuaResult(int ref, const std::string& text);
 
 // The state deliveries use; null before registration and after that state has been closed.

@@ -5,26 +5,26 @@
 
 #include <cstring>
 
-#include "client/services/ClientServiceSettings.h"
 #include "client/common/ClipboardText.h"
+#include "client/services/ClientServiceSettings.h"
 #include "client/services/ExternalUrl.h"
 #include "client/services/LuaResultDelivery.h"
-#include "client/webview/PayWebView.h"
 #include "client/services/SavedLoginStore.h"
 #include "client/services/SecureStorageScript.h"
 #include "client/services/SecureStringGlobals.h"
 #include "client/services/SilentRelogin.h"
+#include "client/webview/PayWebView.h"
 #include "client/webview/WebLoginFlows.h"
 
 namespace zant {
 
 namespace {
 
-constexpr int kArgs = 3;  // the args table of zant_native
+constexpr int kArgs = 3; // the args table of zant_native
 
 struct BridgeMethod {
     const char* name;
-    lua_CFunction run;  // pushes the one result
+    lua_CFunction run; // pushes the one result
 };
 
 // Strings and numbers as text, anything else "".
@@ -92,10 +92,18 @@ int startSilentLogin(lua_State* L, const WebLogin& login) {
     return pushTrue(L);
 }
 
-int loginTelegram(lua_State* L) { return startLogin(L, kTelegramLogin); }
-int loginGoogle(lua_State* L) { return startLogin(L, kGoogleLogin); }
-int loginTelegramSilent(lua_State* L) { return startSilentLogin(L, kTelegramLogin); }
-int loginGoogleSilent(lua_State* L) { return startSilentLogin(L, kGoogleLogin); }
+int loginTelegram(lua_State* L) {
+    return startLogin(L, kTelegramLogin);
+}
+int loginGoogle(lua_State* L) {
+    return startLogin(L, kGoogleLogin);
+}
+int loginTelegramSilent(lua_State* L) {
+    return startSilentLogin(L, kTelegramLogin);
+}
+int loginGoogleSilent(lua_State* L) {
+    return startSilentLogin(L, kGoogleLogin);
+}
 
 int getSavedMethod(lua_State* L) {
     const std::string method = SavedLoginStore::get("method");
@@ -190,7 +198,7 @@ int refCallbackArg(lua_State* L, int index) {
         lua_pop(L, 1);
         return kNoLuaCallback;
     }
-    return luaL_ref(L, LUA_REGISTRYINDEX);  // pops the function
+    return luaL_ref(L, LUA_REGISTRYINDEX); // pops the function
 }
 
 int zant_native(lua_State* L) {

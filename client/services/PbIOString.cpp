@@ -61,22 +61,18 @@ int iostring_clear(lua_State* L) {
 }
 
 const luaL_Reg kMethods[] = {
-    {"__tostring", iostring_tostring},
-    {"__len", iostring_len},
-    {"write", iostring_write},
-    {"sub", iostring_sub},
-    {"clear", iostring_clear},
-    {nullptr, nullptr},
+    {"__tostring", iostring_tostring}, {"__len", iostring_len}, {"write", iostring_write}, {"sub", iostring_sub},
+    {"clear", iostring_clear},         {nullptr, nullptr},
 };
 
 } // namespace
 
 void registerPbIOString(lua_State* L) {
-    luaL_newmetatable(L, kMetatable);  // creates it, or finds the one made before
+    luaL_newmetatable(L, kMetatable); // creates it, or finds the one made before
     lua_pushvalue(L, -1);
     lua_setfield(L, -2, "__index");
     luaL_register(L, nullptr, kMethods);
-    lua_pop(L, 1);  /* the metatable */
+    lua_pop(L, 1); /* the metatable */
 }
 
 int pb_new_iostring(lua_State* L) {

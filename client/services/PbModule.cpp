@@ -77,7 +77,7 @@ std::uint64_t fixedImage(int format, double value) {
         return pb::toUint64(value);
     case 'q':
         return static_cast<std::uint64_t>(pb::toInt64(value));
-    default: {  // 'd'
+    default: { // 'd'
         std::uint64_t bits;
         std::memcpy(&bits, &value, sizeof bits);
         return bits;
@@ -126,7 +126,7 @@ void pushFixed(lua_State* L, int format, std::uint64_t image) {
     case 'q':
         lua_pushnumber(L, static_cast<lua_Number>(static_cast<std::int64_t>(image)));
         break;
-    default: {  // 'd'
+    default: { // 'd'
         double value;
         std::memcpy(&value, &image, sizeof value);
         lua_pushnumber(L, value);
@@ -180,9 +180,8 @@ int decodeVarint(lua_State* L, Push push) {
 }
 
 int pb_varint_decoder(lua_State* L) {
-    return decodeVarint(L, [L](const unsigned char* at, int n) {
-        lua_pushnumber(L, static_cast<lua_Number>(varintValue(at, n)));
-    });
+    return decodeVarint(
+        L, [L](const unsigned char* at, int n) { lua_pushnumber(L, static_cast<lua_Number>(varintValue(at, n))); });
 }
 
 int pb_signed_varint_decoder(lua_State* L) {
@@ -192,9 +191,8 @@ int pb_signed_varint_decoder(lua_State* L) {
 }
 
 int pb_read_tag(lua_State* L) {
-    return decodeVarint(L, [L](const unsigned char* at, int n) {
-        lua_pushlstring(L, reinterpret_cast<const char*>(at), n);
-    });
+    return decodeVarint(
+        L, [L](const unsigned char* at, int n) { lua_pushlstring(L, reinterpret_cast<const char*>(at), n); });
 }
 
 // 32-bit values are the low 32 bits of the argument; the encoded form is returned unsigned,

@@ -61,7 +61,7 @@ SavedLoginMap loadLocked() {
     }
     SavedLoginMap entries = parseSavedLogin(text);
     if (!entries.empty())
-        saveLocked(entries);  // a legacy plain file is protected on its first read
+        saveLocked(entries); // a legacy plain file is protected on its first read
     return entries;
 }
 

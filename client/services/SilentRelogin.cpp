@@ -3,11 +3,11 @@
 #include <curl/curl.h>
 #include <strings.h>
 
-#include "client/services/ClientServiceSettings.h"
 #include "client/common/LoginResultString.h"
+#include "client/common/ScanJsonField.h"
+#include "client/services/ClientServiceSettings.h"
 #include "client/services/LuaResultDelivery.h"
 #include "client/services/SavedLoginStore.h"
-#include "client/common/ScanJsonField.h"
 #include "engine/base/Log.h"
 #include "os/CaBundle.h"
 
@@ -27,7 +27,7 @@ size_t appendReply(char* data, size_t size, size_t count, void* userData) {
     auto* reply = static_cast<Reply*>(userData);
     const size_t bytes = size * count;
     if (reply->body.size() + bytes > kMaxReplyBytes)
-        return 0;  // ends the transfer with a write error
+        return 0; // ends the transfer with a write error
     reply->body.append(data, bytes);
     return bytes;
 }
@@ -53,9 +53,9 @@ void deliverReply(const std::string& refreshTokenKey, const std::string& reply, 
     const std::string newToken = scanJsonField(reply, "rt");
     if (!newToken.empty())
         SavedLoginStore::set(refreshTokenKey, newToken);
-    deliverLuaResult(callbackRef, LoginResultString::success(scanJsonField(reply, "userid"),
-                                                             scanJsonField(reply, "sign"),
-                                                             scanJsonField(reply, "timestamp")));
+    deliverLuaResult(callbackRef,
+                     LoginResultString::success(scanJsonField(reply, "userid"), scanJsonField(reply, "sign"),
+                                                scanJsonField(reply, "timestamp")));
 }
 
 } // namespace

@@ -20,8 +20,7 @@ void silentRelogin(const std::string& refreshTokenKey, int callbackRef);
 // One synchronous form POST of `body` to the https `address`: the reply body of a completed
 // transfer with status 200, else "" (transfer error, timeout, other status, no handle, a reply
 // larger than 1 MiB). `caFile`: the certificate bundle to verify the server against.
-std::string httpPostForm(const std::string& address, const std::string& body,
-                         const std::string& caFile);
+std::string httpPostForm(const std::string& address, const std::string& body, const std::string& caFile);
 std::string httpPostForm(const std::string& address, const std::string& body);
 
 // "cacert.pem" in the executable's folder; computed once; empty when the folder is unknown.

@@ -6,15 +6,21 @@ namespace {
 
 const std::size_t kMaxLineUnits = 256;
 
-bool inRange(char16_t unit, char16_t first, char16_t last) { return unit >= first && unit <= last; }
+bool inRange(char16_t unit, char16_t first, char16_t last) {
+    return unit >= first && unit <= last;
+}
 
 bool isLineBreak(char16_t unit) {
     return inRange(unit, 0x000A, 0x000D) || unit == 0x0085 || unit == 0x2028 || unit == 0x2029;
 }
 
-bool isHighSurrogate(char16_t unit) { return inRange(unit, 0xD800, 0xDBFF); }
+bool isHighSurrogate(char16_t unit) {
+    return inRange(unit, 0xD800, 0xDBFF);
+}
 
-bool isLowSurrogate(char16_t unit) { return inRange(unit, 0xDC00, 0xDFFF); }
+bool isLowSurrogate(char16_t unit) {
+    return inRange(unit, 0xDC00, 0xDFFF);
+}
 
 bool isInputWhitespace(char16_t unit) {
     return unit == 0x0009 || unit == 0x0020 || unit == 0x00A0 || inRange(unit, 0x2000, 0x200A) || unit == 0x202F ||

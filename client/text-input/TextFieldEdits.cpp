@@ -1,10 +1,10 @@
 #include "client/text-input/TextFieldEdits.h"
 
-#include "client/text-input/ClipboardLine.h"
 #include "client/common/ClipboardText.h"
+#include "client/common/Utf16Text.h"
+#include "client/text-input/ClipboardLine.h"
 #include "client/text-input/InputLog.h"
 #include "client/text-input/TextInputSelection.h"
-#include "client/common/Utf16Text.h"
 #include "engine/2d/TextFieldTTF.h"
 #include "engine/base/IMEDispatcher.h"
 #include "engine/ui/UICCTextField.h"

@@ -46,9 +46,12 @@ struct Shortcut {
 };
 
 const Shortcut kShortcuts[] = {
-    {kCtrl | kCtrlShift, KEY_V, Command::PASTE},  {kShift, KEY_INSERT, Command::PASTE},
-    {kShift, KEY_DELETE, Command::CUT},           {kCtrl, KEY_A, Command::SELECT_ALL},
-    {kCtrl, KEY_C, Command::COPY},                {kCtrl, KEY_INSERT, Command::COPY},
+    {kCtrl | kCtrlShift, KEY_V, Command::PASTE},
+    {kShift, KEY_INSERT, Command::PASTE},
+    {kShift, KEY_DELETE, Command::CUT},
+    {kCtrl, KEY_A, Command::SELECT_ALL},
+    {kCtrl, KEY_C, Command::COPY},
+    {kCtrl, KEY_INSERT, Command::COPY},
     {kCtrl, KEY_X, Command::CUT},
 };
 
@@ -100,7 +103,9 @@ void runShortcut(Command command, const AttachedField& attached, bool selected) 
 
 } // namespace
 
-void installTextInputHooks() { cocos2d::zantSetTextInputHooks(onTextInputKey, onTextInputChar); }
+void installTextInputHooks() {
+    cocos2d::zantSetTextInputHooks(onTextInputKey, onTextInputChar);
+}
 
 bool onTextInputKey(int key, int /*scancode*/, int action, int modifiers) {
     if (action == ACTION_RELEASE)

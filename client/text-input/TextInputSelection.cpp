@@ -46,8 +46,8 @@ void TextInputSelection::select(cocos2d::TextFieldTTF* field, cocos2d::IMEDelega
     _savedColor = field->getTextColor();
     field->setTextColor(kHighlightColor);
     startSelectionWatch();
-    inputLog("[ZANTInput] Ctrl+A chon het (mau goc %d,%d,%d,%d seq %u)\n", _savedColor.r, _savedColor.g,
-             _savedColor.b, _savedColor.a, sequence);
+    inputLog("[ZANTInput] Ctrl+A chon het (mau goc %d,%d,%d,%d seq %u)\n", _savedColor.r, _savedColor.g, _savedColor.b,
+             _savedColor.a, sequence);
 }
 
 void TextInputSelection::clear(const char* reason) {

@@ -1,9 +1,9 @@
 // The controller's gateway steps, texts, end of the update and life cycle.
 #include "client/update-scene/AutoUpdate.h"
 
+#include "client/common/SplitString.h"
 #include "client/updater/GuardedGet.h"
 #include "client/updater/ResUpdater.h"
-#include "client/common/SplitString.h"
 #include "client/updater/UpdaterOutput.h"
 #include "engine/base/Director.h"
 #include "engine/base/JsonParse.h"
@@ -56,11 +56,8 @@ void AutoUpdate::destroyInstance() {
 }
 
 AutoUpdate::AutoUpdate()
-    : _clock(std::chrono::steady_clock::now),
-      _progress([this] { return _clock(); }),
-      _tlsWait([this] { return _clock(); }),
-      _lockWait([this] { return _clock(); }),
-      _alive(std::make_shared<int>(0)) {}
+    : _clock(std::chrono::steady_clock::now), _progress([this] { return _clock(); }),
+      _tlsWait([this] { return _clock(); }), _lockWait([this] { return _clock(); }), _alive(std::make_shared<int>(0)) {}
 
 AutoUpdate::~AutoUpdate() {
     _worker.reset();

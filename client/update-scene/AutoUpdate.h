@@ -6,12 +6,12 @@
 // alerts with a retry. When the update has nothing to do, is done or is skipped, it puts the
 // search paths back and calls the completion on a later frame.
 
-#include "client/updater/ResUpdaterDelegate.h"
 #include "client/boot/TlsWarmupWait.h"
 #include "client/update-scene/UpdateLockWait.h"
 #include "client/update-scene/UpdateProgress.h"
 #include "client/update-scene/UpdateScene.h"
 #include "client/update-scene/UpdateTexts.h"
+#include "client/updater/ResUpdaterDelegate.h"
 
 #include <rapidjson/fwd.h>
 
@@ -89,8 +89,8 @@ public:
     cocos2d::ui::Text* getMessageText() const { return _messageText; }
     const std::vector<std::string>& getSavedSearchPaths() const { return _savedSearchPaths; }
 
-    static const char* const kCheckEntryKey;  // "AutoUpdate_checkResAndUpdate"
-    static const char* const kLeaveEntryKey;  // "AutoUpdate_leave"
+    static const char* const kCheckEntryKey; // "AutoUpdate_checkResAndUpdate"
+    static const char* const kLeaveEntryKey; // "AutoUpdate_leave"
 
 private:
     AutoUpdate();

@@ -1,8 +1,8 @@
 // The worker's reports, turned into progress, status texts and alerts.
 #include "client/update-scene/AutoUpdate.h"
 
-#include "client/updater/ResUpdater.h"
 #include "client/common/SplitString.h"
+#include "client/updater/ResUpdater.h"
 #include "client/updater/UpdaterOutput.h"
 #include "engine/base/Log.h"
 #include "engine/ui/LoadingBar.h"

@@ -22,9 +22,8 @@ bool UpdateLockWait::waitForLock(void* target, std::function<void()> onHeld, std
     _start = _clock();
     _onHeld = std::move(onHeld);
     _onTimeout = std::move(onTimeout);
-    cocos2d::Director::getInstance()->getScheduler()->schedule(
-        [this, target](float) { onFrame(target); }, target, 0.0f, cocos2d::CC_REPEAT_FOREVER, 0.0f, false,
-        kEntryKey);
+    cocos2d::Director::getInstance()->getScheduler()->schedule([this, target](float) { onFrame(target); }, target, 0.0f,
+                                                               cocos2d::CC_REPEAT_FOREVER, 0.0f, false, kEntryKey);
     return true;
 }
 

@@ -16,7 +16,7 @@ class UpdateLockWait {
 public:
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
 
-    static const char* const kEntryKey;  // "AutoUpdate_waitUpdateLock"
+    static const char* const kEntryKey; // "AutoUpdate_waitUpdateLock"
     static constexpr long kLimitMs = 600000;
 
     explicit UpdateLockWait(Clock clock = std::chrono::steady_clock::now);

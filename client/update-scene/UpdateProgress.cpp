@@ -104,16 +104,16 @@ void UpdateProgress::updateShownPercent() {
 std::string UpdateProgress::statusText(const std::string& updateWord) const {
     if (_unpacking)
         return formatText("Đang giải nén gói %d/%d (%d%%)", _packageNumber, _packageCount, shownPercent());
-    return formatText("%s %d%%  %.0f/%.0f MB  %.1f MB/s  ~%d:%02d", updateWord.c_str(), shownPercent(),
-                      _megabytesDone, _megabytesTotal, _speed, _remainingSeconds / 60, _remainingSeconds % 60);
+    return formatText("%s %d%%  %.0f/%.0f MB  %.1f MB/s  ~%d:%02d", updateWord.c_str(), shownPercent(), _megabytesDone,
+                      _megabytesTotal, _speed, _remainingSeconds / 60, _remainingSeconds % 60);
 }
 
 std::string UpdateProgress::takeDownloadTrace() {
     if (_downloadPercent - _tracedDownloadPercent < 3 && _downloadPercent < 100)
         return std::string();
     _tracedDownloadPercent = _downloadPercent;
-    return formatText(".. %d%%  %.0f/%.0fMB  %.1fMB/s  ETA %d:%02d", _downloadPercent, _megabytesDone,
-                      _megabytesTotal, _speed, _remainingSeconds / 60, _remainingSeconds % 60);
+    return formatText(".. %d%%  %.0f/%.0fMB  %.1fMB/s  ETA %d:%02d", _downloadPercent, _megabytesDone, _megabytesTotal,
+                      _speed, _remainingSeconds / 60, _remainingSeconds % 60);
 }
 
 std::string UpdateProgress::takeUnzipTrace(int packageIndex, int packageCount, int entryIndex, int entryCount) {

@@ -104,8 +104,8 @@ void UpdateScene::addFallbackBar(Scene* scene) {
 }
 
 void UpdateScene::addStatusLabel(Scene* scene, const std::string& text, const Vec2& position) {
-    _statusLabel = keep(Label::createWithSystemFont(text, "sans-serif", 25.0f, Size::ZERO, TextHAlignment::LEFT,
-                                                    TextVAlignment::TOP));
+    _statusLabel = keep(
+        Label::createWithSystemFont(text, "sans-serif", 25.0f, Size::ZERO, TextHAlignment::LEFT, TextVAlignment::TOP));
     if (!_statusLabel)
         return;
     _statusLabel->setTextColor(Color4B(255, 255, 255, 255));

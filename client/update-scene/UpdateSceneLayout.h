@@ -17,14 +17,14 @@ struct PillGeometry {
 };
 
 struct UpdateSceneLayout {
-    bool pictureLayout = false;  // false: the fallback bar
+    bool pictureLayout = false; // false: the fallback bar
     // The picture (when there is one).
     float pictureScale = 1.0f;
-    cocos2d::Vec2 picturePosition;  // its centre
+    cocos2d::Vec2 picturePosition; // its centre
     float pictureLeft = 0.0f;
     float pictureBottom = 0.0f;
-    float pictureWidth = 0.0f;   // as shown
-    float pictureHeight = 0.0f;  // as shown
+    float pictureWidth = 0.0f;  // as shown
+    float pictureHeight = 0.0f; // as shown
     // The pill in the picture layout, the bar in the fallback layout.
     PillGeometry pill;
     cocos2d::Vec2 statusPosition;

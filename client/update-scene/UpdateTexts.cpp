@@ -11,8 +11,8 @@ namespace {
 
 // In the order the texts are taken from the language object.
 const char* const kKeys[] = {
-    "au_checkupdate", "au_update", "reserr_0", "reserr_1_0", "reserr_1_1", "reserr_2",
-    "reserr_3",       "alert_title", "alert_retry", "gwerr_net", "gwerr_json",
+    "au_checkupdate", "au_update",   "reserr_0",    "reserr_1_0", "reserr_1_1", "reserr_2",
+    "reserr_3",       "alert_title", "alert_retry", "gwerr_net",  "gwerr_json",
 };
 
 bool beginsWith(const std::string& text, const char* prefix) {

@@ -31,10 +31,18 @@ inline uint32_t rotl(uint32_t x, int n) {
 // The four auxiliary functions, in forms with fewer operations than the RFC's. G's two halves
 // never share a bit, so their sum equals their union, and the half without x (the value just
 // computed) can start early.
-inline uint32_t roundF(uint32_t x, uint32_t y, uint32_t z) { return ((y ^ z) & x) ^ z; }
-inline uint32_t roundG(uint32_t x, uint32_t y, uint32_t z) { return (y & ~z) + (x & z); }
-inline uint32_t roundH(uint32_t x, uint32_t y, uint32_t z) { return x ^ y ^ z; }
-inline uint32_t roundI(uint32_t x, uint32_t y, uint32_t z) { return y ^ (x | ~z); }
+inline uint32_t roundF(uint32_t x, uint32_t y, uint32_t z) {
+    return ((y ^ z) & x) ^ z;
+}
+inline uint32_t roundG(uint32_t x, uint32_t y, uint32_t z) {
+    return (y & ~z) + (x & z);
+}
+inline uint32_t roundH(uint32_t x, uint32_t y, uint32_t z) {
+    return x ^ y ^ z;
+}
+inline uint32_t roundI(uint32_t x, uint32_t y, uint32_t z) {
+    return y ^ (x | ~z);
+}
 
 // Sixteen steps of one round. Fully unrolled, every table index becomes a constant; the
 // variables rotate through a, b, c, d instead of being moved.
@@ -175,4 +183,3 @@ bool md5HexOfFile(const std::string& path, bool upperCase, std::string& hex) {
 }
 
 } // namespace zant
-

@@ -9,7 +9,7 @@
 namespace zant {
 
 struct Md5Context {
-    uint32_t count[2];    // bytes hashed so far: low word, high word
+    uint32_t count[2]; // bytes hashed so far: low word, high word
     uint32_t state[4];
     unsigned char buffer[64];
 };

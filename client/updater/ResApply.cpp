@@ -141,8 +141,8 @@ bool applyStaged(const ResApplyPlace& place, const StagedPackage& package) {
     }
     debugPrint("move '%s' into place", package.name.c_str());
     flushStaging(place);
-    if (!replaceFileAtomically(place.journalPath, package.sign + " " + std::to_string(package.serial) + "\n" +
-                                                      package.name)) {
+    if (!replaceFileAtomically(place.journalPath,
+                               package.sign + " " + std::to_string(package.serial) + "\n" + package.name)) {
         debugPrint("can not write %s", place.journalPath.c_str());
         discardStaging(place);
         return false;

@@ -27,7 +27,7 @@ ResApplyPlace currentApplyPlace();
 struct StagedPackage {
     std::string sign;
     int serial = 0;
-    std::string name;  // the package file in the downloads folder, removed once it is in place
+    std::string name; // the package file in the downloads folder, removed once it is in place
 };
 
 // An empty staging folder; false when it cannot be made.

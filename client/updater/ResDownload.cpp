@@ -17,15 +17,15 @@ namespace zant {
 
 namespace {
 
-const long kLowSpeedLimit = 1;   // bytes per second ...
-const long kLowSpeedTime = 30;   // ... for this many seconds ends a stalled transfer
+const long kLowSpeedLimit = 1; // bytes per second ...
+const long kLowSpeedTime = 30; // ... for this many seconds ends a stalled transfer
 
 struct TransferContext {
     ResUpdateJob* job;
     int task;
     FILE* file;
     int64_t written;
-    int64_t room;  // bytes the list still allows after the resume offset
+    int64_t room; // bytes the list still allows after the resume offset
     bool oversize;
 };
 

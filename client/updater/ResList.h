@@ -25,8 +25,8 @@ struct ResList {
 
 enum class ResListStatus {
     Ok,
-    JsonError,    // not JSON at all; jsonError holds the parser's error code
-    FormatError,  // JSON, but not the list's shape
+    JsonError,   // not JSON at all; jsonError holds the parser's error code
+    FormatError, // JSON, but not the list's shape
 };
 
 // The list's shape: an object with a string "sign" and an array "xlist" whose every element is

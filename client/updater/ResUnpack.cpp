@@ -86,9 +86,8 @@ bool extractEntry(cocos2d::unzFile zip, const ZipLayoutEntry& layout, const std:
     // refused like an unreadable one; so is a symbolic link, and an entry that the reader sees
     // otherwise than the checked layout.
     if (cocos2d::unzGetCurrentFileInfo64(zip, &info, name, sizeof(name), nullptr, 0, nullptr, 0) != UNZ_OK ||
-        info.size_filename >= sizeof(name) || std::strlen(name) != info.size_filename ||
-        !safeEntryPath(name, path) || layout.symlink || layout.name != name ||
-        layout.uncompressedSize != info.uncompressed_size) {
+        info.size_filename >= sizeof(name) || std::strlen(name) != info.size_filename || !safeEntryPath(name, path) ||
+        layout.symlink || layout.name != name || layout.uncompressedSize != info.uncompressed_size) {
         debugPrint("can not read file info");
         return false;
     }
@@ -195,9 +194,8 @@ bool ResUpdateJob::waitForNextDownloaded(int& task) {
     std::unique_lock<std::mutex> lock(_mutex);
     for (;;) {
         // The time-out also catches state changes that were not signalled.
-        _changed.wait_for(lock, kDownloadPoll, [&] {
-            return _cancelled || _unpackIndex >= count || _state[_unpackIndex] == kDownloaded;
-        });
+        _changed.wait_for(lock, kDownloadPoll,
+                          [&] { return _cancelled || _unpackIndex >= count || _state[_unpackIndex] == kDownloaded; });
         if (_cancelled || _unpackIndex >= count)
             return false;
         if (_state[_unpackIndex] == kDownloaded) {

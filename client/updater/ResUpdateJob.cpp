@@ -21,16 +21,10 @@ int64_t partOf(int64_t size, int index, int count) {
 
 } // namespace
 
-ResUpdateJob::ResUpdateJob(ResJobSettings settings, ResUpdater* owner, std::weak_ptr<int> alive,
-                           int downloadThreads)
-    : _settings(std::move(settings)),
-      _owner(owner),
-      _alive(std::move(alive)),
-      _runningCount(downloadThreads),
-      _state(_settings.tasks.size(), kWaiting),
-      _downloaded(_settings.tasks.size(), 0),
-      _resumeOffset(_settings.tasks.size(), 0),
-      _localSerial(_settings.localSerial) {}
+ResUpdateJob::ResUpdateJob(ResJobSettings settings, ResUpdater* owner, std::weak_ptr<int> alive, int downloadThreads)
+    : _settings(std::move(settings)), _owner(owner), _alive(std::move(alive)), _runningCount(downloadThreads),
+      _state(_settings.tasks.size(), kWaiting), _downloaded(_settings.tasks.size(), 0),
+      _resumeOffset(_settings.tasks.size(), 0), _localSerial(_settings.localSerial) {}
 
 template <class Action>
 void ResUpdateJob::postToOwner(Action action) {

@@ -27,8 +27,8 @@ struct ResJobSettings {
     std::string baseUrl;
     std::string packageSign;
     ResApplyPlace place;
-    std::string caBundlePath;  // the only trusted roots; missing: https downloads are refused
-    int connectTimeout = 0;    // seconds; 0: libcurl's default
+    std::string caBundlePath; // the only trusted roots; missing: https downloads are refused
+    int connectTimeout = 0;   // seconds; 0: libcurl's default
     int localSerial = 0;
 };
 
@@ -86,7 +86,7 @@ private:
     void postToOwner(Action action);
 
     const ResJobSettings _settings;
-    ResUpdater* const _owner;      // touched only on the main thread, after the token check
+    ResUpdater* const _owner; // touched only on the main thread, after the token check
     const std::weak_ptr<int> _alive;
 
     mutable std::mutex _mutex;

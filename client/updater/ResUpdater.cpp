@@ -39,9 +39,7 @@ void upgradePatchUrl(std::string& url) {
 }
 
 ResUpdater::ResUpdater(ResUpdaterDelegate* delegate, const std::string& listUrl)
-    : _delegate(delegate),
-      _place(currentApplyPlace()),
-      _alive(std::make_shared<int>(0)) {
+    : _delegate(delegate), _place(currentApplyPlace()), _alive(std::make_shared<int>(0)) {
     const size_t slash = listUrl.find_last_of("/\\");
     if (slash == std::string::npos) {
         _listFileName = listUrl;
@@ -118,8 +116,7 @@ void ResUpdater::onResListResponse(HttpResponse* response) {
     const int realSerial = std::max(_localSerial, _packageSerial);
     if (!response->isSucceed() || response->getResponseCode() != 200) {
         const int status = static_cast<int>(response->getResponseCode());
-        cocos2d::log("URL '%s' rc:%d msg:%s", response->getHttpRequest()->getUrl(), status,
-                     response->getErrorBuffer());
+        cocos2d::log("URL '%s' rc:%d msg:%s", response->getHttpRequest()->getUrl(), status, response->getErrorBuffer());
         traceSink(formatText("RESLIST FAIL rc=%d", status));
         _delegate->onNoUpdate();
         return;
@@ -148,8 +145,8 @@ void ResUpdater::onResListResponse(HttpResponse* response) {
         _remoteSerial = list.entries.back().serial;
         cocos2d::log("RemoteResSignSn: %s  %d", list.sign.c_str(), _remoteSerial);
     }
-    traceSink(formatText("reslist OK n=%d remoteSn=%d realSn=%d", static_cast<int>(list.entries.size()),
-                         _remoteSerial, realSerial));
+    traceSink(formatText("reslist OK n=%d remoteSn=%d realSn=%d", static_cast<int>(list.entries.size()), _remoteSerial,
+                         realSerial));
     if (realSerial >= _remoteSerial) {
         cocos2d::log("resource is the new, no update.");
         traceSink("KHONG update (realSn>=remoteSn) -> vao game");

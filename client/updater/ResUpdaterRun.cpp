@@ -68,8 +68,8 @@ void ResUpdater::reportProgress() {
         return;
     const ResProgress progress = _job->progress();
     _delegate->onProgress(progress.total, progress.done);
-    _delegate->onUnzipProgress(progress.packageIndex, progress.packageCount, progress.entryIndex,
-                               progress.entryCount, progress.unpacked, progress.total);
+    _delegate->onUnzipProgress(progress.packageIndex, progress.packageCount, progress.entryIndex, progress.entryCount,
+                               progress.unpacked, progress.total);
 }
 
 int ResUpdater::getLocalSerial() const {
@@ -90,8 +90,8 @@ void ResUpdater::waitForThreads() {
     if (_unzipThread.joinable()) {
         const auto start = std::chrono::steady_clock::now();
         _unzipThread.join();
-        const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
-            std::chrono::steady_clock::now() - start).count();
+        const auto waited =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
         if (waited > kSlowUnzipExitMs)
             debugPrint("~ResUpdater: cho luong giai nen thoat mat %u ms", static_cast<unsigned>(waited));
     }

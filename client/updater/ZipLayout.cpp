@@ -197,7 +197,8 @@ bool checkLocalHeader(const PackageFile& file, const Record& record, uint64_t di
     // Sizes escaped to a zip64 field are checked through the directory's values only.
     const auto agrees = [](uint32_t local, uint64_t central) { return local == kEscape32 || local == central; };
     const bool deferred = (record.flags & kDeferredSizesFlag) != 0;
-    if (!sameName || le16(p + 8) != record.method || (le16(p + 6) & kDeferredSizesFlag) != (record.flags & kDeferredSizesFlag) ||
+    if (!sameName || le16(p + 8) != record.method ||
+        (le16(p + 6) & kDeferredSizesFlag) != (record.flags & kDeferredSizesFlag) ||
         (!deferred && (le32(p + 14) != record.crc || !agrees(le32(p + 18), record.compressed) ||
                        !agrees(le32(p + 22), record.entry.uncompressedSize)))) {
         why = "local header disagrees with the directory for " + record.entry.name;

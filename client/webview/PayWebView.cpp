@@ -29,7 +29,9 @@ bool openPayWebViewWithCallback(const std::string& url, const std::string& compl
     return PayWebView::getInstance()->openWithCallback(url, completionPrefix, std::move(callback));
 }
 
-void closePayWebView() { PayWebView::getInstance()->close(); }
+void closePayWebView() {
+    PayWebView::getInstance()->close();
+}
 
 int zant_openPayWebView(lua_State* L) {
     if (!isText(L, 1)) {

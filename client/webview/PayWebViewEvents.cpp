@@ -23,7 +23,8 @@ bool isMessagingLink(const std::string& address, const std::string& messagingHos
         return true;
     if (messagingHost.empty())
         return false;
-    return startsWith(address, "http://" + messagingHost + "/") || startsWith(address, "https://" + messagingHost + "/");
+    return startsWith(address, "http://" + messagingHost + "/") ||
+           startsWith(address, "https://" + messagingHost + "/");
 }
 
 // The host name of an origin ("https://id.example.com:8443" gives "id.example.com").
@@ -56,8 +57,7 @@ const char* const kWholeShop = "__shop";
 } // namespace
 
 void PayWebView::onEnvironmentCreated(bool succeeded) {
-    if (succeeded &&
-        handOver<ControllerHandler>([this](auto* handler) { return backend().createController(handler); }))
+    if (succeeded && handOver<ControllerHandler>([this](auto* handler) { return backend().createController(handler); }))
         return;
     _environmentPending = false;
     if (backend().hasWindow())

@@ -37,7 +37,9 @@ void PayWebView::useBackend(std::unique_ptr<os::WebViewBackend> backend) {
     instance = new PayWebView();
 }
 
-os::WebViewBackend& PayWebView::backend() const { return *os::webViewBackend(); }
+os::WebViewBackend& PayWebView::backend() const {
+    return *os::webViewBackend();
+}
 
 bool PayWebView::show(const std::string& url, const std::string& package) {
     if (url.empty())

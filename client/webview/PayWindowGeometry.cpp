@@ -33,9 +33,13 @@ std::string underZantFolder(const char* name) {
 
 } // namespace
 
-std::string payWindowRectPath() { return underZantFolder("/paywin.txt"); }
+std::string payWindowRectPath() {
+    return underZantFolder("/paywin.txt");
+}
 
-std::string payWebViewDataFolder() { return underZantFolder("/WebView2"); }
+std::string payWebViewDataFolder() {
+    return underZantFolder("/WebView2");
+}
 
 bool loadPayWindowRect(os::WebViewRect& rect, const std::function<bool(const os::WebViewRect&)>& isOnScreen) {
     const std::string path = payWindowRectPath();

@@ -10,9 +10,9 @@
 namespace zant {
 
 constexpr int kPayHeaderHeight = 52;
-constexpr int kPayCloseButtonId = 1001;  // "Về game"
-constexpr int kPayBackButtonId = 1002;   // "Quay lại"
-constexpr int kPayHomeButtonId = 1003;   // "Trang chủ"
+constexpr int kPayCloseButtonId = 1001; // "Về game"
+constexpr int kPayBackButtonId = 1002;  // "Quay lại"
+constexpr int kPayHomeButtonId = 1003;  // "Trang chủ"
 
 // The three buttons with their labels, icons and sizes, at their first place (0, 8).
 std::vector<os::WebViewButton> payWindowButtons();

@@ -8,8 +8,8 @@
 #include <functional>
 #include <memory>
 
-#include "client/services/ClientServiceSettings.h"
 #include "client/common/LoginResultString.h"
+#include "client/services/ClientServiceSettings.h"
 #include "client/services/LuaResultDelivery.h"
 #include "client/webview/PayWebView.h"
 #include "client/webview/WebLoginResults.h"
@@ -81,7 +81,7 @@ void startTelegramBind(int callbackRef) {
 
 void requestGoogleIdToken(int callbackRef) {
     const std::string nonce = makeNonce();
-    if (nonce.empty()) {  // no random source: a token could not be tied to this request
+    if (nonce.empty()) { // no random source: a token could not be tied to this request
         deliverLuaResult(callbackRef, LoginResultString::kFailed);
         return;
     }
@@ -104,8 +104,9 @@ std::string makeNonce() {
 std::string googleAuthorizationUrl(const std::string& nonce) {
     const ClientServiceSettings settings = ClientServiceSettings::current();
     return settings.googleAuthOrigin + "/o/oauth2/v2/auth" + "?client_id=" + settings.googleClientId +
-           "&response_type=id_token" + "&redirect_uri=" + escapeRedirect(settings.accountSiteOrigin + "/gcallback.php") +
-           "&scope=openid%20email" + "&prompt=select_account" + "&nonce=" + nonce;
+           "&response_type=id_token" +
+           "&redirect_uri=" + escapeRedirect(settings.accountSiteOrigin + "/gcallback.php") + "&scope=openid%20email" +
+           "&prompt=select_account" + "&nonce=" + nonce;
 }
 
 } // namespace zant

@@ -1,9 +1,9 @@
 #include "client/webview/WebLoginResults.h"
 
-#include "client/webview/IdTokenNonce.h"
 #include "client/common/LoginResultString.h"
-#include "client/webview/LoginUrlReaders.h"
 #include "client/services/SavedLoginStore.h"
+#include "client/webview/IdTokenNonce.h"
+#include "client/webview/LoginUrlReaders.h"
 
 namespace zant {
 

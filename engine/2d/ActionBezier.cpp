@@ -71,7 +71,7 @@ BezierTo* BezierTo::clone() const {
 }
 
 BezierTo* BezierTo::reverse() const {
-    return nullptr;  // a path to fixed points has no reverse
+    return nullptr; // a path to fixed points has no reverse
 }
 
 void BezierTo::startWithTarget(Node* target) {

@@ -11,7 +11,9 @@ namespace {
 
 const unsigned int kDotSegments = 32;
 
-V3F_C4B_T2F vertex(const Vec2& p, const Color4B& color) { return V3F_C4B_T2F{Vec3(p.x, p.y, 0.0f), color, Tex2F()}; }
+V3F_C4B_T2F vertex(const Vec2& p, const Color4B& color) {
+    return V3F_C4B_T2F{Vec3(p.x, p.y, 0.0f), color, Tex2F()};
+}
 
 // Unit normal to the left of the direction a -> b (zero for a point).
 Vec2 leftNormal(const Vec2& a, const Vec2& b) {

@@ -41,8 +41,8 @@ Label::~Label() {
     CC_SAFE_RELEASE(_texture);
 }
 
-bool Label::initWithSystemFont(const std::string& text, const std::string& font, float fontSize,
-                               const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment) {
+bool Label::initWithSystemFont(const std::string& text, const std::string& font, float fontSize, const Size& dimensions,
+                               TextHAlignment hAlignment, TextVAlignment vAlignment) {
     if (!Node::init())
         return false;
     _text = text;

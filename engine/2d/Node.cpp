@@ -426,8 +426,7 @@ Mat4 Node::getWorldToNodeTransform() const {
 }
 
 Rect Node::getBoundingBox() const {
-    return RectApplyTransform(Rect(0.0f, 0.0f, _contentSize.width, _contentSize.height),
-                              getNodeToParentTransform());
+    return RectApplyTransform(Rect(0.0f, 0.0f, _contentSize.width, _contentSize.height), getNodeToParentTransform());
 }
 
 Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const {

@@ -10,8 +10,7 @@
 namespace cocos2d {
 
 Sprite* Sprite::create(const std::string& filename) {
-    return autoreleasedIfInitialised(new (std::nothrow) Sprite(),
-                                     [&](Sprite* s) { return s->initWithFile(filename); });
+    return autoreleasedIfInitialised(new (std::nothrow) Sprite(), [&](Sprite* s) { return s->initWithFile(filename); });
 }
 
 Sprite* Sprite::create(const std::string& filename, const Rect& rect) {
@@ -29,11 +28,17 @@ Sprite* Sprite::createWithTexture(Texture2D* texture, const Rect& rect) {
                                      [&](Sprite* s) { return s->initWithTexture(texture, rect); });
 }
 
-Sprite::Sprite() { setAnchorPoint(Vec2(0.5f, 0.5f)); }
+Sprite::Sprite() {
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+}
 
-Sprite::~Sprite() { CC_SAFE_RELEASE(_texture); }
+Sprite::~Sprite() {
+    CC_SAFE_RELEASE(_texture);
+}
 
-bool Sprite::init() { return initWithTexture(nullptr, Rect::ZERO); }
+bool Sprite::init() {
+    return initWithTexture(nullptr, Rect::ZERO);
+}
 
 bool Sprite::initWithFile(const std::string& filename) {
     Texture2D* texture = TextureCache::getInstance()->addImage(filename);

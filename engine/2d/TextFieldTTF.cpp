@@ -9,7 +9,9 @@ namespace cocos2d {
 
 namespace {
 
-bool isContinuationByte(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
+bool isContinuationByte(char byte) {
+    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+}
 
 int countCharacters(const std::string& utf8) {
     int count = 0;
@@ -66,9 +68,13 @@ void TextFieldTTF::setSecureTextEntry(bool secure) {
     refreshShown();
 }
 
-bool TextFieldTTF::attachWithIME() { return IMEDelegate::attachWithIME(); }
+bool TextFieldTTF::attachWithIME() {
+    return IMEDelegate::attachWithIME();
+}
 
-bool TextFieldTTF::detachWithIME() { return IMEDelegate::detachWithIME(); }
+bool TextFieldTTF::detachWithIME() {
+    return IMEDelegate::detachWithIME();
+}
 
 // Enter arrives as a line feed: the text before it is kept and editing ends.
 void TextFieldTTF::insertText(const char* text, size_t length) {

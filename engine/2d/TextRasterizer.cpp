@@ -1,7 +1,7 @@
 #include "engine/2d/TextRasterizer.h"
 
-#include "engine/base/Utf8.h"
 #include "engine/base/Log.h"
+#include "engine/base/Utf8.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/renderer/Renderer.h"
 
@@ -30,12 +30,9 @@ const struct {
     const char* name;
     const char* file;
 } kNamedFonts[] = {
-    {"sans-serif", "DejaVuSans.ttf"},
-    {"serif", "DejaVuSerif.ttf"},
-    {"monospace", "DejaVuSansMono.ttf"},
-    {"courier new", "DejaVuSansMono.ttf"},
-    {"times new roman", "DejaVuSerif.ttf"},
-    {"arial bold", "DejaVuSans-Bold.ttf"},
+    {"sans-serif", "DejaVuSans.ttf"},        {"serif", "DejaVuSerif.ttf"},
+    {"monospace", "DejaVuSansMono.ttf"},     {"courier new", "DejaVuSansMono.ttf"},
+    {"times new roman", "DejaVuSerif.ttf"},  {"arial bold", "DejaVuSans-Bold.ttf"},
     {"arial-boldmt", "DejaVuSans-Bold.ttf"},
 };
 
@@ -254,8 +251,8 @@ bool layOut(const std::u32string& text, const TextStyle& style, Block* block) {
         widest = std::max(widest, block->lineWidths.back());
     }
     block->boxWidth = style.dimensions.width > 0.0f ? style.dimensions.width : widest;
-    block->boxHeight = style.dimensions.height > 0.0f ? style.dimensions.height
-                                                       : block->lineHeight * float(block->lines.size());
+    block->boxHeight =
+        style.dimensions.height > 0.0f ? style.dimensions.height : block->lineHeight * float(block->lines.size());
     return fitsTexture("the text", block->boxWidth + 2.0f * float(block->margin),
                        block->boxHeight + 2.0f * float(block->margin));
 }
@@ -293,8 +290,8 @@ void drawGlyph(GlyphPtr glyph, int penX, int baseline, Coverage* coverage, std::
     }
     GlyphPtr rendered(raw);
     const auto* bitmapGlyph = reinterpret_cast<FT_BitmapGlyph>(rendered.get());
-    blit(bitmapGlyph->bitmap, penX + bitmapGlyph->left, baseline - bitmapGlyph->top, coverage->width,
-         coverage->height, into);
+    blit(bitmapGlyph->bitmap, penX + bitmapGlyph->left, baseline - bitmapGlyph->top, coverage->width, coverage->height,
+         into);
 }
 
 void drawLine(const std::u32string& line, float x, float baseline, FT_Face face, FT_Stroker stroker,

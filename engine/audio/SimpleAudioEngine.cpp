@@ -23,10 +23,16 @@ void SimpleAudioEngine::playBackgroundMusic(const char* filePath, bool loop) {
     _backgroundMusic = filePath ? filePath : "";
 }
 
-void SimpleAudioEngine::stopBackgroundMusic(bool releaseData) { _backgroundMusic.clear(); }
+void SimpleAudioEngine::stopBackgroundMusic(bool releaseData) {
+    _backgroundMusic.clear();
+}
 
-unsigned int SimpleAudioEngine::playEffect(const char* filePath, bool loop) { return ++_lastEffectId; }
+unsigned int SimpleAudioEngine::playEffect(const char* filePath, bool loop) {
+    return ++_lastEffectId;
+}
 
-void SimpleAudioEngine::setEffectsVolume(float volume) { _effectsVolume = std::clamp(volume, 0.0f, 1.0f); }
+void SimpleAudioEngine::setEffectsVolume(float volume) {
+    _effectsVolume = std::clamp(volume, 0.0f, 1.0f);
+}
 
 } // namespace CocosDenshion

@@ -8,12 +8,16 @@ namespace cocos2d {
 
 const Data Data::Null;
 
-Data::Data(const Data& other) { copy(other._bytes, other._size); }
+Data::Data(const Data& other) {
+    copy(other._bytes, other._size);
+}
 
 Data::Data(Data&& other) noexcept
     : _bytes(std::exchange(other._bytes, nullptr)), _size(std::exchange(other._size, 0)) {}
 
-Data::~Data() { clear(); }
+Data::~Data() {
+    clear();
+}
 
 Data& Data::operator=(const Data& other) {
     if (this != &other)

@@ -228,9 +228,8 @@ EventDispatcher::ListenerList EventDispatcher::orderedListeners(const EventListe
     for (EventListener* listener : it->second)
         (listener->getAssociatedNode() ? sceneGraph : fixed).push_back(listener);
 
-    std::stable_sort(fixed.begin(), fixed.end(), [](EventListener* a, EventListener* b) {
-        return a->getFixedPriority() < b->getFixedPriority();
-    });
+    std::stable_sort(fixed.begin(), fixed.end(),
+                     [](EventListener* a, EventListener* b) { return a->getFixedPriority() < b->getFixedPriority(); });
     if (!sceneGraph.empty()) {
         Scene* running = Director::getInstance()->getRunningScene();
         const DrawOrder order(running);

@@ -14,11 +14,20 @@ bool EventListenerMouse::init() {
         auto* mouse = static_cast<EventMouse*>(event);
         const MouseCallback* callback = nullptr;
         switch (mouse->getMouseEventType()) {
-        case EventMouse::MouseEventType::MOUSE_DOWN: callback = &onMouseDown; break;
-        case EventMouse::MouseEventType::MOUSE_UP: callback = &onMouseUp; break;
-        case EventMouse::MouseEventType::MOUSE_MOVE: callback = &onMouseMove; break;
-        case EventMouse::MouseEventType::MOUSE_SCROLL: callback = &onMouseScroll; break;
-        case EventMouse::MouseEventType::MOUSE_NONE: break;
+        case EventMouse::MouseEventType::MOUSE_DOWN:
+            callback = &onMouseDown;
+            break;
+        case EventMouse::MouseEventType::MOUSE_UP:
+            callback = &onMouseUp;
+            break;
+        case EventMouse::MouseEventType::MOUSE_MOVE:
+            callback = &onMouseMove;
+            break;
+        case EventMouse::MouseEventType::MOUSE_SCROLL:
+            callback = &onMouseScroll;
+            break;
+        case EventMouse::MouseEventType::MOUSE_NONE:
+            break;
         }
         if (callback && *callback)
             (*callback)(mouse);

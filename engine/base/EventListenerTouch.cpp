@@ -31,7 +31,9 @@ bool EventListenerTouchOneByOne::init() {
     return EventListener::init(Type::TOUCH_ONE_BY_ONE, ID_TOUCH_ONE_BY_ONE, [](Event*) {});
 }
 
-bool EventListenerTouchOneByOne::checkAvailable() { return onTouchBegan != nullptr; }
+bool EventListenerTouchOneByOne::checkAvailable() {
+    return onTouchBegan != nullptr;
+}
 
 EventListenerTouchOneByOne* EventListenerTouchOneByOne::clone() {
     EventListenerTouchOneByOne* copy = create();

@@ -4,11 +4,17 @@
 
 namespace cocos2d {
 
-IMEDelegate::~IMEDelegate() { IMEDispatcher::sharedDispatcher()->removeDelegate(this); }
+IMEDelegate::~IMEDelegate() {
+    IMEDispatcher::sharedDispatcher()->removeDelegate(this);
+}
 
-bool IMEDelegate::attachWithIME() { return IMEDispatcher::sharedDispatcher()->attachDelegateWithIME(this); }
+bool IMEDelegate::attachWithIME() {
+    return IMEDispatcher::sharedDispatcher()->attachDelegateWithIME(this);
+}
 
-bool IMEDelegate::detachWithIME() { return IMEDispatcher::sharedDispatcher()->detachDelegateWithIME(this); }
+bool IMEDelegate::detachWithIME() {
+    return IMEDispatcher::sharedDispatcher()->detachDelegateWithIME(this);
+}
 
 const std::string& IMEDelegate::getContentText() {
     static const std::string empty;

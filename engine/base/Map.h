@@ -34,8 +34,7 @@ public:
     Map(Map<K, V>&& other) noexcept : _data(std::move(other._data)) { other._data.clear(); }
     ~Map() { clear(); }
 
-    Map<K, V>& operator=(const Map<K, V>& other)
-    {
+    Map<K, V>& operator=(const Map<K, V>& other) {
         if (this != &other) {
             RefMap old = std::move(_data);
             _data = other._data;
@@ -45,8 +44,7 @@ public:
         return *this;
     }
 
-    Map<K, V>& operator=(Map<K, V>&& other) noexcept
-    {
+    Map<K, V>& operator=(Map<K, V>&& other) noexcept {
         if (this != &other) {
             RefMap old = std::move(_data);
             _data = std::move(other._data);
@@ -63,8 +61,7 @@ public:
     ssize_t size() const { return static_cast<ssize_t>(_data.size()); }
     bool empty() const { return _data.empty(); }
 
-    std::vector<K> keys() const
-    {
+    std::vector<K> keys() const {
         std::vector<K> result;
         result.reserve(_data.size());
         for (const auto& entry : _data)
@@ -72,8 +69,7 @@ public:
         return result;
     }
     // The keys under which object is stored.
-    std::vector<K> keys(V object) const
-    {
+    std::vector<K> keys(V object) const {
         std::vector<K> result;
         for (const auto& entry : _data)
             if (entry.second == object)
@@ -82,16 +78,14 @@ public:
     }
 
     // Null when absent.
-    V at(const K& key) const
-    {
+    V at(const K& key) const {
         const auto it = _data.find(key);
         return it == _data.end() ? nullptr : it->second;
     }
     const_iterator find(const K& key) const { return _data.find(key); }
     iterator find(const K& key) { return _data.find(key); }
 
-    void insert(const K& key, V object)
-    {
+    void insert(const K& key, V object) {
         CCASSERT(object != nullptr, "Object is nullptr!");
         if (!object)
             return;
@@ -101,37 +95,32 @@ public:
         _data.emplace(key, object);
     }
 
-    iterator erase(const_iterator position)
-    {
+    iterator erase(const_iterator position) {
         CCASSERT(position != _data.cend(), "Invalid iterator!");
         V object = position->second;
         const auto next = _data.erase(position);
         object->release();
         return next;
     }
-    size_t erase(const K& key)
-    {
+    size_t erase(const K& key) {
         const auto it = _data.find(key);
         if (it == _data.end())
             return 0;
         erase(const_iterator(it));
         return 1;
     }
-    void erase(const std::vector<K>& keys)
-    {
+    void erase(const std::vector<K>& keys) {
         for (const K& key : keys)
             erase(key);
     }
-    void clear()
-    {
+    void clear() {
         RefMap old = std::move(_data);
         _data.clear();
         releaseAll(old);
     }
 
     // Null when empty; drawn with rand() so scripts can seed it.
-    V getRandomObject() const
-    {
+    V getRandomObject() const {
         if (_data.empty())
             return nullptr;
         auto it = _data.begin();
@@ -140,13 +129,11 @@ public:
     }
 
 private:
-    void retainAll()
-    {
+    void retainAll() {
         for (const auto& entry : _data)
             entry.second->retain();
     }
-    static void releaseAll(const RefMap& values)
-    {
+    static void releaseAll(const RefMap& values) {
         for (const auto& entry : values)
             entry.second->release();
     }

@@ -30,8 +30,7 @@ private:
 // The create functions' rule: an object that initialises goes to the autorelease pool, one
 // that does not (or was not allocated) is released and null comes back.
 template <class T, class Init>
-T* autoreleasedIfInitialised(T* object, Init init)
-{
+T* autoreleasedIfInitialised(T* object, Init init) {
     if (object && init(object)) {
         object->autorelease();
         return object;

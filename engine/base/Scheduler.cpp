@@ -122,8 +122,7 @@ void Scheduler::schedule(const Callback& callback, void* target, float interval,
     _timers.push_back(std::move(timer));
 }
 
-void Scheduler::schedule(const Callback& callback, void* target, float interval, bool paused,
-                         const std::string& key) {
+void Scheduler::schedule(const Callback& callback, void* target, float interval, bool paused, const std::string& key) {
     schedule(callback, target, interval, CC_REPEAT_FOREVER, 0.0f, paused, key);
 }
 

@@ -46,8 +46,8 @@ public:
     // every `interval` seconds (every step when 0). Elapsed time passed to the callback is the
     // interval (the step's time when the interval is 0). Scheduling an existing (key, target)
     // again only changes its interval.
-    void schedule(const Callback& callback, void* target, float interval, unsigned int repeat, float delay,
-                  bool paused, const std::string& key);
+    void schedule(const Callback& callback, void* target, float interval, unsigned int repeat, float delay, bool paused,
+                  const std::string& key);
     void schedule(const Callback& callback, void* target, float interval, bool paused, const std::string& key);
     void unschedule(const std::string& key, void* target);
     bool isScheduled(const std::string& key, void* target) const;

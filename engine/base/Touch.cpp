@@ -11,6 +11,8 @@ void Touch::setTouchInfo(int id, float x, float y) {
     _started = true;
 }
 
-Vec2 Touch::getLocation() const { return Director::getInstance()->convertToGL(_point); }
+Vec2 Touch::getLocation() const {
+    return Director::getInstance()->convertToGL(_point);
+}
 
 } // namespace cocos2d

@@ -20,8 +20,7 @@ public:
     T getValue() const { return _value; }
 
     // Autoreleased; null only when out of memory.
-    static Derived* create(T v)
-    {
+    static Derived* create(T v) {
         Derived* boxed = new (std::nothrow) Derived(v);
         if (boxed)
             boxed->autorelease();
@@ -156,9 +155,9 @@ private:
 };
 
 // Visits every object of an array in order; the array must not change during the walk.
-#define CCARRAY_FOREACH(__array__, __object__)                                                  \
-    if ((__array__) && (__array__)->count() > 0)                                                \
-        for (::cocos2d::Ref **__arr__ = (__array__)->begin(), **__end__ = (__array__)->end();   \
+#define CCARRAY_FOREACH(__array__, __object__)                                                                         \
+    if ((__array__) && (__array__)->count() > 0)                                                                       \
+        for (::cocos2d::Ref** __arr__ = (__array__)->begin(), ** __end__ = (__array__)->end();                         \
              __arr__ < __end__ && (((__object__) = *__arr__) != nullptr); ++__arr__)
 
 // One entry of a __Dictionary: its key (text or integer) and its object.
@@ -230,9 +229,8 @@ private:
 };
 
 // Visits every entry of a dictionary in order; the dictionary must not change during the walk.
-#define CCDICT_FOREACH(__dict__, __el__)                                                         \
-    if (__dict__)                                                                               \
-        for (size_t __dict_index__ = 0; ((__el__) = (__dict__)->elementAt(__dict_index__)) != nullptr; \
-             ++__dict_index__)
+#define CCDICT_FOREACH(__dict__, __el__)                                                                               \
+    if (__dict__)                                                                                                      \
+        for (size_t __dict_index__ = 0; ((__el__) = (__dict__)->elementAt(__dict_index__)) != nullptr; ++__dict_index__)
 
 } // namespace cocos2d

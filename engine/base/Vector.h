@@ -36,8 +36,7 @@ public:
 
     Vector() = default;
     explicit Vector(ssize_t capacity) { reserve(capacity); }
-    Vector(std::initializer_list<T> list)
-    {
+    Vector(std::initializer_list<T> list) {
         for (T object : list)
             pushBack(object);
     }
@@ -45,8 +44,7 @@ public:
     Vector(Vector<T>&& other) noexcept : _data(std::move(other._data)) { other._data.clear(); }
     ~Vector() { clear(); }
 
-    Vector<T>& operator=(const Vector<T>& other)
-    {
+    Vector<T>& operator=(const Vector<T>& other) {
         if (this != &other) {
             std::vector<T> old = std::move(_data);
             _data = other._data;
@@ -56,8 +54,7 @@ public:
         return *this;
     }
 
-    Vector<T>& operator=(Vector<T>&& other) noexcept
-    {
+    Vector<T>& operator=(Vector<T>&& other) noexcept {
         if (this != &other) {
             std::vector<T> old = std::move(_data);
             _data = std::move(other._data);
@@ -74,8 +71,7 @@ public:
     ssize_t max_size() const { return static_cast<ssize_t>(_data.max_size()); }
 
     // -1 when absent.
-    ssize_t getIndex(T object) const
-    {
+    ssize_t getIndex(T object) const {
         const auto it = std::find(_data.begin(), _data.end(), object);
         return it == _data.end() ? -1 : static_cast<ssize_t>(it - _data.begin());
     }
@@ -83,8 +79,7 @@ public:
     iterator find(T object) { return std::find(_data.begin(), _data.end(), object); }
 
     // Null (after an assertion) out of range, as are front and back of an empty vector.
-    T at(ssize_t index) const
-    {
+    T at(ssize_t index) const {
         const bool valid = validIndex(index);
         CCASSERT(valid, "index out of range in getObjectAtIndex()");
         return valid ? _data[static_cast<size_t>(index)] : nullptr;
@@ -92,30 +87,26 @@ public:
     T front() const { return _data.empty() ? nullptr : _data.front(); }
     T back() const { return _data.empty() ? nullptr : _data.back(); }
     // Null when empty; drawn with rand() so scripts can seed it.
-    T getRandomObject() const
-    {
+    T getRandomObject() const {
         return _data.empty() ? nullptr : _data[static_cast<size_t>(std::rand()) % _data.size()];
     }
     bool contains(T object) const { return find(object) != _data.end(); }
     bool equals(const Vector<T>& other) const { return _data == other._data; }
 
-    void pushBack(T object)
-    {
+    void pushBack(T object) {
         CCASSERT(object != nullptr, "The object should not be nullptr");
         if (!object)
             return;
         object->retain();
         _data.push_back(object);
     }
-    void pushBack(const Vector<T>& other)
-    {
+    void pushBack(const Vector<T>& other) {
         // A copy first: other may be this vector.
         const std::vector<T> objects = other._data;
         for (T object : objects)
             pushBack(object);
     }
-    void insert(ssize_t index, T object)
-    {
+    void insert(ssize_t index, T object) {
         const bool valid = object != nullptr && index >= 0 && index <= size();
         CCASSERT(valid, "Invalid index or nullptr object");
         if (!valid)
@@ -124,8 +115,7 @@ public:
         _data.insert(_data.begin() + index, object);
     }
 
-    void popBack()
-    {
+    void popBack() {
         CCASSERT(!_data.empty(), "no objects added");
         if (_data.empty())
             return;
@@ -134,8 +124,7 @@ public:
         last->release();
     }
     // Removes the first entry of object, or every entry when removeAll.
-    void eraseObject(T object, bool removeAll = false)
-    {
+    void eraseObject(T object, bool removeAll = false) {
         CCASSERT(object != nullptr, "The object should not be nullptr");
         if (removeAll) {
             const auto first = std::remove(_data.begin(), _data.end(), object);
@@ -149,54 +138,47 @@ public:
         if (it != _data.end())
             erase(it);
     }
-    iterator erase(iterator position)
-    {
+    iterator erase(iterator position) {
         CCASSERT(position >= _data.begin() && position < _data.end(), "Invalid position!");
         T object = *position;
         const auto next = _data.erase(position);
         object->release();
         return next;
     }
-    iterator erase(iterator first, iterator last)
-    {
+    iterator erase(iterator first, iterator last) {
         const std::vector<T> removed(first, last);
         const auto offset = first - _data.begin();
         _data.erase(first, last);
         releaseAll(removed);
         return _data.begin() + offset;
     }
-    iterator erase(ssize_t index)
-    {
+    iterator erase(ssize_t index) {
         const bool valid = validIndex(index);
         CCASSERT(valid, "Invalid index!");
         if (!valid)
             return _data.end();
         return erase(_data.begin() + index);
     }
-    void clear()
-    {
+    void clear() {
         std::vector<T> old = std::move(_data);
         _data.clear();
         releaseAll(old);
     }
 
-    void swap(T object1, T object2)
-    {
+    void swap(T object1, T object2) {
         const ssize_t index1 = getIndex(object1);
         const ssize_t index2 = getIndex(object2);
         CCASSERT(index1 >= 0 && index2 >= 0, "Invalid parameter!");
         if (index1 >= 0 && index2 >= 0)
             std::swap(_data[static_cast<size_t>(index1)], _data[static_cast<size_t>(index2)]);
     }
-    void swap(ssize_t index1, ssize_t index2)
-    {
+    void swap(ssize_t index1, ssize_t index2) {
         const bool valid = validIndex(index1) && validIndex(index2);
         CCASSERT(valid, "Invalid indices");
         if (valid)
             std::swap(_data[static_cast<size_t>(index1)], _data[static_cast<size_t>(index2)]);
     }
-    void replace(ssize_t index, T object)
-    {
+    void replace(ssize_t index, T object) {
         const bool valid = object != nullptr && validIndex(index);
         CCASSERT(valid, "Invalid index or nullptr object");
         if (!valid)
@@ -212,13 +194,11 @@ public:
 
 private:
     bool validIndex(ssize_t index) const { return index >= 0 && index < size(); }
-    void retainAll()
-    {
+    void retainAll() {
         for (T object : _data)
             object->retain();
     }
-    static void releaseAll(const std::vector<T>& objects)
-    {
+    static void releaseAll(const std::vector<T>& objects) {
         for (T object : objects)
             object->release();
     }

@@ -5,8 +5,7 @@ namespace cocos2d {
 namespace {
 
 // Out-of-range channels saturate instead of wrapping.
-unsigned char toByte(float channel)
-{
+unsigned char toByte(float channel) {
     if (!(channel > 0.0f))
         return 0;
     if (channel >= 1.0f)
@@ -14,8 +13,7 @@ unsigned char toByte(float channel)
     return static_cast<unsigned char>(channel * 255.0f);
 }
 
-float toUnit(unsigned char channel)
-{
+float toUnit(unsigned char channel) {
     return channel / 255.0f;
 }
 

@@ -45,13 +45,14 @@ struct Color4B {
     Color4B() = default;
     Color4B(unsigned char red, unsigned char green, unsigned char blue, unsigned char alpha)
         : r(red), g(green), b(blue), a(alpha) {}
-    explicit Color4B(const Color3B& color, unsigned char alpha = 255)
-        : r(color.r), g(color.g), b(color.b), a(alpha) {}
+    explicit Color4B(const Color3B& color, unsigned char alpha = 255) : r(color.r), g(color.g), b(color.b), a(alpha) {}
     explicit Color4B(const Color4F& color);
 
-    void set(unsigned char red, unsigned char green, unsigned char blue, unsigned char alpha)
-    {
-        r = red; g = green; b = blue; a = alpha;
+    void set(unsigned char red, unsigned char green, unsigned char blue, unsigned char alpha) {
+        r = red;
+        g = green;
+        b = blue;
+        a = alpha;
     }
 
     bool operator==(const Color4B& right) const { return r == right.r && g == right.g && b == right.b && a == right.a; }
@@ -105,8 +106,14 @@ struct Color4F {
 };
 
 inline Color3B::Color3B(const Color4B& color) : r(color.r), g(color.g), b(color.b) {}
-inline bool Color3B::operator==(const Color4B& right) const { return right == *this; }
-inline bool Color3B::operator==(const Color4F& right) const { return right == *this; }
-inline bool Color4B::operator==(const Color4F& right) const { return right == *this; }
+inline bool Color3B::operator==(const Color4B& right) const {
+    return right == *this;
+}
+inline bool Color3B::operator==(const Color4F& right) const {
+    return right == *this;
+}
+inline bool Color4B::operator==(const Color4F& right) const {
+    return right == *this;
+}
 
 } // namespace cocos2d

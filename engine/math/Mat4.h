@@ -15,16 +15,16 @@ public:
 
     Mat4();
     // Elements given row by row (mRC = row R, column C); stored column-major.
-    Mat4(float m11, float m12, float m13, float m14, float m21, float m22, float m23, float m24,
-         float m31, float m32, float m33, float m34, float m41, float m42, float m43, float m44);
+    Mat4(float m11, float m12, float m13, float m14, float m21, float m22, float m23, float m24, float m31, float m32,
+         float m33, float m34, float m41, float m42, float m43, float m44);
     // 16 floats in storage (column-major) order.
     explicit Mat4(const float* mat);
 
     static void createLookAt(const Vec3& eye, const Vec3& target, const Vec3& up, Mat4* dst);
     static void createPerspective(float fieldOfView, float aspectRatio, float zNear, float zFar, Mat4* dst);
     static void createOrthographic(float width, float height, float zNear, float zFar, Mat4* dst);
-    static void createOrthographicOffCenter(float left, float right, float bottom, float top,
-                                            float zNear, float zFar, Mat4* dst);
+    static void createOrthographicOffCenter(float left, float right, float bottom, float top, float zNear, float zFar,
+                                            Mat4* dst);
     static void createScale(const Vec3& scale, Mat4* dst);
     static void createScale(float x, float y, float z, Mat4* dst);
     static void createRotation(const Quaternion& q, Mat4* dst);
@@ -36,8 +36,8 @@ public:
     static void createTranslation(const Vec3& translation, Mat4* dst);
     static void createTranslation(float x, float y, float z, Mat4* dst);
 
-    void set(float m11, float m12, float m13, float m14, float m21, float m22, float m23, float m24,
-             float m31, float m32, float m33, float m34, float m41, float m42, float m43, float m44);
+    void set(float m11, float m12, float m13, float m14, float m21, float m22, float m23, float m24, float m31,
+             float m32, float m33, float m34, float m41, float m42, float m43, float m44);
     void set(const float* mat);
     void set(const Mat4& mat) { *this = mat; }
     void setIdentity();
@@ -93,18 +93,41 @@ public:
     void transformPoint(Vec3* point) const { transformVector(point->x, point->y, point->z, 1.0f, point); }
     void transformPoint(const Vec3& point, Vec3* dst) const { transformVector(point.x, point.y, point.z, 1.0f, dst); }
     void transformVector(Vec3* vector) const { transformVector(vector->x, vector->y, vector->z, 0.0f, vector); }
-    void transformVector(const Vec3& vector, Vec3* dst) const { transformVector(vector.x, vector.y, vector.z, 0.0f, dst); }
+    void transformVector(const Vec3& vector, Vec3* dst) const {
+        transformVector(vector.x, vector.y, vector.z, 0.0f, dst);
+    }
     void transformVector(float x, float y, float z, float w, Vec3* dst) const;
     void transformVector(Vec4* vector) const { transformVector(*vector, vector); }
     void transformVector(const Vec4& vector, Vec4* dst) const;
 
-    Mat4 operator+(const Mat4& mat) const { Mat4 r; add(*this, mat, &r); return r; }
-    Mat4 operator-(const Mat4& mat) const { Mat4 r; subtract(*this, mat, &r); return r; }
+    Mat4 operator+(const Mat4& mat) const {
+        Mat4 r;
+        add(*this, mat, &r);
+        return r;
+    }
+    Mat4 operator-(const Mat4& mat) const {
+        Mat4 r;
+        subtract(*this, mat, &r);
+        return r;
+    }
     Mat4 operator-() const { return getNegated(); }
-    Mat4 operator*(const Mat4& mat) const { Mat4 r; multiply(*this, mat, &r); return r; }
-    Mat4& operator+=(const Mat4& mat) { add(mat); return *this; }
-    Mat4& operator-=(const Mat4& mat) { subtract(mat); return *this; }
-    Mat4& operator*=(const Mat4& mat) { multiply(mat); return *this; }
+    Mat4 operator*(const Mat4& mat) const {
+        Mat4 r;
+        multiply(*this, mat, &r);
+        return r;
+    }
+    Mat4& operator+=(const Mat4& mat) {
+        add(mat);
+        return *this;
+    }
+    Mat4& operator-=(const Mat4& mat) {
+        subtract(mat);
+        return *this;
+    }
+    Mat4& operator*=(const Mat4& mat) {
+        multiply(mat);
+        return *this;
+    }
     bool operator==(const Mat4& mat) const;
     bool operator!=(const Mat4& mat) const { return !(*this == mat); }
 
@@ -112,7 +135,15 @@ public:
     static const Mat4 IDENTITY;
 };
 
-inline Vec3 operator*(const Mat4& m, const Vec3& v) { Vec3 r; m.transformVector(v, &r); return r; }
-inline Vec4 operator*(const Mat4& m, const Vec4& v) { Vec4 r; m.transformVector(v, &r); return r; }
+inline Vec3 operator*(const Mat4& m, const Vec3& v) {
+    Vec3 r;
+    m.transformVector(v, &r);
+    return r;
+}
+inline Vec4 operator*(const Mat4& m, const Vec4& v) {
+    Vec4 r;
+    m.transformVector(v, &r);
+    return r;
+}
 
 } // namespace cocos2d

@@ -29,11 +29,20 @@ public:
     static void createFromRotationMatrix(const Mat4& m, Quaternion* dst);
     static void createFromAxisAngle(const Vec3& axis, float angle, Quaternion* dst);
 
-    void set(float xx, float yy, float zz, float ww) { x = xx; y = yy; z = zz; w = ww; }
+    void set(float xx, float yy, float zz, float ww) {
+        x = xx;
+        y = yy;
+        z = zz;
+        w = ww;
+    }
     void set(const Vec3& axis, float angle) { createFromAxisAngle(axis, angle, this); }
     void setIdentity() { set(0.0f, 0.0f, 0.0f, 1.0f); }
 
-    void conjugate() { x = -x; y = -y; z = -z; }
+    void conjugate() {
+        x = -x;
+        y = -y;
+        z = -z;
+    }
     Quaternion getConjugated() const { return Quaternion(-x, -y, -z, w); }
     // False (and unchanged) for the zero quaternion.
     bool inverse();
@@ -48,9 +57,16 @@ public:
     static void lerp(const Quaternion& q1, const Quaternion& q2, float t, Quaternion* dst);
     static void slerp(const Quaternion& q1, const Quaternion& q2, float t, Quaternion* dst);
 
-    Quaternion operator*(const Quaternion& q) const { Quaternion r; multiply(*this, q, &r); return r; }
+    Quaternion operator*(const Quaternion& q) const {
+        Quaternion r;
+        multiply(*this, q, &r);
+        return r;
+    }
     Vec3 operator*(const Vec3& v) const;
-    Quaternion& operator*=(const Quaternion& q) { multiply(q); return *this; }
+    Quaternion& operator*=(const Quaternion& q) {
+        multiply(q);
+        return *this;
+    }
     bool operator==(const Quaternion& q) const { return x == q.x && y == q.y && z == q.z && w == q.w; }
     bool operator!=(const Quaternion& q) const { return !(*this == q); }
 

@@ -14,7 +14,10 @@ public:
     explicit Size(const Vec2& point) : width(point.x), height(point.y) {}
     operator Vec2() const { return Vec2(width, height); }
 
-    void setSize(float w, float h) { width = w; height = h; }
+    void setSize(float w, float h) {
+        width = w;
+        height = h;
+    }
     // Equal within float epsilon, as layout code compares computed sizes.
     bool equals(const Size& target) const;
 

@@ -19,18 +19,45 @@ public:
     bool isZero() const { return x == 0.0f && y == 0.0f; }
     bool isOne() const { return x == 1.0f && y == 1.0f; }
 
-    void set(float xx, float yy) { x = xx; y = yy; }
-    void set(const float* array) { x = array[0]; y = array[1]; }
-    void set(const Vec2& v) { x = v.x; y = v.y; }
-    void set(const Vec2& p1, const Vec2& p2) { x = p2.x - p1.x; y = p2.y - p1.y; }
+    void set(float xx, float yy) {
+        x = xx;
+        y = yy;
+    }
+    void set(const float* array) {
+        x = array[0];
+        y = array[1];
+    }
+    void set(const Vec2& v) {
+        x = v.x;
+        y = v.y;
+    }
+    void set(const Vec2& p1, const Vec2& p2) {
+        x = p2.x - p1.x;
+        y = p2.y - p1.y;
+    }
     void setZero() { x = y = 0.0f; }
     void setPoint(float xx, float yy) { set(xx, yy); }
 
-    void add(const Vec2& v) { x += v.x; y += v.y; }
-    void subtract(const Vec2& v) { x -= v.x; y -= v.y; }
-    void scale(float s) { x *= s; y *= s; }
-    void scale(const Vec2& s) { x *= s.x; y *= s.y; }
-    void negate() { x = -x; y = -y; }
+    void add(const Vec2& v) {
+        x += v.x;
+        y += v.y;
+    }
+    void subtract(const Vec2& v) {
+        x -= v.x;
+        y -= v.y;
+    }
+    void scale(float s) {
+        x *= s;
+        y *= s;
+    }
+    void scale(const Vec2& s) {
+        x *= s.x;
+        y *= s.y;
+    }
+    void negate() {
+        x = -x;
+        y = -y;
+    }
     void clamp(const Vec2& min, const Vec2& max);
     void rotate(const Vec2& point, float angle);
     void normalize();
@@ -72,10 +99,23 @@ public:
     Vec2 operator-() const { return Vec2(-x, -y); }
     Vec2 operator*(float s) const { return Vec2(x * s, y * s); }
     Vec2 operator/(float s) const { return Vec2(x / s, y / s); }
-    Vec2& operator+=(const Vec2& v) { add(v); return *this; }
-    Vec2& operator-=(const Vec2& v) { subtract(v); return *this; }
-    Vec2& operator*=(float s) { scale(s); return *this; }
-    Vec2& operator/=(float s) { x /= s; y /= s; return *this; }
+    Vec2& operator+=(const Vec2& v) {
+        add(v);
+        return *this;
+    }
+    Vec2& operator-=(const Vec2& v) {
+        subtract(v);
+        return *this;
+    }
+    Vec2& operator*=(float s) {
+        scale(s);
+        return *this;
+    }
+    Vec2& operator/=(float s) {
+        x /= s;
+        y /= s;
+        return *this;
+    }
     bool operator==(const Vec2& v) const { return x == v.x && y == v.y; }
     bool operator!=(const Vec2& v) const { return !(*this == v); }
     bool operator<(const Vec2& v) const { return x < v.x || (x == v.x && y < v.y); }
@@ -96,7 +136,9 @@ public:
     static const Vec2 ANCHOR_MIDDLE_BOTTOM;
 };
 
-inline Vec2 operator*(float s, const Vec2& v) { return v * s; }
+inline Vec2 operator*(float s, const Vec2& v) {
+    return v * s;
+}
 
 using Point = Vec2;
 

@@ -16,14 +16,44 @@ public:
     bool isZero() const { return x == 0.0f && y == 0.0f && z == 0.0f && w == 0.0f; }
     bool isOne() const { return x == 1.0f && y == 1.0f && z == 1.0f && w == 1.0f; }
 
-    void set(float xx, float yy, float zz, float ww) { x = xx; y = yy; z = zz; w = ww; }
-    void set(const float* array) { x = array[0]; y = array[1]; z = array[2]; w = array[3]; }
+    void set(float xx, float yy, float zz, float ww) {
+        x = xx;
+        y = yy;
+        z = zz;
+        w = ww;
+    }
+    void set(const float* array) {
+        x = array[0];
+        y = array[1];
+        z = array[2];
+        w = array[3];
+    }
     void set(const Vec4& v) { *this = v; }
 
-    void add(const Vec4& v) { x += v.x; y += v.y; z += v.z; w += v.w; }
-    void subtract(const Vec4& v) { x -= v.x; y -= v.y; z -= v.z; w -= v.w; }
-    void scale(float s) { x *= s; y *= s; z *= s; w *= s; }
-    void negate() { x = -x; y = -y; z = -z; w = -w; }
+    void add(const Vec4& v) {
+        x += v.x;
+        y += v.y;
+        z += v.z;
+        w += v.w;
+    }
+    void subtract(const Vec4& v) {
+        x -= v.x;
+        y -= v.y;
+        z -= v.z;
+        w -= v.w;
+    }
+    void scale(float s) {
+        x *= s;
+        y *= s;
+        z *= s;
+        w *= s;
+    }
+    void negate() {
+        x = -x;
+        y = -y;
+        z = -z;
+        w = -w;
+    }
     void clamp(const Vec4& min, const Vec4& max);
     void normalize();
     Vec4 getNormalized() const;
@@ -41,9 +71,18 @@ public:
     Vec4 operator-() const { return Vec4(-x, -y, -z, -w); }
     Vec4 operator*(float s) const { return Vec4(x * s, y * s, z * s, w * s); }
     Vec4 operator/(float s) const { return Vec4(x / s, y / s, z / s, w / s); }
-    Vec4& operator+=(const Vec4& v) { add(v); return *this; }
-    Vec4& operator-=(const Vec4& v) { subtract(v); return *this; }
-    Vec4& operator*=(float s) { scale(s); return *this; }
+    Vec4& operator+=(const Vec4& v) {
+        add(v);
+        return *this;
+    }
+    Vec4& operator-=(const Vec4& v) {
+        subtract(v);
+        return *this;
+    }
+    Vec4& operator*=(float s) {
+        scale(s);
+        return *this;
+    }
     bool operator==(const Vec4& v) const { return x == v.x && y == v.y && z == v.z && w == v.w; }
     bool operator!=(const Vec4& v) const { return !(*this == v); }
 
@@ -55,6 +94,8 @@ public:
     static const Vec4 UNIT_W;
 };
 
-inline Vec4 operator*(float s, const Vec4& v) { return v * s; }
+inline Vec4 operator*(float s, const Vec4& v) {
+    return v * s;
+}
 
 } // namespace cocos2d

@@ -10,26 +10,22 @@
 namespace cocos2d::vecmetric {
 
 template <class V>
-float length(const V& v)
-{
+float length(const V& v) {
     return std::sqrt(v.lengthSquared());
 }
 
 template <class V>
-float distanceSquared(const V& from, const V& to)
-{
+float distanceSquared(const V& from, const V& to) {
     return (to - from).lengthSquared();
 }
 
 template <class V>
-float distance(const V& from, const V& to)
-{
+float distance(const V& from, const V& to) {
     return std::sqrt(distanceSquared(from, to));
 }
 
 template <class V>
-void normalize(V& v)
-{
+void normalize(V& v) {
     float n = v.lengthSquared();
     if (n == 1.0f)
         return;
@@ -41,8 +37,7 @@ void normalize(V& v)
 }
 
 template <class V>
-V normalized(const V& v)
-{
+V normalized(const V& v) {
     V copy(v);
     copy.normalize();
     return copy;

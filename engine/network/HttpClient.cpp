@@ -127,9 +127,7 @@ void HttpClient::submit(HttpRequest* request, bool queued) {
     Director::getInstance();
     if (!_worker) {
         std::weak_ptr<int> alive = _alive;
-        _worker.reset(new HttpWorker([this, alive](HttpResult&& result) {
-            onWorkerResult(std::move(result), alive);
-        }));
+        _worker.reset(new HttpWorker([this, alive](HttpResult&& result) { onWorkerResult(std::move(result), alive); }));
     }
     request->retain();
     HttpTask task;
@@ -138,8 +136,7 @@ void HttpClient::submit(HttpRequest* request, bool queued) {
     task.type = request->getRequestType();
     task.url = request->getUrl();
     if (request->getRequestDataSize() > 0)
-        task.body.assign(request->getRequestData(),
-                         request->getRequestData() + request->getRequestDataSize());
+        task.body.assign(request->getRequestData(), request->getRequestData() + request->getRequestDataSize());
     task.headers = request->getHeaders();
     task.connectTimeout = _timeoutForConnect;
     task.readTimeout = _timeoutForRead;

@@ -49,19 +49,14 @@ bool HttpTransfer::configure(CURLSH* cookieShare) {
         return false;
     }
     bool ok = setOption(CURLOPT_PRIVATE, this) && setOption(CURLOPT_ERRORBUFFER, _errorBuffer) &&
-              setOption(CURLOPT_URL, _task.url.c_str()) &&
-              setOption(CURLOPT_PROTOCOLS_STR, "http,https") &&
-              setOption(CURLOPT_REDIR_PROTOCOLS_STR, "http,https") &&
-              setOption(CURLOPT_FOLLOWLOCATION, 1L) && setOption(CURLOPT_MAXREDIRS, kMaxRedirects) &&
-              setOption(CURLOPT_NOSIGNAL, 1L) &&
+              setOption(CURLOPT_URL, _task.url.c_str()) && setOption(CURLOPT_PROTOCOLS_STR, "http,https") &&
+              setOption(CURLOPT_REDIR_PROTOCOLS_STR, "http,https") && setOption(CURLOPT_FOLLOWLOCATION, 1L) &&
+              setOption(CURLOPT_MAXREDIRS, kMaxRedirects) && setOption(CURLOPT_NOSIGNAL, 1L) &&
               setOption(CURLOPT_CONNECTTIMEOUT, _task.connectTimeout) &&
               setOption(CURLOPT_TIMEOUT, _task.readTimeout) &&
-              setOption(CURLOPT_WRITEFUNCTION, &HttpTransfer::onBody) &&
-              setOption(CURLOPT_WRITEDATA, this) &&
-              setOption(CURLOPT_HEADERFUNCTION, &HttpTransfer::onHeader) &&
-              setOption(CURLOPT_HEADERDATA, this);
-    return ok && configureTls() && configureHeaders() && configureCookies(cookieShare) &&
-           configureMethod();
+              setOption(CURLOPT_WRITEFUNCTION, &HttpTransfer::onBody) && setOption(CURLOPT_WRITEDATA, this) &&
+              setOption(CURLOPT_HEADERFUNCTION, &HttpTransfer::onHeader) && setOption(CURLOPT_HEADERDATA, this);
+    return ok && configureTls() && configureHeaders() && configureCookies(cookieShare) && configureMethod();
 }
 
 // Verification is never relaxed; only the trusted roots can be chosen.
@@ -86,8 +81,7 @@ bool HttpTransfer::configureCookies(CURLSH* cookieShare) {
     if (!_task.cookies)
         return true;
     const std::string& file = _task.cookieFile;
-    return (!cookieShare || setOption(CURLOPT_SHARE, cookieShare)) &&
-           setOption(CURLOPT_COOKIEFILE, file.c_str()) &&
+    return (!cookieShare || setOption(CURLOPT_SHARE, cookieShare)) && setOption(CURLOPT_COOKIEFILE, file.c_str()) &&
            (file.empty() || setOption(CURLOPT_COOKIEJAR, file.c_str()));
 }
 
@@ -101,8 +95,7 @@ bool HttpTransfer::configureMethod() {
         return setOption(CURLOPT_POST, 1L) && setOption(CURLOPT_POSTFIELDSIZE_LARGE, bodySize) &&
                setOption(CURLOPT_COPYPOSTFIELDS, body);
     case HttpRequest::Type::PUT:
-        return setOption(CURLOPT_CUSTOMREQUEST, "PUT") &&
-               setOption(CURLOPT_POSTFIELDSIZE_LARGE, bodySize) &&
+        return setOption(CURLOPT_CUSTOMREQUEST, "PUT") && setOption(CURLOPT_POSTFIELDSIZE_LARGE, bodySize) &&
                setOption(CURLOPT_COPYPOSTFIELDS, body);
     case HttpRequest::Type::DELETE:
         return setOption(CURLOPT_CUSTOMREQUEST, "DELETE");

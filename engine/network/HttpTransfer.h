@@ -23,15 +23,15 @@ struct HttpTask {
     std::vector<std::string> headers;
     long connectTimeout = 30;
     long readTimeout = 60;
-    std::string caFile;        // empty: the system's store
+    std::string caFile; // empty: the system's store
     bool cookies = false;
-    std::string cookieFile;    // empty: in memory only
+    std::string cookieFile; // empty: in memory only
 };
 
 struct HttpResult {
     unsigned long id = 0;
     bool succeed = false;
-    bool completed = false;  // the exchange ended normally, whatever the status
+    bool completed = false; // the exchange ended normally, whatever the status
     long responseCode = 0;
     std::vector<char> body;
     std::vector<char> header;

@@ -57,8 +57,7 @@ bool WebSocket::init(Delegate& delegate, const std::string& url, const std::vect
         reportStartFailure();
         return false;
     }
-    const std::string caFile =
-        caFilePath.empty() ? HttpClient::getInstance()->caBundleForRequests() : caFilePath;
+    const std::string caFile = caFilePath.empty() ? HttpClient::getInstance()->caBundleForRequests() : caFilePath;
     _connection = WebSocketConnection::start(address, offered, caFile, mainThreadSink());
     if (!_connection) {
         reportStartFailure();
@@ -117,7 +116,7 @@ void WebSocket::deliver(WebSocketEvent& event) {
     case WebSocketEvent::Kind::Open:
         _protocol = event.bytes;
         if (_readyState != State::CONNECTING)
-            return;  // closed by the caller while the upgrade was on its way
+            return; // closed by the caller while the upgrade was on its way
         _readyState = State::OPEN;
         _delegate->onOpen(this);
         return;

@@ -52,8 +52,8 @@ public:
     // Starts connecting, offering `protocols` (null or empty: none). False when the connection
     // cannot even start (a malformed address or protocol name); the delegate still hears
     // onError and onClose then, on a later frame. A second init is refused, with no event.
-    bool init(Delegate& delegate, const std::string& url,
-              const std::vector<std::string>* protocols = nullptr, const std::string& caFilePath = "");
+    bool init(Delegate& delegate, const std::string& url, const std::vector<std::string>* protocols = nullptr,
+              const std::string& caFilePath = "");
 
     // Queue one message; ignored unless the socket is open.
     void send(const std::string& message);

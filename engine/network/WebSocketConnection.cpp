@@ -107,9 +107,8 @@ private:
         auto& tcpLayer = beast::get_lowest_layer(_ws);
         tcpLayer.expires_after(kConnectTimeout);
         auto self = this->shared_from_this();
-        tcpLayer.async_connect(results, [self](const beast::error_code& error, const tcp::endpoint&) {
-            self->onConnect(error);
-        });
+        tcpLayer.async_connect(
+            results, [self](const beast::error_code& error, const tcp::endpoint&) { self->onConnect(error); });
     }
 
     void onConnect(const beast::error_code& ec) {
@@ -122,11 +121,10 @@ private:
             }
             beast::get_lowest_layer(_ws).expires_after(kHandshakeTimeout);
             auto self = this->shared_from_this();
-            _ws.next_layer().async_handshake(asio::ssl::stream_base::client,
-                                             [self](const beast::error_code& error) {
-                                                 if (!self->failed(error))
-                                                     self->upgrade();
-                                             });
+            _ws.next_layer().async_handshake(asio::ssl::stream_base::client, [self](const beast::error_code& error) {
+                if (!self->failed(error))
+                    self->upgrade();
+            });
         } else {
             upgrade();
         }
@@ -227,8 +225,8 @@ private:
         if (!ec)
             return false;
         const bool clean = _closeRequested || ec == websocket::error::closed;
-        const auto code = ec == beast::error::timeout ? WebSocket::ErrorCode::TIME_OUT
-                                                      : WebSocket::ErrorCode::CONNECTION_FAILURE;
+        const auto code =
+            ec == beast::error::timeout ? WebSocket::ErrorCode::TIME_OUT : WebSocket::ErrorCode::CONNECTION_FAILURE;
         finish(!clean, code);
         return true;
     }

@@ -16,9 +16,9 @@ namespace network {
 
 struct WebSocketAddress {
     bool secure = false;
-    std::string host;  // without the brackets of an IPv6 literal
+    std::string host; // without the brackets of an IPv6 literal
     std::string port;
-    std::string target;  // path and query, at least "/"
+    std::string target; // path and query, at least "/"
     // The Host header: host, and ":port" when the port is not the scheme's default.
     std::string hostHeader;
 };
@@ -29,9 +29,9 @@ bool parseWebSocketAddress(const std::string& url, WebSocketAddress& out);
 struct WebSocketEvent {
     enum class Kind { Open, Message, Error, Close };
     Kind kind = Kind::Close;
-    std::string bytes;      // Message: the payload; Open: the protocol the server chose
-    bool binary = false;    // Message
-    WebSocket::ErrorCode error = WebSocket::ErrorCode::UNKNOWN;  // Error
+    std::string bytes;   // Message: the payload; Open: the protocol the server chose
+    bool binary = false; // Message
+    WebSocket::ErrorCode error = WebSocket::ErrorCode::UNKNOWN; // Error
 };
 
 class WebSocketConnection {

@@ -113,9 +113,13 @@ Application::~Application() {
         instance = nullptr;
 }
 
-Application* Application::getInstance() { return instance; }
+Application* Application::getInstance() {
+    return instance;
+}
 
-void Application::setAnimationInterval(double interval) { Director::getInstance()->setAnimationInterval(interval); }
+void Application::setAnimationInterval(double interval) {
+    Director::getInstance()->setAnimationInterval(interval);
+}
 
 std::string Application::getCurrentLanguageCode() {
     for (const char* name : {"LANGUAGE", "LC_ALL", "LANG"}) {
@@ -131,13 +135,13 @@ LanguageType Application::getCurrentLanguage() {
         const char* code;
         LanguageType type;
     } languages[] = {
-        {"en", LanguageType::ENGLISH},   {"zh", LanguageType::CHINESE},    {"fr", LanguageType::FRENCH},
-        {"it", LanguageType::ITALIAN},   {"de", LanguageType::GERMAN},     {"es", LanguageType::SPANISH},
-        {"nl", LanguageType::DUTCH},     {"ru", LanguageType::RUSSIAN},    {"ko", LanguageType::KOREAN},
-        {"ja", LanguageType::JAPANESE},  {"hu", LanguageType::HUNGARIAN},  {"pt", LanguageType::PORTUGUESE},
-        {"ar", LanguageType::ARABIC},    {"nb", LanguageType::NORWEGIAN},  {"no", LanguageType::NORWEGIAN},
-        {"pl", LanguageType::POLISH},    {"tr", LanguageType::TURKISH},    {"uk", LanguageType::UKRAINIAN},
-        {"ro", LanguageType::ROMANIAN},  {"bg", LanguageType::BULGARIAN},  {"vi", LanguageType::VIETNAMESE},
+        {"en", LanguageType::ENGLISH},  {"zh", LanguageType::CHINESE},   {"fr", LanguageType::FRENCH},
+        {"it", LanguageType::ITALIAN},  {"de", LanguageType::GERMAN},    {"es", LanguageType::SPANISH},
+        {"nl", LanguageType::DUTCH},    {"ru", LanguageType::RUSSIAN},   {"ko", LanguageType::KOREAN},
+        {"ja", LanguageType::JAPANESE}, {"hu", LanguageType::HUNGARIAN}, {"pt", LanguageType::PORTUGUESE},
+        {"ar", LanguageType::ARABIC},   {"nb", LanguageType::NORWEGIAN}, {"no", LanguageType::NORWEGIAN},
+        {"pl", LanguageType::POLISH},   {"tr", LanguageType::TURKISH},   {"uk", LanguageType::UKRAINIAN},
+        {"ro", LanguageType::ROMANIAN}, {"bg", LanguageType::BULGARIAN}, {"vi", LanguageType::VIETNAMESE},
         {"th", LanguageType::THAI},
     };
     const std::string code = getCurrentLanguageCode();

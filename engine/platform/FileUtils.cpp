@@ -35,7 +35,9 @@ namespace {
 std::mutex instanceMutex;
 FileUtils* instance = nullptr;
 
-bool startsWithSlash(const std::string& path) { return !path.empty() && path[0] == '/'; }
+bool startsWithSlash(const std::string& path) {
+    return !path.empty() && path[0] == '/';
+}
 
 std::string currentFolder() {
     char buffer[4096];
@@ -64,8 +66,8 @@ unsigned char* readWholeFile(const std::string& fullPath, ssize_t* size) {
     if (!file)
         return nullptr;
     struct stat info;
-    size_t capacity = ::fstat(fileno(file), &info) == 0 && info.st_size > 0
-                          ? static_cast<size_t>(info.st_size) + 1 : 4096;
+    size_t capacity =
+        ::fstat(fileno(file), &info) == 0 && info.st_size > 0 ? static_cast<size_t>(info.st_size) + 1 : 4096;
     auto* buffer = static_cast<unsigned char*>(std::malloc(capacity));
     size_t length = 0;
     // Read past the reported size too: the file may grow while we read it.
@@ -214,13 +216,17 @@ std::string FileUtils::fullPathForFilename(const std::string& filename) const {
     return fullPath;
 }
 
-bool FileUtils::isFileExist(const std::string& filename) const { return !findFile(filename).empty(); }
+bool FileUtils::isFileExist(const std::string& filename) const {
+    return !findFile(filename).empty();
+}
 
 bool FileUtils::isDirectoryExist(const std::string& dirPath) const {
     return !fullPathForDirectory(dirPath).empty();
 }
 
-bool FileUtils::isAbsolutePath(const std::string& path) const { return startsWithSlash(path); }
+bool FileUtils::isAbsolutePath(const std::string& path) const {
+    return startsWithSlash(path);
+}
 
 std::string FileUtils::getWritablePath() const {
     std::lock_guard<std::mutex> lock(_state->mutex);

@@ -17,9 +17,13 @@ std::map<std::string, GLView::EventSource>& eventSources() {
 }
 } // namespace
 
-void GLView::addEventSource(const std::string& key, EventSource source) { eventSources()[key] = std::move(source); }
+void GLView::addEventSource(const std::string& key, EventSource source) {
+    eventSources()[key] = std::move(source);
+}
 
-void GLView::removeEventSource(const std::string& key) { eventSources().erase(key); }
+void GLView::removeEventSource(const std::string& key) {
+    eventSources().erase(key);
+}
 
 // A pump may add or remove sources; it works on a copy.
 void GLView::pumpEventSources() {
@@ -37,11 +41,17 @@ void GLView::shutdownEventSources() {
             entry.second.shutdown();
 }
 
-void GLView::setGLContextAttrs(const GLContextAttrs& attrs) { contextAttrs = attrs; }
+void GLView::setGLContextAttrs(const GLContextAttrs& attrs) {
+    contextAttrs = attrs;
+}
 
-GLContextAttrs GLView::getGLContextAttrs() { return contextAttrs; }
+GLContextAttrs GLView::getGLContextAttrs() {
+    return contextAttrs;
+}
 
-void GLView::setViewName(const std::string& name) { _viewName = name; }
+void GLView::setViewName(const std::string& name) {
+    _viewName = name;
+}
 
 void GLView::setFrameSize(float width, float height) {
     _screenSize = Size(width, height);
@@ -56,9 +66,13 @@ void GLView::setFrameZoomFactor(float zoomFactor) {
         _frameZoomFactor = zoomFactor;
 }
 
-void GLView::setWindowPosition(int x, int y) { _windowPosition = Vec2(float(x), float(y)); }
+void GLView::setWindowPosition(int x, int y) {
+    _windowPosition = Vec2(float(x), float(y));
+}
 
-Vec2 GLView::getWindowPosition() const { return _windowPosition; }
+Vec2 GLView::getWindowPosition() const {
+    return _windowPosition;
+}
 
 void GLView::setDesignResolutionSize(float width, float height, ResolutionPolicy policy) {
     if (width <= 0.0f || height <= 0.0f || policy == ResolutionPolicy::UNKNOWN) {
@@ -100,8 +114,8 @@ void GLView::updateDesignResolutionSize() {
 
     const float viewPortW = _designResolutionSize.width * _scaleX;
     const float viewPortH = _designResolutionSize.height * _scaleY;
-    _viewPortRect = Rect((_screenSize.width - viewPortW) / 2, (_screenSize.height - viewPortH) / 2, viewPortW,
-                         viewPortH);
+    _viewPortRect =
+        Rect((_screenSize.width - viewPortW) / 2, (_screenSize.height - viewPortH) / 2, viewPortW, viewPortH);
     onViewPortChanged();
 }
 
@@ -141,6 +155,8 @@ void GLView::notifyIconify(bool iconified) {
         _onIconify(iconified);
 }
 
-bool GLView::allowClose() { return !_onCloseRequest || _onCloseRequest(); }
+bool GLView::allowClose() {
+    return !_onCloseRequest || _onCloseRequest();
+}
 
 } // namespace cocos2d

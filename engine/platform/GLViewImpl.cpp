@@ -79,7 +79,9 @@ bool headlessRequested() {
     return value && std::strcmp(value, "1") == 0;
 }
 
-GLViewImpl* viewOf(GLFWwindow* window) { return static_cast<GLViewImpl*>(glfwGetWindowUserPointer(window)); }
+GLViewImpl* viewOf(GLFWwindow* window) {
+    return static_cast<GLViewImpl*>(glfwGetWindowUserPointer(window));
+}
 
 } // namespace
 
@@ -112,7 +114,9 @@ float GLViewImpl::getDisplayContentScale() {
     return scaleX > 0.0f ? scaleX : 1.0f;
 }
 
-GLViewImpl::~GLViewImpl() { destroyWindow(); }
+GLViewImpl::~GLViewImpl() {
+    destroyWindow();
+}
 
 bool GLViewImpl::initWithRect(const std::string& viewName, const Rect& rect, float frameZoomFactor) {
     if (rect.size.width <= 0.0f || rect.size.height <= 0.0f) {
@@ -182,12 +186,10 @@ void GLViewImpl::installWindowCallbacks() {
     glfwSetDropCallback(_window, [](GLFWwindow* window, int count, const char** paths) {
         viewOf(window)->notifyDropFiles(std::vector<std::string>(paths, paths + count));
     });
-    glfwSetWindowFocusCallback(_window, [](GLFWwindow* window, int focused) {
-        viewOf(window)->notifyFocus(focused == GLFW_TRUE);
-    });
-    glfwSetWindowIconifyCallback(_window, [](GLFWwindow* window, int iconified) {
-        viewOf(window)->notifyIconify(iconified == GLFW_TRUE);
-    });
+    glfwSetWindowFocusCallback(
+        _window, [](GLFWwindow* window, int focused) { viewOf(window)->notifyFocus(focused == GLFW_TRUE); });
+    glfwSetWindowIconifyCallback(
+        _window, [](GLFWwindow* window, int iconified) { viewOf(window)->notifyIconify(iconified == GLFW_TRUE); });
     glfwSetWindowCloseCallback(_window, [](GLFWwindow* window) {
         if (!viewOf(window)->allowClose())
             glfwSetWindowShouldClose(window, GLFW_FALSE);
@@ -196,8 +198,8 @@ void GLViewImpl::installWindowCallbacks() {
     glfwSetKeyCallback(_window, [](GLFWwindow*, int key, int scancode, int action, int mods) {
         KeyboardInput::getInstance()->handleKey(key, scancode, action, mods);
     });
-    glfwSetCharCallback(_window,
-                        [](GLFWwindow*, unsigned int codePoint) { KeyboardInput::getInstance()->handleChar(codePoint); });
+    glfwSetCharCallback(
+        _window, [](GLFWwindow*, unsigned int codePoint) { KeyboardInput::getInstance()->handleChar(codePoint); });
 }
 
 void GLViewImpl::destroyWindow() {
@@ -209,7 +211,9 @@ void GLViewImpl::destroyWindow() {
     releaseGlfw();
 }
 
-bool GLViewImpl::isOpenGLReady() { return _window != nullptr; }
+bool GLViewImpl::isOpenGLReady() {
+    return _window != nullptr;
+}
 
 void GLViewImpl::end() {
     destroyWindow();
@@ -230,7 +234,9 @@ void GLViewImpl::pollEvents() {
         glfwMakeContextCurrent(_window);
 }
 
-bool GLViewImpl::windowShouldClose() { return _ended || (_window && glfwWindowShouldClose(_window)); }
+bool GLViewImpl::windowShouldClose() {
+    return _ended || (_window && glfwWindowShouldClose(_window));
+}
 
 void GLViewImpl::setViewName(const std::string& name) {
     GLView::setViewName(name);

@@ -20,8 +20,8 @@ struct KeyMapping {
     EventKeyboard::KeyCode keyCode;
 };
 const KeyMapping kKeyMappings[] = {
-    {256, EventKeyboard::KeyCode::KEY_BACK},   // Escape
-    {348, EventKeyboard::KeyCode::KEY_MENU},   // Menu
+    {256, EventKeyboard::KeyCode::KEY_BACK}, // Escape
+    {348, EventKeyboard::KeyCode::KEY_MENU}, // Menu
     {32, EventKeyboard::KeyCode::KEY_SPACE},
     {257, EventKeyboard::KeyCode::KEY_ENTER},
 };

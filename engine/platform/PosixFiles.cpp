@@ -31,7 +31,7 @@ bool makeDirectories(const std::string& path, mode_t mode) {
     if (path.empty())
         return false;
     // Create each prefix that ends just before a '/', then the whole path.
-    for (size_t slash = path.find('/', 1); ; slash = path.find('/', slash + 1)) {
+    for (size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
         const std::string prefix = path.substr(0, slash);
         // An existing folder may answer EACCES instead of EEXIST when its parent is read-only.
         if (::mkdir(prefix.c_str(), mode) != 0 && errno != EEXIST && !isDirectory(prefix))

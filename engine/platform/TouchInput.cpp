@@ -94,8 +94,7 @@ void TouchInput::handleTouchesEnd(GLView* view, int num, const intptr_t ids[], c
     handleTouches(Phase::END, view, num, ids, xs, ys);
 }
 
-void TouchInput::handleTouchesCancel(GLView* view, int num, const intptr_t ids[], const float xs[],
-                                     const float ys[]) {
+void TouchInput::handleTouchesCancel(GLView* view, int num, const intptr_t ids[], const float xs[], const float ys[]) {
     handleTouches(Phase::CANCEL, view, num, ids, xs, ys);
 }
 

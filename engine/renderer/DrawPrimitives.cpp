@@ -29,7 +29,9 @@ bool begin(GLenum mode, const Color4F& color) {
     return true;
 }
 
-void vertex(const Vec2& point) { glVertex2f(point.x, point.y); }
+void vertex(const Vec2& point) {
+    glVertex2f(point.x, point.y);
+}
 
 void drawVertices(GLenum mode, const Vec2* points, unsigned int count, const Color4F& color) {
     if (count == 0 || !begin(mode, color))
@@ -43,7 +45,9 @@ void drawVertices(GLenum mode, const std::vector<Vec2>& points, const Color4F& c
     drawVertices(mode, points.data(), static_cast<unsigned int>(points.size()), color);
 }
 
-unsigned int bounded(unsigned int segments) { return std::min(segments, kMaxSegments); }
+unsigned int bounded(unsigned int segments) {
+    return std::min(segments, kMaxSegments);
+}
 
 std::vector<Vec2> circlePoints(const Vec2& center, float radius, float angle, unsigned int segments, float scaleX,
                                float scaleY) {
@@ -83,7 +87,9 @@ Vec2 cardinalAt(const Vec2& p0, const Vec2& p1, const Vec2& p2, const Vec2& p3, 
 
 } // namespace
 
-void drawPoint(const Vec2& point) { drawPoints(&point, 1); }
+void drawPoint(const Vec2& point) {
+    drawPoints(&point, 1);
+}
 
 void drawPoints(const Vec2* points, unsigned int numberOfPoints) {
     if (glfwGetCurrentContext())
@@ -122,28 +128,31 @@ void drawCircle(const Vec2& center, float radius, float angle, unsigned int segm
     drawVertices(GL_LINE_STRIP, points, drawColor);
 }
 
-void drawSolidCircle(const Vec2& center, float radius, float angle, unsigned int segments, float scaleX,
-                     float scaleY) {
+void drawSolidCircle(const Vec2& center, float radius, float angle, unsigned int segments, float scaleX, float scaleY) {
     drawVertices(GL_TRIANGLE_FAN, circlePoints(center, radius, angle, segments, scaleX, scaleY), drawColor);
 }
 
 void drawQuadBezier(const Vec2& origin, const Vec2& control, const Vec2& destination, unsigned int segments) {
-    drawVertices(GL_LINE_STRIP, curvePoints(segments, destination, [&](float t) {
-                     const float u = 1.0f - t;
-                     return Vec2(u * u * origin.x + 2.0f * u * t * control.x + t * t * destination.x,
-                                 u * u * origin.y + 2.0f * u * t * control.y + t * t * destination.y);
-                 }),
+    drawVertices(GL_LINE_STRIP,
+                 curvePoints(segments, destination,
+                             [&](float t) {
+                                 const float u = 1.0f - t;
+                                 return Vec2(u * u * origin.x + 2.0f * u * t * control.x + t * t * destination.x,
+                                             u * u * origin.y + 2.0f * u * t * control.y + t * t * destination.y);
+                             }),
                  drawColor);
 }
 
 void drawCubicBezier(const Vec2& origin, const Vec2& control1, const Vec2& control2, const Vec2& destination,
                      unsigned int segments) {
-    drawVertices(GL_LINE_STRIP, curvePoints(segments, destination, [&](float t) {
-                     const float u = 1.0f - t;
-                     const float a = u * u * u, b = 3.0f * u * u * t, c = 3.0f * u * t * t, d = t * t * t;
-                     return Vec2(a * origin.x + b * control1.x + c * control2.x + d * destination.x,
-                                 a * origin.y + b * control1.y + c * control2.y + d * destination.y);
-                 }),
+    drawVertices(GL_LINE_STRIP,
+                 curvePoints(segments, destination,
+                             [&](float t) {
+                                 const float u = 1.0f - t;
+                                 const float a = u * u * u, b = 3.0f * u * u * t, c = 3.0f * u * t * t, d = t * t * t;
+                                 return Vec2(a * origin.x + b * control1.x + c * control2.x + d * destination.x,
+                                             a * origin.y + b * control1.y + c * control2.y + d * destination.y);
+                             }),
                  drawColor);
 }
 
@@ -172,9 +181,13 @@ void setDrawColor4B(unsigned char r, unsigned char g, unsigned char b, unsigned 
     drawColor = Color4F(r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f);
 }
 
-void setDrawColor4F(float r, float g, float b, float a) { drawColor = Color4F(r, g, b, a); }
+void setDrawColor4F(float r, float g, float b, float a) {
+    drawColor = Color4F(r, g, b, a);
+}
 
-void setPointSize(float size) { pointSize = size; }
+void setPointSize(float size) {
+    pointSize = size;
+}
 
 } // namespace DrawPrimitives
 } // namespace cocos2d

@@ -91,7 +91,9 @@ GLView* Renderer::currentGLView() {
     return view;
 }
 
-unsigned int Renderer::getContextGeneration() { return contextGeneration; }
+unsigned int Renderer::getContextGeneration() {
+    return contextGeneration;
+}
 
 int Renderer::getMaxTextureSize() {
     static unsigned int askedGeneration = 0;

@@ -47,11 +47,15 @@ void expandToRgba(const unsigned char* src, Texture2D::PixelFormat format, size_
     }
 }
 
-bool contextIsCurrent() { return Renderer::getContextGeneration() != 0 && glfwGetCurrentContext() != nullptr; }
+bool contextIsCurrent() {
+    return Renderer::getContextGeneration() != 0 && glfwGetCurrentContext() != nullptr;
+}
 
 } // namespace
 
-Texture2D::~Texture2D() { releaseGLTexture(); }
+Texture2D::~Texture2D() {
+    releaseGLTexture();
+}
 
 bool Texture2D::initWithImage(Image* image) {
     if (!image || !image->getData()) {
@@ -65,8 +69,8 @@ bool Texture2D::initWithImage(Image* image) {
     return true;
 }
 
-bool Texture2D::initWithData(const void* data, ssize_t dataLen, PixelFormat pixelFormat, int pixelsWide,
-                             int pixelsHigh, const Size& contentSize) {
+bool Texture2D::initWithData(const void* data, ssize_t dataLen, PixelFormat pixelFormat, int pixelsWide, int pixelsHigh,
+                             const Size& contentSize) {
     if (!data || pixelsWide <= 0 || pixelsHigh <= 0) {
         log("Texture2D: refused empty texture data");
         return false;
@@ -109,8 +113,7 @@ unsigned int Texture2D::getName() {
         glGenTextures(1, &_name);
         glBindTexture(GL_TEXTURE_2D, _name);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, _pixelsWide, _pixelsHigh, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     _rgba.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, _pixelsWide, _pixelsHigh, 0, GL_RGBA, GL_UNSIGNED_BYTE, _rgba.data());
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         _nameGeneration = Renderer::getContextGeneration();

@@ -41,8 +41,8 @@ public:
         const std::string className = classField->value.GetString();
         Widget* widget = WidgetFields::createWidget(className);
         if (!widget)
-            return fault(path + ".class", ("unknown class \"" + className + "\" (known: " +
-                                           WidgetFields::knownClasses() + ")").c_str());
+            return fault(path + ".class",
+                         ("unknown class \"" + className + "\" (known: " + WidgetFields::knownClasses() + ")").c_str());
 
         FieldReports reports;
         reports.unknownField = [&](const std::string& key) {

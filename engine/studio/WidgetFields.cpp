@@ -104,8 +104,8 @@ const std::pair<const char*, TextHAlignment> kHAlignments[] = {
     {"left", TextHAlignment::LEFT}, {"center", TextHAlignment::CENTER}, {"right", TextHAlignment::RIGHT}};
 const std::pair<const char*, TextVAlignment> kVAlignments[] = {
     {"top", TextVAlignment::TOP}, {"center", TextVAlignment::CENTER}, {"bottom", TextVAlignment::BOTTOM}};
-const std::pair<const char*, LoadingBar::Direction> kDirections[] = {
-    {"left", LoadingBar::Direction::LEFT}, {"right", LoadingBar::Direction::RIGHT}};
+const std::pair<const char*, LoadingBar::Direction> kDirections[] = {{"left", LoadingBar::Direction::LEFT},
+                                                                     {"right", LoadingBar::Direction::RIGHT}};
 
 const char* const kExpectBool = "expected true or false";
 const char* const kExpectString = "expected a string";
@@ -297,12 +297,18 @@ const struct Field {
      [](const FieldCall& c) { return c.boolean([&](bool v) { c.as<Layout>()->setClippingEnabled(v); }); }},
 
     // Pictures: nine-slicing first, so the pictures load into the right renderer.
-    {"scale9", IMAGE, [](const FieldCall& c) { return c.boolean([&](bool v) { c.as<ImageView>()->setScale9Enabled(v); }); }},
-    {"scale9", BAR, [](const FieldCall& c) { return c.boolean([&](bool v) { c.as<LoadingBar>()->setScale9Enabled(v); }); }},
-    {"scale9", BUTTON, [](const FieldCall& c) { return c.boolean([&](bool v) { c.as<Button>()->setScale9Enabled(v); }); }},
-    {"capInsets", IMAGE, [](const FieldCall& c) { return c.rect([&](const Rect& r) { c.as<ImageView>()->setCapInsets(r); }); }},
-    {"capInsets", BAR, [](const FieldCall& c) { return c.rect([&](const Rect& r) { c.as<LoadingBar>()->setCapInsets(r); }); }},
-    {"capInsets", BUTTON, [](const FieldCall& c) { return c.rect([&](const Rect& r) { c.as<Button>()->setCapInsets(r); }); }},
+    {"scale9", IMAGE,
+     [](const FieldCall& c) { return c.boolean([&](bool v) { c.as<ImageView>()->setScale9Enabled(v); }); }},
+    {"scale9", BAR,
+     [](const FieldCall& c) { return c.boolean([&](bool v) { c.as<LoadingBar>()->setScale9Enabled(v); }); }},
+    {"scale9", BUTTON,
+     [](const FieldCall& c) { return c.boolean([&](bool v) { c.as<Button>()->setScale9Enabled(v); }); }},
+    {"capInsets", IMAGE,
+     [](const FieldCall& c) { return c.rect([&](const Rect& r) { c.as<ImageView>()->setCapInsets(r); }); }},
+    {"capInsets", BAR,
+     [](const FieldCall& c) { return c.rect([&](const Rect& r) { c.as<LoadingBar>()->setCapInsets(r); }); }},
+    {"capInsets", BUTTON,
+     [](const FieldCall& c) { return c.rect([&](const Rect& r) { c.as<Button>()->setCapInsets(r); }); }},
     {"image", IMAGE,
      [](const FieldCall& c) { return c.picture([&](const std::string& f) { c.as<ImageView>()->loadTexture(f); }); }},
 
@@ -317,8 +323,10 @@ const struct Field {
     {"percent", BAR, [](const FieldCall& c) { return c.number([&](float v) { c.as<LoadingBar>()->setPercent(v); }); }},
 
     // Text.
-    {"fontName", TEXT, [](const FieldCall& c) { return c.string([&](const std::string& s) { c.as<Text>()->setFontName(s); }); }},
-    {"fontSize", TEXT, [](const FieldCall& c) { return c.number([&](float v) { c.as<Text>()->setFontSize(v); }, 0.001f); }},
+    {"fontName", TEXT,
+     [](const FieldCall& c) { return c.string([&](const std::string& s) { c.as<Text>()->setFontName(s); }); }},
+    {"fontSize", TEXT,
+     [](const FieldCall& c) { return c.number([&](float v) { c.as<Text>()->setFontSize(v); }, 0.001f); }},
     {"textColor", TEXT,
      [](const FieldCall& c) { return c.color(true, [&](const Color4B& v) { c.as<Text>()->setTextColor(v); }); }},
     {"hAlign", TEXT,
@@ -332,22 +340,30 @@ const struct Field {
                             [&](TextVAlignment a) { c.as<Text>()->setTextVerticalAlignment(a); });
      }},
     {"outline", TEXT, applyOutline},
-    {"text", TEXT, [](const FieldCall& c) { return c.string([&](const std::string& s) { c.as<Text>()->setString(s); }); }},
+    {"text", TEXT,
+     [](const FieldCall& c) { return c.string([&](const std::string& s) { c.as<Text>()->setString(s); }); }},
 
     // Button.
     {"normal", BUTTON,
      [](const FieldCall& c) { return c.picture([&](const std::string& f) { c.as<Button>()->loadTextureNormal(f); }); }},
     {"pressed", BUTTON,
-     [](const FieldCall& c) { return c.picture([&](const std::string& f) { c.as<Button>()->loadTexturePressed(f); }); }},
+     [](const FieldCall& c) {
+         return c.picture([&](const std::string& f) { c.as<Button>()->loadTexturePressed(f); });
+     }},
     {"disabled", BUTTON,
-     [](const FieldCall& c) { return c.picture([&](const std::string& f) { c.as<Button>()->loadTextureDisabled(f); }); }},
+     [](const FieldCall& c) {
+         return c.picture([&](const std::string& f) { c.as<Button>()->loadTextureDisabled(f); });
+     }},
     {"titleFontName", BUTTON,
      [](const FieldCall& c) { return c.string([&](const std::string& s) { c.as<Button>()->setTitleFontName(s); }); }},
     {"titleFontSize", BUTTON,
      [](const FieldCall& c) { return c.number([&](float v) { c.as<Button>()->setTitleFontSize(v); }, 0.001f); }},
     {"titleColor", BUTTON,
-     [](const FieldCall& c) { return c.color(false, [&](const Color4B& v) { c.as<Button>()->setTitleColor(Color3B(v)); }); }},
-    {"title", BUTTON, [](const FieldCall& c) { return c.string([&](const std::string& s) { c.as<Button>()->setTitleText(s); }); }},
+     [](const FieldCall& c) {
+         return c.color(false, [&](const Color4B& v) { c.as<Button>()->setTitleColor(Color3B(v)); });
+     }},
+    {"title", BUTTON,
+     [](const FieldCall& c) { return c.string([&](const std::string& s) { c.as<Button>()->setTitleText(s); }); }},
 };
 
 bool knownField(const char* key, unsigned classBit) {

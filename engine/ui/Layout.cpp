@@ -12,7 +12,8 @@ namespace ui {
 namespace {
 
 Color3B tinted(const Color3B& color, const Color3B& tint) {
-    return Color3B(static_cast<unsigned char>(color.r * tint.r / 255), static_cast<unsigned char>(color.g * tint.g / 255),
+    return Color3B(static_cast<unsigned char>(color.r * tint.r / 255),
+                   static_cast<unsigned char>(color.g * tint.g / 255),
                    static_cast<unsigned char>(color.b * tint.b / 255));
 }
 
@@ -77,8 +78,8 @@ void Layout::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
     if (renderer && _colorType != BackGroundColorType::NONE && _contentSize.width > 0.0f &&
         _contentSize.height > 0.0f) {
         const uint8_t alpha = static_cast<uint8_t>(_colorOpacity * _displayedOpacity / 255);
-        const Color4B bottom(tinted(_colorType == BackGroundColorType::GRADIENT ? _endColor : _startColor,
-                                    _displayedColor), alpha);
+        const Color4B bottom(
+            tinted(_colorType == BackGroundColorType::GRADIENT ? _endColor : _startColor, _displayedColor), alpha);
         const Color4B top(tinted(_startColor, _displayedColor), alpha);
         const float w = _contentSize.width;
         const float h = _contentSize.height;

@@ -43,11 +43,17 @@ Scale9Sprite* Scale9Sprite::create(const Rect& capInsets, const std::string& fil
     return create(file, Rect::ZERO, capInsets);
 }
 
-Scale9Sprite::~Scale9Sprite() { CC_SAFE_RELEASE(_texture); }
+Scale9Sprite::~Scale9Sprite() {
+    CC_SAFE_RELEASE(_texture);
+}
 
-bool Scale9Sprite::init() { return initWithTexture(nullptr, Rect::ZERO, Rect::ZERO); }
+bool Scale9Sprite::init() {
+    return initWithTexture(nullptr, Rect::ZERO, Rect::ZERO);
+}
 
-bool Scale9Sprite::initWithFile(const std::string& file) { return initWithFile(file, Rect::ZERO, Rect::ZERO); }
+bool Scale9Sprite::initWithFile(const std::string& file) {
+    return initWithFile(file, Rect::ZERO, Rect::ZERO);
+}
 
 bool Scale9Sprite::initWithFile(const std::string& file, const Rect& rect, const Rect& capInsets) {
     Texture2D* texture = TextureCache::getInstance()->addImage(file);
@@ -69,7 +75,9 @@ bool Scale9Sprite::initWithTexture(Texture2D* texture, const Rect& rect, const R
     return true;
 }
 
-void Scale9Sprite::setCapInsets(const Rect& capInsets) { _capInsets = capInsets; }
+void Scale9Sprite::setCapInsets(const Rect& capInsets) {
+    _capInsets = capInsets;
+}
 
 void Scale9Sprite::setContentSize(const Size& contentSize) {
     Node::setContentSize(Size(std::max(contentSize.width, 0.0f), std::max(contentSize.height, 0.0f)));
@@ -108,8 +116,11 @@ void Scale9Sprite::updateGrid() {
     for (int row = 0; row < 3; ++row) {
         for (int col = 0; col < 3; ++col) {
             const unsigned short bl = static_cast<unsigned short>(row * 4 + col);
-            const unsigned short quad[6] = {bl, static_cast<unsigned short>(bl + 1), static_cast<unsigned short>(bl + 4),
-                                            static_cast<unsigned short>(bl + 4), static_cast<unsigned short>(bl + 1),
+            const unsigned short quad[6] = {bl,
+                                            static_cast<unsigned short>(bl + 1),
+                                            static_cast<unsigned short>(bl + 4),
+                                            static_cast<unsigned short>(bl + 4),
+                                            static_cast<unsigned short>(bl + 1),
                                             static_cast<unsigned short>(bl + 5)};
             std::copy(quad, quad + 6, _indices + n);
             n += 6;

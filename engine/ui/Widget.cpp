@@ -100,7 +100,8 @@ void Widget::updateContentSizeWithVirtualRenderer() {
 // --- renderers ---
 
 void Widget::addProtectedChild(Node* renderer) {
-    if (!renderer || std::find(_protectedChildren.begin(), _protectedChildren.end(), renderer) != _protectedChildren.end())
+    if (!renderer ||
+        std::find(_protectedChildren.begin(), _protectedChildren.end(), renderer) != _protectedChildren.end())
         return;
     renderer->retain();
     _protectedChildren.push_back(renderer);

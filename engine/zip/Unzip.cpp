@@ -33,18 +33,29 @@ uLong ZCALLBACK readMemory(voidpf, voidpf stream, void* buffer, uLong size) {
     return count;
 }
 
-uLong ZCALLBACK writeMemory(voidpf, voidpf, const void*, uLong) { return 0; }
+uLong ZCALLBACK writeMemory(voidpf, voidpf, const void*, uLong) {
+    return 0;
+}
 
-ZPOS64_T ZCALLBACK tellMemory(voidpf, voidpf stream) { return static_cast<MemoryCursor*>(stream)->position; }
+ZPOS64_T ZCALLBACK tellMemory(voidpf, voidpf stream) {
+    return static_cast<MemoryCursor*>(stream)->position;
+}
 
 long ZCALLBACK seekMemory(voidpf, voidpf stream, ZPOS64_T offset, int origin) {
     auto* cursor = static_cast<MemoryCursor*>(stream);
     ZPOS64_T base = 0;
     switch (origin) {
-    case ZLIB_FILEFUNC_SEEK_SET: base = 0; break;
-    case ZLIB_FILEFUNC_SEEK_CUR: base = cursor->position; break;
-    case ZLIB_FILEFUNC_SEEK_END: base = cursor->archive.size; break;
-    default: return -1;
+    case ZLIB_FILEFUNC_SEEK_SET:
+        base = 0;
+        break;
+    case ZLIB_FILEFUNC_SEEK_CUR:
+        base = cursor->position;
+        break;
+    case ZLIB_FILEFUNC_SEEK_END:
+        base = cursor->archive.size;
+        break;
+    default:
+        return -1;
     }
     // Offsets from a damaged archive can point anywhere; never move outside the bytes.
     if (offset > cursor->archive.size - base)
@@ -58,7 +69,9 @@ int ZCALLBACK closeMemory(voidpf, voidpf stream) {
     return 0;
 }
 
-int ZCALLBACK errorMemory(voidpf, voidpf) { return 0; }
+int ZCALLBACK errorMemory(voidpf, voidpf) {
+    return 0;
+}
 
 } // namespace
 
@@ -66,7 +79,7 @@ unzFile unzOpenBuffer(const void* buffer, unsigned long size) {
     if (buffer == nullptr || size == 0)
         return nullptr;
     MemoryArchive archive{static_cast<const unsigned char*>(buffer), size};
-    zlib_filefunc64_def functions{openMemory, readMemory, writeMemory, tellMemory,
+    zlib_filefunc64_def functions{openMemory, readMemory,  writeMemory, tellMemory,
                                   seekMemory, closeMemory, errorMemory, nullptr};
     return ::unzOpen2_64(&archive, &functions);
 }

@@ -38,8 +38,8 @@ bool ZipFile::Impl::currentInfo(std::string* name, unz_file_info* info) const {
     if (unzGetCurrentFileInfo(file, info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
         return false;
     std::vector<char> buffer(info->size_filename + 1, '\0');
-    if (unzGetCurrentFileInfo(file, info, buffer.data(), static_cast<uLong>(buffer.size()),
-                              nullptr, 0, nullptr, 0) != UNZ_OK)
+    if (unzGetCurrentFileInfo(file, info, buffer.data(), static_cast<uLong>(buffer.size()), nullptr, 0, nullptr, 0) !=
+        UNZ_OK)
         return false;
     name->assign(buffer.data(), info->size_filename);
     return true;
@@ -121,7 +121,9 @@ ZipFile* ZipFile::createWithBuffer(const void* buffer, unsigned long size) {
     return zip;
 }
 
-bool ZipFile::isOpen() const { return _impl->file != nullptr; }
+bool ZipFile::isOpen() const {
+    return _impl->file != nullptr;
+}
 
 bool ZipFile::setFilter(const std::string& filter) {
     _impl->filter = filter;
@@ -129,7 +131,9 @@ bool ZipFile::setFilter(const std::string& filter) {
     return isOpen();
 }
 
-bool ZipFile::fileExists(const std::string& fileName) const { return _impl->entries.count(fileName) != 0; }
+bool ZipFile::fileExists(const std::string& fileName) const {
+    return _impl->entries.count(fileName) != 0;
+}
 
 unsigned char* ZipFile::getFileData(const std::string& fileName, ssize_t* size) {
     ssize_t length = 0;

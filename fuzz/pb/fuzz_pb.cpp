@@ -24,8 +24,8 @@ lua_State* state() {
     return L;
 }
 
-const char* const kDecoders[] = {"varint_decoder", "signed_varint_decoder", "read_tag", "struct_unpack",
-                                 "zig_zag_decode32", "zig_zag_decode64"};
+const char* const kDecoders[] = {"varint_decoder", "signed_varint_decoder", "read_tag",
+                                 "struct_unpack",  "zig_zag_decode32",      "zig_zag_decode64"};
 constexpr size_t kDecoderCount = sizeof(kDecoders) / sizeof(kDecoders[0]);
 
 // Input: decoder choice (1 byte), a Lua number (8 bytes), then the buffer.

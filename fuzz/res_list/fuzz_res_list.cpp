@@ -20,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (zant::isPlainFileName(name) && (name.find("..") != std::string::npos || name.find('/') != std::string::npos))
         std::abort();
     std::string path;
-    if (zant::safeEntryPath(name, path) && (path.empty() || path.front() == '/' || path.find('\\') != std::string::npos))
+    if (zant::safeEntryPath(name, path) &&
+        (path.empty() || path.front() == '/' || path.find('\\') != std::string::npos))
         std::abort();
     return 0;
 }

@@ -30,7 +30,8 @@ void checkXxtea(const uint8_t* data, size_t size) {
     const cocos2d::XxteaResult result = cocos2d::xxteaDecrypt(data, size, keyBytes, 16);
     if (result.status != cocos2d::XxteaStatus::Ok)
         return;
-    const std::vector<unsigned char> again = cocos2d::xxteaEncrypt(result.plaintext.data(), result.plaintext.size(), keyBytes, 16);
+    const std::vector<unsigned char> again =
+        cocos2d::xxteaEncrypt(result.plaintext.data(), result.plaintext.size(), keyBytes, 16);
     if (cocos2d::xxteaDecrypt(again.data(), again.size(), keyBytes, 16).plaintext != result.plaintext)
         std::abort();
 }

@@ -41,7 +41,7 @@ int raise_count(lua_State* L, const CountText& text, const char* name, int given
     const std::string message = fill_subject(text.subject, text.methodName ? method_name(name) : name) +
                                 " wrong number of arguments" + text.detail + ": " + std::to_string(given) +
                                 ", was expecting " + std::to_string(expected) + text.ending;
-    luaL_where(L, 1);  // the calling script's position, as luaL_error gives it
+    luaL_where(L, 1); // the calling script's position, as luaL_error gives it
     lua_pushlstring(L, message.data(), message.size());
     lua_concat(L, 2);
     return lua_error(L);

@@ -19,7 +19,9 @@ const char* function_name(lua_State* L);
 const char* method_name(const char* name);
 
 // Arguments after the receiver (or the class table of a class function called with ':').
-inline int argument_count(lua_State* L) { return lua_gettop(L) - 1; }
+inline int argument_count(lua_State* L) {
+    return lua_gettop(L) - 1;
+}
 
 // How a wrong argument count is reported:
 //   <subject> wrong number of arguments<detail>: <given>, was expecting <expected><ending>
@@ -33,16 +35,15 @@ struct CountText {
 };
 
 // The four variants of "%s has wrong number of arguments: %d, was expecting %d".
-inline constexpr CountText kCountA{"%s has", "\n"};   // line feed
-inline constexpr CountText kCountB{"%s has", " \n"};  // a blank, then a line feed
-inline constexpr CountText kCountC{"%s has", "\n "};  // a line feed, then a blank
-inline constexpr CountText kCountD{"%s has", ""};     // nothing after the count
+inline constexpr CountText kCountA{"%s has", "\n"};  // line feed
+inline constexpr CountText kCountB{"%s has", " \n"}; // a blank, then a line feed
+inline constexpr CountText kCountC{"%s has", "\n "}; // a line feed, then a blank
+inline constexpr CountText kCountD{"%s has", ""};    // nothing after the count
 
 int raise_count(lua_State* L, const CountText& text, const char* name, int given, int expected);
 
 // The argument count when it lies in [least, most]; otherwise raises `text` naming `expected`.
-int check_count(lua_State* L, int least, int most, int expected, const char* name,
-                const CountText& text = kCountA);
+int check_count(lua_State* L, int least, int most, int expected, const char* name, const CountText& text = kCountA);
 // The argument count must be `expected`.
 inline int check_count(lua_State* L, int expected, const char* name, const CountText& text = kCountA) {
     return check_count(L, expected, expected, expected, name, text);

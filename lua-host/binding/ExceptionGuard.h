@@ -39,7 +39,7 @@ int guard(lua_State* L) {
     } catch (const std::exception& exception) {
         keep_text(failure, exception.what());
     } catch (void*) {
-        throw;  // Lua's own error unwinding (its C++ build throws a pointer): not ours to stop
+        throw; // Lua's own error unwinding (its C++ build throws a pointer): not ours to stop
     } catch (...) {
         keep_text(failure, "unknown exception");
     }

@@ -12,7 +12,7 @@
 namespace cocos2d::binding {
 
 struct FunctionRow {
-    const char* name;  // "setTag"
+    const char* name; // "setTag"
     Function function;
 };
 

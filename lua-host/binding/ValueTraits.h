@@ -155,13 +155,20 @@ struct TableValue : PlainValue<T> {
     static void push(lua_State* L, const T& value) { Push(L, value); }
 };
 
-template <> struct Value<Vec2> : TableValue<Vec2, read_vec2, push_vec2> {};
-template <> struct Value<Vec3> : TableValue<Vec3, read_vec3, push_vec3> {};
-template <> struct Value<Size> : TableValue<Size, read_size, push_size> {};
-template <> struct Value<Rect> : TableValue<Rect, read_rect, push_rect> {};
-template <> struct Value<Color3B> : TableValue<Color3B, read_color3b, push_color3b> {};
-template <> struct Value<Color4B> : TableValue<Color4B, read_color4b, push_color4b> {};
-template <> struct Value<Color4F> : TableValue<Color4F, read_color4f, push_color4f> {};
+template <>
+struct Value<Vec2> : TableValue<Vec2, read_vec2, push_vec2> {};
+template <>
+struct Value<Vec3> : TableValue<Vec3, read_vec3, push_vec3> {};
+template <>
+struct Value<Size> : TableValue<Size, read_size, push_size> {};
+template <>
+struct Value<Rect> : TableValue<Rect, read_rect, push_rect> {};
+template <>
+struct Value<Color3B> : TableValue<Color3B, read_color3b, push_color3b> {};
+template <>
+struct Value<Color4B> : TableValue<Color4B, read_color4b, push_color4b> {};
+template <>
+struct Value<Color4F> : TableValue<Color4F, read_color4f, push_color4f> {};
 
 // The argument at `index` as a T (by the rule above); raises naming `name`.
 template <class T>

@@ -3,4 +3,6 @@
 #include "lua-generated/GeneratedModules.h"
 #include "manual/ModuleEntry.h"
 
-int open_cocosdenshion_module(lua_State* L) { return open_module_with(L, {register_generated_cocosdenshion_module}); }
+int open_cocosdenshion_module(lua_State* L) {
+    return open_module_with(L, {register_generated_cocosdenshion_module});
+}

@@ -1,3 +1,5 @@
 #include "manual/audioengine/AudioEngineModule.h"
 
-int open_audioengine_module(lua_State*) { return 1; }
+int open_audioengine_module(lua_State*) {
+    return 1;
+}

@@ -1,3 +1,5 @@
 #include "manual/builder/CocosBuilderModule.h"
 
-int open_cocosbuilder_module(lua_State*) { return 1; }
+int open_cocosbuilder_module(lua_State*) {
+    return 1;
+}

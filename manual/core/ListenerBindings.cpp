@@ -34,7 +34,7 @@ int forward(void* listener, ScriptHandlerKind kind, void* value) {
 struct KeyboardForwarding {
     using Listener = EventListenerKeyboard;
     static constexpr std::initializer_list<ScriptHandlerKind> kinds = {ScriptHandlerKind::KeyPressed,
-                                                                      ScriptHandlerKind::KeyReleased};
+                                                                       ScriptHandlerKind::KeyReleased};
     static void attach(Listener* listener, ScriptHandlerKind kind) {
         auto callback = [listener, kind](EventKeyboard::KeyCode code, Event* event) {
             KeyboardListenerValue value{static_cast<int>(code), event};
@@ -51,10 +51,14 @@ struct MouseForwarding {
         ScriptHandlerKind::MouseUp};
     static EventListenerMouse::MouseCallback& slot(Listener* listener, ScriptHandlerKind kind) {
         switch (kind) {
-        case ScriptHandlerKind::MouseDown: return listener->onMouseDown;
-        case ScriptHandlerKind::MouseUp: return listener->onMouseUp;
-        case ScriptHandlerKind::MouseMove: return listener->onMouseMove;
-        default: return listener->onMouseScroll;
+        case ScriptHandlerKind::MouseDown:
+            return listener->onMouseDown;
+        case ScriptHandlerKind::MouseUp:
+            return listener->onMouseUp;
+        case ScriptHandlerKind::MouseMove:
+            return listener->onMouseMove;
+        default:
+            return listener->onMouseScroll;
         }
     }
     static void attach(Listener* listener, ScriptHandlerKind kind) {
@@ -72,10 +76,14 @@ struct TouchesForwarding {
         ScriptHandlerKind::TouchesCancelled};
     static EventListenerTouchAllAtOnce::ccTouchesCallback& slot(Listener* listener, ScriptHandlerKind kind) {
         switch (kind) {
-        case ScriptHandlerKind::TouchesBegan: return listener->onTouchesBegan;
-        case ScriptHandlerKind::TouchesMoved: return listener->onTouchesMoved;
-        case ScriptHandlerKind::TouchesEnded: return listener->onTouchesEnded;
-        default: return listener->onTouchesCancelled;
+        case ScriptHandlerKind::TouchesBegan:
+            return listener->onTouchesBegan;
+        case ScriptHandlerKind::TouchesMoved:
+            return listener->onTouchesMoved;
+        case ScriptHandlerKind::TouchesEnded:
+            return listener->onTouchesEnded;
+        default:
+            return listener->onTouchesCancelled;
         }
     }
     static void attach(Listener* listener, ScriptHandlerKind kind) {
@@ -197,8 +205,7 @@ int push_new_listener(lua_State* L, int handlerIndex, ScriptHandlerKind kind, Ma
         return 1;
     }
     listener->autorelease();
-    ScriptHandlerMgr::getInstance()->registerScriptHandler(listener, toluafix_register_function(L, handlerIndex),
-                                                           kind);
+    ScriptHandlerMgr::getInstance()->registerScriptHandler(listener, toluafix_register_function(L, handlerIndex), kind);
     push_value(L, listener);
     return 1;
 }
@@ -217,12 +224,12 @@ int acceleration_create(lua_State* L) {
 // cc.EventListenerCustom:create(eventName, handler); a name that is not text listens for "".
 int custom_create(lua_State* L) {
     const std::string name = lua_isstring(L, 2) ? lua_tostring(L, 2) : "";
-    return push_new_listener<EventListenerCustom>(
-        L, 3, ScriptHandlerKind::CustomListener, [&name](EventListenerCustom* listener) {
-            return listener->init(name, [listener](EventCustom* event) {
-                forward(listener, ScriptHandlerKind::CustomListener, event);
-            });
-        });
+    return push_new_listener<EventListenerCustom>(L, 3, ScriptHandlerKind::CustomListener,
+                                                  [&name](EventListenerCustom* listener) {
+                                                      return listener->init(name, [listener](EventCustom* event) {
+                                                          forward(listener, ScriptHandlerKind::CustomListener, event);
+                                                      });
+                                                  });
 }
 
 const FunctionRow accelerationRows[] = {{"create", counted<1, acceleration_create>}};

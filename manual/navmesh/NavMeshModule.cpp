@@ -1,3 +1,5 @@
 #include "manual/navmesh/NavMeshModule.h"
 
-int open_navmesh_module(lua_State*) { return 1; }
+int open_navmesh_module(lua_State*) {
+    return 1;
+}

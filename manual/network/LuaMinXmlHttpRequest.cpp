@@ -23,9 +23,8 @@ struct MethodType {
 // Compared exactly: other spellings ("Post", "patch") give the unknown type, which the HTTP
 // client refuses.
 const MethodType kMethodTypes[] = {
-    {"post", HttpRequest::Type::POST},     {"POST", HttpRequest::Type::POST},
-    {"get", HttpRequest::Type::GET},       {"GET", HttpRequest::Type::GET},
-    {"put", HttpRequest::Type::PUT},       {"PUT", HttpRequest::Type::PUT},
+    {"post", HttpRequest::Type::POST},     {"POST", HttpRequest::Type::POST},     {"get", HttpRequest::Type::GET},
+    {"GET", HttpRequest::Type::GET},       {"put", HttpRequest::Type::PUT},       {"PUT", HttpRequest::Type::PUT},
     {"delete", HttpRequest::Type::DELETE}, {"DELETE", HttpRequest::Type::DELETE},
 };
 
@@ -65,7 +64,7 @@ std::string header_value(const std::string& afterColon) {
 
 struct Word {
     size_t start;
-    size_t end;  // one past the last character
+    size_t end; // one past the last character
     std::string of(const std::string& text) const { return text.substr(start, end - start); }
 };
 
@@ -121,7 +120,7 @@ void LuaMinXmlHttpRequest::send(const std::string* body) {
     HttpClient::getInstance()->sendImmediate(_request);
     _request->release();
     _request = nullptr;
-    retain();  // until the response has been handled
+    retain(); // until the response has been handled
 }
 
 void LuaMinXmlHttpRequest::abort() {
@@ -152,7 +151,7 @@ const std::string* LuaMinXmlHttpRequest::getResponseHeader(const std::string& na
 void LuaMinXmlHttpRequest::onResponse(HttpResponse* response) {
     if (!_aborted)
         takeResponse(response);
-    release();  // the reference that send took; this may be the last one
+    release(); // the reference that send took; this may be the last one
 }
 
 // Only status 200 completes the request (ready state 4): start-up scripts rely on that rule.

@@ -68,7 +68,7 @@ private:
     std::string _statusText;
     int _responseType = RESPONSE_STRING;
     unsigned int _timeout = 0;
-    cocos2d::network::HttpRequest* _request;  // owned until the send hands it over
+    cocos2d::network::HttpRequest* _request; // owned until the send hands it over
     bool _withCredentials = true;
     std::map<std::string, std::string> _responseHeaders;
     std::map<std::string, std::string> _requestHeaders;

@@ -6,7 +6,7 @@
 #include <cstddef>
 
 struct LuaSocketScript {
-    const char* moduleName;  // "socket.http"
+    const char* moduleName; // "socket.http"
     const char* text;
     std::size_t size;
 };

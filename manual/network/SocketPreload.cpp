@@ -43,7 +43,7 @@ int load_luasocket_script(lua_State* L) {
     const LuaSocketScript& script = luasocket_scripts[lua_tointeger(L, lua_upvalueindex(1))];
     if (luaL_loadbuffer(L, script.text, script.size, script.moduleName) != 0)
         return lua_error(L);
-    lua_insert(L, 1);  // the chunk below the loader's arguments
+    lua_insert(L, 1); // the chunk below the loader's arguments
     lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
     return lua_gettop(L);
 }
@@ -57,7 +57,7 @@ int preload_socket_core(lua_State* L) {
         lua_pushcfunction(L, module.opener);
         lua_setfield(L, -2, module.name);
     }
-    lua_pop(L, 2);  // package and package.preload
+    lua_pop(L, 2); // package and package.preload
 
     if (!push_preload_table(L))
         return 1;

@@ -150,7 +150,7 @@ int extend_WebSocket(lua_State* L) {
     if (!L)
         return 1;
     lua_pushstring(L, kType);
-    lua_rawget(L, LUA_REGISTRYINDEX);  // the class table
+    lua_rawget(L, LUA_REGISTRYINDEX); // the class table
     if (lua_istable(L, -1))
         add_functions(L, kType, kHandlerFunctions);
     lua_pop(L, 1);

@@ -161,13 +161,12 @@ int lua_xhr_unregisterScriptHandler(lua_State* L) {
 struct Property {
     const char* name;
     Function get;
-    Function set = Function{nullptr};  // none: read only
+    Function set = Function{nullptr}; // none: read only
 };
 
 const Property kProperties[] = {
     {"responseType", guarded<get_property<&LuaMinXmlHttpRequest::getResponseType>>, guarded<set_responseType>},
-    {"withCredentials", guarded<get_property<&LuaMinXmlHttpRequest::getWithCredentials>>,
-     guarded<set_withCredentials>},
+    {"withCredentials", guarded<get_property<&LuaMinXmlHttpRequest::getWithCredentials>>, guarded<set_withCredentials>},
     {"timeout", guarded<get_property<&LuaMinXmlHttpRequest::getTimeout>>, guarded<set_timeout>},
     {"readyState", guarded<get_property<&LuaMinXmlHttpRequest::getReadyState>>},
     {"status", guarded<get_property<&LuaMinXmlHttpRequest::getStatus>>},

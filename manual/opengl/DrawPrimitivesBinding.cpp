@@ -25,12 +25,20 @@ constexpr Arg N = Arg::Number;
 constexpr Arg B = Arg::Boolean;
 
 // A point or colour table; false (nothing drawn, no error) when it cannot be read.
-bool point_at(lua_State* L, int index, Vec2* point) { return read_vec2(L, index, point, function_name(L)); }
+bool point_at(lua_State* L, int index, Vec2* point) {
+    return read_vec2(L, index, point, function_name(L));
+}
 
-float float_at(lua_State* L, int index) { return GlValue<GLfloat>::read(L, index); }
-unsigned int unsigned_at(lua_State* L, int index) { return GlValue<GLuint>::read(L, index); }
+float float_at(lua_State* L, int index) {
+    return GlValue<GLfloat>::read(L, index);
+}
+unsigned int unsigned_at(lua_State* L, int index) {
+    return GlValue<GLuint>::read(L, index);
+}
 // A colour component: the number truncated, its low 8 bits.
-unsigned char byte_at(lua_State* L, int index) { return lua_conversion::truncate_to_uint8(lua_tonumber(L, index)); }
+unsigned char byte_at(lua_State* L, int index) {
+    return lua_conversion::truncate_to_uint8(lua_tonumber(L, index));
+}
 
 // Elements 1..n of the list at 1, n at 2. A count beyond the list, or an element that is not a
 // table, raises the function's error; nothing is reserved for a count the list cannot fill.
@@ -211,6 +219,8 @@ const NamedRow kFunctions[] = {
 
 } // namespace
 
-void add_draw_primitives_functions(lua_State* L) { add_named_functions(L, kFunctions); }
+void add_draw_primitives_functions(lua_State* L) {
+    add_named_functions(L, kFunctions);
+}
 
 } // namespace opengl_binding

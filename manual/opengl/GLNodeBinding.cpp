@@ -84,7 +84,9 @@ const NamedRow kHandlerFunctions[] = {
 
 } // namespace
 
-void register_gl_node_type(lua_State* L) { tolua_usertype(L, kType); }
+void register_gl_node_type(lua_State* L) {
+    tolua_usertype(L, kType);
+}
 
 void register_gl_node_class(lua_State* L) {
     tolua_cclass(L, "GLNode", kType, "cc.Node", collect_gl_node);
@@ -93,6 +95,8 @@ void register_gl_node_class(lua_State* L) {
     tolua_endmodule(L);
 }
 
-void add_gl_node_handler_functions(lua_State* L) { add_named_functions(L, kHandlerFunctions); }
+void add_gl_node_handler_functions(lua_State* L) {
+    add_named_functions(L, kHandlerFunctions);
+}
 
 } // namespace opengl_binding

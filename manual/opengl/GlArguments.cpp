@@ -30,16 +30,26 @@ void check_arguments(lua_State* L, const Arg* kinds, int count) {
     for (int i = 0; i < count; ++i) {
         const int index = i + 1;
         switch (kinds[i]) {
-        case Arg::Number: checks.number(index); break;
-        case Arg::String: checks.string(index); break;
-        case Arg::Boolean: checks.boolean(index); break;
-        case Arg::Table: checks.table(index); break;
+        case Arg::Number:
+            checks.number(index);
+            break;
+        case Arg::String:
+            checks.string(index);
+            break;
+        case Arg::Boolean:
+            checks.boolean(index);
+            break;
+        case Arg::Table:
+            checks.table(index);
+            break;
         }
     }
     checks.end(count + 1);
 }
 
-void check_no_arguments(lua_State* L) { check_arguments(L, nullptr, 0); }
+void check_no_arguments(lua_State* L) {
+    check_arguments(L, nullptr, 0);
+}
 
 int raise_argument_error(lua_State* L, int index, const char* expected) {
     // Lua is built as C++: the message's storage is released as the error unwinds.
@@ -97,24 +107,51 @@ namespace {
 
 int components_of(GLenum format) {
     switch (format) {
-    case GL_ALPHA: case GL_LUMINANCE: case GL_RED: case GL_GREEN: case GL_BLUE:
-    case GL_DEPTH_COMPONENT: case GL_STENCIL_INDEX: return 1;
-    case GL_LUMINANCE_ALPHA: case GL_RG: case GL_DEPTH_STENCIL: return 2;
-    case GL_RGB: case GL_BGR: return 3;
-    case GL_RGBA: case GL_BGRA: return 4;
-    default: return 0;
+    case GL_ALPHA:
+    case GL_LUMINANCE:
+    case GL_RED:
+    case GL_GREEN:
+    case GL_BLUE:
+    case GL_DEPTH_COMPONENT:
+    case GL_STENCIL_INDEX:
+        return 1;
+    case GL_LUMINANCE_ALPHA:
+    case GL_RG:
+    case GL_DEPTH_STENCIL:
+        return 2;
+    case GL_RGB:
+    case GL_BGR:
+        return 3;
+    case GL_RGBA:
+    case GL_BGRA:
+        return 4;
+    default:
+        return 0;
     }
 }
 
 // Bytes of one component, or negative for a packed type: minus the bytes of a whole pixel.
 int component_bytes(GLenum type) {
     switch (type) {
-    case GL_UNSIGNED_BYTE: case GL_BYTE: return 1;
-    case GL_UNSIGNED_SHORT: case GL_SHORT: case GL_HALF_FLOAT: return 2;
-    case GL_UNSIGNED_INT: case GL_INT: case GL_FLOAT: return 4;
-    case GL_UNSIGNED_SHORT_5_6_5: case GL_UNSIGNED_SHORT_4_4_4_4: case GL_UNSIGNED_SHORT_5_5_5_1: return -2;
-    case GL_UNSIGNED_INT_24_8: return -4;
-    default: return 0;
+    case GL_UNSIGNED_BYTE:
+    case GL_BYTE:
+        return 1;
+    case GL_UNSIGNED_SHORT:
+    case GL_SHORT:
+    case GL_HALF_FLOAT:
+        return 2;
+    case GL_UNSIGNED_INT:
+    case GL_INT:
+    case GL_FLOAT:
+        return 4;
+    case GL_UNSIGNED_SHORT_5_6_5:
+    case GL_UNSIGNED_SHORT_4_4_4_4:
+    case GL_UNSIGNED_SHORT_5_5_5_1:
+        return -2;
+    case GL_UNSIGNED_INT_24_8:
+        return -4;
+    default:
+        return 0;
     }
 }
 
@@ -126,8 +163,7 @@ GLint store_value(GLenum name) {
 
 } // namespace
 
-std::size_t pixel_rectangle_bytes(GLsizei width, GLsizei height, GLenum format, GLenum type, bool pack,
-                                  bool* known) {
+std::size_t pixel_rectangle_bytes(GLsizei width, GLsizei height, GLenum format, GLenum type, bool pack, bool* known) {
     const int components = components_of(format);
     const int bytes = component_bytes(type);
     *known = components > 0 && bytes != 0;

@@ -110,8 +110,7 @@ std::vector<E> counted_elements(lua_State* L, int countIndex, int tableIndex, do
 
 // Bytes that GL reads (unpack) or writes (pack) for a width x height rectangle of format and type,
 // with the current pixel store settings; 0 with `known` false for a format or type not listed.
-std::size_t pixel_rectangle_bytes(GLsizei width, GLsizei height, GLenum format, GLenum type, bool pack,
-                                  bool* known);
+std::size_t pixel_rectangle_bytes(GLsizei width, GLsizei height, GLenum format, GLenum type, bool pack, bool* known);
 
 // Pushes a new table holding `values` at 1..n as numbers.
 template <class E>

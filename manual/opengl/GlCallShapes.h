@@ -111,8 +111,8 @@ int uniform_vector(lua_State* L) {
 template <auto Entry, int Size, Arg TransposeKind = Arg::Number>
 int uniform_matrix(lua_State* L) {
     check_arguments(L, {Arg::Number, TransposeKind, Arg::Number, Arg::Table});
-    const GLboolean transpose =
-        TransposeKind == Arg::Boolean ? GLboolean(lua_toboolean(L, 2) ? GL_TRUE : GL_FALSE) : GlValue<GLboolean>::read(L, 2);
+    const GLboolean transpose = TransposeKind == Arg::Boolean ? GLboolean(lua_toboolean(L, 2) ? GL_TRUE : GL_FALSE)
+                                                              : GlValue<GLboolean>::read(L, 2);
     const std::vector<GLfloat> values = counted_elements<GLfloat>(L, 3, 4, Size * Size);
     auto entry = checked_entry_point<Entry>(L);
     entry(GlValue<GLint>::read(L, 1), 1, transpose, values.data());

@@ -17,8 +17,8 @@ constexpr std::size_t kMaxPixelBytes = std::size_t(256) << 20;
 // not know, or a rectangle beyond the limit.
 std::size_t rectangle_bytes(lua_State* L, int widthIndex, GLenum format, GLenum type, bool pack) {
     bool known = false;
-    const std::size_t bytes = pixel_rectangle_bytes(GlValue<GLint>::read(L, widthIndex),
-                                                    GlValue<GLint>::read(L, widthIndex + 1), format, type, pack, &known);
+    const std::size_t bytes = pixel_rectangle_bytes(
+        GlValue<GLint>::read(L, widthIndex), GlValue<GLint>::read(L, widthIndex + 1), format, type, pack, &known);
     if (!known || bytes > kMaxPixelBytes)
         raise_argument_error(L, widthIndex, "rectangle of a known format and type");
     return bytes;
@@ -86,9 +86,13 @@ int gl_bufferSubData(lua_State* L) {
     return 0;
 }
 
-int gl_compressedTexImage2D(lua_State* L) { return compressed_upload<&glCompressedTexImage2D, 7>(L); }
+int gl_compressedTexImage2D(lua_State* L) {
+    return compressed_upload<&glCompressedTexImage2D, 7>(L);
+}
 
-int gl_compressedTexSubImage2D(lua_State* L) { return compressed_upload<&glCompressedTexSubImage2D, 8>(L); }
+int gl_compressedTexSubImage2D(lua_State* L) {
+    return compressed_upload<&glCompressedTexSubImage2D, 8>(L);
+}
 
 // (target, level, internal format, width, height, border, format, type, n, table). With n = 0 GL
 // gets no pixels (the texture's storage is made undefined); otherwise the data must cover the
@@ -113,8 +117,8 @@ int gl_texSubImage2D(lua_State* L) {
     if (withData)
         check_counted_upload<8>(L);
     else
-        check_arguments(L, {Arg::Number, Arg::Number, Arg::Number, Arg::Number, Arg::Number, Arg::Number,
-                            Arg::Number, Arg::Number, Arg::Number});
+        check_arguments(L, {Arg::Number, Arg::Number, Arg::Number, Arg::Number, Arg::Number, Arg::Number, Arg::Number,
+                            Arg::Number, Arg::Number});
     const GLenum format = GlValue<GLuint>::read(L, 7);
     const GLenum type = GlValue<GLuint>::read(L, 8);
     const std::size_t needed = rectangle_bytes(L, 5, format, type, false);
@@ -169,14 +173,13 @@ int gl_drawElements(lua_State* L) {
 // (x, y, width, height, format, type, length): a table of `length` bytes; the length must cover
 // what GL writes for the rectangle.
 int gl_readPixels(lua_State* L) {
-    check_arguments(L, {Arg::Number, Arg::Number, Arg::Number, Arg::Number, Arg::Number, Arg::Number,
-                        Arg::Number});
+    check_arguments(L, {Arg::Number, Arg::Number, Arg::Number, Arg::Number, Arg::Number, Arg::Number, Arg::Number});
     const GLenum format = GlValue<GLuint>::read(L, 5);
     const GLenum type = GlValue<GLuint>::read(L, 6);
     const std::size_t needed = rectangle_bytes(L, 3, format, type, true);
     const double length = lua_tonumber(L, 7);
-    if (!(length >= double(needed) && length <= double(kMaxPixelBytes) && length == static_cast<double>(
-                                                                                            static_cast<std::int64_t>(length))))
+    if (!(length >= double(needed) && length <= double(kMaxPixelBytes) &&
+          length == static_cast<double>(static_cast<std::int64_t>(length))))
         raise_argument_error(L, 7, "length covering the rectangle");
     std::vector<GLubyte> pixels(static_cast<std::size_t>(length), 0);
     if (needed > 0)

@@ -148,6 +148,8 @@ static_assert(sizeof kGlFunctions / sizeof kGlFunctions[0] == 128, "the gl table
 
 } // namespace
 
-void add_gl_functions(lua_State* L) { add_named_functions(L, kGlFunctions); }
+void add_gl_functions(lua_State* L) {
+    add_named_functions(L, kGlFunctions);
+}
 
 } // namespace opengl_binding

@@ -94,9 +94,9 @@ struct UniformShape {
 };
 
 const UniformShape kUniformShapes[] = {
-    {GL_FLOAT, 1, true},       {GL_FLOAT_VEC2, 2, true}, {GL_FLOAT_VEC3, 3, true}, {GL_FLOAT_VEC4, 4, true},
-    {GL_FLOAT_MAT2, 4, true},  {GL_FLOAT_MAT3, 9, true}, {GL_FLOAT_MAT4, 16, true}, {GL_INT, 1, false},
-    {GL_INT_VEC2, 2, false},   {GL_INT_VEC3, 3, false},  {GL_INT_VEC4, 4, false},
+    {GL_FLOAT, 1, true},      {GL_FLOAT_VEC2, 2, true}, {GL_FLOAT_VEC3, 3, true},  {GL_FLOAT_VEC4, 4, true},
+    {GL_FLOAT_MAT2, 4, true}, {GL_FLOAT_MAT3, 9, true}, {GL_FLOAT_MAT4, 16, true}, {GL_INT, 1, false},
+    {GL_INT_VEC2, 2, false},  {GL_INT_VEC3, 3, false},  {GL_INT_VEC4, 4, false},
 };
 
 const UniformShape* uniform_shape(GLenum type) {

@@ -30,7 +30,7 @@ int extend_GLNode(lua_State* L) {
     if (!L)
         return 0;
     lua_pushstring(L, "cc.GLNode");
-    lua_rawget(L, LUA_REGISTRYINDEX);  // the class table
+    lua_rawget(L, LUA_REGISTRYINDEX); // the class table
     if (lua_istable(L, -1))
         add_gl_node_handler_functions(L);
     lua_pop(L, 1);

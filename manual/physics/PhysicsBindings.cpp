@@ -1,3 +1,5 @@
 #include "manual/physics/PhysicsBindings.h"
 
-int register_physics_manual_bindings(lua_State*) { return 0; }
+int register_physics_manual_bindings(lua_State*) {
+    return 0;
+}

@@ -1,3 +1,5 @@
 #include "manual/physics3d/Physics3dModule.h"
 
-int open_physics3d_module(lua_State*) { return 1; }
+int open_physics3d_module(lua_State*) {
+    return 1;
+}

@@ -1,3 +1,5 @@
 #include "manual/spine/SpineModule.h"
 
-int open_spine_module(lua_State*) { return 1; }
+int open_spine_module(lua_State*) {
+    return 1;
+}

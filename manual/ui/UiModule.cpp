@@ -1,3 +1,5 @@
 #include "manual/ui/UiModule.h"
 
-int open_ui_module(lua_State*) { return 1; }
+int open_ui_module(lua_State*) {
+    return 1;
+}

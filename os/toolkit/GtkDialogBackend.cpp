@@ -3,8 +3,8 @@
 // the game's window; the edit windows are in GtkEditWindow.cpp.
 
 #include "os/toolkit/GtkDialogBackend.h"
-#include "os/toolkit/GtkStart.h"
 #include "os/toolkit/GtkEditWindow.h"
+#include "os/toolkit/GtkStart.h"
 #include "os/toolkit/GtkWindowOwner.h"
 
 #include <algorithm>
@@ -188,10 +188,9 @@ public:
             gtk_window_set_deletable(GTK_WINDOW(dialog), FALSE);
             // Neither the window system's close nor Escape (the dialog's "close") ends it.
             g_signal_connect(dialog, "delete-event", G_CALLBACK(gtk_true), nullptr);
-            g_signal_connect(dialog, "close", G_CALLBACK(+[](GtkDialog* self, gpointer) {
-                                 g_signal_stop_emission_by_name(self, "close");
-                             }),
-                             nullptr);
+            g_signal_connect(
+                dialog, "close",
+                G_CALLBACK(+[](GtkDialog* self, gpointer) { g_signal_stop_emission_by_name(self, "close"); }), nullptr);
         }
         return answerOf(runModal(dialog, owner), buttons);
     }
@@ -282,7 +281,9 @@ private:
 
 } // namespace
 
-std::unique_ptr<DialogBackend> makeGtkDialogBackend() { return std::make_unique<GtkDialogBackend>(); }
+std::unique_ptr<DialogBackend> makeGtkDialogBackend() {
+    return std::make_unique<GtkDialogBackend>();
+}
 
 } // namespace os
 } // namespace zant

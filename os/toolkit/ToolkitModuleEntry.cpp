@@ -16,13 +16,15 @@ const ToolkitModule table{sizeof(ToolkitModule), &makeWebKitWebViewBackend, &mak
 
 } // namespace
 
-const ToolkitHost& moduleHost() { return *host; }
+const ToolkitHost& moduleHost() {
+    return *host;
+}
 
 } // namespace os
 } // namespace zant
 
-extern "C" __attribute__((visibility("default"))) const zant::os::ToolkitModule* zant_toolkit_module(
-    unsigned hostSize, const zant::os::ToolkitHost* programHost) {
+extern "C" __attribute__((visibility("default"))) const zant::os::ToolkitModule*
+zant_toolkit_module(unsigned hostSize, const zant::os::ToolkitHost* programHost) {
     if (hostSize != sizeof(zant::os::ToolkitHost) || !programHost)
         return nullptr;
     zant::os::host = programHost;

@@ -12,9 +12,9 @@
 #include "os/toolkit/ModuleHost.h"
 #include "os/toolkit/WebViewHeaderPainter.h"
 
+#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
-#include <gdk/gdkx.h>
 #define GLFW_EXPOSE_NATIVE_X11
 #include <GLFW/glfw3.h>
 #include <GLFW/glfw3native.h>
@@ -165,7 +165,7 @@ public:
 
     void destroyWindow() override {
         if (_window)
-            gtk_widget_destroy(_window);  // onDestroy does the rest
+            gtk_widget_destroy(_window); // onDestroy does the rest
     }
 
     bool isWindowMinimised() const override {
@@ -302,8 +302,12 @@ public:
     }
 
     void addAcceleratorKeyPressed(AcceleratorKeyHandler* handler) override { _keyHandlers.emplace_back(handler); }
-    void addNavigationCompleted(NavigationCompletedHandler* handler) override { _completedHandlers.emplace_back(handler); }
-    void addNewWindowRequested(NewWindowRequestedHandler* handler) override { _newWindowHandlers.emplace_back(handler); }
+    void addNavigationCompleted(NavigationCompletedHandler* handler) override {
+        _completedHandlers.emplace_back(handler);
+    }
+    void addNewWindowRequested(NewWindowRequestedHandler* handler) override {
+        _newWindowHandlers.emplace_back(handler);
+    }
     void addNavigationStarting(NavigationStartingHandler* handler) override { _startingHandlers.emplace_back(handler); }
 
 private:
@@ -416,7 +420,7 @@ private:
         auto* self = static_cast<WebKitWebViewBackend*>(data);
         if (gtk_cairo_should_draw_window(cr, gtk_layout_get_bin_window(GTK_LAYOUT(layout))))
             paintWebViewHeader(cr, gtk_widget_get_allocated_width(layout), self->_headerHeight);
-        return FALSE;  // the children are drawn on top
+        return FALSE; // the children are drawn on top
     }
 
     static gboolean onButtonDraw(GtkWidget* widget, cairo_t* cr, gpointer data) {
@@ -449,7 +453,7 @@ private:
         auto* self = static_cast<WebKitWebViewBackend*>(data);
         if (self->_events.closeRequested)
             self->_events.closeRequested();
-        return TRUE;  // the owner decides; the window is never destroyed by this
+        return TRUE; // the owner decides; the window is never destroyed by this
     }
 
     static void onDestroy(GtkWidget*, gpointer data) {
@@ -571,7 +575,9 @@ private:
 
 } // namespace
 
-std::unique_ptr<WebViewBackend> makeWebKitWebViewBackend() { return std::make_unique<WebKitWebViewBackend>(); }
+std::unique_ptr<WebViewBackend> makeWebKitWebViewBackend() {
+    return std::make_unique<WebKitWebViewBackend>();
+}
 
 } // namespace os
 } // namespace zant

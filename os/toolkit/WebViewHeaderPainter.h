@@ -26,7 +26,7 @@ struct PaintedButton {
     int headerHeight = 0;
     WebViewButtonIcon icon = WebViewButtonIcon::Back;
     std::string label;
-    std::string fontFamily;  // empty: "Sans"
+    std::string fontFamily; // empty: "Sans"
     bool hovered = false;
     bool pressed = false;
 };

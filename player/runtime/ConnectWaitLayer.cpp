@@ -103,8 +103,8 @@ void ConnectWaitLayer::addLabels() {
     std::snprintf(versions, sizeof versions, "runtimeVersion:%s \nengineVersion:%s",
                   RuntimeEngine::getInstance()->getVersion(), cocos2dVersion());
     Label* versionLabel = leftAlignedLabel(versions, 24);
-    const float versionX = static_cast<float>(static_cast<int>(VisibleAnchors::right().x -
-                                                               versionLabel->getContentSize().width));
+    const float versionX =
+        static_cast<float>(static_cast<int>(VisibleAnchors::right().x - versionLabel->getContentSize().width));
     versionLabel->setPosition(Vec2(versionX, VisibleAnchors::bottom().y));
     addChild(versionLabel, 9002);
 
@@ -125,8 +125,7 @@ void ConnectWaitLayer::listenToPlayButton() {
         if (!isOnPlayButton(touch->getLocation()))
             return false;
         _playButton->stopAllActions();
-        _playButton->runAction(
-            Sequence::create(ScaleBy::create(0.05f, 0.9f), ScaleTo::create(0.125f, 1.0f), nullptr));
+        _playButton->runAction(Sequence::create(ScaleBy::create(0.05f, 0.9f), ScaleTo::create(0.125f, 1.0f), nullptr));
         return true;
     };
     listener->onTouchEnded = [this](Touch* touch, Event*) {

@@ -1,7 +1,7 @@
 #include "player/runtime/FileServer.h"
 
-#include "engine/base/JsonParse.h"
 #include "engine/base/Director.h"
+#include "engine/base/JsonParse.h"
 #include "engine/base/Log.h"
 #include "engine/base/Scheduler.h"
 #include "engine/platform/FileUtils.h"
@@ -171,8 +171,8 @@ void FileServer::loadFileInfo() {
         if (!_fileInfo.IsObject())
             _fileInfo.SetObject();
     }
-    cocos2d::Director::getInstance()->getScheduler()->schedule([this](float) { saveFileInfo(); }, this, 5.0f,
-                                                               false, kSaveKey);
+    cocos2d::Director::getInstance()->getScheduler()->schedule([this](float) { saveFileInfo(); }, this, 5.0f, false,
+                                                               kSaveKey);
 }
 
 // Written through a temporary file and a rename, so a crash never leaves half a file.

@@ -114,6 +114,6 @@ private:
     std::mutex _transferNameMutex;
     std::string _transferName;
 
-    std::string _receiveSkipMark;  // receive thread only
-    std::string _writeSkipMark;    // write thread only
+    std::string _receiveSkipMark; // receive thread only
+    std::string _writeSkipMark;   // write thread only
 };

@@ -96,9 +96,9 @@ bool FileServer::receivePart(const std::shared_ptr<Connection>& connection) {
         }
         std::string plain(static_cast<size_t>(header.plain_size()), '\0');
         uLongf plainLength = static_cast<uLongf>(plain.size());
-        const int code = uncompress(reinterpret_cast<Bytef*>(&plain[0]), &plainLength,
-                                    reinterpret_cast<const Bytef*>(part.content.data()),
-                                    static_cast<uLong>(part.content.size()));
+        const int code =
+            uncompress(reinterpret_cast<Bytef*>(&plain[0]), &plainLength,
+                       reinterpret_cast<const Bytef*>(part.content.data()), static_cast<uLong>(part.content.size()));
         if (code != Z_OK) {
             addResponse(connection, header.file_path(), 2, code);
             return true;

@@ -147,7 +147,9 @@ void HTTPRequest::setRequestCookies(const char* cookies) {
 void HTTPRequest::setAcceptEncoding(int kind) {
     if (!isIdle("HTTPRequest::setAcceptEncoding() - request not idle"))
         return;
-    const char* encoding = kind == kAcceptEncodingGzip ? "gzip" : kind == kAcceptEncodingDeflate ? "deflate" : "identity";
+    const char* encoding = kind == kAcceptEncodingGzip      ? "gzip"
+                           : kind == kAcceptEncodingDeflate ? "deflate"
+                                                            : "identity";
     curl_easy_setopt(_curl, CURLOPT_ACCEPT_ENCODING, encoding);
 }
 

@@ -24,7 +24,7 @@ int HTTPRequest::getResponseDataLength() {
 
 std::vector<std::string> HTTPRequest::getResponseHeaders() {
     return isCompleted("HTTPRequest::getResponseHeaders() - request not completed") ? _responseHeaders
-                                                                                   : std::vector<std::string>();
+                                                                                    : std::vector<std::string>();
 }
 
 std::string HTTPRequest::getResponseHeadersString() {
@@ -61,8 +61,7 @@ size_t HTTPRequest::saveResponseData(const char* filename) {
 }
 
 std::string HTTPRequest::getResponseCookies() {
-    return isCompleted("HTTPRequest::getResponseCookies() - request not completed") ? _responseCookies
-                                                                                   : std::string();
+    return isCompleted("HTTPRequest::getResponseCookies() - request not completed") ? _responseCookies : std::string();
 }
 
 } // namespace extra

@@ -126,10 +126,8 @@ const std::map<std::string, Handler>& handlers() {
          [](const rapidjson::Document&, rapidjson::Document& reply) {
              return bodyWith("entryfile", RuntimeConfigFile::getInstance()->getEntryFile(), reply.GetAllocator());
          }},
-        {"getIP",
-         [](const rapidjson::Document&, rapidjson::Document& reply) {
-             return bodyWith("IP", getLocalAddress(), reply.GetAllocator());
-         }},
+        {"getIP", [](const rapidjson::Document&,
+                     rapidjson::Document& reply) { return bodyWith("IP", getLocalAddress(), reply.GetAllocator()); }},
         {"remove", removeFiles},
         // The player's main window is the director's loop: ending it closes the window.
         {"shutdownapp",
@@ -137,10 +135,8 @@ const std::map<std::string, Handler>& handlers() {
              cocos2d::Director::getInstance()->end();
              return noBody(false);
          }},
-        {"getplatform",
-         [](const rapidjson::Document&, rapidjson::Document& reply) {
-             return bodyWith("platform", "WIN32", reply.GetAllocator());
-         }},
+        {"getplatform", [](const rapidjson::Document&,
+                           rapidjson::Document& reply) { return bodyWith("platform", "WIN32", reply.GetAllocator()); }},
         {"usewritablepath", [](const rapidjson::Document&, rapidjson::Document&) { return noBody(true); }},
         {"workdir", pathHandler([](const std::string& path) {
              cocos2d::FileUtils::getInstance()->setDefaultResourceRootPath(path);

@@ -30,9 +30,8 @@ void RuntimeEngine::report_usage_event(const std::string& action) {
     if (!request)
         return;
     const std::pair<const char*, std::string> values[] = {
-        {"v", "1"},          {"tid", _usageReportTrackingId}, {"cid", clientId()},
-        {"t", "event"},      {"an", "simulator"},             {"av", cocos2d::cocos2dVersion()},
-        {"ec", "win"},       {"ea", action},
+        {"v", "1"},          {"tid", _usageReportTrackingId},   {"cid", clientId()}, {"t", "event"},
+        {"an", "simulator"}, {"av", cocos2d::cocos2dVersion()}, {"ec", "win"},       {"ea", action},
     };
     for (const auto& value : values)
         request->addPOSTValue(value.first, value.second.c_str());

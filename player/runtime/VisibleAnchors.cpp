@@ -17,12 +17,30 @@ cocos2d::Vec2 VisibleAnchors::at(float across, float up) {
     return cocos2d::Vec2(area.origin.x + area.size.width * across, area.origin.y + area.size.height * up);
 }
 
-cocos2d::Vec2 VisibleAnchors::center() { return at(0.5f, 0.5f); }
-cocos2d::Vec2 VisibleAnchors::top() { return at(0.5f, 1.0f); }
-cocos2d::Vec2 VisibleAnchors::bottom() { return at(0.5f, 0.0f); }
-cocos2d::Vec2 VisibleAnchors::left() { return at(0.0f, 0.5f); }
-cocos2d::Vec2 VisibleAnchors::right() { return at(1.0f, 0.5f); }
-cocos2d::Vec2 VisibleAnchors::topLeft() { return at(0.0f, 1.0f); }
-cocos2d::Vec2 VisibleAnchors::topRight() { return at(1.0f, 1.0f); }
-cocos2d::Vec2 VisibleAnchors::bottomLeft() { return at(0.0f, 0.0f); }
-cocos2d::Vec2 VisibleAnchors::bottomRight() { return at(1.0f, 0.0f); }
+cocos2d::Vec2 VisibleAnchors::center() {
+    return at(0.5f, 0.5f);
+}
+cocos2d::Vec2 VisibleAnchors::top() {
+    return at(0.5f, 1.0f);
+}
+cocos2d::Vec2 VisibleAnchors::bottom() {
+    return at(0.5f, 0.0f);
+}
+cocos2d::Vec2 VisibleAnchors::left() {
+    return at(0.0f, 0.5f);
+}
+cocos2d::Vec2 VisibleAnchors::right() {
+    return at(1.0f, 0.5f);
+}
+cocos2d::Vec2 VisibleAnchors::topLeft() {
+    return at(0.0f, 1.0f);
+}
+cocos2d::Vec2 VisibleAnchors::topRight() {
+    return at(1.0f, 1.0f);
+}
+cocos2d::Vec2 VisibleAnchors::bottomLeft() {
+    return at(0.0f, 0.0f);
+}
+cocos2d::Vec2 VisibleAnchors::bottomRight() {
+    return at(1.0f, 0.0f);
+}

@@ -7,14 +7,11 @@
 #include "engine/base/EventDispatcher.h"
 
 AppEvent::AppEvent(const std::string& eventName, int type)
-    : cocos2d::EventCustom(eventName), _eventName(eventName), _eventType(type)
-{
-}
+    : cocos2d::EventCustom(eventName), _eventName(eventName), _eventType(type) {}
 
 AppEvent::~AppEvent() = default;
 
-std::string AppEvent::menuClickedData(const std::string& menuId)
-{
+std::string AppEvent::menuClickedData(const std::string& menuId) {
     rapidjson::StringBuffer buffer;
     rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
     writer.StartObject();
@@ -26,16 +23,14 @@ std::string AppEvent::menuClickedData(const std::string& menuId)
     return std::string(buffer.GetString(), buffer.GetSize());
 }
 
-void AppEvent::dispatchMenuClicked(const std::string& menuId, void* menuItem)
-{
+void AppEvent::dispatchMenuClicked(const std::string& menuId, void* menuItem) {
     AppEvent event(kMenuClickedName, kMenuClickedType);
     event.setDataString(menuClickedData(menuId));
     event.setUserData(menuItem);
     cocos2d::Director::getInstance()->getEventDispatcher()->dispatchEvent(&event);
 }
 
-void AppEvent::dispatchFileDropped(const std::string& utf8Path)
-{
+void AppEvent::dispatchFileDropped(const std::string& utf8Path) {
     AppEvent event(kFileDroppedName, kFileDroppedType);
     event.setDataString(utf8Path);
     cocos2d::Director::getInstance()->getEventDispatcher()->dispatchEvent(&event);

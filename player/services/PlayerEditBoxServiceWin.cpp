@@ -28,7 +28,9 @@ int pixelOf(float value) {
 
 } // namespace
 
-PlayerEditBoxServiceWin::~PlayerEditBoxServiceWin() { useFont(nullptr); }
+PlayerEditBoxServiceWin::~PlayerEditBoxServiceWin() {
+    useFont(nullptr);
+}
 
 void PlayerEditBoxServiceWin::showSingleLine(const cocos2d::Rect& rect) {
     makeWindows();
@@ -66,8 +68,8 @@ void PlayerEditBoxServiceWin::makeWindows() {
 
 void PlayerEditBoxServiceWin::show(EditWindow* window, const cocos2d::Rect& rect) {
     if (window)
-        window->showAt({pixelOf(rect.origin.x), pixelOf(rect.origin.y), pixelOf(rect.size.width),
-                        pixelOf(rect.size.height)});
+        window->showAt(
+            {pixelOf(rect.origin.x), pixelOf(rect.origin.y), pixelOf(rect.size.width), pixelOf(rect.size.height)});
 }
 
 // Both windows let go of the old font before it goes.

@@ -23,10 +23,14 @@ std::string currentFolder() {
     return getcwd(path, sizeof(path)) ? path : "";
 }
 
-std::string folderOr(const std::string& directory) { return directory.empty() ? currentFolder() : directory; }
+std::string folderOr(const std::string& directory) {
+    return directory.empty() ? currentFolder() : directory;
+}
 
 // The first zero-ended string of the buffer.
-std::string firstPath(const std::string& buffer) { return std::string(buffer.c_str()); }
+std::string firstPath(const std::string& buffer) {
+    return std::string(buffer.c_str());
+}
 
 } // namespace
 

@@ -31,7 +31,7 @@ protected:
     std::string _menuId;
     std::string _title;
     int _order = 0;
-    bool _isGroup = false;  // true once the item has its own submenu
+    bool _isGroup = false; // true once the item has its own submenu
     bool _isEnabled = true;
     bool _isChecked = false;
     std::string _shortcut;

@@ -128,7 +128,7 @@ PlayerMenuItem* PlayerMenuServiceWin::addItem(const std::string& menuId, const s
     item->_commandId = ++lastCommandId;
     item->setParent(parent);
 
-    MenuItemInfo info = stateInfo(0);  // a new item is enabled and unchecked
+    MenuItemInfo info = stateInfo(0); // a new item is enabled and unchecked
     info.fields |= zant::os::kMenuFieldId;
     info.entry.commandId = item->_commandId;
     describeTitle(info, title);
@@ -223,7 +223,7 @@ bool PlayerMenuServiceWin::removeItemInternal(PlayerMenuItemWin* item, bool renu
                                       [commandId](PlayerMenuItemWin* child) { return child->_commandId == commandId; });
     if (sibling != parent->_children.end()) {
         cocos2d::log("MenuServiceWin::removeItem() - remove menu item (%s)", menuId.c_str());
-        parent->_children.erase(sibling);  // the item may be gone from here on
+        parent->_children.erase(sibling); // the item may be gone from here on
     } else {
         cocos2d::log("MenuServiceWin::removeItem() - remove menu item (%s) failed, not found command id from "
                      "parent->children",

@@ -39,11 +39,11 @@ private:
     // Changes this item's entry in the parent's menu; false (after the log line) on failure.
     bool updateEntry(const zant::os::MenuItemInfo& info, const char* operation, const char* what);
 
-    PlayerMenuItemWin* _parent = nullptr;  // retained; null for the root
-    uint16_t _commandId = 0;               // 0 for the root
-    zant::os::MenuHandle _menu = 0;        // its submenu, once it has children
+    PlayerMenuItemWin* _parent = nullptr; // retained; null for the root
+    uint16_t _commandId = 0;              // 0 for the root
+    zant::os::MenuHandle _menu = 0;       // its submenu, once it has children
     bool _menuBarEnabled = true;
-    cocos2d::Vector<PlayerMenuItemWin*> _children;  // in display order
+    cocos2d::Vector<PlayerMenuItemWin*> _children; // in display order
 };
 
 class PlayerMenuServiceWin : public PlayerMenuServiceProtocol {

@@ -8,11 +8,17 @@ PlayerProtocol* playerInstance = nullptr;
 
 } // namespace
 
-PlayerProtocol* PlayerProtocol::getInstance() { return playerInstance; }
+PlayerProtocol* PlayerProtocol::getInstance() {
+    return playerInstance;
+}
 
-void PlayerProtocol::purgeInstance() { delete playerInstance; }
+void PlayerProtocol::purgeInstance() {
+    delete playerInstance;
+}
 
-PlayerProtocol::PlayerProtocol() { playerInstance = this; }
+PlayerProtocol::PlayerProtocol() {
+    playerInstance = this;
+}
 
 PlayerProtocol::~PlayerProtocol() {
     if (playerInstance == this)

@@ -41,7 +41,7 @@ protected:
     std::string _executePath;
     std::string _commandLineArguments;
     std::string _output;
-    float _lifetime = 0.0f;  // seconds of polling so far
+    float _lifetime = 0.0f; // seconds of polling so far
     int _state = STATE_IDLE;
     int _resultCode = 0;
 };

@@ -26,7 +26,9 @@ std::vector<std::string> wordsOf(const std::string& executable, const std::strin
     return argv;
 }
 
-cocos2d::Scheduler* scheduler() { return cocos2d::Director::getInstance()->getScheduler(); }
+cocos2d::Scheduler* scheduler() {
+    return cocos2d::Director::getInstance()->getScheduler();
+}
 
 } // namespace
 

@@ -1,12 +1,8 @@
 #include "player/settings/DeviceInfo.h"
 
-DeviceInfo* DeviceInfo::getInstance()
-{
+DeviceInfo* DeviceInfo::getInstance() {
     static DeviceInfo instance;
     return &instance;
 }
 
-DeviceInfo::DeviceInfo()
-    : _language(languageFromEnvironment()), _userId(userIdFromAdapters(listNetworkAdapters()))
-{
-}
+DeviceInfo::DeviceInfo() : _language(languageFromEnvironment()), _userId(userIdFromAdapters(listNetworkAdapters())) {}

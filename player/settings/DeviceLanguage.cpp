@@ -4,19 +4,16 @@
 
 namespace {
 
-bool isAsciiLetter(char c)
-{
+bool isAsciiLetter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-bool isAsciiAlnum(char c)
-{
+bool isAsciiAlnum(char c) {
     return isAsciiLetter(c) || (c >= '0' && c <= '9');
 }
 
 template <typename Predicate>
-bool allOf(const std::string& text, Predicate predicate)
-{
+bool allOf(const std::string& text, Predicate predicate) {
     for (char c : text) {
         if (!predicate(c)) {
             return false;
@@ -25,8 +22,7 @@ bool allOf(const std::string& text, Predicate predicate)
     return true;
 }
 
-std::string withCase(std::string text, bool upper)
-{
+std::string withCase(std::string text, bool upper) {
     for (char& c : text) {
         if (upper && c >= 'a' && c <= 'z') {
             c = static_cast<char>(c - 'a' + 'A');
@@ -41,8 +37,7 @@ std::string withCase(std::string text, bool upper)
 
 // A POSIX locale name is language[_territory][.codeset][@modifier]; the language-culture name
 // keeps the language and the territory.
-std::string DeviceInfo::languageFromLocaleName(const std::string& locale)
-{
+std::string DeviceInfo::languageFromLocaleName(const std::string& locale) {
     const std::string name = locale.substr(0, locale.find_first_of(".@"));
     const auto split = name.find_first_of("_-");
     const std::string language = name.substr(0, split);
@@ -59,8 +54,7 @@ std::string DeviceInfo::languageFromLocaleName(const std::string& locale)
     return withCase(language, false) + "-" + withCase(territory, true);
 }
 
-std::string DeviceInfo::languageFromEnvironment()
-{
+std::string DeviceInfo::languageFromEnvironment() {
     for (const char* variable : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
         const char* value = std::getenv(variable);
         if (!value) {

@@ -7,8 +7,7 @@
 
 #include <cstdio>
 
-std::vector<DeviceInfo::NetworkAdapter> DeviceInfo::listNetworkAdapters()
-{
+std::vector<DeviceInfo::NetworkAdapter> DeviceInfo::listNetworkAdapters() {
     std::vector<NetworkAdapter> adapters;
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0) {
@@ -27,8 +26,7 @@ std::vector<DeviceInfo::NetworkAdapter> DeviceInfo::listNetworkAdapters()
     return adapters;
 }
 
-std::string DeviceInfo::userIdFromAdapters(const std::vector<NetworkAdapter>& adapters)
-{
+std::string DeviceInfo::userIdFromAdapters(const std::vector<NetworkAdapter>& adapters) {
     for (const NetworkAdapter& adapter : adapters) {
         if (adapter.hardwareType != ARPHRD_ETHER || adapter.address.size() != 6) {
             continue;

@@ -4,23 +4,19 @@
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 
-MenuStringTable* MenuStringTable::getInstance()
-{
+MenuStringTable* MenuStringTable::getInstance() {
     static MenuStringTable instance("lang");
     instance.loadOnce();
     return &instance;
 }
 
 MenuStringTable::MenuStringTable(const std::string& fileName)
-    : _fileName(fileName), _document(std::make_unique<rapidjson::Document>())
-{
-}
+    : _fileName(fileName), _document(std::make_unique<rapidjson::Document>()) {}
 
 MenuStringTable::~MenuStringTable() = default;
 
 // A failed load is not tried again: the flag is set before the attempt.
-void MenuStringTable::loadOnce()
-{
+void MenuStringTable::loadOnce() {
     if (_loaded) {
         return;
     }
@@ -37,14 +33,13 @@ void MenuStringTable::loadOnce()
     rapidjson::Document document;
     if (const cocos2d::JsonParseResult parsed = cocos2d::parseJson(document, text); !parsed) {
         cocos2d::log("[WARNING]:read json file %s failed because of %d", _fileName.c_str(),
-            static_cast<int>(parsed.code));
+                     static_cast<int>(parsed.code));
         return;
     }
     _document->Swap(document);
 }
 
-std::string MenuStringTable::getString(const std::string& language, const std::string& key)
-{
+std::string MenuStringTable::getString(const std::string& language, const std::string& key) {
     loadOnce();
     if (!_document->IsObject()) {
         return key;

@@ -10,8 +10,7 @@ namespace player {
 namespace {
 
 // Skips leading blanks and one '+' (which from_chars does not take); '-' stays for from_chars.
-const char* skipBlanksAndPlus(const char* first, const char* last)
-{
+const char* skipBlanksAndPlus(const char* first, const char* last) {
     while (first != last && std::isspace(static_cast<unsigned char>(*first))) {
         ++first;
     }
@@ -23,8 +22,7 @@ const char* skipBlanksAndPlus(const char* first, const char* last)
 
 } // namespace
 
-int truncateToInt(float value)
-{
+int truncateToInt(float value) {
     if (std::isnan(value)) {
         return 0;
     }
@@ -37,8 +35,7 @@ int truncateToInt(float value)
     return static_cast<int>(value);
 }
 
-int leadingInteger(const std::string& text)
-{
+int leadingInteger(const std::string& text) {
     const char* last = text.data() + text.size();
     const char* first = skipBlanksAndPlus(text.data(), last);
     long long value = 0;
@@ -58,8 +55,7 @@ int leadingInteger(const std::string& text)
     return static_cast<int>(value);
 }
 
-float leadingDecimal(const std::string& text)
-{
+float leadingDecimal(const std::string& text) {
     const char* last = text.data() + text.size();
     const char* first = skipBlanksAndPlus(text.data(), last);
     float value = 0.0f;
@@ -70,8 +66,7 @@ float leadingDecimal(const std::string& text)
     return value;
 }
 
-std::string formatScale(float value)
-{
+std::string formatScale(float value) {
     char buffer[32];
     auto result = std::to_chars(buffer, buffer + sizeof(buffer), value, std::chars_format::general, 2);
     return std::string(buffer, result.ptr);

@@ -2,8 +2,7 @@
 
 namespace player {
 
-std::string rewriteSeparators(std::string path, char separator)
-{
+std::string rewriteSeparators(std::string path, char separator) {
     for (char& c : path) {
         if (c == '/' || c == '\\') {
             c = separator;
@@ -12,8 +11,7 @@ std::string rewriteSeparators(std::string path, char separator)
     return path;
 }
 
-std::vector<std::string> splitNonEmpty(const std::string& list)
-{
+std::vector<std::string> splitNonEmpty(const std::string& list) {
     std::vector<std::string> pieces;
     for (const std::string& piece : splitKeepingInnerEmpty(list)) {
         if (!piece.empty()) {
@@ -23,8 +21,7 @@ std::vector<std::string> splitNonEmpty(const std::string& list)
     return pieces;
 }
 
-std::vector<std::string> splitKeepingInnerEmpty(const std::string& list)
-{
+std::vector<std::string> splitKeepingInnerEmpty(const std::string& list) {
     std::vector<std::string> pieces;
     std::string::size_type start = 0;
     for (auto end = list.find(';'); end != std::string::npos; end = list.find(';', start)) {
@@ -37,8 +34,7 @@ std::vector<std::string> splitKeepingInnerEmpty(const std::string& list)
     return pieces;
 }
 
-std::string quoteArgument(const std::string& text)
-{
+std::string quoteArgument(const std::string& text) {
     std::string quoted = "\"" + text;
     if (!text.empty() && text.back() == '\\') {
         quoted += '\\';
@@ -46,8 +42,7 @@ std::string quoteArgument(const std::string& text)
     return quoted + "\"";
 }
 
-std::string unquoteArgument(const std::string& text)
-{
+std::string unquoteArgument(const std::string& text) {
     if (text.size() < 2 || text.front() != '"' || text.back() != '"') {
         return text;
     }

@@ -9,50 +9,42 @@ namespace {
 
 constexpr char kSeparator = '/';
 
-void appendSeparatorIfMissing(std::string& path)
-{
+void appendSeparatorIfMissing(std::string& path) {
     if (!path.empty() && path.back() != kSeparator) {
         path += kSeparator;
     }
 }
 
-bool startsWith(const std::string& text, const std::string& prefix)
-{
+bool startsWith(const std::string& text, const std::string& prefix) {
     return text.compare(0, prefix.size(), prefix) == 0;
 }
 
 } // namespace
 
-ProjectSettings::ProjectSettings()
-{
+ProjectSettings::ProjectSettings() {
     normalize();
 }
 
-bool ProjectSettings::isAbsolutePath(const std::string& path)
-{
+bool ProjectSettings::isAbsolutePath(const std::string& path) {
     return !path.empty() && path.front() == kSeparator;
 }
 
-void ProjectSettings::setProjectDir(const std::string& path)
-{
+void ProjectSettings::setProjectDir(const std::string& path) {
     _projectDir = path;
     normalize();
 }
 
-void ProjectSettings::setScriptFile(const std::string& path)
-{
+void ProjectSettings::setScriptFile(const std::string& path) {
     _scriptFile = path;
     normalize();
 }
 
-void ProjectSettings::setWritablePath(const std::string& path)
-{
+void ProjectSettings::setWritablePath(const std::string& path) {
     _writablePath = path;
     normalize();
 }
 
-void ProjectSettings::addPackagePath(const std::string& path)
-{
+void ProjectSettings::addPackagePath(const std::string& path) {
     if (path.empty()) {
         return;
     }
@@ -63,20 +55,17 @@ void ProjectSettings::addPackagePath(const std::string& path)
     normalize();
 }
 
-std::vector<std::string> ProjectSettings::getPackagePathList() const
-{
+std::vector<std::string> ProjectSettings::getPackagePathList() const {
     return player::splitNonEmpty(_packagePath);
 }
 
 // One pass from left to right: a project folder that itself holds the macro text must not make
 // the replacement run forever.
-std::string ProjectSettings::getExpandedPackagePath() const
-{
+std::string ProjectSettings::getExpandedPackagePath() const {
     const std::string macro = kProjectDirMacro;
     std::string expanded;
     std::string::size_type start = 0;
-    for (auto found = _packagePath.find(macro); found != std::string::npos;
-         found = _packagePath.find(macro, start)) {
+    for (auto found = _packagePath.find(macro); found != std::string::npos; found = _packagePath.find(macro, start)) {
         expanded.append(_packagePath, start, found - start).append(_projectDir);
         start = found + macro.size();
     }
@@ -88,46 +77,39 @@ std::string ProjectSettings::getExpandedPackagePath() const
     return player::rewriteSeparators(expanded);
 }
 
-void ProjectSettings::setFrameSize(const cocos2d::Size& size)
-{
+void ProjectSettings::setFrameSize(const cocos2d::Size& size) {
     if (size.width > 0.0f && size.height > 0.0f) {
         _frameSize = size;
     }
 }
 
-void ProjectSettings::makeFrameLandscape()
-{
+void ProjectSettings::makeFrameLandscape() {
     if (!isFrameLandscape()) {
         changeFrameOrientation();
     }
 }
 
-void ProjectSettings::makeFramePortrait()
-{
+void ProjectSettings::makeFramePortrait() {
     if (isFrameLandscape()) {
         changeFrameOrientation();
     }
 }
 
-void ProjectSettings::changeFrameOrientation()
-{
+void ProjectSettings::changeFrameOrientation() {
     std::swap(_frameSize.width, _frameSize.height);
 }
 
-void ProjectSettings::setFrameScale(float scale)
-{
+void ProjectSettings::setFrameScale(float scale) {
     if (scale > 0.0f) {
         _frameScale = scale;
     }
 }
 
-std::string ProjectSettings::getDebugLogFullPath() const
-{
+std::string ProjectSettings::getDebugLogFullPath() const {
     return isAbsolutePath(_debugLogFile) ? _debugLogFile : _projectDir + _debugLogFile;
 }
 
-std::string ProjectSettings::expandProjectPath(const std::string& path) const
-{
+std::string ProjectSettings::expandProjectPath(const std::string& path) const {
     if (isAbsolutePath(path)) {
         return path;
     }
@@ -144,8 +126,7 @@ std::string ProjectSettings::expandProjectPath(const std::string& path) const
     return _projectDir + rest;
 }
 
-std::string ProjectSettings::collapseProjectPath(const std::string& path) const
-{
+std::string ProjectSettings::collapseProjectPath(const std::string& path) const {
     const std::string macro = kProjectDirMacro;
     if (isAbsolutePath(path)) {
         if (!_projectDir.empty() && startsWith(path, _projectDir)) {
@@ -159,8 +140,7 @@ std::string ProjectSettings::collapseProjectPath(const std::string& path) const
     return macro + kSeparator + path;
 }
 
-void ProjectSettings::normalize()
-{
+void ProjectSettings::normalize() {
     _projectDir = player::rewriteSeparators(_projectDir);
     _scriptFile = player::rewriteSeparators(_scriptFile);
     _writablePath = player::rewriteSeparators(_writablePath);
@@ -186,9 +166,8 @@ void ProjectSettings::normalize()
     _packagePath = packages;
 }
 
-bool ProjectSettings::validate() const
-{
+bool ProjectSettings::validate() const {
     auto* files = cocos2d::FileUtils::getInstance();
-    return files->isDirectoryExist(_projectDir) && files->isDirectoryExist(getWritableFullPath())
-        && files->isFileExist(getScriptFilePath());
+    return files->isDirectoryExist(_projectDir) && files->isDirectoryExist(getWritableFullPath()) &&
+           files->isFileExist(getScriptFilePath());
 }

@@ -7,8 +7,7 @@
 namespace {
 
 // Splits "<a><separator><b>" when the separator is there and not first; false otherwise.
-bool splitPair(const std::string& value, char separator, int& first, int& second)
-{
+bool splitPair(const std::string& value, char separator, int& first, int& second) {
     auto at = value.find(separator);
     if (at == std::string::npos || at == 0) {
         return false;
@@ -18,20 +17,17 @@ bool splitPair(const std::string& value, char separator, int& first, int& second
     return true;
 }
 
-bool hasBlank(const std::string& word)
-{
+bool hasBlank(const std::string& word) {
     return word.find_first_of(" \t") != std::string::npos;
 }
 
-bool isQuoted(const std::string& word)
-{
+bool isQuoted(const std::string& word) {
     return word.size() >= 2 && word.front() == '"' && word.back() == '"';
 }
 
 } // namespace
 
-void ProjectSettings::applyArguments(const std::vector<std::string>& words)
-{
+void ProjectSettings::applyArguments(const std::vector<std::string>& words) {
     using Apply = void (*)(ProjectSettings&, const std::string&);
     struct Option {
         const char* name;
@@ -39,7 +35,8 @@ void ProjectSettings::applyArguments(const std::vector<std::string>& words)
         Apply apply;
     };
     static const Option options[] = {
-        {"-workdir", true, [](ProjectSettings& s, const std::string& v) {
+        {"-workdir", true,
+         [](ProjectSettings& s, const std::string& v) {
              s.setProjectDir(v);
              if (s._writablePath.empty()) {
                  s.setWritablePath(v);
@@ -47,9 +44,12 @@ void ProjectSettings::applyArguments(const std::vector<std::string>& words)
          }},
         {"-writable-path", true, [](ProjectSettings& s, const std::string& v) { s.setWritablePath(v); }},
         {"-entry", true, [](ProjectSettings& s, const std::string& v) { s.setScriptFile(v); }},
-        {"-landscape", false, [](ProjectSettings& s, const std::string&) { s.setFrameSize(cocos2d::Size(960.0f, 640.0f)); }},
-        {"-portrait", false, [](ProjectSettings& s, const std::string&) { s.setFrameSize(cocos2d::Size(640.0f, 960.0f)); }},
-        {"-resolution", true, [](ProjectSettings& s, const std::string& v) {
+        {"-landscape", false,
+         [](ProjectSettings& s, const std::string&) { s.setFrameSize(cocos2d::Size(960.0f, 640.0f)); }},
+        {"-portrait", false,
+         [](ProjectSettings& s, const std::string&) { s.setFrameSize(cocos2d::Size(640.0f, 960.0f)); }},
+        {"-resolution", true,
+         [](ProjectSettings& s, const std::string& v) {
              int width = 0;
              int height = 0;
              if (splitPair(v, 'x', width, height)) {
@@ -57,19 +57,22 @@ void ProjectSettings::applyArguments(const std::vector<std::string>& words)
              }
          }},
         {"-scale", true, [](ProjectSettings& s, const std::string& v) { s.setFrameScale(player::leadingDecimal(v)); }},
-        {"-write-debug-log", true, [](ProjectSettings& s, const std::string& v) {
+        {"-write-debug-log", true,
+         [](ProjectSettings& s, const std::string& v) {
              s._debugLogFile = v;
              s._writeDebugLog = true;
          }},
         {"-console", true, [](ProjectSettings& s, const std::string& v) { s._showConsole = (v == "enable"); }},
-        {"-position", true, [](ProjectSettings& s, const std::string& v) {
+        {"-position", true,
+         [](ProjectSettings& s, const std::string& v) {
              int x = 0;
              int y = 0;
              if (splitPair(v, ',', x, y)) {
                  s._windowPosition = cocos2d::Vec2(static_cast<float>(x), static_cast<float>(y));
              }
          }},
-        {"-debugger", true, [](ProjectSettings& s, const std::string& v) {
+        {"-debugger", true,
+         [](ProjectSettings& s, const std::string& v) {
              if (v == "codeide") {
                  s._debuggerType = kDebuggerCodeIde;
              } else if (v == "studio") {
@@ -83,7 +86,8 @@ void ProjectSettings::applyArguments(const std::vector<std::string>& words)
         {"-listen", true, [](ProjectSettings& s, const std::string& v) { s._bindAddress = v; }},
         // A copy of this program started with our own toArguments gets the quoted form as one
         // word, with no command-line parser in between to take the quotes off.
-        {"-search-path", true, [](ProjectSettings& s, const std::string& v) {
+        {"-search-path", true,
+         [](ProjectSettings& s, const std::string& v) {
              s._searchPaths.clear();
              for (const std::string& piece : player::splitKeepingInnerEmpty(v)) {
                  s._searchPaths.push_back(player::unquoteArgument(piece));
@@ -109,8 +113,7 @@ void ProjectSettings::applyArguments(const std::vector<std::string>& words)
     }
 }
 
-std::vector<std::string> ProjectSettings::toArguments(unsigned int mask) const
-{
+std::vector<std::string> ProjectSettings::toArguments(unsigned int mask) const {
     using Emit = void (*)(const ProjectSettings&, std::vector<std::string>&);
     struct Group {
         unsigned int bit;
@@ -193,8 +196,7 @@ std::vector<std::string> ProjectSettings::toArguments(unsigned int mask) const
 
 // A word holding a blank is quoted so that it comes back as one word; the search-path word
 // is quoted already.
-std::string ProjectSettings::toCommandLine(unsigned int mask) const
-{
+std::string ProjectSettings::toCommandLine(unsigned int mask) const {
     std::string line;
     for (const std::string& word : toArguments(mask)) {
         line += ' ';

@@ -4,8 +4,7 @@
 
 namespace {
 
-const char* debuggerLine(int type)
-{
+const char* debuggerLine(int type) {
     switch (type) {
     case ProjectSettings::kDebuggerLdt:
         return "    debugger: Eclipse LDT";
@@ -20,8 +19,7 @@ const char* debuggerLine(int type)
 
 } // namespace
 
-void ProjectSettings::dump() const
-{
+void ProjectSettings::dump() const {
     using cocos2d::log;
     log("Project Config:");
     log("    project dir: %s", _projectDir.c_str());

@@ -11,26 +11,22 @@ namespace {
 
 RuntimeConfigFile* s_instance = nullptr;
 
-const rapidjson::Value* findMember(const rapidjson::Value& object, const char* name)
-{
+const rapidjson::Value* findMember(const rapidjson::Value& object, const char* name) {
     auto member = object.FindMember(name);
     return member == object.MemberEnd() ? nullptr : &member->value;
 }
 
-std::string stringOf(const rapidjson::Value& value)
-{
+std::string stringOf(const rapidjson::Value& value) {
     return std::string(value.GetString(), value.GetStringLength());
 }
 
-bool isPixelCount(const rapidjson::Value& value)
-{
+bool isPixelCount(const rapidjson::Value& value) {
     return value.IsInt() && value.GetInt() >= 0;
 }
 
 } // namespace
 
-RuntimeConfigFile* RuntimeConfigFile::getInstance()
-{
+RuntimeConfigFile* RuntimeConfigFile::getInstance() {
     if (!s_instance) {
         s_instance = new RuntimeConfigFile();
         s_instance->load("");
@@ -38,8 +34,7 @@ RuntimeConfigFile* RuntimeConfigFile::getInstance()
     return s_instance;
 }
 
-void RuntimeConfigFile::destroyInstance()
-{
+void RuntimeConfigFile::destroyInstance() {
     delete s_instance;
     s_instance = nullptr;
 }
@@ -48,37 +43,32 @@ RuntimeConfigFile::RuntimeConfigFile() : _document(std::make_unique<rapidjson::D
 
 RuntimeConfigFile::~RuntimeConfigFile() = default;
 
-void RuntimeConfigFile::setConsolePort(int port)
-{
+void RuntimeConfigFile::setConsolePort(int port) {
     if (port > 0) {
         _consolePort = port;
     }
 }
 
-void RuntimeConfigFile::setUploadPort(int port)
-{
+void RuntimeConfigFile::setUploadPort(int port) {
     if (port > 0) {
         _uploadPort = port;
     }
 }
 
-void RuntimeConfigFile::setDebugPort(int port)
-{
+void RuntimeConfigFile::setDebugPort(int port) {
     if (port > 0) {
         _debugPort = port;
     }
 }
 
-ScreenPreset RuntimeConfigFile::getScreenSize(int index) const
-{
+ScreenPreset RuntimeConfigFile::getScreenSize(int index) const {
     if (index < 0 || index >= getScreenSizeCount()) {
         throw std::out_of_range("invalid vector<T> subscript");
     }
     return _screenSizes[static_cast<std::size_t>(index)];
 }
 
-void RuntimeConfigFile::load(const std::string& path)
-{
+void RuntimeConfigFile::load(const std::string& path) {
     auto* files = cocos2d::FileUtils::getInstance();
     // A missing file is the usual case and costs nothing, not even a log line.
     const std::string name = path.empty() ? "config.json" : path;
@@ -109,8 +99,7 @@ void RuntimeConfigFile::load(const std::string& path)
 }
 
 // Values of another kind than the file's form names are skipped, keeping what was there.
-void RuntimeConfigFile::readInitConfig(const rapidjson::Value& init)
-{
+void RuntimeConfigFile::readInitConfig(const rapidjson::Value& init) {
     const rapidjson::Value* width = findMember(init, "width");
     const rapidjson::Value* height = findMember(init, "height");
     if (width && height && width->IsUint() && height->IsUint()) {
@@ -149,8 +138,7 @@ void RuntimeConfigFile::readInitConfig(const rapidjson::Value& init)
     }
 }
 
-void RuntimeConfigFile::readScreenSizes(const rapidjson::Value& sizes)
-{
+void RuntimeConfigFile::readScreenSizes(const rapidjson::Value& sizes) {
     for (const rapidjson::Value& element : sizes.GetArray()) {
         if (!element.IsObject()) {
             continue;

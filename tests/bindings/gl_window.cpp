@@ -79,7 +79,7 @@ TEST_F(GlWindow, GlFunctionsAgainstTheContext) {
 }
 
 TEST_F(GlWindow, DrawHandlerGetsTheVisitsTransformAndFlags) {
-    frame();  // the scene starts running
+    frame(); // the scene starts running
     ASSERT_EQ(lua(R"(
         node = cc.GLNode:create()
         assert(tolua.type(node) == "cc.GLNode")
@@ -89,7 +89,8 @@ TEST_F(GlWindow, DrawHandlerGetsTheVisitsTransformAndFlags) {
         node:registerScriptDrawHandler(function(transform, flags)
             calls[#calls + 1] = { transform = transform, flags = flags }
         end)
-    )"), "");
+    )"),
+              "");
     frame();
     ASSERT_EQ(lua(R"(
         assert(#calls == 1, #calls)
@@ -99,7 +100,8 @@ TEST_F(GlWindow, DrawHandlerGetsTheVisitsTransformAndFlags) {
         for i = 1, 16 do assert(t[i] == expected[i], i .. ": " .. t[i]) end
         -- A first visit: transform and content size are both new.
         assert(calls[1].flags == 3, calls[1].flags)
-    )"), "");
+    )"),
+              "");
     // The next visit: nothing changed, so no flags; a second handler replaces the first.
     ASSERT_EQ(lua("node:registerScriptDrawHandler(function(t, flags) second = flags end)"), "");
     frame();
@@ -152,15 +154,25 @@ TEST_F(GlWindow, DrawPrimitivesDrawThroughTheNodesTransform) {
             D.drawColor4F(0, 0, 1, 1)
             D.drawLine({ x = 0, y = 130.5 }, { x = 100, y = 130.5 }) -- along the centres of a pixel row
         end)
-    )"), "");
+    )"),
+              "");
     const testkit::PixelReader& shot = frame();
     const struct {
         float x, y;
         Color4B colour;
     } expected[] = {
-        {50, 25, kRed},     {31, 11, kRed},     {69, 39, kRed},    {28, 25, kBlack}, {72, 25, kBlack},
-        {120, 100, kYellow}, {123, 103, kYellow}, {127, 100, kBlack}, {120, 107, kBlack},
-        {160, 50, Color4B(255, 1, 0, 255)}, {170, 0, Color4B(255, 1, 0, 255)}, {70, 130, kBlue},
+        {50, 25, kRed},
+        {31, 11, kRed},
+        {69, 39, kRed},
+        {28, 25, kBlack},
+        {72, 25, kBlack},
+        {120, 100, kYellow},
+        {123, 103, kYellow},
+        {127, 100, kBlack},
+        {120, 107, kBlack},
+        {160, 50, Color4B(255, 1, 0, 255)},
+        {170, 0, Color4B(255, 1, 0, 255)},
+        {70, 130, kBlue},
     };
     for (const auto& e : expected) {
         const Color4B got = shot.pixelAt(e.x, e.y);

@@ -20,8 +20,9 @@
 
 namespace {
 
-const char* const kPreloaded[] = {"socket.core", "mime.core",   "ltn12",       "mime",      "socket.ftp", "socket.headers",
-                                  "socket.http", "socket.mbox", "socket.smtp", "socket.tp", "socket.url", "socket"};
+const char* const kPreloaded[] = {"socket.core", "mime.core",      "ltn12",       "mime",
+                                  "socket.ftp",  "socket.headers", "socket.http", "socket.mbox",
+                                  "socket.smtp", "socket.tp",      "socket.url",  "socket"};
 
 class NetworkEntryPoints : public ::testing::Test {
 protected:
@@ -63,7 +64,7 @@ protected:
 };
 
 TEST_F(NetworkEntryPoints, RegisterIntoTheGlobalsAndLeaveTheStackAsFound) {
-    lua_pushinteger(L, 7);  // something of the caller's below
+    lua_pushinteger(L, 7); // something of the caller's below
     EXPECT_EQ(1, open_cocosdenshion_module(L));
     EXPECT_EQ(1, open_network_module(L));
     ASSERT_EQ(1, lua_gettop(L));
@@ -99,12 +100,12 @@ TEST_F(NetworkEntryPoints, RegisterNothingWhenGlobalTableIsMissing) {
 // The strings of the array are offered in order up to the first slot that holds none.
 TEST_F(NetworkEntryPoints, ProtocolArrayOffersItsStringsInOrder) {
     open_network_module(L);
-    tolua_usertype(L, "CCArray");  // registered by the deprecated bindings when they are present
+    tolua_usertype(L, "CCArray"); // registered by the deprecated bindings when they are present
     testkit::WebSocketEchoServer server;
     testkit::FrameStepper frames;
 
     struct Case {
-        std::vector<const char*> slots;  // null: a slot that holds no string
+        std::vector<const char*> slots; // null: a slot that holds no string
         const char* chosen;
     };
     const Case cases[] = {
@@ -120,7 +121,9 @@ TEST_F(NetworkEntryPoints, ProtocolArrayOffersItsStringsInOrder) {
         push_native_object(L, "CCArray", array);
         lua_setglobal(L, "protocols");
         lua("reply = nil; closed = false "
-            "ws = cc.WebSocket:createByProtocolArray('" + server.url() + "', protocols) "
+            "ws = cc.WebSocket:createByProtocolArray('" +
+            server.url() +
+            "', protocols) "
             "ws:registerScriptHandler(function() ws:sendString('protocol?') end, 0) "
             "ws:registerScriptHandler(function(text) reply = text; ws:close() end, 1) "
             "ws:registerScriptHandler(function() closed = true end, 2)");

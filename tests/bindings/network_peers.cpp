@@ -36,9 +36,9 @@ protected:
     // Runs one script of tests/bindings/peers/ and expects every case to pass.
     void runScript(const std::string& name) {
         const std::string output = folder.path() + "output.txt";
-        const int exitCode = testkit::runProgram(
-            {testkit::executableFolder() + "zant-lua-test", std::string(ZANT_SOURCE_DIR) + "/tests/bindings/peers/" + name},
-            output, std::chrono::seconds(120));
+        const int exitCode = testkit::runProgram({testkit::executableFolder() + "zant-lua-test",
+                                                  std::string(ZANT_SOURCE_DIR) + "/tests/bindings/peers/" + name},
+                                                 output, std::chrono::seconds(120));
         const std::string text = testkit::readFile(output);
         int passed = 0;
         int failed = -1;

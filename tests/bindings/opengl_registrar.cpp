@@ -35,8 +35,8 @@ protected:
 } // namespace
 
 TEST_F(OpenGlRegistrar, RegistersTheClassAndBothTablesAndKeepsTheStack) {
-    lua_pushstring(L, "below");           // something under the table must stay as it is
-    lua_pushvalue(L, LUA_GLOBALSINDEX);  // the registrars work in the table on top
+    lua_pushstring(L, "below");         // something under the table must stay as it is
+    lua_pushvalue(L, LUA_GLOBALSINDEX); // the registrars work in the table on top
     const int top = lua_gettop(L);
     EXPECT_EQ(register_opengl_bindings(L), 1);
     EXPECT_EQ(lua_gettop(L), top);

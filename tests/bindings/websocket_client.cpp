@@ -95,7 +95,7 @@ TEST_F(WebSocketClient, EchoesTextAndBinaryThenClosesCleanly) {
 // Peer closes, peer drops, nobody listens: each ends with onClose, failures after onError.
 TEST_F(WebSocketClient, EveryEndReachesTheDelegate) {
     struct Case {
-        const char* trigger;  // sent once open; null: connect to a closed port
+        const char* trigger; // sent once open; null: connect to a closed port
         std::vector<std::string> tail;
     };
     const Case cases[] = {
@@ -126,8 +126,8 @@ TEST_F(WebSocketClient, EveryEndReachesTheDelegate) {
 }
 
 TEST_F(WebSocketClient, MalformedAddressFailsOnALaterFrame) {
-    const std::vector<std::string> bad = {"http://127.0.0.1/", "ws://", "ws://127.0.0.1:99999/",
-                                          "ws://127.0.0.1:/", "ws://a b/", "ws://user@127.0.0.1/"};
+    const std::vector<std::string> bad = {"http://127.0.0.1/", "ws://",     "ws://127.0.0.1:99999/",
+                                          "ws://127.0.0.1:/",  "ws://a b/", "ws://user@127.0.0.1/"};
     for (const std::string& url : bad) {
         SCOPED_TRACE(url);
         recorder.events.clear();
@@ -185,7 +185,7 @@ TEST_F(WebSocketClient, NothingArrivesAfterTheSocketIsGone) {
     open(*socket, server.url());
     for (int i = 0; i < 20; ++i)
         socket->send("burst");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the echoes reach the queue
+    std::this_thread::sleep_for(std::chrono::milliseconds(300)); // the echoes reach the queue
     socket.reset();
     recorder.events.clear();
     frames.step(10);

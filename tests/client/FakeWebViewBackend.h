@@ -44,7 +44,7 @@ public:
     Rect controllerBounds;
     std::string dataFolder;
     std::string currentSource;
-    std::vector<std::string> navigations;  // every navigate, in order
+    std::vector<std::string> navigations; // every navigate, in order
     zant::os::WebViewWindowSpec spec;
     std::map<int, Rect> buttons;
 
@@ -55,7 +55,8 @@ public:
         return loadAnswer;
     }
 
-    bool createWindow(const zant::os::WebViewWindowSpec& windowSpec, zant::os::WebViewWindowEvents windowEvents) override {
+    bool createWindow(const zant::os::WebViewWindowSpec& windowSpec,
+                      zant::os::WebViewWindowEvents windowEvents) override {
         if (windowExists)
             return true;
         if (!createWindowAnswer)

@@ -4,8 +4,8 @@
 // background and foreground reach the game's scripts only once they are booted.
 
 #include "client/boot/AppDelegate.h"
-#include "client/update-scene/AutoUpdate.h"
 #include "client/boot/BootText.h"
+#include "client/update-scene/AutoUpdate.h"
 #include "engine/base/Director.h"
 #include "engine/base/Scheduler.h"
 #include "engine/base/ScriptEngineProtocol.h"
@@ -30,11 +30,26 @@ using namespace cocos2d;
 namespace {
 
 const std::vector<std::string> kBootOrder = {
-    "open_cocosdenshion_module", "open_network_module", "open_cocosbuilder_module", "open_cocostudio_module",
-    "open_ui_module",            "open_extension_module", "open_spine_module",       "open_3d_module",
-    "open_audioengine_module",   "open_physics3d_module", "open_navmesh_module",     "openPbModule",
-    "setScriptKeyAndSign",       "registerPayWebView",    "registerNativeBridge",    "installTextInputHooks",
-    "lua_gc stop",               "src/main.lua",          "lua_gc restart",          "ZANT_lua_gc_after_boot",
+    "open_cocosdenshion_module",
+    "open_network_module",
+    "open_cocosbuilder_module",
+    "open_cocostudio_module",
+    "open_ui_module",
+    "open_extension_module",
+    "open_spine_module",
+    "open_3d_module",
+    "open_audioengine_module",
+    "open_physics3d_module",
+    "open_navmesh_module",
+    "openPbModule",
+    "setScriptKeyAndSign",
+    "registerPayWebView",
+    "registerNativeBridge",
+    "installTextInputHooks",
+    "lua_gc stop",
+    "src/main.lua",
+    "lua_gc restart",
+    "ZANT_lua_gc_after_boot",
 };
 
 // Allocates garbage and remembers whether the heap ever shrank while it did.
@@ -92,7 +107,9 @@ protected:
         lua_pop(L, 1);
         return value;
     }
-    static double heapKilobytes() { return lua_gc(state(), LUA_GCCOUNT, 0) + lua_gc(state(), LUA_GCCOUNTB, 0) / 1024.0; }
+    static double heapKilobytes() {
+        return lua_gc(state(), LUA_GCCOUNT, 0) + lua_gc(state(), LUA_GCCOUNTB, 0) / 1024.0;
+    }
     bool collectionScheduled() const {
         return Director::getInstance()->getScheduler()->isScheduled(AppDelegate::kGcAfterBootKey, app.get());
     }
@@ -129,10 +146,10 @@ TEST_F(AppDelegateTest, EntryScriptRunsWithoutCollectionAndAFullCollectionFollow
     const double afterBoot = heapKilobytes();
     EXPECT_TRUE(collectionScheduled());
     testkit::FrameStepper stepper(0.1f);
-    stepper.step(18);  // 1.8 s
+    stepper.step(18); // 1.8 s
     EXPECT_TRUE(collectionScheduled());
     EXPECT_GT(heapKilobytes(), afterBoot * 0.9);
-    stepper.step(4);  // 2.2 s
+    stepper.step(4); // 2.2 s
     EXPECT_FALSE(collectionScheduled());
     EXPECT_EQ(trace.back(), "lua_gc collect");
     EXPECT_LT(heapKilobytes(), afterBoot / 4);
@@ -178,9 +195,10 @@ int directorAnimating(lua_State* L) {
 }
 
 TEST_F(AppDelegateTest, BackgroundAndForegroundReachTheScriptsOnlyAfterTheBoot) {
-    writeMain("calls = ''\n"
-              "function applicationOnDeactive() calls = calls .. 'deactive:' .. tostring(director_animating()) .. ' ' end\n"
-              "function applicationOnActive() calls = calls .. 'active:' .. tostring(director_animating()) .. ' ' end\n");
+    writeMain(
+        "calls = ''\n"
+        "function applicationOnDeactive() calls = calls .. 'deactive:' .. tostring(director_animating()) .. ' ' end\n"
+        "function applicationOnActive() calls = calls .. 'active:' .. tostring(director_animating()) .. ' ' end\n");
     // Before the boot: the animation only.
     app->onEnterBackground();
     EXPECT_FALSE(Director::getInstance()->isAnimating());

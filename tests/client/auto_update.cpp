@@ -3,8 +3,8 @@
 // retry pressed through the mouse path.
 #include "tests/client/auto_update_support.h"
 
-#include "client/updater/UpdateSearchPaths.h"
 #include "client/boot/TlsWarmup.h"
+#include "client/updater/UpdateSearchPaths.h"
 #include "client/updater/UpdaterFolders.h"
 #include "engine/platform/Application.h"
 #include "engine/ui/Helper.h"
@@ -45,8 +45,8 @@ protected:
 
 struct GatewayFileCase {
     const char* name;
-    const char* contents;  // nullptr: no file
-    const char* url;       // expected gateway URL; empty: the update is skipped
+    const char* contents; // nullptr: no file
+    const char* url;      // expected gateway URL; empty: the update is skipped
 };
 
 TEST(AutoUpdateGateway, FileFormsDecideWhetherTheSceneIsShown) {
@@ -92,7 +92,7 @@ TEST(AutoUpdateGateway, FileFormsDecideWhetherTheSceneIsShown) {
 struct AnswerCase {
     const char* name;
     FaultReply reply;
-    const char* alert;  // nullptr: the update is skipped
+    const char* alert; // nullptr: the update is skipped
     const char* logged;
 };
 
@@ -251,7 +251,8 @@ TEST_F(AutoUpdateTest, FirstGatewayRequestWaitsForTheWarmupAtMost1500Ms) {
     world.clock.advance(milliseconds(1));
     ASSERT_TRUE(world.waitForCompletion());
     EXPECT_EQ(server.requests().size(), 1u);
-    EXPECT_TRUE(world.log.contains("[ZANT] GET gateway sau khi cho lam nong TLS 1500 ms (HET HAN, luong lam nong chua xong)"));
+    EXPECT_TRUE(
+        world.log.contains("[ZANT] GET gateway sau khi cho lam nong TLS 1500 ms (HET HAN, luong lam nong chua xong)"));
 }
 
 TEST_F(AutoUpdateTest, GatewayRequestGoesOutOnceTheWarmupIsDone) {
@@ -301,7 +302,7 @@ struct LanguageCase {
     const char* name;
     const char* json;
     const char* locale;
-    const char* update;  // the "au_update" text afterwards
+    const char* update; // the "au_update" text afterwards
 };
 
 TEST(UpdateTexts, LanguageChoice) {

@@ -183,8 +183,8 @@ public:
 
     // The status line stays on the scene after the update forgot it.
     std::string statusText() const {
-        cocos2d::Scene* scene = director()->getRunningScene() ? director()->getRunningScene()
-                                                              : director()->getNextScene();
+        cocos2d::Scene* scene =
+            director()->getRunningScene() ? director()->getRunningScene() : director()->getNextScene();
         if (scene)
             for (cocos2d::Node* child : scene->getChildren())
                 if (auto* label = dynamic_cast<cocos2d::Label*>(child))

@@ -24,9 +24,9 @@ TEST_F(ClientSettingsTest, CompiledDefaultUntilSet) {
 }
 
 TEST_F(ClientSettingsTest, FileReplacesStringMembersOnly) {
-    const std::string path = folder.write(
-        zant::ClientSettings::kFileName,
-        R"({"patchServerHost": "patch.example.test", "port": 8080, "other": "x", "nested": {"a": "b"}})");
+    const std::string path =
+        folder.write(zant::ClientSettings::kFileName,
+                     R"({"patchServerHost": "patch.example.test", "port": 8080, "other": "x", "nested": {"a": "b"}})");
     ASSERT_TRUE(settings->loadFile(path));
     EXPECT_EQ(zant::patchServerHost(), "patch.example.test");
     EXPECT_EQ(settings->get("other"), "x");
@@ -37,7 +37,7 @@ TEST_F(ClientSettingsTest, FileReplacesStringMembersOnly) {
 TEST_F(ClientSettingsTest, UnreadableOrMalformedFileChangesNothing) {
     settings->set("patchServerHost", "kept.test");
     const std::string texts[] = {"", "not json", "[\"patchServerHost\", \"x\"]", "{\"patchServerHost\": \"x\"",
-        testkit::deepJson(200000)};
+                                 testkit::deepJson(200000)};
     for (const std::string& text : texts) {
         const std::string path = folder.write("bad.json", text);
         EXPECT_FALSE(settings->loadFile(path)) << text.substr(0, 40);
@@ -55,8 +55,14 @@ TEST_F(ClientSettingsTest, ByteBoundsReadDecimalStringsOnly) {
         const char* value;
         int64_t bound;
     } cases[] = {
-        {"1000", 1000}, {"0", 0}, {"", 4294967296LL}, {"-5", 4294967296LL}, {"12kB", 4294967296LL},
-        {" 7", 4294967296LL}, {"999999999999999999", int64_t(1) << 50}, {"99999999999999999999", 4294967296LL},
+        {"1000", 1000},
+        {"0", 0},
+        {"", 4294967296LL},
+        {"-5", 4294967296LL},
+        {"12kB", 4294967296LL},
+        {" 7", 4294967296LL},
+        {"999999999999999999", int64_t(1) << 50},
+        {"99999999999999999999", 4294967296LL},
     };
     for (const auto& c : cases) {
         settings->set("updateMaxPackageBytes", c.value);

@@ -25,12 +25,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         LineCase{"plain", u"hello", u"hello"},
         LineCase{"blank_lines_first", u"\r\n  \t\r\n\u3000\n  first line  \nsecond", u"first line"},
-        LineCase{"every_break_kind", u"\u2028\u2029\u0085\x0b\x0c" u"a\rb", u"a"},
+        LineCase{"every_break_kind",
+                 u"\u2028\u2029\u0085\x0b\x0c"
+                 u"a\rb",
+                 u"a"},
         LineCase{"tabs_become_spaces_unmerged", u"a\t\tb\u00a0c", u"a  b c"},
         LineCase{"invisible_characters_dropped", u"\ufeffa\u200bb\u00adc\u202ed\u2060e\x01\x7f\x9f", u"abcde"},
         LineCase{"pairs_kept_broken_surrogates_dropped", u"\xd83d\xde00x\xd83dy\xde00z\xd83d", u"\xd83d\xde00xyz"},
-        LineCase{"only_blank_lines", u" \n\t\n\u200b\n", u""},
-        LineCase{"empty", u"", u""}),
+        LineCase{"only_blank_lines", u" \n\t\n\u200b\n", u""}, LineCase{"empty", u"", u""}),
     [](const ::testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
 
 TEST(ClipboardLineLength, KeepsAtMost256UnitsAndNeverHalfAPair) {

@@ -16,7 +16,7 @@ namespace {
 
 class ScriptedClipboard : public os::Clipboard {
 public:
-    int busyAttempts = 0;  // attempts answered Busy before the clipboard answers
+    int busyAttempts = 0; // attempts answered Busy before the clipboard answers
     bool hasText = true;
     std::string text;
     int attempts = 0;
@@ -103,14 +103,16 @@ TEST(Utf16Text, ConversionsAndReplacement) {
         {"abc", u"abc"},
         {"Nạp", u"Nạp"},
         {"\xF0\x9F\x8E\xAE", u"\U0001F3AE"},
-        {"\xC0\xAF", u"\uFFFD\uFFFD"},          // overlong form
-        {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},  // encoded surrogate
-        {"a\xE2\x82", u"a\uFFFD\uFFFD"},          // cut sequence
+        {"\xC0\xAF", u"\uFFFD\uFFFD"},           // overlong form
+        {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"}, // encoded surrogate
+        {"a\xE2\x82", u"a\uFFFD\uFFFD"},         // cut sequence
     };
     for (const Utf8Case& c : cases)
         EXPECT_EQ(c.utf16, utf8ToUtf16(c.utf8)) << c.utf8;
     EXPECT_EQ("\xF0\x9F\x8E\xAE", utf16ToUtf8(u"\U0001F3AE"));
-    EXPECT_EQ("\xEF\xBF\xBD" "a", utf16ToUtf8(std::u16string(u"\xD800") + u"a"));
+    EXPECT_EQ("\xEF\xBF\xBD"
+              "a",
+              utf16ToUtf8(std::u16string(u"\xD800") + u"a"));
 }
 
 } // namespace

@@ -67,8 +67,9 @@ TEST_F(ExternalUrl, AllowedSchemesAreOpened) {
 
 TEST_F(ExternalUrl, OtherAddressesAreRefusedAndLoggedWithoutQuery) {
     testkit::LogCapture log;
-    const char* refused[] = {"file:///etc/passwd?token=SECRET1", "javascript:alert(1)#SECRET2", "-h",
-                             "tg", "https:", "httpsx://host/", " https://leading.blank/"};
+    const char* refused[] = {
+        "file:///etc/passwd?token=SECRET1", "javascript:alert(1)#SECRET2", "-h", "tg", "https:", "httpsx://host/",
+        " https://leading.blank/"};
     for (const char* url : refused)
         EXPECT_FALSE(zant::openExternalUrl(url)) << url;
     EXPECT_FALSE(zant::openExternalUrl(""));

@@ -38,9 +38,7 @@ protected:
         ServiceTest::TearDown();
     }
 
-    void run(const char* code) {
-        ASSERT_EQ(0, luaL_dostring(L, code)) << lua_tostring(L, -1);
-    }
+    void run(const char* code) { ASSERT_EQ(0, luaL_dostring(L, code)) << lua_tostring(L, -1); }
     std::string global(const char* name) {
         lua_getglobal(L, name);
         const std::string value = lua_isstring(L, -1) ? lua_tostring(L, -1) : "(not a string)";
@@ -87,7 +85,7 @@ TEST_F(Delivery, CalledOnceThenReleased) {
     run("count = 0; keep({ function(result) count = count + 1 end })");
     const int ref = keptRef;
     deliverLuaResult(ref, "faild");
-    deliverLuaResult(ref, "faild");  // the reference is gone: nothing happens
+    deliverLuaResult(ref, "faild"); // the reference is gone: nothing happens
     run("assert(count == 1, count)");
     lua_rawgeti(L, LUA_REGISTRYINDEX, ref);
     EXPECT_FALSE(lua_isfunction(L, -1));
@@ -103,7 +101,7 @@ TEST_F(Delivery, FailingCallbackIsTracedLoggedOnceAndStackStaysBalanced) {
     testkit::LogCapture log;
     deliverLuaResult(ref, "faild");
     EXPECT_EQ(top, lua_gettop(L));
-    deliverLuaResult(ref, "faild");  // released: nothing runs, nothing is logged
+    deliverLuaResult(ref, "faild"); // released: nothing runs, nothing is logged
     deliverLuaResult(kNoLuaCallback, "faild");
     EXPECT_EQ(top, lua_gettop(L));
     run("assert(traced == 1, traced)");
@@ -116,7 +114,7 @@ TEST_F(Delivery, ClosedStateIsForgotten) {
     lua_close(L);
     L = nullptr;
     EXPECT_EQ(nullptr, bridgeLuaState());
-    deliverLuaResult(keptRef, "faild");  // must not touch the closed state
+    deliverLuaResult(keptRef, "faild"); // must not touch the closed state
 }
 
 TEST_F(Delivery, ZantNativeAnswersOneValueWithAnyArguments) {

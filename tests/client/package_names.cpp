@@ -21,7 +21,7 @@ TEST(PackageNames, OnlyPlainFileNamesFromTheList) {
 
 struct EntryCase {
     const char* name;
-    const char* path;  // nullptr: refused
+    const char* path; // nullptr: refused
 };
 
 TEST(PackageNames, EntryPathsStayInsideTheDestination) {

@@ -20,7 +20,7 @@ namespace {
 
 // A login page that completes after a while, as a person would take.
 const char* const kSettings = R"({"accountSiteOrigin": "data:text/html,<script>setTimeout(function () {)"
-                               R"( location.href = 'zant://tgdone?code=1000%26userid=9%26sign=s'; }, 1000)</script>"})";
+                              R"( location.href = 'zant://tgdone?code=1000%26userid=9%26sign=s'; }, 1000)</script>"})";
 
 const char* const kMainScript = R"(
 function applicationOnDeactive() release_print("[pay] background") end
@@ -43,8 +43,8 @@ TEST(PayWebViewProgram, TheWindowWorksWhileTheGameIsInTheBackgroundAndTheProgram
     setenv("ZANT_EXIT_AFTER_FRAMES", std::to_string(240 * testkit::kSanitizerSlowdown).c_str(), 1);
 
     const std::string output = folder.path() + "output.txt";
-    const int exitCode = testkit::runProgram({client, "-workdir", game}, output,
-                                             std::chrono::seconds(40 * testkit::kSanitizerSlowdown));
+    const int exitCode =
+        testkit::runProgram({client, "-workdir", game}, output, std::chrono::seconds(40 * testkit::kSanitizerSlowdown));
     const std::string log = testkit::readFile(output);
     EXPECT_EQ(0, exitCode) << log;
     const std::size_t background = log.find("[pay] background");

@@ -130,9 +130,7 @@ TEST_F(PayWindow, ButtonsAreMadeWithTheirLabelsAndSizes) {
 }
 
 TEST_F(PayWindow, LayoutKeepsTheCloseButtonRightButNeverLeftOf282) {
-    const struct {
-        int width, closeX;
-    } cases[] = {{400, 282}, {460, 282}, {461, 283}, {900, 722}, {1600, 1422}};
+    const struct { int width, closeX; } cases[] = {{400, 282}, {460, 282}, {461, 283}, {900, 722}, {1600, 1422}};
     showReady("https://id.zant.test/pay");
     for (const auto& c : cases) {
         fake->resize(c.width, 700);
@@ -141,7 +139,7 @@ TEST_F(PayWindow, LayoutKeepsTheCloseButtonRightButNeverLeftOf282) {
         EXPECT_TRUE(sameRect(Rect{146, 8, 128, 36}, fake->buttons[1003]));
         EXPECT_TRUE(sameRect(Rect{0, 52, c.width, 648}, fake->controllerBounds));
     }
-    fake->resize(300, 30);  // shorter than the header: the view gets no height
+    fake->resize(300, 30); // shorter than the header: the view gets no height
     EXPECT_TRUE(sameRect(Rect{0, 52, 300, 0}, fake->controllerBounds));
 }
 
@@ -160,7 +158,7 @@ TEST_F(PayWindow, FailuresInTheChainDestroyTheWindowAndTheNextShowStartsAgain) {
 
     fake->controllerAccepted = false;
     ASSERT_TRUE(showPayWebView("https://id.zant.test/c", ""));
-    fake->finishEnvironment(true);  // the controller is refused at the call
+    fake->finishEnvironment(true); // the controller is refused at the call
     EXPECT_FALSE(window->isEnvironmentPending());
     EXPECT_FALSE(fake->windowExists);
     EXPECT_EQ(3, fake->windowsDestroyed);
@@ -207,7 +205,7 @@ TEST_F(PayWindow, WhenTheGameWindowGoesTheWebViewGoesAndAPendingCreationStays) {
     EXPECT_TRUE(window->isEnvironmentPending());
     fake->destroyWindow();
     EXPECT_TRUE(window->isEnvironmentPending());
-    fake->finishEnvironment(true);  // nothing to put the view in: the chain ends
+    fake->finishEnvironment(true); // nothing to put the view in: the chain ends
     EXPECT_FALSE(window->isEnvironmentPending());
 }
 
@@ -273,7 +271,7 @@ TEST_F(PayWindow, ThePrefixIsComparedExactly) {
         const char* address;
         bool completes;
     } cases[] = {
-        {"zant://tgdone", true},  // the prefix alone
+        {"zant://tgdone", true}, // the prefix alone
         {"zant://tgdone?code=1", true},
         {"zant://tgdonex", true},
         {"ZANT://TGDONE?code=1", false},
@@ -314,7 +312,7 @@ TEST_F(PayWindow, AFlowStartedFromACompletionKeepsItsWindow) {
     fake->makeReady();
     fake->navigation("zant://gdone?code=1000");
     ASSERT_TRUE(secondOpened);
-    fake->runPosted();  // the first flow's close must not end the second
+    fake->runPosted(); // the first flow's close must not end the second
     EXPECT_TRUE(fake->windowVisible);
     EXPECT_TRUE(window->isCallbackArmed());
     EXPECT_TRUE(second.empty());
@@ -342,12 +340,9 @@ TEST_F(PayWindow, EscapeOnKeyDownClosesOtherKeysDoNothing) {
         unsigned key;
         bool closes;
     } cases[] = {
-        {KeyEventKind::KeyDown, 27, true},
-        {KeyEventKind::SystemKeyDown, 27, true},
-        {KeyEventKind::KeyUp, 27, false},
-        {KeyEventKind::SystemKeyUp, 27, false},
-        {KeyEventKind::KeyDown, 'A', false},
-        {KeyEventKind::KeyDown, 13, false},
+        {KeyEventKind::KeyDown, 27, true},   {KeyEventKind::SystemKeyDown, 27, true},
+        {KeyEventKind::KeyUp, 27, false},    {KeyEventKind::SystemKeyUp, 27, false},
+        {KeyEventKind::KeyDown, 'A', false}, {KeyEventKind::KeyDown, 13, false},
     };
     for (const auto& c : cases) {
         std::vector<std::string> answers;
@@ -374,7 +369,7 @@ TEST_F(PayWindow, MessagingLinksGoToTheSystemBrowserAndThePageStays) {
         {"tg://resolve?domain=zant", true},
         {"https://t.me/zantgame", true},
         {"http://t.me/", true},
-        {"https://t.me", false},  // no "/" after the host
+        {"https://t.me", false}, // no "/" after the host
         {"https://t.me.example/x", false},
         {"ftp://t.me/zantgame", false},
         {"https://id.zant.test/t.me/x", false},
@@ -387,7 +382,7 @@ TEST_F(PayWindow, MessagingLinksGoToTheSystemBrowserAndThePageStays) {
     }
     EXPECT_EQ("https://id.zant.test/t.me/x", fake->currentSource);
     std::vector<std::string> opened = opener.opened(leaving.size());
-    std::sort(opened.begin(), opened.end());  // each opener is a process of its own
+    std::sort(opened.begin(), opened.end()); // each opener is a process of its own
     std::sort(leaving.begin(), leaving.end());
     EXPECT_EQ(leaving, opened);
 }
@@ -458,8 +453,9 @@ TEST_F(PayWindowGeometry, ASavedPlaceIsUsedWhenItIsLargeEnoughAndOnScreen) {
         bool onMonitor;
         bool used;
     } cases[] = {
-        {"10 20 640 480", true, true},   {"-5 0 300 300", true, true},  {"10 20 299 800", true, false},
-        {"10 20 800 299", true, false},  {"10 20 640", true, false},    {"ten 20 640 480", true, false},
+        {"10 20 640 480", true, true},   {"-5 0 300 300", true, true},
+        {"10 20 299 800", true, false},  {"10 20 800 299", true, false},
+        {"10 20 640", true, false},      {"ten 20 640 480", true, false},
         {"10 20 640 480", false, false}, {"", true, false},
     };
     for (const auto& c : cases) {

@@ -117,8 +117,20 @@ const std::uint64_t kUnsigned[] = {0,
                                    1ull << 56,
                                    1ull << 63,
                                    0xFFFFFFFFFFFFF800ull};
-const std::int64_t kSigned[] = {0, 1, -1, 63, -64, 64, -65, 2147483647, -2147483648LL, -(1LL << 40),
-                                (1LL << 53) - 1, -(1LL << 53), -(1LL << 62), INT64_MIN};
+const std::int64_t kSigned[] = {0,
+                                1,
+                                -1,
+                                63,
+                                -64,
+                                64,
+                                -65,
+                                2147483647,
+                                -2147483648LL,
+                                -(1LL << 40),
+                                (1LL << 53) - 1,
+                                -(1LL << 53),
+                                -(1LL << 62),
+                                INT64_MIN};
 const std::int32_t kSigned32[] = {0, 1, -1, 2, -2, 1000, -1000, 2147483647, -2147483647 - 1};
 
 TEST_F(PbCodec, VarintsMatchProtobuf) {
@@ -149,7 +161,7 @@ TEST_F(PbCodec, ZigZagMatchesProtobuf) {
     for (std::int64_t value : kSigned) {
         const std::uint64_t encoded = WireFormatLite::ZigZagEncode64(value);
         EXPECT_EQ(static_cast<double>(encoded), call("zig_zag_encode64", {static_cast<double>(value)})) << value;
-        if (encoded <= (1ull << 53)) {  // exact as a Lua number
+        if (encoded <= (1ull << 53)) { // exact as a Lua number
             EXPECT_EQ(static_cast<double>(value), call("zig_zag_decode64", {static_cast<double>(encoded)})) << value;
         }
     }
@@ -166,26 +178,25 @@ TEST_F(PbCodec, FixedFormatsMatchProtobuf) {
     }
     const float floats[] = {0.0f, 1.5f, -2.75f, 3.4e38f};
     for (float value : floats) {
-        const std::string expected = protobufBytes(
-            [&](CodedOutputStream& out) { out.WriteLittleEndian32(WireFormatLite::EncodeFloat(value)); });
+        const std::string expected =
+            protobufBytes([&](CodedOutputStream& out) { out.WriteLittleEndian32(WireFormatLite::EncodeFloat(value)); });
         EXPECT_EQ(expected, encode("struct_pack", value, 'f')) << value;
     }
     for (std::int32_t value : kSigned32) {
-        const std::string expected = protobufBytes(
-            [&](CodedOutputStream& out) { out.WriteLittleEndian32(static_cast<std::uint32_t>(value)); });
+        const std::string expected =
+            protobufBytes([&](CodedOutputStream& out) { out.WriteLittleEndian32(static_cast<std::uint32_t>(value)); });
         EXPECT_EQ(expected, encode("struct_pack", value, 'i')) << value;
         EXPECT_EQ(value, call("struct_unpack", {'i', 0}, &expected)) << value;
         EXPECT_EQ(static_cast<double>(static_cast<std::uint32_t>(value)), call("struct_unpack", {'I', 0}, &expected));
     }
     for (std::int64_t value : kSigned) {
-        const std::string expected = protobufBytes(
-            [&](CodedOutputStream& out) { out.WriteLittleEndian64(static_cast<std::uint64_t>(value)); });
+        const std::string expected =
+            protobufBytes([&](CodedOutputStream& out) { out.WriteLittleEndian64(static_cast<std::uint64_t>(value)); });
         EXPECT_EQ(expected, encode("struct_pack", static_cast<double>(value), 'q')) << value;
         EXPECT_EQ(static_cast<double>(value), call("struct_unpack", {'q', 0}, &expected)) << value;
     }
     for (std::uint64_t value : kUnsigned) {
-        const std::string expected =
-            protobufBytes([&](CodedOutputStream& out) { out.WriteLittleEndian64(value); });
+        const std::string expected = protobufBytes([&](CodedOutputStream& out) { out.WriteLittleEndian64(value); });
         EXPECT_EQ(expected, encode("struct_pack", static_cast<double>(value), 'Q')) << value;
         EXPECT_EQ(static_cast<double>(value), call("struct_unpack", {'Q', 0}, &expected)) << value;
     }

@@ -23,12 +23,12 @@ const DecodeCase kDecodeCases[] = {
     {"TWFu", true, "Man"},
     {"TWE=", true, "Ma"},
     {"TQ==", true, "M"},
-    {"TQ", true, "M"},                    // padding is not required
-    {"TW Fu\r\n\tTWFu", true, "ManMan"},  // blanks and line breaks are skipped
-    {"TWE=garbage!", true, "Ma"},         // "=" ends the input
-    {"TW-u", false, ""},                  // "-" is not in the standard alphabet
+    {"TQ", true, "M"},                   // padding is not required
+    {"TW Fu\r\n\tTWFu", true, "ManMan"}, // blanks and line breaks are skipped
+    {"TWE=garbage!", true, "Ma"},        // "=" ends the input
+    {"TW-u", false, ""},                 // "-" is not in the standard alphabet
     {"TW_u", false, ""},
-    {"TWFuT", true, "Man"},               // leftover bits are dropped
+    {"TWFuT", true, "Man"}, // leftover bits are dropped
 };
 
 TEST(Base64, LenientDecoding) {
@@ -91,7 +91,8 @@ TEST_F(ProtectedBlobTest, PrefixDecidesNotProtected) {
     EXPECT_EQ(ProtectedBlob::NotProtected, ProtectedBlob::unprotect("ZANTDP1", out));
     EXPECT_EQ(ProtectedBlob::Failed, ProtectedBlob::unprotect("ZANTDP1:", out));
     EXPECT_EQ(ProtectedBlob::Failed, ProtectedBlob::unprotect("ZANTDP1:====", out));
-    EXPECT_EQ(ProtectedBlob::Failed, ProtectedBlob::unprotect("ZANTDP1:AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA", out));
+    EXPECT_EQ(ProtectedBlob::Failed,
+              ProtectedBlob::unprotect("ZANTDP1:AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA", out));
     EXPECT_EQ("untouched", out);
 }
 
@@ -113,7 +114,7 @@ TEST_F(ProtectedBlobTest, EntropySettingMustMatch) {
     ClientSettings::getInstance()->set("savedLoginEntropy", "another entropy");
     std::string out;
     EXPECT_EQ(ProtectedBlob::Failed, ProtectedBlob::unprotect(blob, out));
-    ClientSettings::getInstance()->set("savedLoginEntropy", "QSXW.PFN.tegam.k7");  // the default
+    ClientSettings::getInstance()->set("savedLoginEntropy", "QSXW.PFN.tegam.k7"); // the default
     EXPECT_EQ(ProtectedBlob::Unprotected, ProtectedBlob::unprotect(blob, out));
 }
 

@@ -79,11 +79,11 @@ TEST_F(SavedLogin, ParsingRules) {
     const ParseCase cases[] = {
         {"", {}},
         {"a=1\nb=2", {{"a", "1"}, {"b", "2"}}},
-        {"a=1\r\r\r\n", {{"a", "1"}}},                       // every trailing carriage return goes
-        {" key =  value \n", {{" key ", "  value "}}},        // blanks stay
+        {"a=1\r\r\r\n", {{"a", "1"}}},                 // every trailing carriage return goes
+        {" key =  value \n", {{" key ", "  value "}}}, // blanks stay
         {"=empty key\n", {{"", "empty key"}}},
-        {"a=x=y\n", {{"a", "x=y"}}},                          // the first "=" splits
-        {"a=1\nnoequals\na=2\n", {{"a", "2"}}},              // later lines win
+        {"a=x=y\n", {{"a", "x=y"}}},            // the first "=" splits
+        {"a=1\nnoequals\na=2\n", {{"a", "2"}}}, // later lines win
         {"a=1\n\n\nb=\n", {{"a", "1"}, {"b", ""}}},
     };
     for (const ParseCase& c : cases)
@@ -102,7 +102,7 @@ TEST_F(SavedLogin, UnreadableFileReadsEmptyAndNextSetReplacesIt) {
 TEST_F(SavedLogin, FailedProtectionKeepsTheOldFile) {
     SavedLoginStore::set("method", "google");
     const std::string before = fileText();
-    ASSERT_EQ(0, chmod(keyPath().c_str(), 0644));  // the key is refused from now on
+    ASSERT_EQ(0, chmod(keyPath().c_str(), 0644)); // the key is refused from now on
     SavedLoginStore::set("method", "telegram");
     EXPECT_EQ(before, fileText());
     EXPECT_FALSE(SavedLoginStore::save({{"method", "x"}}));

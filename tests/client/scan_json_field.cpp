@@ -19,16 +19,16 @@ const ScanCase kCases[] = {
     {R"({"code":"1000"})", "code", "1000"},
     {R"({"code" :  1000})", "code", "1000"},
     {"{\"code\":\t\"1000\"}", "code", "1000"},
-    {"{\"code\":\n1000}", "code", ""},                  // a line break is not skipped
+    {"{\"code\":\n1000}", "code", ""}, // a line break is not skipped
     {R"({"code":-12.5})", "code", "-12"},
     {R"({"code":true})", "code", ""},
     {R"({"code":null})", "code", ""},
-    {R"({"rt":"a\"b"})", "rt", "a\\"},                 // no unescaping; the first quote ends it
+    {R"({"rt":"a\"b"})", "rt", "a\\"}, // no unescaping; the first quote ends it
     {R"({"rt":"unterminated)", "rt", ""},
     {R"({"code")", "code", ""},
     {R"({"xcode":1,"code":2})", "code", "2"},
-    {R"({"data":{"code":7},"code":1000})", "code", "7"},  // the first occurrence wins
-    {R"({"note":"code","x":5,"code":1000})", "code", "5"},  // even as a string value
+    {R"({"data":{"code":7},"code":1000})", "code", "7"},   // the first occurrence wins
+    {R"({"note":"code","x":5,"code":1000})", "code", "5"}, // even as a string value
     {"", "code", ""},
     {"not json at all", "code", ""},
 };

@@ -29,8 +29,7 @@ std::string serverConfig() {
            reply("text", 200, R"({"timestamp" :  "17", "code" : "1000", "sign":"s2", "userid": "u2"})") +
            reply("refused", 200, R"({"code":1001,"msg":"token expired","rt":"never-saved"})") +
            reply("broken", 500, R"({"code":1000,"userid":"u","sign":"s","rt":"never-saved"})") +
-           reply("html", 200, "<html><body>maintenance</body></html>") +
-           reply("linebreak", 200, "{\"code\":\n1000}") +
+           reply("html", 200, "<html><body>maintenance</body></html>") + reply("linebreak", 200, "{\"code\":\n1000}") +
            reply("empty", 200, R"({"code":1000})") +
            "location = /moved/app_relogin.php { return 302 /number/app_relogin.php; } "
            // The posted body comes back as "userid": nginx reads it for the proxied request.
@@ -83,7 +82,8 @@ protected:
     std::size_t requestsTo(const std::string& folder) const {
         const std::string log = server->accessLog();
         std::size_t count = 0;
-        for (std::size_t at = log.find("/" + folder + "/"); at != std::string::npos; at = log.find("/" + folder + "/", at + 1))
+        for (std::size_t at = log.find("/" + folder + "/"); at != std::string::npos;
+             at = log.find("/" + folder + "/", at + 1))
             ++count;
         return count;
     }
@@ -107,7 +107,7 @@ TEST_F(SilentRelogin, NumberCodeSucceedsAndSavesTheNewToken) {
 TEST_F(SilentRelogin, TextCodeWithBlanksAroundTheColonSucceeds) {
     useCase("text");
     EXPECT_EQ("success|u2|s2|17|u2", loginSilently());
-    EXPECT_EQ(kToken, SavedLoginStore::get("tg_rt"));  // no "rt": the token stays
+    EXPECT_EQ(kToken, SavedLoginStore::get("tg_rt")); // no "rt": the token stays
 }
 
 TEST_F(SilentRelogin, TokenIsPostedEscaped) {

@@ -16,10 +16,10 @@ TEST(SplitString, PiecesAtBlanksTabsAndLineFeeds) {
     const Case cases[] = {
         {"abc 5", {"abc", "5"}},
         {"abc\t5\n", {"abc", "5"}},
-        {"abc  \t\n 5", {"abc", "5"}},        // a run of separators counts as one
-        {" abc 5", {"", "abc", "5"}},         // a leading separator gives one empty piece
+        {"abc  \t\n 5", {"abc", "5"}}, // a run of separators counts as one
+        {" abc 5", {"", "abc", "5"}},  // a leading separator gives one empty piece
         {"  \t abc", {"", "abc"}},
-        {"abc 5 \n\n", {"abc", "5"}},         // trailing separators add nothing
+        {"abc 5 \n\n", {"abc", "5"}}, // trailing separators add nothing
         {"", {""}},
         {"abc", {"abc"}},
         {"abc 9\nextra", {"abc", "9", "extra"}},

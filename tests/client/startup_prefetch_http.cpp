@@ -25,10 +25,10 @@ protected:
         setenv("ZANT_TEST_GATEWAY_URL", gatewayUrl.c_str(), 1);
         setenv("ZANT_TEST_EXPECT", expect, 1);
         const std::string output = www.path() + expect + "-output.txt";
-        const int exitCode = testkit::runProgram(
-            {testkit::executableFolder() + "zant-client-lua-test",
-             std::string(ZANT_SOURCE_DIR) + "/tests/client/lua-support/prefetch_http.lua"},
-            output);
+        const int exitCode =
+            testkit::runProgram({testkit::executableFolder() + "zant-client-lua-test",
+                                 std::string(ZANT_SOURCE_DIR) + "/tests/client/lua-support/prefetch_http.lua"},
+                                output);
         const std::string text = testkit::readFile(output);
         EXPECT_EQ(0, exitCode) << text;
         EXPECT_NE(std::string::npos, text.find("1 passed, 0 failed")) << text;
@@ -38,7 +38,8 @@ protected:
     std::size_t gatewayRequests() const {
         const std::string log = server->accessLog();
         std::size_t count = 0;
-        for (auto at = log.find("GET /gateway.json"); at != std::string::npos; at = log.find("GET /gateway.json", at + 1))
+        for (auto at = log.find("GET /gateway.json"); at != std::string::npos;
+             at = log.find("GET /gateway.json", at + 1))
             ++count;
         return count;
     }

@@ -27,8 +27,17 @@ namespace keys = testkit::keys;
 
 namespace {
 
-enum { KEY_A = 65, KEY_C = 67, KEY_V = 86, KEY_X = 88, ESCAPE = 256, BACKSPACE = 259, INSERT = 260, DELETE = 261,
-       LEFT = 263 };
+enum {
+    KEY_A = 65,
+    KEY_C = 67,
+    KEY_V = 86,
+    KEY_X = 88,
+    ESCAPE = 256,
+    BACKSPACE = 259,
+    INSERT = 260,
+    DELETE = 261,
+    LEFT = 263
+};
 enum { RELEASE = 0, PRESS = 1, REPEAT = 2 };
 const int CAPS_LOCK = 16;
 
@@ -67,9 +76,7 @@ protected:
     }
 
     static TextInputSelection* selection() { return TextInputSelection::getInstance(); }
-    bool watched() const {
-        return director()->getScheduler()->isScheduled(TextInputSelection::kWatchKey, selection());
-    }
+    bool watched() const { return director()->getScheduler()->isScheduled(TextInputSelection::kWatchKey, selection()); }
     void frames(int count) {
         for (int i = 0; i < count; ++i)
             director()->mainLoop(1.0f / 60.0f);

@@ -77,8 +77,8 @@ TEST_F(WaitTest, GivesUpAtFifteenHundredMilliseconds) {
     EXPECT_EQ(sent, 0);
     frameAt(1500);
     EXPECT_EQ(sent, 1);
-    EXPECT_TRUE(log.contains(
-        "[ZANT] GET gateway sau khi cho lam nong TLS 1500 ms (HET HAN, luong lam nong chua xong)"));
+    EXPECT_TRUE(
+        log.contains("[ZANT] GET gateway sau khi cho lam nong TLS 1500 ms (HET HAN, luong lam nong chua xong)"));
     // The clock started once per process: a later request with the warm-up still running goes out.
     request();
     EXPECT_EQ(sent, 2);

@@ -22,7 +22,7 @@ struct CoverCase {
     const char* name;
     Size picture;
     float scale;
-    float left;  // of the shown picture
+    float left; // of the shown picture
 };
 
 TEST(UpdateSceneLayout, PictureCoversTheVisibleArea) {
@@ -74,9 +74,8 @@ struct PillCase {
 
 TEST(UpdateSceneLayout, PillWidthIsAtLeastACircleOnceStarted) {
     const PillCase cases[] = {
-        {400, 20, 0, 0},    {400, 20, 1, 20},    {400, 20, 50, 200}, {400, 20, 100, 400},
-        {400, 20, 150, 400}, {400, 20, -5, 0},   {400, 20, 4, 20},   {400, 20, 6, 24},
-        {10, 20, 1, 10},     {10, 20, 100, 10},
+        {400, 20, 0, 0},  {400, 20, 1, 20}, {400, 20, 50, 200}, {400, 20, 100, 400}, {400, 20, 150, 400},
+        {400, 20, -5, 0}, {400, 20, 4, 20}, {400, 20, 6, 24},   {10, 20, 1, 10},     {10, 20, 100, 10},
     };
     for (const PillCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.maxWidth << " " << c.height << " " << c.percent);
@@ -178,7 +177,8 @@ TEST_F(SceneTest, DesignResolutionAndBackdrop) {
     bool backdrop = false;
     for (cocos2d::Node* child : running->getChildren())
         if (auto* layer = dynamic_cast<cocos2d::LayerColor*>(child))
-            backdrop = backdrop || (layer->getLocalZOrder() == -10 && layer->getColor() == cocos2d::Color3B(20, 20, 80));
+            backdrop =
+                backdrop || (layer->getLocalZOrder() == -10 && layer->getColor() == cocos2d::Color3B(20, 20, 80));
     EXPECT_TRUE(backdrop);
 }
 

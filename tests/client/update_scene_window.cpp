@@ -14,7 +14,6 @@
 #include "tests/kit/RandomBytes.h"
 #include "tests/kit/ZipBuilder.h"
 
-
 using namespace autoupdatetest;
 using cocos2d::Color4B;
 using cocos2d::Vec2;
@@ -42,9 +41,9 @@ bool isGreen(const Color4B& c) {
 
 struct SceneCase {
     const char* name;
-    const char* removed;  // a file of the sample left out, or nullptr
-    bool picture;         // the background picture is shown
-    int pillTolerance;    // how close the pill is to its green
+    const char* removed; // a file of the sample left out, or nullptr
+    bool picture;        // the background picture is shown
+    int pillTolerance;   // how close the pill is to its green
 };
 
 class SceneWindow : public ::testing::TestWithParam<SceneCase> {};
@@ -62,8 +61,8 @@ TEST_P(SceneWindow, MidUpdateFrame) {
     const std::string three = zipOf("res/p3.bin", randomBytes(64 * 1024, 3));
     testkit::FaultServer server;
     server.route("/gw", FaultReply::ok("{\"Res\": \"" + server.url("/list.json") + "\"}"));
-    server.route("/list.json",
-                 FaultReply::ok(testkit::patchListJson("abc", {listEntry(2, "p2.zip", two), listEntry(3, "p3.zip", three)})));
+    server.route("/list.json", FaultReply::ok(testkit::patchListJson(
+                                   "abc", {listEntry(2, "p2.zip", two), listEntry(3, "p3.zip", three)})));
     server.route("/p2.zip", FaultReply::ok(two));
     server.route("/p3.zip", FaultReply::headersThenStall(three));
     world.writeGame("rova/ResSignSn", "abc 1");
@@ -136,7 +135,8 @@ TEST(UpdateAlertWindow, AlertIsDrawnAndItsButtonRetries) {
     world.stepUntil([&] { return saved; }, milliseconds(2000));
     const cocos2d::Size win = world.director()->getWinSize();
     const Vec2 panel(win.width / 2 - 270, win.height / 2);
-    EXPECT_TRUE(testkit::PixelReader::near(frame.pixelAt(panel), Color4B(246, 231, 193, 255), 6)) << frame.pixelAt(panel);
+    EXPECT_TRUE(testkit::PixelReader::near(frame.pixelAt(panel), Color4B(246, 231, 193, 255), 6))
+        << frame.pixelAt(panel);
 
     server.route("/gw", FaultReply::ok(R"({"Res": ""})"));
     ASSERT_TRUE(world.clickRetry());

@@ -11,7 +11,6 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-
 namespace {
 
 using namespace updatertest;
@@ -42,9 +41,7 @@ protected:
         for (size_t i = 0; i < tasks.size(); ++i)
             server.route("/" + tasks[i].name, replies[i]);
     }
-    size_t requestsFor(const std::string& path) {
-        return countOf(server.requests(), path);
-    }
+    size_t requestsFor(const std::string& path) { return countOf(server.requests(), path); }
     bool runFaultServer(milliseconds timeout = milliseconds(20000), int connectTimeout = -1) {
         return world.run(server.url("/list.json"), timeout, connectTimeout);
     }
@@ -77,15 +74,15 @@ TEST_F(DownloadTest, ThreadsFollowTheTaskCountUpToEight) {
             tasks.push_back(package(serial));
         counting.route("/list.json", FaultReply::ok(UpdaterWorld::listJson("abc", tasks)));
         for (const zant::ResTask& task : tasks)
-            counting.route("/" + task.name, FaultReply::ok(bytesOf(task)).after(milliseconds(300 * testkit::kSanitizerSlowdown)));
+            counting.route("/" + task.name,
+                           FaultReply::ok(bytesOf(task)).after(milliseconds(300 * testkit::kSanitizerSlowdown)));
         ASSERT_TRUE(world.run(counting.url("/list.json")));
         EXPECT_EQ(world.lastTerminal(), "ok");
         EXPECT_EQ(counting.maxConcurrent(), c.threads);
         EXPECT_TRUE(log.contains("start " + std::to_string(c.threads) + " luong tai song song cho " +
                                  std::to_string(c.tasks) + " file"));
         EXPECT_EQ(contentsOf(world.resourcesDir()), expected);
-        EXPECT_EQ(testkit::readFile(world.resourcesDir() + "LocalResSignSn"),
-                  "abc " + std::to_string(1 + c.tasks));
+        EXPECT_EQ(testkit::readFile(world.resourcesDir() + "LocalResSignSn"), "abc " + std::to_string(1 + c.tasks));
         // Progress ends complete and never runs past the total.
         const auto& progress = world.delegate.progress;
         ASSERT_FALSE(progress.empty());
@@ -158,9 +155,9 @@ TEST_F(DownloadTest, PartialFileIsResumedWithARangeRequest) {
 struct FailureCase {
     const char* name;
     FaultReply reply;
-    long long partialBefore;  // bytes of the partial file before; 0: none
+    long long partialBefore; // bytes of the partial file before; 0: none
     const char* terminal;
-    long long partialAfter;   // -1: removed
+    long long partialAfter; // -1: removed
 };
 
 TEST_F(DownloadTest, TransferFailuresWithTheirTextsAndPartialFiles) {
@@ -202,7 +199,7 @@ TEST_F(DownloadTest, NginxNotFoundAndRangeNotSatisfiable) {
     EXPECT_EQ(world.lastTerminal(), "error 1 22,404");
 
     zant::ResTask shorter = package(3);
-    shorter.size = 5000;  // the list says more than the server has
+    shorter.size = 5000; // the list says more than the server has
     world.writeList("abc", {shorter});
     UpdaterWorld::writeFile(world.downloadsDir() + "p3.zip.temp", std::string(1000, 'x'));
     ASSERT_TRUE(world.run(world.nginx().httpsUrl("/list.json")));
@@ -230,7 +227,7 @@ TEST_F(DownloadTest, DamagedArchiveWithTheRightDigestFailsTheUnpack) {
     flipped[dataOffset(flipped) + 20] ^= 0x55;
     world.addArchive(2, "p2.zip", {{"big.txt", text}}, true);
     std::string stored = testkit::readFile(world.serverDir() + "p2.zip");
-    stored[dataOffset(stored) + 100] = 'y';  // stored data changed: only the CRC can tell
+    stored[dataOffset(stored) + 100] = 'y'; // stored data changed: only the CRC can tell
     const std::pair<const char*, std::string> archives[] = {
         {"not a zip", randomBytes(4000, 4)},
         {"deflated data damaged", flipped},
@@ -253,8 +250,8 @@ TEST_F(DownloadTest, DamagedArchiveWithTheRightDigestFailsTheUnpack) {
 TEST_F(DownloadTest, TwoFailuresAtOnceGiveOneError) {
     const zant::ResTask first = package(2);
     const zant::ResTask second = package(3);
-    serve({first, second}, {FaultReply::withStatus(404).after(milliseconds(300)),
-                            FaultReply::withStatus(500).after(milliseconds(300))});
+    serve({first, second},
+          {FaultReply::withStatus(404).after(milliseconds(300)), FaultReply::withStatus(500).after(milliseconds(300))});
     ASSERT_TRUE(runFaultServer());
     world.settle(milliseconds(500));
     ASSERT_EQ(world.delegate.terminal.size(), 1u);
@@ -315,8 +312,16 @@ TEST_F(DownloadTest, StalledTlsHandshakeEndsAtTheConnectLimitOrWhenDeleted) {
 TEST_F(DownloadTest, EntriesLeavingTheResourcesFolderAreRefused) {
     const std::string absolute = world.writable() + "absolute.txt";
     const std::string hostile[] = {
-        "../escape.txt", "../../escape.txt", absolute, "C:/drive.txt", "c:drive.txt", "a/../../escape.txt",
-        "dir\\..\\..\\escape.txt", "..\\escape.txt", "ok/..", std::string(600, 'n') + ".txt",
+        "../escape.txt",
+        "../../escape.txt",
+        absolute,
+        "C:/drive.txt",
+        "c:drive.txt",
+        "a/../../escape.txt",
+        "dir\\..\\..\\escape.txt",
+        "..\\escape.txt",
+        "ok/..",
+        std::string(600, 'n') + ".txt",
     };
     for (const std::string& name : hostile) {
         SCOPED_TRACE(name.substr(0, 40));

@@ -44,8 +44,8 @@ TEST(UpdateChild, Run) {
     RecordingDelegate delegate;
     delegate.worker.reset(new zant::ResUpdater(&delegate, listUrl));
     delegate.worker->start();
-    ASSERT_TRUE(testkit::FrameStepper().stepUntil([&] { return !delegate.terminal.empty(); },
-                                                  std::chrono::seconds(60)));
+    ASSERT_TRUE(
+        testkit::FrameStepper().stepUntil([&] { return !delegate.terminal.empty(); }, std::chrono::seconds(60)));
     std::fprintf(stderr, "RESULT %s\n", delegate.terminal.back().c_str());
     // A run after one that was killed only after its last package has nothing left to do.
     EXPECT_TRUE(delegate.terminal.back() == "ok" || delegate.terminal.back() == "noUpdate");
@@ -100,9 +100,7 @@ protected:
         }
         return testkit::readFile(outputFile);
     }
-    std::string gameFolder() {
-        return cocos2d::FileUtils::getInstance()->getSearchPaths().front();
-    }
+    std::string gameFolder() { return cocos2d::FileUtils::getInstance()->getSearchPaths().front(); }
     Files cleanInstall() {
         testkit::TempFolder clean("zant-clean");
         runChild(clean.path());
@@ -122,7 +120,7 @@ protected:
 
     UpdaterWorld world;
     std::string listUrl;
-    std::vector<Files> packages;  // serials 2..6
+    std::vector<Files> packages; // serials 2..6
 };
 
 struct KillPoint {
@@ -138,12 +136,11 @@ TEST_F(KillTest, RerunAfterKillEqualsACleanInstall) {
 
     // Each scenario kills once or twice in a row on the same folders, then reruns to the end.
     const std::vector<std::vector<KillPoint>> scenarios = {
-        {{"trace: GET sn=2", 300}},                      // every package partly downloaded
-        {{"trace: OK  sn=", 0}},                         // one complete, the others partial
-        {{"unzip 'p2.zip'", 25}},                        // while the first package unpacks
-        {{"move 'p3.zip' into place", 0}},               // while files move into the resources
-        {{"move 'p2.zip' into place", 3}},
-        {{"unzip 'p3.zip'", 5}, {"move 'p5.zip' into place", 1}},
+        {{"trace: GET sn=2", 300}},        // every package partly downloaded
+        {{"trace: OK  sn=", 0}},           // one complete, the others partial
+        {{"unzip 'p2.zip'", 25}},          // while the first package unpacks
+        {{"move 'p3.zip' into place", 0}}, // while files move into the resources
+        {{"move 'p2.zip' into place", 3}}, {{"unzip 'p3.zip'", 5}, {"move 'p5.zip' into place", 1}},
     };
     int interrupted = 0;
     for (size_t s = 0; s < scenarios.size(); ++s) {

@@ -75,8 +75,8 @@ protected:
 
 struct SignCase {
     const char* name;
-    const char* packaged;   // nullptr: no "rova/ResSignSn"
-    const char* local;      // nullptr: no "LocalResSignSn"
+    const char* packaged; // nullptr: no "rova/ResSignSn"
+    const char* local;    // nullptr: no "LocalResSignSn"
     bool kept;
     std::vector<int> queued;
 };
@@ -173,7 +173,9 @@ struct ListFailure {
 TEST_F(SignTest, EveryListFailureEndsInNoUpdate) {
     world.setPackagedSign("abc 1");
     const std::string md5(32, 'A');
-    auto list = [&](const std::string& xlist) { return testkit::FaultReply::ok("{\"sign\":\"abc\",\"xlist\":" + xlist + "}"); };
+    auto list = [&](const std::string& xlist) {
+        return testkit::FaultReply::ok("{\"sign\":\"abc\",\"xlist\":" + xlist + "}");
+    };
     auto entry = [&](const std::string& name) { return "[[2,\"" + name + "\",\"" + md5 + "\",10]]"; };
     const ListFailure failures[] = {
         {"404", testkit::FaultReply::withStatus(404, "{}"), "URL '"},
@@ -204,9 +206,10 @@ TEST_F(SignTest, EveryListFailureEndsInNoUpdate) {
         {"long name", list(entry(std::string(256, 'n'))), "remote list.json formate error!"},
         {"duplicate names", list("[[2,\"a.zip\",\"" + md5 + "\",10],[3,\"a.zip\",\"" + md5 + "\",10]]"),
          "remote list.json formate error!"},
-        {"size beyond the bound", list("[[2,\"a.zip\",\"" + md5 + "\",4294967297]]"), "remote list.json formate error!"},
-        {"sizes that overflow a sum", list("[[2,\"a.zip\",\"" + md5 + "\",9223372036854775807],[3,\"b.zip\",\"" + md5 +
-                                           "\",9223372036854775807]]"),
+        {"size beyond the bound", list("[[2,\"a.zip\",\"" + md5 + "\",4294967297]]"),
+         "remote list.json formate error!"},
+        {"sizes that overflow a sum",
+         list("[[2,\"a.zip\",\"" + md5 + "\",9223372036854775807],[3,\"b.zip\",\"" + md5 + "\",9223372036854775807]]"),
          "remote list.json formate error!"},
         {"sign differs", testkit::FaultReply::ok("{\"sign\":\"xyz\",\"xlist\":[]}"), "res sign diff('abc'  'xyz')!"},
     };

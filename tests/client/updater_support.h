@@ -101,7 +101,7 @@ class RecordingDelegate : public zant::ResUpdaterDelegate {
 public:
     // "noUpdate", "ok" or "error <id> <text>", in order.
     std::vector<std::string> terminal;
-    std::vector<std::pair<int64_t, int64_t>> progress;  // (total, done)
+    std::vector<std::pair<int64_t, int64_t>> progress; // (total, done)
     std::vector<UnzipReport> unzip;
     std::unique_ptr<zant::ResUpdater> worker;
     bool deleteOnTerminal = true;
@@ -112,8 +112,8 @@ public:
         end("error " + std::to_string(errorId) + " " + text);
     }
     void onProgress(int64_t total, int64_t done) override { progress.emplace_back(total, done); }
-    void onUnzipProgress(int packageIndex, int packageCount, int entryIndex, int entryCount,
-                         int64_t unpacked, int64_t total) override {
+    void onUnzipProgress(int packageIndex, int packageCount, int entryIndex, int entryCount, int64_t unpacked,
+                         int64_t total) override {
         unzip.push_back({packageIndex, packageCount, entryIndex, entryCount, unpacked, total});
     }
 
@@ -127,8 +127,7 @@ private:
 
 class UpdaterWorld {
 public:
-    UpdaterWorld()
-        : _writable("zant-upd-w"), _game("zant-upd-g"), _server("zant-upd-s") {
+    UpdaterWorld() : _writable("zant-upd-w"), _game("zant-upd-g"), _server("zant-upd-s") {
         testkit::TestCA::get().installBundle();
         testkit::FrameStepper::resetDirector();
         zant::ClientSettings::getInstance()->set("patchServerHost", "patch.zant.invalid");

@@ -4,9 +4,9 @@
 
 #include "client/services/LuaResultDelivery.h"
 #include "client/services/NativeBridge.h"
+#include "client/services/SavedLoginStore.h"
 #include "client/webview/PayWebView.h"
 #include "client/webview/PayWebViewWindow.h"
-#include "client/services/SavedLoginStore.h"
 
 #include <lua.hpp>
 
@@ -47,9 +47,10 @@ protected:
 
     // Starts `method` with a callback that appends its answer to answers[tag].
     void start(const std::string& method, const std::string& tag = "a") {
-        run("answers['" + tag + "'] = answers['" + tag + "'] or {}\n"
-            "assert(zant_native('PlatformVastel', '" + method + "', { function(r) table.insert(answers['" + tag +
-            "'], r) end }) == true)");
+        run("answers['" + tag + "'] = answers['" + tag +
+            "'] or {}\n"
+            "assert(zant_native('PlatformVastel', '" +
+            method + "', { function(r) table.insert(answers['" + tag + "'], r) end }) == true)");
     }
     std::vector<std::string> answers(const std::string& tag = "a") {
         std::vector<std::string> list;

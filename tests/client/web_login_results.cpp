@@ -2,8 +2,8 @@
 // with what is saved, the bind ticket, the id token's nonce check, the nonce itself and the
 // authorization address.
 
-#include "client/webview/IdTokenNonce.h"
 #include "client/services/SavedLoginStore.h"
+#include "client/webview/IdTokenNonce.h"
 #include "client/webview/WebLoginFlows.h"
 #include "client/webview/WebLoginResults.h"
 
@@ -28,8 +28,8 @@ TEST_F(WebLoginResult, EveryCodeAndFieldCombination) {
     const struct {
         const char* address;
         const char* result;
-        const char* method;  // saved method afterwards
-        const char* tgRt;    // saved tg_rt afterwards
+        const char* method; // saved method afterwards
+        const char* tgRt;   // saved tg_rt afterwards
     } cases[] = {
         {"zant://tgdone?code=1000&userid=42&sign=s1&timestamp=1700&rt=R1", "success|42|s1|1700|42", "telegram", "R1"},
         {"zant://tgdone?code=1000&userid=42&sign=s1&timestamp=1700&rt=", "success|42|s1|1700|42", "telegram", "old-tg"},
@@ -57,15 +57,16 @@ TEST_F(WebLoginResult, EveryCodeAndFieldCombination) {
 }
 
 TEST_F(WebLoginResult, GoogleLoginSavesUnderItsOwnKey) {
-    EXPECT_EQ("success|7|g|9|7", webLoginResult("zant://gdone?code=1000&userid=7&sign=g&timestamp=9&rt=GR", "google", "gg_rt"));
+    EXPECT_EQ("success|7|g|9|7",
+              webLoginResult("zant://gdone?code=1000&userid=7&sign=g&timestamp=9&rt=GR", "google", "gg_rt"));
     EXPECT_EQ("google", SavedLoginStore::get("method"));
     EXPECT_EQ("GR", SavedLoginStore::get("gg_rt"));
     EXPECT_EQ("old-tg", SavedLoginStore::get("tg_rt"));
 }
 
 TEST_F(WebLoginResult, TheLastValueKeepsAFragment) {
-    EXPECT_EQ("success|42|s|t|42", webLoginResult("zant://tgdone?code=1000&userid=42&sign=s&timestamp=t&rt=R#frag",
-                                                   "telegram", "tg_rt"));
+    EXPECT_EQ("success|42|s|t|42",
+              webLoginResult("zant://tgdone?code=1000&userid=42&sign=s&timestamp=t&rt=R#frag", "telegram", "tg_rt"));
     EXPECT_EQ("R#frag", SavedLoginStore::get("tg_rt"));
 }
 
@@ -75,8 +76,8 @@ TEST_F(WebLoginResult, BindTicket) {
         const char* result;
     } cases[] = {
         {"zant://tgbind?code=1000&ticket=T-1", "ticket|T-1"},
-        {"zant://tgbind?ticket=a%2Bb&code=1000", "ticket|a%2Bb"},  // not decoded
-        {"zant://tgbind?code=1000&ticket=T#more", "ticket|T"},     // the query ends at "#"
+        {"zant://tgbind?ticket=a%2Bb&code=1000", "ticket|a%2Bb"}, // not decoded
+        {"zant://tgbind?code=1000&ticket=T#more", "ticket|T"},    // the query ends at "#"
         {"zant://tgbind?code=1000&ticket=", "faild"},
         {"zant://tgbind?code=1000", "faild"},
         {"zant://tgbind?code=1001&ticket=T", "faild"},
@@ -112,13 +113,13 @@ TEST(IdToken, TheNonceMustBeTheOneSent) {
         {tokenWithPayload(R"({"nonce":1234})"), false},
         {tokenWithPayload(R"({"sub":"1"})"), false},
         {tokenWithPayload(R"(["0123456789abcdef"])"), false},
-        {tokenWithPayload(R"({"nonce":"0123456789abcdef")"), false},  // cut JSON
-        {"header." + base64Url(R"({"nonce":"0123456789abcdef"})"), false},  // two parts
-        {tokenWithPayload(R"({"nonce":"0123456789abcdef"})") + ".x", false},  // four parts
+        {tokenWithPayload(R"({"nonce":"0123456789abcdef")"), false},         // cut JSON
+        {"header." + base64Url(R"({"nonce":"0123456789abcdef"})"), false},   // two parts
+        {tokenWithPayload(R"({"nonce":"0123456789abcdef"})") + ".x", false}, // four parts
         {"h..s", false},
-        {"h.e30+/.s", false},  // standard alphabet is not base64url
-        {"h.eyJub25jZSI6IjAxMjM0NTY3ODlhYmNkZWYifQ==.s", false},  // padding
-        {"h.e.s", false},  // a length no encoding gives
+        {"h.e30+/.s", false},                                    // standard alphabet is not base64url
+        {"h.eyJub25jZSI6IjAxMjM0NTY3ODlhYmNkZWYifQ==.s", false}, // padding
+        {"h.e.s", false},                                        // a length no encoding gives
         {"", false},
     };
     for (const auto& c : cases)

@@ -7,15 +7,15 @@
 
 #include "client/common/ClientSettings.h"
 #include "client/services/NativeBridge.h"
-#include "client/webview/PayWebView.h"
 #include "client/services/SavedLoginStore.h"
+#include "client/webview/PayWebView.h"
 #include "engine/base/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/GLViewImpl.h"
 #include "os/WebViewBackend.h"
 
-#include <gtk/gtk.h>
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 #include <lua.hpp>
 
 #include <chrono>
@@ -78,11 +78,10 @@ protected:
             writePage(page, kWaitingPage);
         writePage("tglink.html", kTelegramLinkPage);
         writePage("popup-opener.html", kPopUpPage);
-        nginx = std::make_unique<testkit::Nginx>(
-            folder->path() + "site",
-            "add_header Cache-Control no-store;"
-            "location ~ \\.php$ { types { } default_type text/html; }"
-            "location = /o/oauth2/v2/auth { types { } default_type text/html; }");
+        nginx = std::make_unique<testkit::Nginx>(folder->path() + "site",
+                                                 "add_header Cache-Control no-store;"
+                                                 "location ~ \\.php$ { types { } default_type text/html; }"
+                                                 "location = /o/oauth2/v2/auth { types { } default_type text/html; }");
         origin = nginx->httpUrl("");
 
         testkit::FrameStepper::resetDirector();
@@ -132,9 +131,7 @@ protected:
     static void writePage(const std::string& name, const std::string& html) {
         testkit::writeFileAtomically(folder->path() + "site/" + name, html);
     }
-    static void run(const std::string& code) {
-        ASSERT_EQ(0, luaL_dostring(L, code.c_str())) << lua_tostring(L, -1);
-    }
+    static void run(const std::string& code) { ASSERT_EQ(0, luaL_dostring(L, code.c_str())) << lua_tostring(L, -1); }
     static void frames(int count) { testkit::FrameStepper().step(count); }
     static bool stepUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = 15000ms) {
         return testkit::FrameStepper().stepUntil(done, timeout);
@@ -142,9 +139,10 @@ protected:
 
     // Starts a flow whose answers go to answers[tag].
     void start(const std::string& method, const std::string& tag) {
-        run("answers['" + tag + "'] = {}\n"
-            "assert(zant_native('PlatformVastel', '" + method + "', { function(r) table.insert(answers['" + tag +
-            "'], r) end }) == true)");
+        run("answers['" + tag +
+            "'] = {}\n"
+            "assert(zant_native('PlatformVastel', '" +
+            method + "', { function(r) table.insert(answers['" + tag + "'], r) end }) == true)");
     }
     std::vector<std::string> answers(const std::string& tag) {
         std::vector<std::string> list;
@@ -276,7 +274,7 @@ TEST_F(WebLoginWebKit, ClosingTheWindowAnswersFaildOnceWhicheverWay) {
         ASSERT_TRUE(waitForAddress("/tglogin.php?from=app")) << w.way;
         ASSERT_TRUE(payWindowVisible());
         if (std::string(w.way) == "escape") {
-            sendKey(GDK_KEY_RELEASE, GDK_KEY_Escape);  // key-up closes nothing
+            sendKey(GDK_KEY_RELEASE, GDK_KEY_Escape); // key-up closes nothing
             frames(5);
             ASSERT_TRUE(payWindowVisible());
         }

@@ -88,7 +88,8 @@ TEST_F(ActionsTest, OneLongStepPassesEveryPartOfASequenceOnce) {
 }
 
 TEST_F(ActionsTest, RepeatRunsItsActionTheGivenNumberOfTimes) {
-    node->runAction(Repeat::create(Sequence::create(MoveBy::create(0.25f, Vec2(10.0f, 0.0f)), mark("cycle"), nullptr), 3));
+    node->runAction(
+        Repeat::create(Sequence::create(MoveBy::create(0.25f, Vec2(10.0f, 0.0f)), mark("cycle"), nullptr), 3));
     frames.step(1);
     testkit::FrameStepper(5.0f).step(1);
     EXPECT_EQ(calls.size(), 3u);
@@ -195,9 +196,9 @@ TEST_F(ActionsTest, CallFuncNGetsItsTarget) {
 }
 
 TEST_F(ActionsTest, ReversedSequenceRunsBackwards) {
-    node->runAction(Sequence::create(MoveBy::create(0.25f, Vec2(10.0f, 0.0f)), MoveBy::create(0.25f, Vec2(0.0f, 5.0f)),
-                                     nullptr)
-                        ->reverse());
+    node->runAction(
+        Sequence::create(MoveBy::create(0.25f, Vec2(10.0f, 0.0f)), MoveBy::create(0.25f, Vec2(0.0f, 5.0f)), nullptr)
+            ->reverse());
     frames.step(2);
     EXPECT_EQ(node->getPosition(), Vec2(0.0f, -5.0f));
     frames.step(1);

@@ -181,19 +181,34 @@ TEST_F(ApplicationRun, BackgroundAndForegroundTransitions) {
     setenv("ZANT_EXIT_AFTER_FRAMES", safetyLimit, 1);
     view->onPoll = [this](int poll) {
         switch (poll) {
-        case 1: view->notifyIconify(true); break;  // -> background (animation stops)
-        case 2: view->notifyFocus(false); break;   // still background
-        case 3: view->notifyIconify(false); break; // unfocused: still background
-        case 4: view->notifyFocus(true); break;    // -> foreground
-        case 5: view->notifyFocus(false); break;   // -> background
-        case 6: view->notifyFocus(true); break;    // -> foreground
-        case 8: view->closeRequested = true; break;
-        default: break;
+        case 1:
+            view->notifyIconify(true);
+            break; // -> background (animation stops)
+        case 2:
+            view->notifyFocus(false);
+            break; // still background
+        case 3:
+            view->notifyIconify(false);
+            break; // unfocused: still background
+        case 4:
+            view->notifyFocus(true);
+            break; // -> foreground
+        case 5:
+            view->notifyFocus(false);
+            break; // -> background
+        case 6:
+            view->notifyFocus(true);
+            break; // -> foreground
+        case 8:
+            view->closeRequested = true;
+            break;
+        default:
+            break;
         }
     };
     RecordingApp app(view);
     EXPECT_EQ(app.run(), 0);
-    EXPECT_EQ(app.events, (std::vector<std::string>{"attrs", "launch", "background", "foreground", "background",
-                                                    "foreground"}));
+    EXPECT_EQ(app.events,
+              (std::vector<std::string>{"attrs", "launch", "background", "foreground", "background", "foreground"}));
     EXPECT_GE(view->polls, 8);
 }

@@ -138,7 +138,7 @@ TEST_F(ConsoleServer, ListensOnLoopbackUnlessToldAndStops) {
 
     console->setBindAddress("::1");
     ASSERT_TRUE(console->listenOnTCP(0));
-    EXPECT_THROW(Client{console->getListenPort()}, std::runtime_error);  // not on 127.0.0.1
+    EXPECT_THROW(Client{console->getListenPort()}, std::runtime_error); // not on 127.0.0.1
     console->stop();
     console->setBindAddress("not an address");
     EXPECT_FALSE(console->listenOnTCP(0));

@@ -17,11 +17,11 @@ namespace coretest {
 
 struct ScriptCall {
     cocos2d::ScriptEventKind kind;
-    void* object;       // node, action or null
-    int action;         // node event action; -1 otherwise
-    void* target;       // call-func target
-    int handler;        // schedule handler
-    float elapsed;      // schedule elapsed time
+    void* object;  // node, action or null
+    int action;    // node event action; -1 otherwise
+    void* target;  // call-func target
+    int handler;   // schedule handler
+    float elapsed; // schedule elapsed time
 };
 
 // What the double saw; shared so it outlives the engine (the manager deletes the engine).

@@ -18,8 +18,7 @@ unsigned char* mallocCopy(const std::string& text) {
 }
 
 std::string textOf(const Data& data) {
-    return data.isNull() ? std::string()
-                         : std::string(reinterpret_cast<const char*>(data.getBytes()), data.getSize());
+    return data.isNull() ? std::string() : std::string(reinterpret_cast<const char*>(data.getBytes()), data.getSize());
 }
 
 Data dataOf(const std::string& text) {

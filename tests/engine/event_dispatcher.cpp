@@ -68,9 +68,8 @@ TEST_F(EventDispatcherTest, EqualPrioritiesKeepTheOrderOfAdding) {
 TEST_F(EventDispatcherTest, CustomEventCarriesNameAndUserDataToItsListenersOnly) {
     int payload = 7;
     std::vector<std::pair<std::string, void*>> seen;
-    dispatcher()->addCustomEventListener("wanted", [&](EventCustom* e) {
-        seen.emplace_back(e->getEventName(), e->getUserData());
-    });
+    dispatcher()->addCustomEventListener(
+        "wanted", [&](EventCustom* e) { seen.emplace_back(e->getEventName(), e->getUserData()); });
     dispatcher()->addCustomEventListener("other", [&](EventCustom* e) { seen.emplace_back("other", nullptr); });
     dispatcher()->dispatchCustomEvent("wanted", &payload);
     ASSERT_EQ(seen.size(), 1u);
@@ -79,13 +78,12 @@ TEST_F(EventDispatcherTest, CustomEventCarriesNameAndUserDataToItsListenersOnly)
 }
 
 TEST_F(EventDispatcherTest, StopPropagationEndsTheDispatch) {
-    dispatcher()->addEventListenerWithFixedPriority(
-        EventListenerCustom::create("ev",
-                                    [this](EventCustom* e) {
-                                        calls.push_back("stopper");
-                                        e->stopPropagation();
-                                    }),
-        1);
+    dispatcher()->addEventListenerWithFixedPriority(EventListenerCustom::create("ev",
+                                                                                [this](EventCustom* e) {
+                                                                                    calls.push_back("stopper");
+                                                                                    e->stopPropagation();
+                                                                                }),
+                                                    1);
     dispatcher()->addEventListenerWithFixedPriority(listen("ev", "after"), 2);
     dispatcher()->dispatchCustomEvent("ev");
     EXPECT_EQ(calls, std::vector<std::string>{"stopper"});
@@ -111,16 +109,16 @@ TEST_F(EventDispatcherTest, ListenerRemovedDuringDispatchHearsNothingMore) {
 
 TEST_F(EventDispatcherTest, ListenerAddedDuringDispatchHearsTheNextEvent) {
     bool added = false;
-    dispatcher()->addEventListenerWithFixedPriority(EventListenerCustom::create("ev",
-                                                                                [&](EventCustom*) {
-                                                                                    calls.push_back("adder");
-                                                                                    if (added)
-                                                                                        return;
-                                                                                    added = true;
-                                                                                    dispatcher()->addEventListenerWithFixedPriority(
-                                                                                        listen("ev", "new"), 5);
-                                                                                }),
-                                                    1);
+    dispatcher()->addEventListenerWithFixedPriority(
+        EventListenerCustom::create("ev",
+                                    [&](EventCustom*) {
+                                        calls.push_back("adder");
+                                        if (added)
+                                            return;
+                                        added = true;
+                                        dispatcher()->addEventListenerWithFixedPriority(listen("ev", "new"), 5);
+                                    }),
+        1);
     dispatcher()->dispatchCustomEvent("ev");
     EXPECT_EQ(calls, std::vector<std::string>{"adder"});
     dispatcher()->dispatchCustomEvent("ev");

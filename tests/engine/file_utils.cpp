@@ -85,9 +85,9 @@ TEST_F(FileUtilsTest, SearchOrder) {
     struct Case {
         const char* name;
         std::vector<std::string> paths;
-        std::vector<std::pair<std::string, bool>> added;  // path, front
+        std::vector<std::pair<std::string, bool>> added; // path, front
         std::string file;
-        std::string expected;  // relative to the root, or "" for not found
+        std::string expected; // relative to the root, or "" for not found
     };
     const std::vector<Case> cases = {
         {"first path wins", {"a", "b"}, {}, "x.txt", "a/x.txt"},
@@ -118,8 +118,8 @@ TEST_F(FileUtilsTest, SearchOrder) {
 
 TEST_F(FileUtilsTest, SearchPathsAreResolvedAndEndWithTheRoot) {
     files->setSearchPaths({"res", outside.path() + "abs", root.path() + "direct/"});
-    const std::vector<std::string> expected = {root.path() + "res/", outside.path() + "abs/",
-                                               root.path() + "direct/", root.path()};
+    const std::vector<std::string> expected = {root.path() + "res/", outside.path() + "abs/", root.path() + "direct/",
+                                               root.path()};
     EXPECT_EQ(files->getSearchPaths(), expected);
     EXPECT_EQ(files->getOriginalSearchPaths(),
               (std::vector<std::string>{"res", outside.path() + "abs", root.path() + "direct/"}));
@@ -328,7 +328,7 @@ TEST_F(FileUtilsTest, CreateAndRemoveDirectoriesRecursively) {
     const std::string deep = root.path() + "a/b/c";
     EXPECT_TRUE(files->createDirectory(deep));
     EXPECT_TRUE(files->isDirectoryExist(deep));
-    EXPECT_TRUE(files->createDirectory(deep + "/"));  // already there
+    EXPECT_TRUE(files->createDirectory(deep + "/")); // already there
     root.write("a/file", "x");
     EXPECT_FALSE(files->createDirectory(root.path() + "a/file/sub"));
     EXPECT_FALSE(files->createDirectory(""));
@@ -342,7 +342,7 @@ TEST_F(FileUtilsTest, CreateAndRemoveDirectoriesRecursively) {
     EXPECT_TRUE(files->removeDirectory(root.path() + "a/"));
     EXPECT_FALSE(files->isDirectoryExist(root.path() + "a"));
     EXPECT_EQ(readFile(kept), "keep me");
-    EXPECT_FALSE(files->removeDirectory(root.path() + "a"));  // gone already
+    EXPECT_FALSE(files->removeDirectory(root.path() + "a")); // gone already
 }
 
 TEST_F(FileUtilsTest, RemoveDirectoryRefusesFilesLinksAndTheRoot) {
@@ -401,8 +401,7 @@ TEST_F(FileUtilsTest, ListFiles) {
     root.write("list/a.txt", "x");
     ASSERT_TRUE(files->createDirectory(root.path() + "list/sub"));
     const std::string list = root.path() + "list/";
-    EXPECT_EQ(files->listFiles("list"),
-              (std::vector<std::string>{list + "a.txt", list + "b.txt", list + "sub/"}));
+    EXPECT_EQ(files->listFiles("list"), (std::vector<std::string>{list + "a.txt", list + "b.txt", list + "sub/"}));
     EXPECT_TRUE(files->listFiles("missing").empty());
 }
 

@@ -62,7 +62,7 @@ TEST_F(EventSources, PumpedAtEveryPollInEveryStateOfTheLoop) {
     director->resume();
     director->stopAnimation();
     stepper.step(2);
-    view->pollEvents();  // what the application loop does while the Director does not draw
+    view->pollEvents(); // what the application loop does while the Director does not draw
     EXPECT_EQ(6, pumps) << "in the background";
     director->startAnimation();
 

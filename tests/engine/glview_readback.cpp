@@ -18,7 +18,6 @@ using namespace cocos2d;
 
 namespace {
 
-
 class WindowedView : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -86,10 +86,8 @@ TEST_F(LayoutReader, SampleUpdatePicturesLoad) {
         const char* file;
         Size size;
     } pictures[] = {
-        {"autoupdate/bg.jpg", Size(720, 1280)},
-        {"autoupdate/loadingbar.png", Size(64, 32)},
-        {"autoupdate/alert_bg.png", Size(120, 120)},
-        {"autoupdate/alert_btn.png", Size(200, 64)},
+        {"autoupdate/bg.jpg", Size(720, 1280)},           {"autoupdate/loadingbar.png", Size(64, 32)},
+        {"autoupdate/alert_bg.png", Size(120, 120)},      {"autoupdate/alert_btn.png", Size(200, 64)},
         {"autoupdate/alert_btn_down.png", Size(200, 64)},
     };
     for (const auto& picture : pictures) {
@@ -200,10 +198,12 @@ TEST_F(LayoutReader, BrokenFilesGiveNullAndSayWhere) {
         {"no class", layoutWith(R"({"name": "x"})"), "root.class: expected a string"},
         {"class not a string", layoutWith(R"({"class": 3})"), "root.class: expected a string"},
         {"unknown class", layoutWith(R"({"class": "ScrollView"})"), "unknown class \"ScrollView\""},
-        {"position a string", layoutWith(R"({"class": "Widget", "position": "10,20"})"), "root.position: expected [x, y]"},
+        {"position a string", layoutWith(R"({"class": "Widget", "position": "10,20"})"),
+         "root.position: expected [x, y]"},
         {"position too short", layoutWith(R"({"class": "Widget", "position": [1]})"), "root.position"},
         {"negative size", layoutWith(R"({"class": "Widget", "size": [-1, 5]})"), "root.size"},
-        {"visible a number", layoutWith(R"({"class": "Widget", "visible": 1})"), "root.visible: expected true or false"},
+        {"visible a number", layoutWith(R"({"class": "Widget", "visible": 1})"),
+         "root.visible: expected true or false"},
         {"colour out of range", layoutWith(R"({"class": "Widget", "color": [0, 0, 256]})"), "root.color"},
         {"opacity too big", layoutWith(R"({"class": "Widget", "opacity": 300})"), "root.opacity"},
         {"image not a string", layoutWith(R"({"class": "ImageView", "image": 5})"), "root.image: expected a string"},
@@ -211,17 +211,20 @@ TEST_F(LayoutReader, BrokenFilesGiveNullAndSayWhere) {
         {"unknown direction", layoutWith(R"({"class": "LoadingBar", "direction": "up"})"), "root.direction"},
         {"zero font size", layoutWith(R"({"class": "Text", "fontSize": 0})"), "root.fontSize"},
         {"outline without size", layoutWith(R"({"class": "Text", "outline": {"color": [0, 0, 0]}})"), "root.outline"},
-        {"children not an array", layoutWith(R"({"class": "Layout", "children": {}})"), "root.children: expected an array"},
+        {"children not an array", layoutWith(R"({"class": "Layout", "children": {}})"),
+         "root.children: expected an array"},
         {"bad child", layoutWith(R"({"class": "Layout", "children": [{"class": "Text"}, 7]})"), "root.children[1]"},
         {"bad grandchild field",
-         layoutWith(R"({"class": "Layout", "children": [{"class": "Layout", "children": [{"class": "Text", "text": 1}]}]})"),
+         layoutWith(
+             R"({"class": "Layout", "children": [{"class": "Layout", "children": [{"class": "Text", "text": 1}]}]})"),
          "root.children[0].children[0].text"},
         {"nested too deep", layoutWith(deep), "nested too deep"},
     };
     for (const auto& c : cases) {
         testkit::LogCapture log;
         EXPECT_EQ(read(c.file), nullptr) << c.name;
-        EXPECT_TRUE(log.contains(c.logged)) << c.name << ": " << (log.lines().empty() ? "(no log)" : log.lines().back());
+        EXPECT_TRUE(log.contains(c.logged))
+            << c.name << ": " << (log.lines().empty() ? "(no log)" : log.lines().back());
         EXPECT_TRUE(log.contains(c.file)) << c.name << ": the file is named";
     }
     testkit::LogCapture log;

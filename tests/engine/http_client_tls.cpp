@@ -32,8 +32,7 @@ TEST_F(HttpClientTest, GivenCaFileIsUsed) {
 // Verification stays on whatever the caller trusts: the wrong CA, or a CA file that is not
 // there, must refuse the server rather than fall back to no checks.
 TEST_F(HttpClientTest, ServerIsRefusedWhenItsCaIsNotTrusted) {
-    const std::string cases[] = {testkit::TestCA::get().wrongCaCert,
-                                 root().path() + "no-such-ca.pem"};
+    const std::string cases[] = {testkit::TestCA::get().wrongCaCert, root().path() + "no-such-ca.pem"};
     for (const std::string& caFile : cases) {
         SCOPED_TRACE(caFile);
         HttpClient::getInstance()->setSSLVerification(caFile);

@@ -56,8 +56,7 @@ inline std::string text(const std::vector<char>* bytes) {
 }
 
 // Steps the Director's frames until done() holds; false when time ran out.
-inline bool stepUntil(const std::function<bool()>& done,
-                      std::chrono::milliseconds timeout = std::chrono::seconds(15)) {
+inline bool stepUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::seconds(15)) {
     return testkit::FrameStepper().stepUntil(done, timeout);
 }
 

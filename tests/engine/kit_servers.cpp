@@ -26,8 +26,7 @@ bool folderExists(const std::string& path) {
 
 int opensslVerify(const std::string& caFile, const std::string& certFile) {
     testkit::TempFolder logs("zant-verify");
-    return testkit::runProgram({"openssl", "verify", "-CAfile", caFile, certFile},
-                               logs.path() + "out.txt");
+    return testkit::runProgram({"openssl", "verify", "-CAfile", caFile, certFile}, logs.path() + "out.txt");
 }
 
 } // namespace
@@ -62,8 +61,7 @@ TEST(Nginx, BadConfigurationThrowsWithNginxsReason) {
         testkit::Nginx nginx(root.path(), "no_such_directive on;");
         FAIL() << "nginx started with a bad configuration";
     } catch (const std::runtime_error& error) {
-        EXPECT_NE(std::string(error.what()).find("no_such_directive"), std::string::npos)
-            << error.what();
+        EXPECT_NE(std::string(error.what()).find("no_such_directive"), std::string::npos) << error.what();
     }
 }
 
@@ -78,8 +76,7 @@ TEST(ChildProcess, ReportsExitCodesAndStopsWhatRunsOn) {
     testkit::TempFolder logs("zant-child");
     EXPECT_EQ(testkit::runProgram({"true"}, logs.path() + "out"), 0);
     EXPECT_EQ(testkit::runProgram({"false"}, logs.path() + "out"), 1);
-    EXPECT_THROW(testkit::ChildProcess({"no-such-program-zant"}, logs.path() + "out"),
-                 std::runtime_error);
+    EXPECT_THROW(testkit::ChildProcess({"no-such-program-zant"}, logs.path() + "out"), std::runtime_error);
 
     testkit::ChildProcess sleeper({"sleep", "30"}, logs.path() + "out");
     EXPECT_TRUE(sleeper.isRunning());

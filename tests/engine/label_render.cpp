@@ -93,10 +93,10 @@ TEST_F(LabelRender, OutlineIsDrawnAroundTheGlyphs) {
         char last = ' ';
         for (float x = box.getMinX(); x < box.getMaxX(); x += 1.0f) {
             const Color4B c = shot.pixelAt(x, y);
-            const char kind = testkit::PixelReader::near(c, kRed, 40) ? 'F'
-                              : testkit::PixelReader::near(c, kBlue, 40) ? 'O'
+            const char kind = testkit::PixelReader::near(c, kRed, 40)     ? 'F'
+                              : testkit::PixelReader::near(c, kBlue, 40)  ? 'O'
                               : testkit::PixelReader::near(c, kBlack, 20) ? ' '
-                                                                            : last;
+                                                                          : last;
             if (kind == 'F' && last != 'F') {
                 EXPECT_EQ(last, 'O') << "fill entered from " << last << " at " << x << "," << y;
                 ++filled;

@@ -13,21 +13,18 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
-void expectNear(const Mat4& actual, const Mat4& expected, float tolerance, const std::string& what)
-{
+void expectNear(const Mat4& actual, const Mat4& expected, float tolerance, const std::string& what) {
     for (int i = 0; i < 16; ++i)
         EXPECT_NEAR(actual.m[i], expected.m[i], tolerance) << what << " element " << i;
 }
 
-Vec3 transformed(const Mat4& m, const Vec3& p)
-{
+Vec3 transformed(const Mat4& m, const Vec3& p) {
     Vec3 out;
     m.transformPoint(p, &out);
     return out;
 }
 
-Mat4 composed(const std::function<void(Mat4&)>& build)
-{
+Mat4 composed(const std::function<void(Mat4&)>& build) {
     Mat4 m;
     build(m);
     return m;
@@ -35,8 +32,7 @@ Mat4 composed(const std::function<void(Mat4&)>& build)
 
 } // namespace
 
-TEST(Mat4, StorageIsColumnMajorWithTranslationInTheLastColumn)
-{
+TEST(Mat4, StorageIsColumnMajorWithTranslationInTheLastColumn) {
     const Mat4 rows(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16);
     EXPECT_EQ(rows.m[1], 5);
     EXPECT_EQ(rows.m[4], 2);
@@ -51,8 +47,7 @@ TEST(Mat4, StorageIsColumnMajorWithTranslationInTheLastColumn)
     EXPECT_EQ(Mat4(), Mat4::IDENTITY);
 }
 
-TEST(Mat4, ComposedOperationsApplyTheLastOneFirst)
-{
+TEST(Mat4, ComposedOperationsApplyTheLastOneFirst) {
     Mat4 m;
     m.translate(1, 2, 3);
     m.scale(2);
@@ -74,8 +69,7 @@ TEST(Mat4, ComposedOperationsApplyTheLastOneFirst)
     EXPECT_FLOAT_EQ(v.y, 0);
 }
 
-TEST(Mat4, InverseRoundTrips)
-{
+TEST(Mat4, InverseRoundTrips) {
     Mat4 perspective;
     Mat4::createPerspective(60, 4.0f / 3.0f, 0.5f, 100, &perspective);
     Mat4 lookAt;
@@ -84,8 +78,11 @@ TEST(Mat4, InverseRoundTrips)
         {"translation", composed([](Mat4& m) { m.translate(10, -20, 30); })},
         {"rotation about a skew axis", composed([](Mat4& m) { m.rotate(Vec3(1, 2, 3), 0.7f); })},
         {"non-uniform scale", composed([](Mat4& m) { m.scale(2, 0.5f, -4); })},
-        {"scale, rotate, translate",
-         composed([](Mat4& m) { m.translate(4, 5, 6); m.rotateY(1.1f); m.scale(3, 2, 1); })},
+        {"scale, rotate, translate", composed([](Mat4& m) {
+             m.translate(4, 5, 6);
+             m.rotateY(1.1f);
+             m.scale(3, 2, 1);
+         })},
         {"perspective", perspective},
         {"look-at", lookAt},
         {"general", Mat4(2, 0, 1, 3, 1, 3, 0, -1, 0, 1, 4, 2, 0.5f, 0, 0, 1)},
@@ -98,8 +95,7 @@ TEST(Mat4, InverseRoundTrips)
     }
 }
 
-TEST(Mat4, SingularMatrixIsNotInvertedAndStaysAsItWas)
-{
+TEST(Mat4, SingularMatrixIsNotInvertedAndStaysAsItWas) {
     Mat4 flat;
     Mat4::createScale(1, 0, 1, &flat);
     Mat4 copy = flat;
@@ -108,8 +104,7 @@ TEST(Mat4, SingularMatrixIsNotInvertedAndStaysAsItWas)
     EXPECT_EQ(Mat4::ZERO.getInversed(), Mat4::ZERO);
 }
 
-TEST(Mat4, MultiplyMatchesHandComputedProductAndMayAliasItsOperands)
-{
+TEST(Mat4, MultiplyMatchesHandComputedProductAndMayAliasItsOperands) {
     const Mat4 a(1, 2, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1);
     const Mat4 b(1, 0, 0, 0, 3, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1);
     // Rows: a*b = [[7, 2], [3, 1]].
@@ -120,8 +115,7 @@ TEST(Mat4, MultiplyMatchesHandComputedProductAndMayAliasItsOperands)
     EXPECT_EQ(aliased, expected);
 }
 
-TEST(Mat4, DecomposeRecoversScaleRotationAndTranslation)
-{
+TEST(Mat4, DecomposeRecoversScaleRotationAndTranslation) {
     const Quaternion rotation(Vec3(0, 1, 1), 0.9f);
     Mat4 m;
     m.translate(7, 8, 9);
@@ -147,8 +141,7 @@ TEST(Mat4, DecomposeRecoversScaleRotationAndTranslation)
     EXPECT_FALSE(flat.getRotation(&q));
 }
 
-TEST(Quaternion, RotatesVectorsLikeTheMatrixOfTheSameRotation)
-{
+TEST(Quaternion, RotatesVectorsLikeTheMatrixOfTheSameRotation) {
     const Vec3 axis(1, -2, 0.5f);
     const Quaternion q(axis, 1.3f);
     Mat4 fromQuaternion, fromAxis;
@@ -175,8 +168,7 @@ TEST(Quaternion, RotatesVectorsLikeTheMatrixOfTheSameRotation)
     EXPECT_NEAR(none.z, 0, 1e-6);
 }
 
-TEST(Rect, EdgesBelongToTheRectangle)
-{
+TEST(Rect, EdgesBelongToTheRectangle) {
     const Rect r(10, 20, 30, 40);
     struct Case {
         Vec2 point;
@@ -185,9 +177,16 @@ TEST(Rect, EdgesBelongToTheRectangle)
     const float justOutRight = std::nextafter(40.0f, 100.0f);
     const float justOutBottom = std::nextafter(20.0f, 0.0f);
     const Case cases[] = {
-        {{10, 20}, true},          {{40, 60}, true},   {{10, 60}, true},  {{40, 20}, true},
-        {{25, 40}, true},          {{25, 20}, true},   {{justOutRight, 40}, false},
-        {{25, justOutBottom}, false}, {{9.99f, 40}, false}, {{25, 60.01f}, false},
+        {{10, 20}, true},
+        {{40, 60}, true},
+        {{10, 60}, true},
+        {{40, 20}, true},
+        {{25, 40}, true},
+        {{25, 20}, true},
+        {{justOutRight, 40}, false},
+        {{25, justOutBottom}, false},
+        {{9.99f, 40}, false},
+        {{25, 60.01f}, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(r.containsPoint(c.point), c.inside) << c.point.x << "," << c.point.y;
@@ -197,8 +196,7 @@ TEST(Rect, EdgesBelongToTheRectangle)
     EXPECT_FLOAT_EQ(r.getMaxY(), 60);
 }
 
-TEST(Rect, TouchingRectanglesIntersectAndUnionCoversNegativeSizes)
-{
+TEST(Rect, TouchingRectanglesIntersectAndUnionCoversNegativeSizes) {
     const Rect r(0, 0, 10, 10);
     EXPECT_TRUE(r.intersectsRect(Rect(10, 10, 5, 5)));
     EXPECT_TRUE(r.intersectsRect(Rect(-5, 3, 5, 1)));
@@ -211,8 +209,7 @@ TEST(Rect, TouchingRectanglesIntersectAndUnionCoversNegativeSizes)
     EXPECT_FALSE(Rect::ZERO.equals(Rect(0, 0, 0, 0.001f)));
 }
 
-TEST(AffineTransform, AgreesWithTheMatrixFormAndInverts)
-{
+TEST(AffineTransform, AgreesWithTheMatrixFormAndInverts) {
     AffineTransform t = AffineTransformMakeIdentity();
     t = AffineTransformTranslate(t, 5, -3);
     t = AffineTransformRotate(t, 0.6f);
@@ -238,8 +235,7 @@ TEST(AffineTransform, AgreesWithTheMatrixFormAndInverts)
     EXPECT_TRUE(AffineTransformEqualToTransform(AffineTransformInvert(singular), singular));
 }
 
-TEST(AffineTransform, RectGetsTheBoundingBoxOfItsTransformedCorners)
-{
+TEST(AffineTransform, RectGetsTheBoundingBoxOfItsTransformedCorners) {
     const AffineTransform quarterTurn = AffineTransformRotate(AffineTransform::IDENTITY, kPi / 2);
     const Rect box = RectApplyAffineTransform(Rect(1, 2, 3, 4), quarterTurn);
     EXPECT_NEAR(box.origin.x, -6, 1e-5);
@@ -248,8 +244,7 @@ TEST(AffineTransform, RectGetsTheBoundingBoxOfItsTransformedCorners)
     EXPECT_NEAR(box.size.height, 3, 1e-5);
 }
 
-TEST(Color, ConversionsScaleAndSaturate)
-{
+TEST(Color, ConversionsScaleAndSaturate) {
     const Color4F f(Color3B(255, 0, 51));
     EXPECT_FLOAT_EQ(f.r, 1);
     EXPECT_FLOAT_EQ(f.b, 0.2f);
@@ -261,8 +256,7 @@ TEST(Color, ConversionsScaleAndSaturate)
     EXPECT_TRUE(Color4F::RED == Color3B::RED);
 }
 
-TEST(Vec2, GeometryHelpers)
-{
+TEST(Vec2, GeometryHelpers) {
     Vec2 zero;
     zero.normalize();
     EXPECT_EQ(zero, Vec2::ZERO);

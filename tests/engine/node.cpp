@@ -1,5 +1,5 @@
-#include "engine/2d/ActionInterval.h"
 #include "engine/2d/Node.h"
+#include "engine/2d/ActionInterval.h"
 #include "engine/2d/Scene.h"
 #include "engine/base/Scheduler.h"
 #include "tests/engine/core_support.h"
@@ -54,8 +54,8 @@ TEST_F(NodeTest, LifeCycleEventsReachTheScriptEngineInTreeOrder) {
     director()->runWithScene(scene);
     frames.step(1);
     EXPECT_TRUE(parent->isRunning());
-    EXPECT_EQ(nodeEvents(*record), (std::vector<std::string>{"child:0", "parent:0", "scene:0", "child:2", "parent:2",
-                                                             "scene:2"}));
+    EXPECT_EQ(nodeEvents(*record),
+              (std::vector<std::string>{"child:0", "parent:0", "scene:0", "child:2", "parent:2", "scene:2"}));
 
     record->events.clear();
     parent->retain();

@@ -20,8 +20,7 @@ namespace {
 class Probe : public Ref {
 public:
     explicit Probe(std::function<void()> onDestroy = {}) : _onDestroy(std::move(onDestroy)) {}
-    ~Probe() override
-    {
+    ~Probe() override {
         if (_onDestroy)
             _onDestroy();
     }
@@ -32,10 +31,7 @@ private:
 
 class AssertRecorder {
 public:
-    AssertRecorder()
-        : _previous(setAssertFailureHandler([this](const AssertFailure&) { ++count; }))
-    {
-    }
+    AssertRecorder() : _previous(setAssertFailureHandler([this](const AssertFailure&) { ++count; })) {}
     ~AssertRecorder() { setAssertFailureHandler(_previous); }
     int count = 0;
 
@@ -43,8 +39,7 @@ private:
     AssertFailureHandler _previous;
 };
 
-void drainPool()
-{
+void drainPool() {
     PoolManager::getInstance()->getCurrentPool()->clear();
 }
 
@@ -52,16 +47,14 @@ void drainPool()
 struct Pair {
     Probe* a = new Probe();
     Probe* b = new Probe();
-    ~Pair()
-    {
+    ~Pair() {
         EXPECT_EQ(a->getReferenceCount(), 1u) << "a leaked or over-released";
         EXPECT_EQ(b->getReferenceCount(), 1u) << "b leaked or over-released";
         a->release();
         b->release();
     }
     template <typename Range>
-    std::string names(Range& range) const
-    {
+    std::string names(Range& range) const {
         std::string out;
         for (Ref* object : range)
             out += object == a ? 'a' : object == b ? 'b' : '?';
@@ -79,8 +72,7 @@ struct RefCase {
 
 } // namespace
 
-TEST(Vector, ReferenceCountsFollowTheEntries)
-{
+TEST(Vector, ReferenceCountsFollowTheEntries) {
     using V = Vector<Probe*>;
     V* v = nullptr;
     const RefCase cases[] = {
@@ -115,8 +107,7 @@ TEST(Vector, ReferenceCountsFollowTheEntries)
     }
 }
 
-TEST(Vector, CopiesRetainAndMovesTransfer)
-{
+TEST(Vector, CopiesRetainAndMovesTransfer) {
     Pair p;
     Vector<Probe*> first{p.a, p.b};
     {
@@ -137,8 +128,7 @@ TEST(Vector, CopiesRetainAndMovesTransfer)
     first.clear();
 }
 
-TEST(Vector, SoleOwnerKeepsObjectsAliveAcrossReplaceAndDropsThemAfterwards)
-{
+TEST(Vector, SoleOwnerKeepsObjectsAliveAcrossReplaceAndDropsThemAfterwards) {
     bool destroyed = false;
     Vector<Probe*> v;
     auto* probe = new Probe([&] {
@@ -155,8 +145,7 @@ TEST(Vector, SoleOwnerKeepsObjectsAliveAcrossReplaceAndDropsThemAfterwards)
     EXPECT_TRUE(destroyed);
 }
 
-TEST(Vector, BadIndicesAssertAndChangeNothing)
-{
+TEST(Vector, BadIndicesAssertAndChangeNothing) {
     AssertRecorder asserts;
     Pair p;
     Vector<Probe*> v{p.a};
@@ -171,8 +160,7 @@ TEST(Vector, BadIndicesAssertAndChangeNothing)
     v.clear();
 }
 
-TEST(Map, ReferenceCountsFollowTheValues)
-{
+TEST(Map, ReferenceCountsFollowTheValues) {
     using M = Map<std::string, Probe*>;
     M* m = nullptr;
     const RefCase cases[] = {
@@ -182,11 +170,26 @@ TEST(Map, ReferenceCountsFollowTheValues)
         {"insert same", [&](Pair& p) { m->insert("a", p.a); }, "", 2, 2},
         {"erase key", [&](Pair&) { EXPECT_EQ(m->erase("a"), 1u); }, "", 1, 2},
         {"erase missing", [&](Pair&) { EXPECT_EQ(m->erase("zz"), 0u); }, "", 2, 2},
-        {"erase keys", [&](Pair&) { m->erase(std::vector<std::string>{"a", "b", "zz"}); }, "", 1, 1},
+        {"erase keys",
+         [&](Pair&) {
+             m->erase(std::vector<std::string>{"a", "b", "zz"});
+         },
+         "", 1, 1},
         {"erase iterator", [&](Pair&) { m->erase(m->find("b")); }, "", 2, 1},
         {"clear", [&](Pair&) { m->clear(); }, "", 1, 1},
-        {"copy", [&](Pair&) { M copy(*m); EXPECT_EQ(copy.at("a")->getReferenceCount(), 3u); }, "", 2, 2},
-        {"move assign", [&](Pair& p) { M other; other.insert("x", p.b); *m = std::move(other); }, "", 1, 2},
+        {"copy",
+         [&](Pair&) {
+             M copy(*m);
+             EXPECT_EQ(copy.at("a")->getReferenceCount(), 3u);
+         },
+         "", 2, 2},
+        {"move assign",
+         [&](Pair& p) {
+             M other;
+             other.insert("x", p.b);
+             *m = std::move(other);
+         },
+         "", 1, 2},
     };
     for (const RefCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -203,8 +206,7 @@ TEST(Map, ReferenceCountsFollowTheValues)
     }
 }
 
-TEST(Map, LooksUpKeysAndValues)
-{
+TEST(Map, LooksUpKeysAndValues) {
     Pair p;
     Map<int, Probe*> map;
     map.insert(1, p.a);
@@ -221,8 +223,7 @@ TEST(Map, LooksUpKeysAndValues)
     EXPECT_EQ(map.getRandomObject(), nullptr);
 }
 
-TEST(LegacyArray, ReferenceCountsFollowTheEntries)
-{
+TEST(LegacyArray, ReferenceCountsFollowTheEntries) {
     __Array* arr = nullptr;
     const RefCase cases[] = {
         {"start", [](Pair&) {}, "abb", 2, 3},
@@ -239,8 +240,8 @@ TEST(LegacyArray, ReferenceCountsFollowTheEntries)
         {"fastRemoveObjectAtIndex", [&](Pair&) { arr->fastRemoveObjectAtIndex(0); }, "bb", 1, 3},
         {"addObjectsFromArray itself", [&](Pair&) { arr->addObjectsFromArray(arr); }, "abbabb", 3, 5},
         // The argument array holds one reference of each until the pool drains.
-        {"removeObjectsInArray", [&](Pair& p) { arr->removeObjectsInArray(__Array::create(p.b, p.a, nullptr)); },
-         "b", 2, 3},
+        {"removeObjectsInArray", [&](Pair& p) { arr->removeObjectsInArray(__Array::create(p.b, p.a, nullptr)); }, "b",
+         2, 3},
     };
     for (const RefCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -254,8 +255,7 @@ TEST(LegacyArray, ReferenceCountsFollowTheEntries)
     }
 }
 
-TEST(LegacyArray, RemovingWithoutReleaseHandsTheReferenceToTheCaller)
-{
+TEST(LegacyArray, RemovingWithoutReleaseHandsTheReferenceToTheCaller) {
     Pair p;
     __Array* arr = __Array::createWithObject(p.a);
     arr->removeObject(p.a, false);
@@ -270,8 +270,7 @@ TEST(LegacyArray, RemovingWithoutReleaseHandsTheReferenceToTheCaller)
     drainPool();
 }
 
-TEST(LegacyArray, QueriesAndBadIndices)
-{
+TEST(LegacyArray, QueriesAndBadIndices) {
     AssertRecorder asserts;
     Pair p;
     __Array* arr = __Array::createWithCapacity(4);
@@ -286,8 +285,7 @@ TEST(LegacyArray, QueriesAndBadIndices)
     EXPECT_TRUE(arr->isEqualToArray(__Array::createWithArray(arr)));
     Ref* seen = nullptr;
     std::string walk;
-    CCARRAY_FOREACH(arr, seen)
-    {
+    CCARRAY_FOREACH(arr, seen) {
         walk += seen == p.a ? 'a' : 'b';
     }
     EXPECT_EQ(walk, "ab");
@@ -301,8 +299,7 @@ TEST(LegacyArray, QueriesAndBadIndices)
     drainPool();
 }
 
-TEST(LegacyDictionary, TextKeysRetainValuesInInsertionOrder)
-{
+TEST(LegacyDictionary, TextKeysRetainValuesInInsertionOrder) {
     Pair p;
     __Dictionary* dict = __Dictionary::create();
     dict->setObject(p.a, "x");
@@ -338,8 +335,7 @@ TEST(LegacyDictionary, TextKeysRetainValuesInInsertionOrder)
     drainPool();
 }
 
-TEST(LegacyDictionary, IntegerKeysAndKeyKindIsFixedByTheFirstKey)
-{
+TEST(LegacyDictionary, IntegerKeysAndKeyKindIsFixedByTheFirstKey) {
     AssertRecorder asserts;
     Pair p;
     __Dictionary* dict = __Dictionary::create();
@@ -354,8 +350,7 @@ TEST(LegacyDictionary, IntegerKeysAndKeyKindIsFixedByTheFirstKey)
 
     DictElement* element = nullptr;
     int visited = 0;
-    CCDICT_FOREACH(dict, element)
-    {
+    CCDICT_FOREACH(dict, element) {
         EXPECT_EQ(element->getIntKey(), 7);
         EXPECT_EQ(element->getObject(), p.a);
         ++visited;
@@ -367,8 +362,7 @@ TEST(LegacyDictionary, IntegerKeysAndKeyKindIsFixedByTheFirstKey)
     drainPool();
 }
 
-TEST(LegacyBoxes, ScalarsAndStrings)
-{
+TEST(LegacyBoxes, ScalarsAndStrings) {
     EXPECT_TRUE(__Bool::create(true)->getValue());
     EXPECT_EQ(__Integer::create(-4)->getValue(), -4);
     EXPECT_FLOAT_EQ(__Float::create(2.5f)->getValue(), 2.5f);
@@ -395,23 +389,21 @@ TEST(LegacyBoxes, ScalarsAndStrings)
         const char* text;
         bool value;
     };
-    for (const Truth& t : {Truth{"", false}, Truth{"0", false}, Truth{"false", false}, Truth{"no", true},
-                           Truth{"1", true}})
+    for (const Truth& t :
+         {Truth{"", false}, Truth{"0", false}, Truth{"false", false}, Truth{"no", true}, Truth{"1", true}})
         EXPECT_EQ(__String(t.text).boolValue(), t.value) << t.text;
 
     __Array* parts = __String::create(",a,,b;c,")->componentsSeparatedByString(",;");
     std::string joined;
     Ref* part = nullptr;
-    CCARRAY_FOREACH(parts, part)
-    {
+    CCARRAY_FOREACH(parts, part) {
         joined += static_cast<__String*>(part)->_string + "|";
     }
     EXPECT_EQ(joined, "a|b|c|");
     drainPool();
 }
 
-TEST(LegacyBoxes, StringFromFileContents)
-{
+TEST(LegacyBoxes, StringFromFileContents) {
     testkit::TempFolder folder;
     const std::string path = folder.write("note.txt", std::string("line one\nline two\0tail", 22));
     EXPECT_EQ(__String::createWithContentsOfFile(path)->_string, std::string("line one\nline two\0tail", 22));

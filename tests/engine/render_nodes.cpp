@@ -26,9 +26,10 @@ protected:
     }
 };
 
-#define EXPECT_PIXEL(reader, x, y, colour)                                                                    \
-    EXPECT_PRED3([](const PixelReader& r, const Vec2& p, const Color4B& c) { return PixelReader::near(r.pixelAt(p), c); }, \
-                 reader, Vec2(x, y), colour)                                                                  \
+#define EXPECT_PIXEL(reader, x, y, colour)                                                                             \
+    EXPECT_PRED3(                                                                                                      \
+        [](const PixelReader& r, const Vec2& p, const Color4B& c) { return PixelReader::near(r.pixelAt(p), c); },      \
+        reader, Vec2(x, y), colour)                                                                                    \
         << "at (" << (x) << ", " << (y) << ") got " << (reader).pixelAt(Vec2(x, y))
 
 } // namespace

@@ -38,15 +38,39 @@ struct TimerCase {
 const TimerCase kTimerCases[] = {
     {"every step", 0.0f, CC_REPEAT_FOREVER, 0.0f, false, 0.25f, 3, 0, {{1, 0.25f}, {2, 0.25f}, {3, 0.25f}}, true},
     {"interval of two steps", 0.5f, CC_REPEAT_FOREVER, 0.0f, false, 0.25f, 5, 0, {{2, 0.5f}, {4, 0.5f}}, true},
-    {"remainder carries over", 0.375f, CC_REPEAT_FOREVER, 0.0f, false, 0.25f, 6, 0,
-     {{2, 0.375f}, {3, 0.375f}, {5, 0.375f}, {6, 0.375f}}, true},
-    {"one long step catches up", 0.125f, CC_REPEAT_FOREVER, 0.0f, false, 0.5f, 1, 0,
-     {{1, 0.125f}, {1, 0.125f}, {1, 0.125f}, {1, 0.125f}}, true},
+    {"remainder carries over",
+     0.375f,
+     CC_REPEAT_FOREVER,
+     0.0f,
+     false,
+     0.25f,
+     6,
+     0,
+     {{2, 0.375f}, {3, 0.375f}, {5, 0.375f}, {6, 0.375f}},
+     true},
+    {"one long step catches up",
+     0.125f,
+     CC_REPEAT_FOREVER,
+     0.0f,
+     false,
+     0.5f,
+     1,
+     0,
+     {{1, 0.125f}, {1, 0.125f}, {1, 0.125f}, {1, 0.125f}},
+     true},
     {"repeat 2 fires three times", 0.25f, 2, 0.0f, false, 0.25f, 6, 0, {{1, 0.25f}, {2, 0.25f}, {3, 0.25f}}, false},
     {"delay then interval", 0.25f, 1, 0.5f, false, 0.25f, 6, 0, {{2, 0.5f}, {3, 0.25f}}, false},
     {"once after a delay", 0.0f, 0, 0.5f, false, 0.25f, 6, 0, {{2, 0.5f}}, false},
-    {"delay then every step", 0.0f, CC_REPEAT_FOREVER, 0.25f, false, 0.25f, 3, 0,
-     {{1, 0.25f}, {2, 0.25f}, {3, 0.25f}}, true},
+    {"delay then every step",
+     0.0f,
+     CC_REPEAT_FOREVER,
+     0.25f,
+     false,
+     0.25f,
+     3,
+     0,
+     {{1, 0.25f}, {2, 0.25f}, {3, 0.25f}},
+     true},
     {"paused until resumed", 0.0f, CC_REPEAT_FOREVER, 0.0f, true, 0.25f, 4, 3, {{3, 0.25f}, {4, 0.25f}}, true},
     {"paused forever", 0.0f, CC_REPEAT_FOREVER, 0.0f, true, 0.25f, 4, 0, {}, true},
 };
@@ -59,8 +83,11 @@ TEST_P(TimerTable, FiresAtTheExpectedSteps) {
     int target = 0;
     int step = 0;
     std::vector<Fire> fires;
-    scheduler->schedule([&](float elapsed) { fires.push_back({step, elapsed}); }, &target, c.interval, c.repeat,
-                        c.delay, c.paused, "timer");
+    scheduler->schedule(
+        [&](float elapsed) {
+            fires.push_back({step, elapsed});
+        },
+        &target, c.interval, c.repeat, c.delay, c.paused, "timer");
     for (step = 1; step <= c.steps; ++step) {
         if (step == c.resumeBeforeStep)
             scheduler->resumeTarget(&target);
@@ -143,9 +170,8 @@ TEST_F(SchedulerTest, UnscheduledLaterEntryDoesNotRunInTheSameStep) {
 TEST_F(SchedulerTest, EntryScheduledDuringAStepStartsWithTheNext) {
     int target = 0;
     int inner = 0;
-    scheduler->schedule(
-        [&](float) { scheduler->schedule([&](float) { ++inner; }, &target, 0.0f, false, "inner"); }, &target, 0.0f,
-        false, "outer");
+    scheduler->schedule([&](float) { scheduler->schedule([&](float) { ++inner; }, &target, 0.0f, false, "inner"); },
+                        &target, 0.0f, false, "outer");
     scheduler->update(0.25f);
     EXPECT_EQ(inner, 0);
     scheduler->update(0.25f);

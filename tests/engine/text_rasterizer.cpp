@@ -60,14 +60,16 @@ TEST(TextRasterizer, DecodesUtf8AndReplacesMalformedSequences) {
         {"ascii", "Ab1", U"Ab1"},
         {"vietnamese precomposed", "Đang khởi động", U"\u0110ang kh\u1edfi \u0111\u1ed9ng"},
         {"four bytes", "\xF0\x9F\x98\x80", U"\U0001F600"},
-        {"stray continuation", "a\x80"
-                               "b",
+        {"stray continuation",
+         "a\x80"
+         "b",
          U"a\uFFFDb"},
         {"cut short at the end", "a\xE1\xBB", U"a\uFFFD"},
         {"overlong slash", "\xC0\xAF", U"\uFFFD"},
         {"surrogate", "\xED\xA0\x80", U"\uFFFD"},
-        {"invalid lead", "\xFF"
-                         "x",
+        {"invalid lead",
+         "\xFF"
+         "x",
          U"\uFFFDx"},
     };
     for (const auto& c : cases)
@@ -88,12 +90,8 @@ TEST(TextRasterizer, ResolvesNamesToDejaVuAndExistingFontFiles) {
         const char* name;
         std::string expected;
     } cases[] = {
-        {"sans-serif", kDejaVuSans},
-        {"Arial", kDejaVuSans},
-        {"", kDejaVuSans},
-        {"Some Unknown Face", kDejaVuSans},
-        {"serif", kDejaVuSerif},
-        {"game-font.ttf", folder.path() + "game-font.ttf"},
+        {"sans-serif", kDejaVuSans},        {"Arial", kDejaVuSans},  {"", kDejaVuSans},
+        {"Some Unknown Face", kDejaVuSans}, {"serif", kDejaVuSerif}, {"game-font.ttf", folder.path() + "game-font.ttf"},
         {"fonts/missing.ttf", kDejaVuSans},
     };
     for (const auto& c : cases)
@@ -206,8 +204,7 @@ TEST(TextRasterizer, OutlineSurroundsTheFillInItsColour) {
     s.outlineSize = 3;
     TextBitmap bitmap;
     ASSERT_TRUE(TextRasterizer::render("I", s, &bitmap));
-    EXPECT_EQ(Size(float(bitmap.width), float(bitmap.height)),
-              TextRasterizer::measure("I", style(40)) + Size(6, 6))
+    EXPECT_EQ(Size(float(bitmap.width), float(bitmap.height)), TextRasterizer::measure("I", style(40)) + Size(6, 6))
         << "the outline adds its width on each side";
     // Along the middle row: outline colour first, then the fill, then the outline again.
     const int y = bitmap.height / 2;

@@ -61,7 +61,8 @@ protected:
         Button* button = Button::create("button.png", "button_down.png");
         EXPECT_NE(button, nullptr);
         button->setPosition(Vec2(100, 80));
-        button->addTouchEventListener([&events](Ref*, Widget::TouchEventType type) { events.push_back(eventName(type)); });
+        button->addTouchEventListener(
+            [&events](Ref*, Widget::TouchEventType type) { events.push_back(eventName(type)); });
         button->addClickEventListener([&clicks](Ref*) { ++clicks; });
         parent->addChild(button);
         return button;
@@ -256,12 +257,9 @@ TEST_F(Widgets, SeekWidgetByNameSearchesTheWidgetTree) {
         const char* name;
         Widget* expected;
     } cases[] = {
-        {"root", root},
-        {"panel", panel},
-        {"inner", inner},
-        {"lbl_msg", deep}, // depth first: the nested one comes before the later sibling
-        {"hidden_away", nullptr},
-        {"no_such_widget", nullptr},
+        {"root", root},           {"panel", panel},
+        {"inner", inner},         {"lbl_msg", deep}, // depth first: the nested one comes before the later sibling
+        {"hidden_away", nullptr}, {"no_such_widget", nullptr},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Helper::seekWidgetByName(root, c.name), c.expected) << c.name;

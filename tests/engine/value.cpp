@@ -16,9 +16,7 @@ namespace {
 class AssertRecorder {
 public:
     AssertRecorder()
-        : _previous(setAssertFailureHandler([this](const AssertFailure& f) { messages.push_back(f.message); }))
-    {
-    }
+        : _previous(setAssertFailureHandler([this](const AssertFailure& f) { messages.push_back(f.message); })) {}
     ~AssertRecorder() { setAssertFailureHandler(_previous); }
 
     std::vector<std::string> messages;
@@ -40,8 +38,7 @@ struct Conversion {
 
 } // namespace
 
-TEST(Value, ScalarConversions)
-{
+TEST(Value, ScalarConversions) {
     const Conversion cases[] = {
         {"none", Value(), 0, 0, 0, 0.0, false, ""},
         {"int", Value(42), 42, 42, 42, 42.0, true, "42"},
@@ -84,8 +81,7 @@ TEST(Value, ScalarConversions)
     }
 }
 
-TEST(Value, TypesFollowTheConstructorAndTheLastAssignment)
-{
+TEST(Value, TypesFollowTheConstructorAndTheLastAssignment) {
     Value v;
     EXPECT_TRUE(v.isNull());
     EXPECT_TRUE(Value::Null.isNull());
@@ -102,8 +98,7 @@ TEST(Value, TypesFollowTheConstructorAndTheLastAssignment)
     EXPECT_EQ(Value(1.0).getType(), Value::Type::DOUBLE);
 }
 
-TEST(Value, ContainersCopyDeeplyAndMoveOut)
-{
+TEST(Value, ContainersCopyDeeplyAndMoveOut) {
     ValueMap inner{{"n", Value(1)}};
     Value original(ValueVector{Value(inner), Value("s")});
     Value copy = original;
@@ -116,8 +111,7 @@ TEST(Value, ContainersCopyDeeplyAndMoveOut)
     EXPECT_EQ(moved.asValueVector().size(), 2u);
 }
 
-TEST(Value, ParentMayTakeOneOfItsOwnChildren)
-{
+TEST(Value, ParentMayTakeOneOfItsOwnChildren) {
     Value parent(ValueMap{{"child", Value(ValueVector{Value(5), Value("x")})}});
     parent = parent.asValueMap().at("child");
     ASSERT_EQ(parent.getType(), Value::Type::VECTOR);
@@ -132,8 +126,7 @@ TEST(Value, ParentMayTakeOneOfItsOwnChildren)
     EXPECT_EQ(holder.asValueVector().at(0).asInt(), 8);
 }
 
-TEST(Value, EqualityComparesTypeAndContents)
-{
+TEST(Value, EqualityComparesTypeAndContents) {
     EXPECT_EQ(Value(1), Value(1));
     EXPECT_NE(Value(1), Value(1u));
     EXPECT_NE(Value(1), Value("1"));
@@ -144,8 +137,7 @@ TEST(Value, EqualityComparesTypeAndContents)
     EXPECT_EQ(Value(), Value::Null);
 }
 
-TEST(Value, WrongContainerAccess)
-{
+TEST(Value, WrongContainerAccess) {
     AssertRecorder asserts;
     const Value number(4);
     EXPECT_TRUE(number.asValueVector().empty());
@@ -162,8 +154,7 @@ TEST(Value, WrongContainerAccess)
     EXPECT_EQ(asserts.messages.size(), 3u);
 }
 
-TEST(Value, DescriptionIndentsNestedContainers)
-{
+TEST(Value, DescriptionIndentsNestedContainers) {
     const Value list(ValueVector{Value(1), Value(ValueVector{Value(true)})});
     EXPECT_EQ(list.getDescription(), "\n[\n\t0: 1\n\t1: \n\t[\n\t\t0: true\n\t]\n]\n");
     const Value map(ValueMap{{"k", Value("v")}});

@@ -21,7 +21,7 @@ namespace {
 struct Entry {
     std::string name;
     std::string contents;
-    int method;  // 0 stored, Z_DEFLATED
+    int method; // 0 stored, Z_DEFLATED
 };
 
 // Writes an archive with minizip's writer, so the fixture does not depend on the reader.
@@ -30,8 +30,8 @@ void writeArchive(const std::string& path, const std::vector<Entry>& entries) {
     ASSERT_NE(zip, nullptr);
     for (const Entry& entry : entries) {
         zip_fileinfo info{};
-        ASSERT_EQ(zipOpenNewFileInZip(zip, entry.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
-                                      entry.method, entry.method ? Z_DEFAULT_COMPRESSION : 0),
+        ASSERT_EQ(zipOpenNewFileInZip(zip, entry.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, entry.method,
+                                      entry.method ? Z_DEFAULT_COMPRESSION : 0),
                   ZIP_OK);
         if (!entry.contents.empty()) {
             ASSERT_EQ(zipWriteInFileInZip(zip, entry.contents.data(), static_cast<unsigned>(entry.contents.size())),
@@ -168,8 +168,8 @@ TEST_F(ZipFileTest, ReadsFromAMemoryBufferItCopied) {
 TEST_F(ZipFileTest, UnzFunctionsOverFileAndBuffer) {
     for (bool inMemory : {false, true}) {
         SCOPED_TRACE(inMemory ? "buffer" : "file");
-        cocos2d::unzFile file = inMemory ? cocos2d::unzOpenBuffer(archive.data(), archive.size())
-                                         : cocos2d::unzOpen(archivePath.c_str());
+        cocos2d::unzFile file =
+            inMemory ? cocos2d::unzOpenBuffer(archive.data(), archive.size()) : cocos2d::unzOpen(archivePath.c_str());
         ASSERT_NE(file, nullptr);
         cocos2d::unz_global_info global;
         ASSERT_EQ(cocos2d::unzGetGlobalInfo(file, &global), UNZ_OK);

@@ -41,8 +41,7 @@ int openOrThrow(const std::string& path, int flags) {
 }
 
 // Between fork and exec only async-signal-safe calls: everything is prepared beforehand.
-[[noreturn]] void becomeProgram(const char* program, char* const* argv, int input, int output,
-                                pid_t parent) {
+[[noreturn]] void becomeProgram(const char* program, char* const* argv, int input, int output, pid_t parent) {
     prctl(PR_SET_PDEATHSIG, SIGTERM);
     if (getppid() != parent)
         _exit(127);
@@ -139,8 +138,7 @@ void ChildProcess::stop(std::chrono::milliseconds grace) {
     reap(0);
 }
 
-int runProgram(const std::vector<std::string>& argv, const std::string& outputFile,
-               std::chrono::milliseconds timeout) {
+int runProgram(const std::vector<std::string>& argv, const std::string& outputFile, std::chrono::milliseconds timeout) {
     ChildProcess child(argv, outputFile);
     if (!child.waitForExit(timeout)) {
         child.stop(std::chrono::milliseconds(0));

@@ -20,13 +20,20 @@ const long long kEndlessCap = 1LL << 30;
 
 const char* reason(int status) {
     switch (status) {
-    case 200: return "OK";
-    case 206: return "Partial Content";
-    case 302: return "Found";
-    case 404: return "Not Found";
-    case 416: return "Range Not Satisfiable";
-    case 500: return "Internal Server Error";
-    default: return "Status";
+    case 200:
+        return "OK";
+    case 206:
+        return "Partial Content";
+    case 302:
+        return "Found";
+    case 404:
+        return "Not Found";
+    case 416:
+        return "Range Not Satisfiable";
+    case 500:
+        return "Internal Server Error";
+    default:
+        return "Status";
     }
 }
 
@@ -72,8 +79,8 @@ long long rangeStart(const std::string& head) {
 }
 
 std::string statusLine(int status, size_t contentLength, const std::string& extra) {
-    return "HTTP/1.1 " + std::to_string(status) + " " + reason(status) + "\r\nContent-Length: " +
-           std::to_string(contentLength) + "\r\n" + extra + "Connection: close\r\n\r\n";
+    return "HTTP/1.1 " + std::to_string(status) + " " + reason(status) +
+           "\r\nContent-Length: " + std::to_string(contentLength) + "\r\n" + extra + "Connection: close\r\n\r\n";
 }
 
 } // namespace
@@ -137,8 +144,7 @@ FaultServer::FaultServer() {
     const int yes = 1;
     ::setsockopt(_listenFd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
     if (_listenFd < 0 || ::bind(_listenFd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
-        ::listen(_listenFd, 64) != 0 ||
-        ::getsockname(_listenFd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        ::listen(_listenFd, 64) != 0 || ::getsockname(_listenFd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
         if (_listenFd >= 0)
             ::close(_listenFd);
         throw std::runtime_error("fault server: cannot listen on 127.0.0.1");
@@ -252,15 +258,15 @@ void FaultServer::serve(int fd) {
         } else if (reply.kind == FaultReply::Kind::Endless) {
             sendEndless(fd, first);
         } else if (partial && static_cast<size_t>(first) >= reply.body.size()) {
-            const std::string answer = statusLine(416, 0, "Content-Range: bytes */" +
-                                                              std::to_string(reply.body.size()) + "\r\n");
+            const std::string answer =
+                statusLine(416, 0, "Content-Range: bytes */" + std::to_string(reply.body.size()) + "\r\n");
             sendAll(fd, answer.data(), answer.size());
         } else {
             const std::string body = partial ? reply.body.substr(static_cast<size_t>(first)) : reply.body;
             std::string extra = reply.location.empty() ? std::string() : "Location: " + reply.location + "\r\n";
             if (partial)
-                extra += "Content-Range: bytes " + std::to_string(first) + "-" +
-                         std::to_string(reply.body.size() - 1) + "/" + std::to_string(reply.body.size()) + "\r\n";
+                extra += "Content-Range: bytes " + std::to_string(first) + "-" + std::to_string(reply.body.size() - 1) +
+                         "/" + std::to_string(reply.body.size()) + "\r\n";
             const std::string answer = statusLine(partial ? 206 : reply.status, body.size(), extra);
             sendAll(fd, answer.data(), answer.size());
             if (reply.kind == FaultReply::Kind::HeadersThenStall)

@@ -19,20 +19,20 @@ namespace testkit {
 
 struct FaultReply {
     enum class Kind {
-        Body,              // status, then the body (206 with Content-Range when a Range is honoured)
-        CutHalf,           // announces the whole body, sends half of it, closes
-        HeadersThenStall,  // status line and headers, then nothing until the server stops
-        Silence,           // reads the request, never answers
-        Endless,           // a body without a length that goes on until the client leaves (206 for a
-                           // Range, claiming a huge file), bounded only by a large cap
+        Body,             // status, then the body (206 with Content-Range when a Range is honoured)
+        CutHalf,          // announces the whole body, sends half of it, closes
+        HeadersThenStall, // status line and headers, then nothing until the server stops
+        Silence,          // reads the request, never answers
+        Endless,          // a body without a length that goes on until the client leaves (206 for a
+                          // Range, claiming a huge file), bounded only by a large cap
     };
 
     Kind kind = Kind::Body;
     int status = 200;
     std::string body;
     bool honourRange = true;
-    std::chrono::milliseconds delay{0};  // before anything is sent
-    std::string location;                // sent as a Location header when not empty
+    std::chrono::milliseconds delay{0}; // before anything is sent
+    std::string location;               // sent as a Location header when not empty
 
     static FaultReply ok(const std::string& body);
     static FaultReply withStatus(int code, const std::string& body = std::string());

@@ -12,7 +12,8 @@ HostileServer::HostileServer(const std::string& root) {
     const std::string faults = "127.0.0.1:" + std::to_string(_faults.port());
     _nginx.reset(new Nginx(root, "location " + std::string(kFaultsPrefix) + "/ { proxy_pass http://" + faults +
                                      "; proxy_buffering off; }\n"
-                                     "location ~ ^/to-http/(.*[.]zip)$ { return 302 http://" + faults + "/$1; }\n"));
+                                     "location ~ ^/to-http/(.*[.]zip)$ { return 302 http://" +
+                                     faults + "/$1; }\n"));
 }
 
 std::string HostileServer::faultUrl(const std::string& path, const FaultReply& reply) {

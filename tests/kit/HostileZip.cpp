@@ -53,8 +53,8 @@ std::string rawZip(const std::vector<RawZipEntry>& entries) {
         const std::string data = entry.deflate ? rawDeflate(entry.contents) : entry.contents;
         Written w;
         w.offset = static_cast<uint32_t>(zip.size());
-        w.crc = static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(entry.contents.data()),
-                                            static_cast<uInt>(entry.contents.size())));
+        w.crc = static_cast<uint32_t>(
+            crc32(0, reinterpret_cast<const Bytef*>(entry.contents.data()), static_cast<uInt>(entry.contents.size())));
         w.compressed = static_cast<uint32_t>(data.size());
         w.size = static_cast<uint32_t>(entry.declaredSize >= 0 ? entry.declaredSize : entry.contents.size());
         w.method = entry.deflate ? 8 : 0;

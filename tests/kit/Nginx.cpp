@@ -76,8 +76,8 @@ std::string quoted(const std::string& path) {
     return "\"" + path + "\"";
 }
 
-std::string buildConfig(const std::string& prefix, const std::string& root,
-                        const std::string& extraConfig, int httpPort, int httpsPort) {
+std::string buildConfig(const std::string& prefix, const std::string& root, const std::string& extraConfig,
+                        int httpPort, int httpsPort) {
     const TestCA& ca = TestCA::get();
     std::string temp = prefix + "temp/";
     std::string config;
@@ -108,8 +108,7 @@ std::string buildConfig(const std::string& prefix, const std::string& root,
 
 } // namespace
 
-Nginx::Nginx(const std::string& root, const std::string& extraConfig)
-    : _prefix(makeTempFolder("zant-nginx")) {
+Nginx::Nginx(const std::string& root, const std::string& extraConfig) : _prefix(makeTempFolder("zant-nginx")) {
     std::string why;
     try {
         mkdir((_prefix + "temp").c_str(), 0700);
@@ -138,11 +137,9 @@ bool Nginx::tryStart(const std::string& root, const std::string& extraConfig, st
     pickTwoFreePorts(_httpPort, _httpsPort);
     for (const char* stale : {"nginx.pid", "error.log"})
         unlink((_prefix + stale).c_str());
-    writeFileAtomically(_prefix + "nginx.conf",
-                        buildConfig(_prefix, root, extraConfig, _httpPort, _httpsPort));
+    writeFileAtomically(_prefix + "nginx.conf", buildConfig(_prefix, root, extraConfig, _httpPort, _httpsPort));
     _process = std::make_unique<ChildProcess>(
-        std::vector<std::string>{"nginx", "-p", _prefix, "-e", _prefix + "error.log", "-c",
-                                 _prefix + "nginx.conf"},
+        std::vector<std::string>{"nginx", "-p", _prefix, "-e", _prefix + "error.log", "-c", _prefix + "nginx.conf"},
         _prefix + "nginx.out");
     if (waitUntilAccepting(why))
         return true;
@@ -161,8 +158,7 @@ bool Nginx::waitUntilAccepting(std::string& why) {
             return false;
         }
         std::string pidFile = readFile(_prefix + "nginx.pid");
-        if (pidFile == ourPid + "\n" && acceptsConnections(_httpPort) &&
-            acceptsConnections(_httpsPort))
+        if (pidFile == ourPid + "\n" && acceptsConnections(_httpPort) && acceptsConnections(_httpsPort))
             return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }

@@ -10,8 +10,8 @@ namespace testkit {
 
 struct PatchPackage {
     int serial = 0;
-    std::string name;  // file name under the list's folder
-    std::string md5;   // hex digest of the archive
+    std::string name; // file name under the list's folder
+    std::string md5;  // hex digest of the archive
     std::size_t size = 0;
 };
 

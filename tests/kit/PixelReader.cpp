@@ -31,8 +31,8 @@ void recordMapping(Snapshot& shot) {
     const float toPixelsX = frame.width > 0.0f ? float(shot.width) / frame.width : 1.0f;
     const float toPixelsY = frame.height > 0.0f ? float(shot.height) / frame.height : 1.0f;
     const Rect& vp = view->getViewPortRect();
-    shot.viewPort = Rect(vp.origin.x * toPixelsX, vp.origin.y * toPixelsY, vp.size.width * toPixelsX,
-                         vp.size.height * toPixelsY);
+    shot.viewPort =
+        Rect(vp.origin.x * toPixelsX, vp.origin.y * toPixelsY, vp.size.width * toPixelsX, vp.size.height * toPixelsY);
     shot.scaleX = view->getScaleX() * toPixelsX;
     shot.scaleY = view->getScaleY() * toPixelsY;
 }

@@ -78,8 +78,7 @@ int openssl(const std::string& folder, std::vector<std::string> args) {
 
 void opensslOrThrow(const std::string& folder, const std::vector<std::string>& args) {
     if (openssl(folder, args) != 0)
-        throw std::runtime_error("openssl " + args.front() + " failed:\n" +
-                                 readFile(folder + "openssl.log"));
+        throw std::runtime_error("openssl " + args.front() + " failed:\n" + readFile(folder + "openssl.log"));
 }
 
 std::string randomSerial() {
@@ -94,24 +93,23 @@ std::vector<std::string> newKeyArgs(const std::string& keyFile) {
 }
 
 void makeCa(const std::string& folder, const std::string& name, const std::string& subject) {
-    std::vector<std::string> args = {"req", "-x509", "-config", folder + "openssl.cnf",
-                                     "-extensions", "ca_ext", "-days", "3650",
-                                     "-subj", subject, "-out", folder + name + ".pem"};
+    std::vector<std::string> args = {"req",         "-x509",  "-config", folder + "openssl.cnf",
+                                     "-extensions", "ca_ext", "-days",   "3650",
+                                     "-subj",       subject,  "-out",    folder + name + ".pem"};
     for (const std::string& arg : newKeyArgs(folder + name + ".key"))
         args.push_back(arg);
     opensslOrThrow(folder, args);
 }
 
 void makeServerCert(const std::string& folder) {
-    std::vector<std::string> request = {"req", "-new", "-config", folder + "openssl.cnf",
-                                        "-subj", "/CN=localhost", "-out", folder + "server.csr"};
+    std::vector<std::string> request = {"req",   "-new",          "-config", folder + "openssl.cnf",
+                                        "-subj", "/CN=localhost", "-out",    folder + "server.csr"};
     for (const std::string& arg : newKeyArgs(folder + "server.key"))
         request.push_back(arg);
     opensslOrThrow(folder, request);
-    opensslOrThrow(folder, {"x509", "-req", "-in", folder + "server.csr", "-CA", folder + "ca.pem",
-                            "-CAkey", folder + "ca.key", "-set_serial", randomSerial(),
-                            "-days", "825", "-extfile", folder + "openssl.cnf",
-                            "-extensions", "server_ext", "-out", folder + "server.pem"});
+    opensslOrThrow(folder, {"x509", "-req", "-in", folder + "server.csr", "-CA", folder + "ca.pem", "-CAkey",
+                            folder + "ca.key", "-set_serial", randomSerial(), "-days", "825", "-extfile",
+                            folder + "openssl.cnf", "-extensions", "server_ext", "-out", folder + "server.pem"});
 }
 
 void generate(const std::string& folder) {

@@ -18,12 +18,12 @@ struct TestCA {
     // Throws std::runtime_error when openssl fails.
     static const TestCA& get();
 
-    std::string folder;        // with a trailing '/'
-    std::string caCert;        // PEM, the test CA
-    std::string serverCert;    // PEM, CN localhost, subjectAltName IP:127.0.0.1, DNS:localhost
-    std::string serverKey;     // PEM, private key of serverCert
-    std::string wrongCaCert;   // PEM, a CA that signed nothing here
-    std::string bundleBesideExecutable;  // "cacert.pem" beside the test program
+    std::string folder;                 // with a trailing '/'
+    std::string caCert;                 // PEM, the test CA
+    std::string serverCert;             // PEM, CN localhost, subjectAltName IP:127.0.0.1, DNS:localhost
+    std::string serverKey;              // PEM, private key of serverCert
+    std::string wrongCaCert;            // PEM, a CA that signed nothing here
+    std::string bundleBesideExecutable; // "cacert.pem" beside the test program
 
     // Writes caCert's contents as "cacert.pem" beside the test program again (a test that
     // changed or removed it puts it back).

@@ -20,8 +20,7 @@ void writeZip(const std::string& path, const std::vector<ZipEntry>& entries, boo
         ok = zipOpenNewFileInZip64(zip, entry.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
                                    stored ? 0 : Z_DEFLATED, stored ? 0 : Z_DEFAULT_COMPRESSION,
                                    entry.contents.size() >= 0xffffffffu) == ZIP_OK &&
-             zipWriteInFileInZip(zip, entry.contents.data(), static_cast<unsigned>(entry.contents.size())) ==
-                 ZIP_OK &&
+             zipWriteInFileInZip(zip, entry.contents.data(), static_cast<unsigned>(entry.contents.size())) == ZIP_OK &&
              zipCloseFileInZip(zip) == ZIP_OK;
         if (!ok)
             break;

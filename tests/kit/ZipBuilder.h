@@ -10,7 +10,7 @@
 namespace testkit {
 
 struct ZipEntry {
-    std::string name;      // as stored; a name ending in '/' is a folder entry
+    std::string name; // as stored; a name ending in '/' is a folder entry
     std::string contents;
 };
 

@@ -16,10 +16,10 @@
 #include "engine/base/Log.h"
 #include "engine/base/ScriptEngineProtocol.h"
 #include "lua-host/LuaEngine.h"
-#include "tests/lua-host/GeneratedRegistrars.h"
 #include "lua-host/LuaStack.h"
 #include "lua-host/ScriptHandlerMgr.h"
 #include "lua-host/tolua_fix.h"
+#include "tests/lua-host/GeneratedRegistrars.h"
 
 namespace luastacktest {
 

@@ -112,7 +112,10 @@ constexpr CountText kOwnText{"'%s' function of Probe", "\n", true};
 constexpr CountText kDetailText{"'%s' has", "\n", true, " in tolua_Probe_pick"};
 
 const GeneratedClass probeClasses[] = {
-    {"Probe", "kit.Probe", "cc.Ref", typeid(Probe),
+    {"Probe",
+     "kit.Probe",
+     "cc.Ref",
+     typeid(Probe),
      {{"create", method<&Probe::create>},
       {"twice", method<&Probe::twice>},
       {"setInt", method<&Probe::setInt>},
@@ -194,7 +197,8 @@ TEST_F(BindingKit, WrongCountsRaiseEachTextVariant) {
         {"probe:countC(1)", "kit.Probe:countC has wrong number of arguments: 1, was expecting 0\n "},
         {"probe:countD(1)", "kit.Probe:countD has wrong number of arguments: 1, was expecting 0"},
         {"probe:countOwn(1)", "'countOwn' function of Probe wrong number of arguments: 1, was expecting 0\n"},
-        {"probe:countDetail()", "'countDetail' has wrong number of arguments in tolua_Probe_pick: 0, was expecting 1\n"},
+        {"probe:countDetail()",
+         "'countDetail' has wrong number of arguments in tolua_Probe_pick: 0, was expecting 1\n"},
         {"probe:setInt()", "kit.Probe:setInt has wrong number of arguments: 0, was expecting 1\n"},
         {"probe:join('a')", "kit.Probe:join has wrong number of arguments: 1, was expecting 2\n"},
         {"kit.Probe:create(1)", "kit.Probe:create has wrong number of arguments: 1, was expecting 0\n"},
@@ -208,7 +212,7 @@ TEST_F(BindingKit, WrongCountsRaiseEachTextVariant) {
 struct RangeCase {
     const char* setter;
     const char* value;
-    const char* expected;  // the getter's answer, or the error
+    const char* expected; // the getter's answer, or the error
 };
 
 TEST_F(BindingKit, IntegersHoldTheTruncationOrRaiseOutOfRange) {
@@ -269,7 +273,7 @@ TEST_F(BindingKit, NodeSetTagOutOfRangeIsAnArgumentError) {
 TEST_F(BindingKit, OtherValuesFollowOneReadingRule) {
     const struct {
         const char* code;
-        const char* answer;  // the expression's value afterwards, or the error
+        const char* answer; // the expression's value afterwards, or the error
         const char* check;
     } cases[] = {
         {"probe:setFlag(true)", "true", "probe:getFlag()"},
@@ -293,14 +297,14 @@ TEST_F(BindingKit, OtherValuesFollowOneReadingRule) {
 }
 
 TEST_F(BindingKit, MethodTakesItsShapeFromTheMemberPointer) {
-    EXPECT_EQ(eval("probe:join('ab', 3)"), "ababab");                  // const member, two arguments
-    EXPECT_EQ(eval("#probe:join('a\\0b', 2)"), "6");                  // text keeps its zero bytes
-    EXPECT_EQ(eval("probe:itself() == probe"), "true");                 // object result, same user data
-    EXPECT_EQ(eval("tolua.type(kit.Probe:create())"), "kit.Probe");     // static: a class function
-    EXPECT_EQ(eval("kit.Probe:twice(21)"), "42");                       // static with an argument
+    EXPECT_EQ(eval("probe:join('ab', 3)"), "ababab");               // const member, two arguments
+    EXPECT_EQ(eval("#probe:join('a\\0b', 2)"), "6");                // text keeps its zero bytes
+    EXPECT_EQ(eval("probe:itself() == probe"), "true");             // object result, same user data
+    EXPECT_EQ(eval("tolua.type(kit.Probe:create())"), "kit.Probe"); // static: a class function
+    EXPECT_EQ(eval("kit.Probe:twice(21)"), "42");                   // static with an argument
     lua("probe:setShade(7)");
-    EXPECT_EQ(eval("probe:getShade()"), "7");                           // enumeration both ways
-    EXPECT_EQ(eval("select('#', probe:setInt(3))"), "0");               // void: no result
+    EXPECT_EQ(eval("probe:getShade()"), "7");             // enumeration both ways
+    EXPECT_EQ(eval("select('#', probe:setInt(3))"), "0"); // void: no result
 }
 
 TEST_F(BindingKit, OverloadsAreChosenByArgumentCount) {

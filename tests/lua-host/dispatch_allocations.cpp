@@ -27,14 +27,30 @@ std::atomic<long> g_allocations{0};
     }
     throw std::bad_alloc();
 }
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-[[gnu::noinline]] void operator delete(void* block) noexcept { std::free(block); }
-void operator delete[](void* block) noexcept { operator delete(block); }
-void operator delete(void* block, std::size_t) noexcept { operator delete(block); }
-void operator delete[](void* block, std::size_t) noexcept { operator delete(block); }
-void operator delete(void* block, const std::nothrow_t&) noexcept { operator delete(block); }
-void operator delete[](void* block, const std::nothrow_t&) noexcept { operator delete(block); }
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
+    return operator new(size, tag);
+}
+[[gnu::noinline]] void operator delete(void* block) noexcept {
+    std::free(block);
+}
+void operator delete[](void* block) noexcept {
+    operator delete(block);
+}
+void operator delete(void* block, std::size_t) noexcept {
+    operator delete(block);
+}
+void operator delete[](void* block, std::size_t) noexcept {
+    operator delete(block);
+}
+void operator delete(void* block, const std::nothrow_t&) noexcept {
+    operator delete(block);
+}
+void operator delete[](void* block, const std::nothrow_t&) noexcept {
+    operator delete(block);
+}
 
 namespace {
 
@@ -45,7 +61,7 @@ class DispatchAllocations : public luastacktest::LuaHostTest {};
 TEST_F(DispatchAllocations, LookupAndDispatchAllocateNothing) {
     ScriptHandlerMgr* registry = ScriptHandlerMgr::getInstance();
     Node* node = Node::create();
-    Node* other = Node::create();  // no entry
+    Node* other = Node::create(); // no entry
     registry->registerScriptHandler(node, handler("function(event) return event == 'enter' and 1 or 0 end"),
                                     ScriptHandlerKind::NodeEvent);
     registry->addCustomHandler(node, handler("function() end"));

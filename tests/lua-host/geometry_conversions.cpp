@@ -90,11 +90,9 @@ TEST_F(GeometryConversions, ColoursTruncateBytesAndDefaultAlphaDifferently) {
                           {"{r = '255', g = 511}", true, "255 255 0"},
                           {"{r = 1e300}", true, "0 0 0"},
                           {"nil", false, "9 9 9"}});
-    expectKeyed<Color4B>(read_color4b, Color4B(9, 9, 9, 9),
-                         [](const Color4B& c) { return join(c.r, c.g, c.b, c.a); },
+    expectKeyed<Color4B>(read_color4b, Color4B(9, 9, 9, 9), [](const Color4B& c) { return join(c.r, c.g, c.b, c.a); },
                          {{"{r = 255, g = 0, b = 0}", true, "255 0 0 255"}, {"{a = 0}", true, "0 0 0 0"}});
-    expectKeyed<Color4F>(read_color4f, Color4F(9, 9, 9, 9),
-                         [](const Color4F& c) { return join(c.r, c.g, c.b, c.a); },
+    expectKeyed<Color4F>(read_color4f, Color4F(9, 9, 9, 9), [](const Color4F& c) { return join(c.r, c.g, c.b, c.a); },
                          {{"{r = 255, g = 0, b = 0}", true, "255 0 0 0"}, {"{r = 0.5, a = 1}", true, "0.5 0 0 1"}});
 }
 
@@ -115,9 +113,11 @@ TEST_F(GeometryConversions, Mat4NeedsSixteenElements) {
     out.setZero();
     out.m[0] = 42;
     EXPECT_FALSE(readLua("{1,2,3,4,5,6,7,8,9,10,11,12,13,14,15}", [&](int i) { return read_mat4(L, i, &out, "t"); }));
-    EXPECT_FALSE(readLua("{1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17}", [&](int i) { return read_mat4(L, i, &out, "t"); }));
+    EXPECT_FALSE(
+        readLua("{1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17}", [&](int i) { return read_mat4(L, i, &out, "t"); }));
     EXPECT_EQ(42, out.m[0]) << "nothing read";
-    EXPECT_TRUE(readLua("{1,2,3,4,'x',6,7,8,9,10,11,12,13,14,15,'16'}", [&](int i) { return read_mat4(L, i, &out, "t"); }));
+    EXPECT_TRUE(
+        readLua("{1,2,3,4,'x',6,7,8,9,10,11,12,13,14,15,'16'}", [&](int i) { return read_mat4(L, i, &out, "t"); }));
     EXPECT_EQ(1, out.m[0]);
     EXPECT_EQ(0, out.m[4]) << "a non-numeric element reads as 0";
     EXPECT_EQ(16, out.m[15]);
@@ -148,7 +148,8 @@ TEST_F(GeometryConversions, PointArrays) {
     EXPECT_FALSE(readLua("nil", [&](int i) { return read_point_array(L, i, &points, &count, "t"); }));
     EXPECT_EQ(&sentinel, points);
 
-    EXPECT_TRUE(readLua("{{x = 1, y = 2}, {y = 3}, {}}", [&](int i) { return read_point_array(L, i, &points, &count, "t"); }));
+    EXPECT_TRUE(
+        readLua("{{x = 1, y = 2}, {y = 3}, {}}", [&](int i) { return read_point_array(L, i, &points, &count, "t"); }));
     ASSERT_EQ(3, count);
     EXPECT_EQ(Vec2(1, 2), points[0]);
     EXPECT_EQ(Vec2(0, 3), points[1]);
@@ -201,7 +202,9 @@ TEST_F(GeometryConversions, PushersUseTheirKeys) {
     EXPECT_EQ("{a=255,b=0,g=0,r=255}", pushed([&] { push_color4b(L, Color4B(255, 0, 0, 255)); }));
     EXPECT_EQ("{a=0.5,b=0,g=0,r=1}", pushed([&] { push_color4f(L, Color4F(1, 0, 0, 0.5f)); }));
     EXPECT_EQ("{dst=4294967295,src=770}", pushed([&] { push_blend_func(L, BlendFunc{770, 0xFFFFFFFFu}); }));
-    EXPECT_EQ("{a=1,b=2,c=3,d=4,tx=5,ty=6}", pushed([&] { push_affine_transform(L, AffineTransform{1, 2, 3, 4, 5, 6}); }));
+    EXPECT_EQ("{a=1,b=2,c=3,d=4,tx=5,ty=6}", pushed([&] {
+                  push_affine_transform(L, AffineTransform{1, 2, 3, 4, 5, 6});
+              }));
     EXPECT_EQ("{}", pushed([&] { push_vec3_vector(L, {}); }));
     EXPECT_EQ("{[1]={x=1,y=0,z=0}}", pushed([&] { push_vec3_vector(L, {Vec3(1, 0, 0)}); }));
 }

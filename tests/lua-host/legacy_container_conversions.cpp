@@ -108,7 +108,7 @@ TEST_F(LegacyContainerConversions, SelfContainingContainersAreLeftOutWhereTheyRe
     dictionary->setObject(array, "array");
     EXPECT_EQ("{[1]=1}", pushed([&] { push_array_object(L, array); }));
     EXPECT_EQ("{array={[1]=1}}", pushed([&] { push_dictionary_object(L, dictionary); }));
-    dictionary->removeAllObjects();  // break the reference cycles
+    dictionary->removeAllObjects(); // break the reference cycles
     array->removeAllObjects();
 }
 
@@ -173,7 +173,7 @@ TEST_F(LegacyContainerConversions, SharedTablesStopAtTheElementBudget) {
 
 TEST_F(LegacyContainerConversions, VariadicArguments) {
     ASSERT_EQ(0, top) << "the arguments must sit at 1, 2, 3 ..";
-    lua_pushnil(L);  // the receiver's place
+    lua_pushnil(L); // the receiver's place
     lua_pushnumber(L, -2.7);
     lua_pushstring(L, "s");
     lua_newtable(L);

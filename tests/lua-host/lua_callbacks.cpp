@@ -36,11 +36,11 @@ protected:
 
 struct CallbackCase {
     const char* what;
-    const char* traceback;  // Lua text defining __G__TRACKBACK__, or "" for none
+    const char* traceback; // Lua text defining __G__TRACKBACK__, or "" for none
     const char* chunk;
     bool ran;
     int tracebackCalls;
-    const char* logLine;  // the one line expected, or "" for none
+    const char* logLine; // the one line expected, or "" for none
 };
 
 const char* const kCountingTraceback =

@@ -9,9 +9,9 @@
 #include "engine/base/EventCustom.h"
 #include "engine/base/Touch.h"
 #include "engine/extension/TableView.h"
-#include "lua-generated/GeneratedModules.h"
 #include "engine/studio/Armature.h"
 #include "engine/studio/Bone.h"
+#include "lua-generated/GeneratedModules.h"
 #include "lua-host/ScriptEventValues.h"
 
 using namespace cocos2d;
@@ -84,14 +84,14 @@ public:
 struct EventRow {
     const char* name;
     std::function<int(LuaEngineEvents&)> send;
-    const char* expectedCalls;  // " / " between calls; "" when nothing ran
+    const char* expectedCalls; // " / " between calls; "" when nothing ran
     int expectedResult;
 };
 
 class EventDispatch : public LuaEngineEvents, public ::testing::WithParamInterface<EventRow> {};
 
 TEST_P(EventDispatch, CallsTheHandlerWithTheseArguments) {
-    lua_pushstring(L, "binding's own value");  // an enclosing binding's stack stays intact
+    lua_pushstring(L, "binding's own value"); // an enclosing binding's stack stays intact
     EXPECT_EQ(GetParam().send(*this), GetParam().expectedResult);
     ASSERT_EQ(lua_gettop(L), 1);
     EXPECT_STREQ(lua_tostring(L, 1), "binding's own value");
@@ -255,9 +255,10 @@ INSTANTIATE_TEST_SUITE_P(
                      return t.engine->runEventHandler(t.handler("recorder(1)"), "evt", t.keep(new PlainRef()), nullptr);
                  },
                  R"("evt" cc.Ref)", 1},
-        EventRow{"run_schedule_handler",
-                 [](LuaEngineEvents& t) { return t.engine->runScheduleHandler(t.handler("recorder(4)"), 0.25f, nullptr); },
-                 "0.25", 4},
+        EventRow{
+            "run_schedule_handler",
+            [](LuaEngineEvents& t) { return t.engine->runScheduleHandler(t.handler("recorder(4)"), 0.25f, nullptr); },
+            "0.25", 4},
         EventRow{"no_handler",
                  [](LuaEngineEvents& t) {
                      Node* node = Node::create();
@@ -422,7 +423,7 @@ struct QueryRow {
     ScriptHandlerKind kind;
     int resultCount;
     const char* expectedCall;
-    int expectedRead;  // results the reader saw; -1: the reader is not called
+    int expectedRead; // results the reader saw; -1: the reader is not called
     int expectedResult;
 };
 
@@ -435,9 +436,9 @@ TEST_P(TableViewQuery, AsksForTheKindsResultCount) {
     TableViewScriptValue value{&index};
     BasicScriptData data(view, &value);
     int read = -1;
-    const int result = engine->handleScriptEventWithResult(static_cast<int>(GetParam().kind), &data,
-                                                           GetParam().resultCount,
-                                                           [&read](lua_State*, int count) { read = count; });
+    const int result =
+        engine->handleScriptEventWithResult(static_cast<int>(GetParam().kind), &data, GetParam().resultCount,
+                                            [&read](lua_State*, int count) { read = count; });
     EXPECT_EQ(result, GetParam().expectedResult);
     EXPECT_EQ(read, GetParam().expectedRead);
     EXPECT_EQ(calls(), GetParam().expectedCall);

@@ -12,7 +12,7 @@ namespace {
 int destroyedGuards = 0;
 
 struct Guard {
-    std::string held = std::string(64, 'x');  // a heap block: the sanitizer sees a leak if skipped
+    std::string held = std::string(64, 'x'); // a heap block: the sanitizer sees a leak if skipped
     ~Guard() { ++destroyedGuards; }
 };
 

@@ -38,15 +38,13 @@ TEST_P(RunFunctionResult, ConvertsTheReturnedValue) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ByValue, RunFunctionResult,
-                         ::testing::Values(ReturnedValue{"true", 1}, ReturnedValue{"false", 0},
-                                           ReturnedValue{"", 0}, ReturnedValue{"nil", 0},
-                                           ReturnedValue{"{}", 0}, ReturnedValue{"'abc'", 0},
+                         ::testing::Values(ReturnedValue{"true", 1}, ReturnedValue{"false", 0}, ReturnedValue{"", 0},
+                                           ReturnedValue{"nil", 0}, ReturnedValue{"{}", 0}, ReturnedValue{"'abc'", 0},
                                            ReturnedValue{"'42'", 42}, ReturnedValue{"' -5 '", -5},
-                                           ReturnedValue{"7", 7}, ReturnedValue{"3.9", 3},
-                                           ReturnedValue{"print", 0}));
+                                           ReturnedValue{"7", 7}, ReturnedValue{"3.9", 3}, ReturnedValue{"print", 0}));
 
 TEST_F(LuaStackCalls, FailingCallWithoutTracebackReturnsZeroAndBalances) {
-    lua_pushinteger(L, 99);  // a caller's value below the call
+    lua_pushinteger(L, 99); // a caller's value below the call
     luaL_loadstring(L, "local a, b = ...; error('boom ' .. a .. b)");
     lua_pushstring(L, "x");
     lua_pushstring(L, "y");
@@ -118,7 +116,7 @@ TEST_F(LuaStackCalls, EngineAssertionInsideAHandlerEndsItWithALuaError) {
     lua_register(L, "asserting_binding", assertingBinding);
     const int id = handler("function() asserting_binding(false, 'bad thing'); reached = true end");
     g_destructed = 0;
-    lua_pushinteger(L, 7);  // a value of an enclosing binding
+    lua_pushinteger(L, 7); // a value of an enclosing binding
     EXPECT_EQ(stack->runHandler(id, 0), 0);
     EXPECT_EQ(lua_gettop(L), 1);
     EXPECT_EQ(g_destructed, 1);
@@ -148,12 +146,12 @@ TEST_F(LuaStackCalls, RunHandlerDropsItsArgumentsInEveryCase) {
     EXPECT_STREQ(lua_tostring(L, 1), "below");
 
     lua_pushstring(L, "x");
-    EXPECT_EQ(stack->runHandler(123456, 1), 0);  // no such handler
+    EXPECT_EQ(stack->runHandler(123456, 1), 0); // no such handler
     EXPECT_EQ(lua_gettop(L), 1);
     lua_settop(L, 0);
 
     lua_pushstring(L, "x");
-    EXPECT_EQ(stack->runHandler(id, 3), 0);  // more arguments named than pushed
+    EXPECT_EQ(stack->runHandler(id, 3), 0); // more arguments named than pushed
     EXPECT_EQ(stack->runFunction(4), 0);
     EXPECT_EQ(lua_gettop(L), 0);
 }
@@ -174,10 +172,11 @@ TEST_P(RunHandlerCalls, PassesTheArgumentsInOrderAndRestoresTheStack) {
     if (call.traceback) {
         defineTraceback();
     }
-    const int id = handler(call.fails
-        ? "function(...) error('boom ' .. select('#', ...), 0) end"
-        : "function(...) local a = {...}; for i = 1, select('#', ...) do if a[i] ~= i then return -i end end;"
-          " return select('#', ...) end");
+    const int id = handler(
+        call.fails
+            ? "function(...) error('boom ' .. select('#', ...), 0) end"
+            : "function(...) local a = {...}; for i = 1, select('#', ...) do if a[i] ~= i then return -i end end;"
+              " return select('#', ...) end");
     ASSERT_TRUE(lua_checkstack(L, call.argCount + 1));
     lua_pushstring(L, "below");
     for (int i = 1; i <= call.argCount; ++i) {
@@ -195,7 +194,7 @@ TEST_P(RunHandlerCalls, PassesTheArgumentsInOrderAndRestoresTheStack) {
 INSTANTIATE_TEST_SUITE_P(
     Counts, RunHandlerCalls,
     ::testing::Values(HandlerCall{0, true, false}, HandlerCall{1, true, false}, HandlerCall{3, false, false},
-                      HandlerCall{200, true, false},  // far beyond the headroom a host push may assume
+                      HandlerCall{200, true, false}, // far beyond the headroom a host push may assume
                       HandlerCall{0, false, true}, HandlerCall{1, true, true}, HandlerCall{3, false, true},
                       HandlerCall{200, true, true}));
 
@@ -227,8 +226,8 @@ TEST_F(LuaStackCalls, RunFunctionWithResultsLeavesUnreadResultsAndRemovesTheTrac
 TEST_F(LuaStackCalls, RunFunctionWithResultsAnswers) {
     defineTraceback();
     stack->pushInt(1);
-    EXPECT_EQ(stack->runFunctionWithResults(424242, 1, 1, nullptr), 1);  // not a function
-    EXPECT_EQ(lua_gettop(L), 1);  // the arguments stay
+    EXPECT_EQ(stack->runFunctionWithResults(424242, 1, 1, nullptr), 1); // not a function
+    EXPECT_EQ(lua_gettop(L), 1);                                        // the arguments stay
     lua_settop(L, 0);
     const int failing = handler("function() error('no') end");
     EXPECT_EQ(stack->runFunctionWithResults(failing, 0, 1, nullptr), 0);
@@ -238,14 +237,18 @@ TEST_F(LuaStackCalls, RunFunctionWithResultsAnswers) {
 struct Collected {
     const char* returns;
     int resultCount;
-    std::vector<std::string> kinds;  // in the order appended
+    std::vector<std::string> kinds; // in the order appended
 };
 
 std::string kindOf(Ref* object) {
-    if (auto* b = dynamic_cast<__Bool*>(object)) return std::string("bool:") + (b->getValue() ? "true" : "false");
-    if (auto* d = dynamic_cast<__Double*>(object)) return "double:" + std::to_string(static_cast<int>(d->getValue()));
-    if (auto* s = dynamic_cast<__String*>(object)) return "string:" + std::string(s->getCString());
-    if (dynamic_cast<Node*>(object)) return "node";
+    if (auto* b = dynamic_cast<__Bool*>(object))
+        return std::string("bool:") + (b->getValue() ? "true" : "false");
+    if (auto* d = dynamic_cast<__Double*>(object))
+        return "double:" + std::to_string(static_cast<int>(d->getValue()));
+    if (auto* s = dynamic_cast<__String*>(object))
+        return "string:" + std::string(s->getCString());
+    if (dynamic_cast<Node*>(object))
+        return "node";
     return "other";
 }
 
@@ -266,18 +269,17 @@ TEST_P(RunHandlerCollect, AppendsTheResultsLastFirst) {
     lua_settop(L, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Types, RunHandlerCollect,
-    ::testing::Values(Collected{"1, 'text', true", 3, {"bool:true", "string:text", "double:1"}},
-                      Collected{"'12'", 1, {"string:12"}},
-                      Collected{"probe_node, false", 2, {"bool:false", "node"}},
-                      // a table, a non-engine user type and a function append nothing
-                      Collected{"{}, ScriptHandlerMgr:getInstance(), print", 3, {}}));
+INSTANTIATE_TEST_SUITE_P(Types, RunHandlerCollect,
+                         ::testing::Values(Collected{"1, 'text', true", 3, {"bool:true", "string:text", "double:1"}},
+                                           Collected{"'12'", 1, {"string:12"}},
+                                           Collected{"probe_node, false", 2, {"bool:false", "node"}},
+                                           // a table, a non-engine user type and a function append nothing
+                                           Collected{"{}, ScriptHandlerMgr:getInstance(), print", 3, {}}));
 
 TEST_F(LuaStackCalls, RunHandlerCollectAnswers) {
     auto* results = __Array::create();
     lua_pushinteger(L, 1);
-    EXPECT_TRUE(stack->runHandlerCollect(777777, 1, 1, results));  // no handler
+    EXPECT_TRUE(stack->runHandlerCollect(777777, 1, 1, results)); // no handler
     EXPECT_EQ(lua_gettop(L), 0);
     const int failing = handler("function() error('x') end");
     EXPECT_FALSE(stack->runHandlerCollect(failing, 0, 1, results));

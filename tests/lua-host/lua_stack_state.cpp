@@ -42,7 +42,7 @@ TEST_F(LuaStackState, PreparedStateHasTheHostGlobalsAndLoader) {
     lua_rawgeti(L, -1, 2);
     EXPECT_EQ(lua_tocfunction(L, -1), script_module_loader);
     lua_settop(L, 0);
-    EXPECT_EQ(lua_gettop(L), 0);  // the engine starts its operations on an empty stack
+    EXPECT_EQ(lua_gettop(L), 0); // the engine starts its operations on an empty stack
 }
 
 TEST_F(LuaStackState, PreparingAStateAgainClearsOnlyTheNativeTypeMap) {
@@ -76,7 +76,7 @@ TEST_F(LuaStackState, SearchPathIsAppended) {
 
 struct PrintRow {
     const char* name;
-    const char* arguments;  // Lua text
+    const char* arguments; // Lua text
     const char* line;
 };
 
@@ -87,18 +87,18 @@ TEST_P(PrintGlobals, ReleasePrintLogsOneTabSeparatedLine) {
     ASSERT_EQ(logLines.size(), 1u);
     EXPECT_EQ(logLines[0], std::string("[LUA-print] ") + GetParam().line);
     lua(std::string("print(") + GetParam().arguments + ")");
-    EXPECT_EQ(logLines.size(), 1u);  // print writes nothing
+    EXPECT_EQ(logLines.size(), 1u); // print writes nothing
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Arguments, PrintGlobals,
-    ::testing::Values(PrintRow{"mixed", "1, nil, true, {}", "1\tnil\ttrue\ttable"},
-                      PrintRow{"none", "", ""},
-                      PrintRow{"numbers_and_text", "1.5, 'a b', false", "1.5\ta b\tfalse"},
-                      PrintRow{"functions_threads_userdata", "print, coroutine.create(function() end), newproxy()",
-                               "function\tthread\tuserdata"},
-                      PrintRow{"trailing_nil", "'x', nil", "x\tnil"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Arguments, PrintGlobals,
+                         ::testing::Values(PrintRow{"mixed", "1, nil, true, {}", "1\tnil\ttrue\ttable"},
+                                           PrintRow{"none", "", ""},
+                                           PrintRow{"numbers_and_text", "1.5, 'a b', false", "1.5\ta b\tfalse"},
+                                           PrintRow{"functions_threads_userdata",
+                                                    "print, coroutine.create(function() end), newproxy()",
+                                                    "function\tthread\tuserdata"},
+                                           PrintRow{"trailing_nil", "'x', nil", "x\tnil"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LuaStackState, PrintNamesLightUserData) {
     lua_getglobal(L, "release_print");
@@ -171,7 +171,7 @@ TEST_F(LuaStackState, EngineKeyAndSignComeFromTheBuildSettings) {
 }
 
 TEST_F(LuaStackState, DescrambleUndoesScrambling) {
-    constexpr auto scrambled = scrambleHexConfigText("4b65792d31323334");  // "Key-1234"
+    constexpr auto scrambled = scrambleHexConfigText("4b65792d31323334"); // "Key-1234"
     static_assert(isScramblable(scrambled));
     char text[scrambled.size() + 1] = {};
     std::copy(scrambled.begin(), scrambled.end(), text);

@@ -36,8 +36,8 @@ protected:
 
     std::string encrypted(const std::string& source) {
         const auto* key = reinterpret_cast<const unsigned char*>(kKey);
-        std::vector<unsigned char> cipher = cocos2d::xxteaEncrypt(
-            reinterpret_cast<const unsigned char*>(source.data()), source.size(), key, 16);
+        std::vector<unsigned char> cipher =
+            cocos2d::xxteaEncrypt(reinterpret_cast<const unsigned char*>(source.data()), source.size(), key, 16);
         return std::string(kSign) + std::string(cipher.begin(), cipher.end());
     }
 
@@ -59,8 +59,7 @@ TEST_F(LuaTestRunner, CountsCasesAndFailsOnAnyFailure) {
 }
 
 TEST_F(LuaTestRunner, FileWithoutCasesCountsAsOne) {
-    const Outcome good = runRunner({writeScript("plain.lua", "assert(true)"),
-                                    writeScript("plain2.lua", "x = 1")});
+    const Outcome good = runRunner({writeScript("plain.lua", "assert(true)"), writeScript("plain2.lua", "x = 1")});
     EXPECT_EQ(0, good.exitCode);
     EXPECT_NE(std::string::npos, good.output.find("2 passed, 0 failed")) << good.output;
 

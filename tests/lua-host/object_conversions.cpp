@@ -101,7 +101,7 @@ TEST_F(ObjectConversions, ReadObjectByCase) {
         Node* expected;
     } cases[] = {
         {nilIndex, "cc.Node", true, nullptr},
-        {spriteIndex, "cc.Node", true, sprite},  // through tolua++'s super-class list
+        {spriteIndex, "cc.Node", true, sprite}, // through tolua++'s super-class list
         {spriteIndex, "cc.Sprite", true, sprite},
         {shapeIndex, "cc.Node", false, untouched},
         {shapeIndex + 1, "cc.Node", false, untouched},
@@ -177,7 +177,7 @@ TEST_F(ObjectConversions, VariadicArgumentsStopAtTheFirstForeignUserData) {
     Node* node = Node::create();
     Sprite* sprite = Sprite::create();
     ASSERT_EQ(0, top) << "the arguments must sit at 1, 2, 3 ..";
-    lua_pushnil(L);  // the receiver's place
+    lua_pushnil(L); // the receiver's place
     push_native_object(L, "cc.Node", node);
     lua_pushnumber(L, 5);
     push_native_object(L, "cc.Sprite", sprite);

@@ -136,7 +136,8 @@ TEST_F(RecordConversions, FontDefinitionPushAndRoundTrip) {
             EXPECT_EQ(shadow, back._shadow._shadowEnabled);
             EXPECT_EQ(stroke, back._stroke._strokeEnabled);
             EXPECT_EQ("Serif", back._fontName);
-            EXPECT_EQ(Size(1, 2), back._shadow._shadowOffset) << "shadowEnabled is always pushed, so the offset is read";
+            EXPECT_EQ(Size(1, 2), back._shadow._shadowOffset)
+                << "shadowEnabled is always pushed, so the offset is read";
         }
     }
 }
@@ -173,13 +174,15 @@ TEST_F(RecordConversions, TtfConfig) {
 
     config = TTFConfig();
     config.fontFilePath = "a.ttf";
-    EXPECT_EQ("{customGlyphs=\"\",distanceFieldEnabled=false,fontFilePath=\"a.ttf\",fontSize=12,glyphs=0,outlineSize=0}",
-              pushed([&] { push_ttf_config(L, config); }));
+    EXPECT_EQ(
+        "{customGlyphs=\"\",distanceFieldEnabled=false,fontFilePath=\"a.ttf\",fontSize=12,glyphs=0,outlineSize=0}",
+        pushed([&] { push_ttf_config(L, config); }));
 }
 
 TEST_F(RecordConversions, RendererRecords) {
     TexParams params{9, 9, 9, 9};
-    EXPECT_TRUE(readLua("{minFilter = 9729, wrapS = -1, wrapT = '33071'}", [&](int i) { return read_tex_params(L, i, &params, "t"); }));
+    EXPECT_TRUE(readLua("{minFilter = 9729, wrapS = -1, wrapT = '33071'}",
+                        [&](int i) { return read_tex_params(L, i, &params, "t"); }));
     EXPECT_EQ(9729u, params.minFilter);
     EXPECT_EQ(0u, params.magFilter);
     EXPECT_EQ(4294967295u, params.wrapS);
@@ -187,7 +190,8 @@ TEST_F(RecordConversions, RendererRecords) {
     EXPECT_EQ("{magFilter=0,minFilter=9729,wrapS=4294967295,wrapT=33071}", pushed([&] { push_tex_params(L, params); }));
 
     Uniform uniform;
-    EXPECT_TRUE(readLua("{location = '3', size = 2.9, type = 35676, name = 5}", [&](int i) { return read_uniform(L, i, &uniform, "t"); }));
+    EXPECT_TRUE(readLua("{location = '3', size = 2.9, type = 35676, name = 5}",
+                        [&](int i) { return read_uniform(L, i, &uniform, "t"); }));
     EXPECT_EQ(3, uniform.location);
     EXPECT_EQ(2, uniform.size);
     EXPECT_EQ(35676u, uniform.type);
@@ -200,7 +204,8 @@ TEST_F(RecordConversions, RendererRecords) {
     EXPECT_EQ("{location=1,name=\"u_color\",size=1,type=5126}", pushed([&] { push_uniform(L, uniform); }));
 
     VertexAttrib attrib;
-    EXPECT_TRUE(readLua("{index = 2, size = 4, type = 5121, name = 'a_color'}", [&](int i) { return read_vertex_attrib(L, i, &attrib, "t"); }));
+    EXPECT_TRUE(readLua("{index = 2, size = 4, type = 5121, name = 'a_color'}",
+                        [&](int i) { return read_vertex_attrib(L, i, &attrib, "t"); }));
     EXPECT_EQ(2u, attrib.index);
     EXPECT_EQ("a_color", attrib.name);
     EXPECT_EQ("{index=2,name=\"a_color\",size=4,type=5121}", pushed([&] { push_vertex_attrib(L, attrib); }));
@@ -219,7 +224,8 @@ TEST_F(RecordConversions, RendererRecords) {
 
 TEST_F(RecordConversions, PhysicsRecords) {
     PhysicsMaterial material(9, 9, 9);
-    EXPECT_TRUE(readLua("{density = 2, friction = '0.5'}", [&](int i) { return read_physics_material(L, i, &material, "t"); }));
+    EXPECT_TRUE(
+        readLua("{density = 2, friction = '0.5'}", [&](int i) { return read_physics_material(L, i, &material, "t"); }));
     EXPECT_EQ(2, material.density);
     EXPECT_EQ(0, material.restitution);
     EXPECT_EQ(0.5f, material.friction);
@@ -253,8 +259,9 @@ TEST_F(RecordConversions, RayCastInfo) {
               pushed([&] { push_physics_raycast_info(L, info); }))
         << "no shape: no shape field";
     info.shape = PhysicsShape::create(PhysicsShape::Type::CIRCLE);
-    EXPECT_EQ("{contact={x=5,y=0},ended={x=10,y=0},fraction=0.5,normal={x=-1,y=0},shape=<cc.PhysicsShape>,start={x=0,y=0}}",
-              pushed([&] { push_physics_raycast_info(L, info); }));
+    EXPECT_EQ(
+        "{contact={x=5,y=0},ended={x=10,y=0},fraction=0.5,normal={x=-1,y=0},shape=<cc.PhysicsShape>,start={x=0,y=0}}",
+        pushed([&] { push_physics_raycast_info(L, info); }));
 }
 
 } // namespace

@@ -42,53 +42,87 @@ protected:
 
 TEST_F(ScalarConversions, Booleans) {
     expectReads<bool>(read_bool, "read_bool", true,
-                      {{"nil", true, false}, {"false", true, false}, {"true", true, true}, {"1", false, false},
-                       {"'true'", false, false}, {"{}", false, false}, {nullptr, false, false}});
+                      {{"nil", true, false},
+                       {"false", true, false},
+                       {"true", true, true},
+                       {"1", false, false},
+                       {"'true'", false, false},
+                       {"{}", false, false},
+                       {nullptr, false, false}});
 }
 
 TEST_F(ScalarConversions, Int32TruncatesAndWraps) {
     expectReads<int>(read_int32, "read_int32", 77,
-                     {{"2.9", true, 2}, {"-2.9", true, -2}, {"'12'", true, 12}, {"' 7 '", true, 7},
-                      {"2147483647", true, 2147483647}, {"2147483648", true, INT32_MIN}, {"-2147483648", true, INT32_MIN},
-                      {"4294967295", true, -1}, {"0/0", true, 0}, {"1/0", true, 0}, {"1e300", true, 0},
-                      {"'abc'", false, 0}, {"nil", false, 0}, {"true", false, 0}, {nullptr, false, 0}});
+                     {{"2.9", true, 2},
+                      {"-2.9", true, -2},
+                      {"'12'", true, 12},
+                      {"' 7 '", true, 7},
+                      {"2147483647", true, 2147483647},
+                      {"2147483648", true, INT32_MIN},
+                      {"-2147483648", true, INT32_MIN},
+                      {"4294967295", true, -1},
+                      {"0/0", true, 0},
+                      {"1/0", true, 0},
+                      {"1e300", true, 0},
+                      {"'abc'", false, 0},
+                      {"nil", false, 0},
+                      {"true", false, 0},
+                      {nullptr, false, 0}});
 }
 
 TEST_F(ScalarConversions, LongAndSsizeKeep32BitSemantics) {
     for (Reader<long> reader : {read_long, static_cast<Reader<long>>(read_ssize)}) {
         expectReads<long>(reader, "read_long/read_ssize", 77,
-                          {{"-3.5", true, -3}, {"2147483648", true, INT32_MIN}, {"4294967296", true, 0},
-                           {"8589934593", true, 1}, {"'x'", false, 0}, {"nil", false, 0}});
+                          {{"-3.5", true, -3},
+                           {"2147483648", true, INT32_MIN},
+                           {"4294967296", true, 0},
+                           {"8589934593", true, 1},
+                           {"'x'", false, 0},
+                           {"nil", false, 0}});
     }
 }
 
 TEST_F(ScalarConversions, Int64TruncatesAndSaturates) {
     expectReads<std::int64_t>(read_int64, "read_int64", 77,
-                              {{"-2.9", true, -2}, {"4294967296", true, 4294967296LL}, {"2^53", true, 1LL << 53},
-                               {"2^63", true, INT64_MAX}, {"-2^63", true, INT64_MIN}, {"-2^64", true, INT64_MIN},
-                               {"0/0", true, 0}, {"-1/0", true, INT64_MIN}, {"{}", false, 0}});
+                              {{"-2.9", true, -2},
+                               {"4294967296", true, 4294967296LL},
+                               {"2^53", true, 1LL << 53},
+                               {"2^63", true, INT64_MAX},
+                               {"-2^63", true, INT64_MIN},
+                               {"-2^64", true, INT64_MIN},
+                               {"0/0", true, 0},
+                               {"-1/0", true, INT64_MIN},
+                               {"{}", false, 0}});
 }
 
 TEST_F(ScalarConversions, UnsignedWidthsKeepTheirLowBits) {
-    expectReads<std::uint16_t>(read_uint8, "read_uint8", 7,
-                               {{"257", true, 1}, {"-1", true, 255}, {"255.9", true, 255}, {"'256'", true, 0},
-                                {"nil", false, 0}});
+    expectReads<std::uint16_t>(
+        read_uint8, "read_uint8", 7,
+        {{"257", true, 1}, {"-1", true, 255}, {"255.9", true, 255}, {"'256'", true, 0}, {"nil", false, 0}});
     expectReads<std::uint16_t>(read_uint16, "read_uint16", 7,
                                {{"65537", true, 1}, {"-1", true, 65535}, {"65535", true, 65535}, {"'a'", false, 0}});
     expectReads<std::uint32_t>(read_uint32, "read_uint32", 7,
-                               {{"-1", true, 4294967295u}, {"4294967296", true, 0}, {"3.99", true, 3},
-                                {"2^64 + 2^33", true, 0}, {"false", false, 0}});
+                               {{"-1", true, 4294967295u},
+                                {"4294967296", true, 0},
+                                {"3.99", true, 3},
+                                {"2^64 + 2^33", true, 0},
+                                {"false", false, 0}});
     expectReads<unsigned long>(read_ulong, "read_ulong", 7,
                                {{"-1", true, 4294967295ul}, {"4294967297", true, 1}, {"'x'", false, 0}});
 }
 
 TEST_F(ScalarConversions, NumbersAndStrings) {
-    expectReads<double>(read_number, "read_number", 7,
-                        {{"2.5", true, 2.5}, {"'0x10'", true, 16}, {"'-1e3'", true, -1000}, {"nil", false, 0},
-                         {"'one'", false, 0}});
+    expectReads<double>(
+        read_number, "read_number", 7,
+        {{"2.5", true, 2.5}, {"'0x10'", true, 16}, {"'-1e3'", true, -1000}, {"nil", false, 0}, {"'one'", false, 0}});
     expectReads<std::string>(read_std_string, "read_std_string", "kept",
-                             {{"nil", true, ""}, {"12", true, "12"}, {"0.1", true, "0.1"}, {"'a\\0b'", true, std::string("a\0b", 3)},
-                              {"{}", false, ""}, {"true", false, ""}, {nullptr, false, ""}});
+                             {{"nil", true, ""},
+                              {"12", true, "12"},
+                              {"0.1", true, "0.1"},
+                              {"'a\\0b'", true, std::string("a\0b", 3)},
+                              {"{}", false, ""},
+                              {"true", false, ""},
+                              {nullptr, false, ""}});
 }
 
 TEST_F(ScalarConversions, NullStateOrOutAnswersFalse) {
@@ -187,8 +221,17 @@ TEST_F(ScalarConversions, ContainerRoundTrips) {
 // The number conversions for every double, with no undefined cast (run under UBSan).
 TEST(ConversionNumbers, EveryDoubleHasADefinedResult) {
     using namespace lua_conversion;
-    const double specials[] = {NAN, INFINITY, -INFINITY, 1e300, -1e300, 9223372036854775808.0,
-                               -9223372036854775808.0, 18446744073709551616.0, 4294967296.5, -0.9, 0.0};
+    const double specials[] = {NAN,
+                               INFINITY,
+                               -INFINITY,
+                               1e300,
+                               -1e300,
+                               9223372036854775808.0,
+                               -9223372036854775808.0,
+                               18446744073709551616.0,
+                               4294967296.5,
+                               -0.9,
+                               0.0};
     for (double number : specials) {
         (void)truncate_to_int32(number);
         (void)truncate_to_uint8(number);

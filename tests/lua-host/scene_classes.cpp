@@ -35,7 +35,9 @@ public:
     }
 };
 
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
 
 TEST_F(SceneClasses, NodeGeometryAndTintReachTheNode) {
     lua("node = cc.Node:create()");
@@ -128,7 +130,8 @@ TEST_F(SceneClasses, DrawNodeShapes) {
 }
 
 TEST_F(SceneClasses, BadArgumentsRaiseErrorsNamingTheCall) {
-    lua("node = cc.Node:create(); shapes = cc.DrawNode:create(); label = cc.Label:createWithSystemFont('a', 'sans-serif', 9)");
+    lua("node = cc.Node:create(); shapes = cc.DrawNode:create(); label = cc.Label:createWithSystemFont('a', "
+        "'sans-serif', 9)");
     const struct {
         const char* code;
         const char* message;
@@ -150,7 +153,8 @@ TEST_F(SceneClasses, BadArgumentsRaiseErrorsNamingTheCall) {
          "is not between 0 and 4096"},
         {"shapes:drawSolidRect({x = 0, y = 0}, {x = 1, y = 1})",
          "cc.DrawNode:drawSolidRect has wrong number of arguments: 2, was expecting 3"},
-        {"cc.Node.setPosition(label, 1, 2); cc.Label.setString(node, 'x')", "invalid 'cobj' in function 'cc.Label:setString'"},
+        {"cc.Node.setPosition(label, 1, 2); cc.Label.setString(node, 'x')",
+         "invalid 'cobj' in function 'cc.Label:setString'"},
     };
     for (const auto& c : cases)
         EXPECT_TRUE(contains(error(c.code), c.message)) << c.code << " -> " << error(c.code);

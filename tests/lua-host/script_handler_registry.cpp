@@ -16,7 +16,8 @@ protected:
     ScriptHandlerMgr* registry() { return ScriptHandlerMgr::getInstance(); }
     bool alive(int id) {
         const bool found = stack->pushFunctionByHandler(id);
-        if (found) lua_pop(L, 1);
+        if (found)
+            lua_pop(L, 1);
         return found;
     }
     int kindOf(Kind kind) { return static_cast<int>(kind); }
@@ -49,7 +50,7 @@ TEST_F(HandlerRegistry, UnregisterKeepsAnEmptyEntry) {
 
 struct CustomRow {
     const char* name;
-    std::vector<int> kindsBefore;  // registered fixed kinds, then custom ones through addCustomHandler
+    std::vector<int> kindsBefore; // registered fixed kinds, then custom ones through addCustomHandler
     int customBefore;
     int expected;
 };
@@ -100,7 +101,8 @@ TEST_F(HandlerRegistry, NullObjectsAreIgnored) {
 TEST_F(HandlerRegistry, LuaClassRegistersAndUnregisters) {
     stack->pushObject(node, "cc.Node");
     lua_setglobal(L, "probe");
-    lua("mgr = ScriptHandlerMgr:getInstance(); returned = mgr:registerScriptHandler(probe, function() return 9 end, 1.7)");
+    lua("mgr = ScriptHandlerMgr:getInstance(); returned = mgr:registerScriptHandler(probe, function() return 9 end, "
+        "1.7)");
     EXPECT_EQ(eval("returned"), "1.7");
     const int id = registry()->findObjectHandler(node, Kind::MenuItemClick);
     EXPECT_GT(id, 0);
@@ -124,7 +126,8 @@ class LuaClassErrors : public HandlerRegistry, public ::testing::WithParamInterf
 TEST_P(LuaClassErrors, RaiseTheirTexts) {
     stack->pushObject(node, "cc.Node");
     lua_setglobal(L, "probe");
-    lua(std::string("mgr = ScriptHandlerMgr:getInstance(); ok, message = pcall(function() ") + GetParam().code + " end)");
+    lua(std::string("mgr = ScriptHandlerMgr:getInstance(); ok, message = pcall(function() ") + GetParam().code +
+        " end)");
     EXPECT_EQ(eval("ok"), "false");
     const std::string message = eval("message");
     for (const std::string& part : GetParam().parts) {
@@ -136,16 +139,19 @@ TEST_P(LuaClassErrors, RaiseTheirTexts) {
 INSTANTIATE_TEST_SUITE_P(
     Texts, LuaClassErrors,
     ::testing::Values(
-        LuaErrorRow{"table_for_function", "mgr:registerScriptHandler(probe, {}, 0)",
+        LuaErrorRow{"table_for_function",
+                    "mgr:registerScriptHandler(probe, {}, 0)",
                     {"error in function 'registerScriptHandler'.", "[not function]"}},
         LuaErrorRow{"missing_kind", "mgr:registerScriptHandler(probe, print)", {"'registerScriptHandler'"}},
         LuaErrorRow{"extra_argument", "mgr:unregisterScriptHandler(probe, 0, 1)", {"'unregisterScriptHandler'"}},
         LuaErrorRow{"not_an_object", "mgr:removeObjectAllHandlers(5)", {"'removeObjectAllHandlers'"}},
         LuaErrorRow{"get_instance_on_object", "ScriptHandlerMgr.getInstance(mgr)", {"'getInstance'"}},
-        LuaErrorRow{"nil_receiver", "ScriptHandlerMgr.registerScriptHandler(nil, probe, print, 0)",
+        LuaErrorRow{"nil_receiver",
+                    "ScriptHandlerMgr.registerScriptHandler(nil, probe, print, 0)",
                     {"invalid 'scriptHanlderMgr' in function "
                      "'tolua_Cocos2d_ScriptHandlerMgr_registerScriptHandler00'\n"}},
-        LuaErrorRow{"nil_receiver_remove", "ScriptHandlerMgr.removeObjectAllHandlers(nil, probe)",
+        LuaErrorRow{"nil_receiver_remove",
+                    "ScriptHandlerMgr.removeObjectAllHandlers(nil, probe)",
                     {"invalid 'scriptHanlderMgr' in function "
                      "'tolua_Cocos2d_ScriptHandlerMgr_removeObjectAllHandlers00'\n"}}),
     [](const auto& info) { return std::string(info.param.name); });

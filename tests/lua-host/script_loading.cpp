@@ -25,10 +25,12 @@ std::string testEncrypt(const std::string& plain, std::string key) {
     uint32_t k[4];
     for (int i = 0; i < 4; ++i) {
         k[i] = 0;
-        for (int b = 0; b < 4; ++b) k[i] |= uint32_t(uint8_t(key[4 * i + b])) << (8 * b);
+        for (int b = 0; b < 4; ++b)
+            k[i] |= uint32_t(uint8_t(key[4 * i + b])) << (8 * b);
     }
     std::vector<uint32_t> v((plain.size() + 3) / 4 + 1, 0);
-    for (size_t i = 0; i < plain.size(); ++i) v[i / 4] |= uint32_t(uint8_t(plain[i])) << (8 * (i % 4));
+    for (size_t i = 0; i < plain.size(); ++i)
+        v[i / 4] |= uint32_t(uint8_t(plain[i])) << (8 * (i % 4));
     v.back() = uint32_t(plain.size());
     const uint32_t n = uint32_t(v.size());
     uint32_t rounds = 6 + 52 / n, sum = 0, z = v[n - 1], y, e, p;
@@ -42,7 +44,8 @@ std::string testEncrypt(const std::string& plain, std::string key) {
     } while (--rounds);
     std::string out;
     for (uint32_t w : v)
-        for (int b = 0; b < 4; ++b) out.push_back(char(w >> (8 * b)));
+        for (int b = 0; b < 4; ++b)
+            out.push_back(char(w >> (8 * b)));
     return out;
 }
 
@@ -70,9 +73,7 @@ protected:
         std::ofstream(path, std::ios::binary) << contents;
     }
 
-    void encryptionOn() {
-        stack->setScriptKeyAndSign(kKey.data(), int(kKey.size()), kSign.data(), int(kSign.size()));
-    }
+    void encryptionOn() { stack->setScriptKeyAndSign(kKey.data(), int(kKey.size()), kSign.data(), int(kSign.size())); }
 
     // Compiles bytes through loadChunk and runs them; "" when it ran, else the load error.
     std::string loadAndRun(const std::string& bytes) {
@@ -110,7 +111,7 @@ struct FileChoice {
     const char* name;
     const char* requested;
     std::vector<std::string> present;
-    const char* loaded;  // nullptr: nothing runs
+    const char* loaded; // nullptr: nothing runs
 };
 
 class RunScriptFileNaming : public ScriptLoading, public ::testing::WithParamInterface<FileChoice> {};
@@ -132,14 +133,13 @@ TEST_P(RunScriptFileNaming, PicksTheFile) {
 
 INSTANTIATE_TEST_SUITE_P(
     Suffixes, RunScriptFileNaming,
-    ::testing::Values(
-        FileChoice{"lua_before_luac", "src/main.lua", {"src/main.lua", "src/main.luac"}, "src/main.lua"},
-        FileChoice{"only_luac", "src/main.lua", {"src/main.luac"}, "src/main.luac"},
-        FileChoice{"cut_at_luac", "a.luac.bak", {"a.lua", "a.luac", "a.luac.bak"}, "a.lua"},
-        FileChoice{"cut_at_luac_compiled", "a.luac.bak", {"a.luac", "a.luac.bak"}, "a.luac"},
-        FileChoice{"other_suffix_kept", "a.lua.txt", {"a.lua.txt", "a.lua.txt.lua"}, "a.lua.txt.lua"},
-        FileChoice{"bare_name", "a.lua.txt", {"a.lua.txt"}, "a.lua.txt"},
-        FileChoice{"missing", "nothing.lua", {}, nullptr}),
+    ::testing::Values(FileChoice{"lua_before_luac", "src/main.lua", {"src/main.lua", "src/main.luac"}, "src/main.lua"},
+                      FileChoice{"only_luac", "src/main.lua", {"src/main.luac"}, "src/main.luac"},
+                      FileChoice{"cut_at_luac", "a.luac.bak", {"a.lua", "a.luac", "a.luac.bak"}, "a.lua"},
+                      FileChoice{"cut_at_luac_compiled", "a.luac.bak", {"a.luac", "a.luac.bak"}, "a.luac"},
+                      FileChoice{"other_suffix_kept", "a.lua.txt", {"a.lua.txt", "a.lua.txt.lua"}, "a.lua.txt.lua"},
+                      FileChoice{"bare_name", "a.lua.txt", {"a.lua.txt"}, "a.lua.txt"},
+                      FileChoice{"missing", "nothing.lua", {}, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ScriptLoading, RunScriptFileWithASyntaxErrorAnswersZero) {
@@ -153,7 +153,7 @@ struct ModuleChoice {
     const char* packagePath;
     const char* module;
     std::vector<std::string> present;
-    const char* loaded;  // nullptr: require fails
+    const char* loaded; // nullptr: require fails
 };
 
 class RequireNaming : public ScriptLoading, public ::testing::WithParamInterface<ModuleChoice> {};
@@ -177,8 +177,11 @@ TEST_P(RequireNaming, FindsTheModuleFile) {
 INSTANTIATE_TEST_SUITE_P(
     Names, RequireNaming,
     ::testing::Values(
-        ModuleChoice{"luac_first", "./src/?.lua", "game.ui.main",
-                     {"src/game/ui/main.lua", "src/game/ui/main.luac"}, "src/game/ui/main.luac"},
+        ModuleChoice{"luac_first",
+                     "./src/?.lua",
+                     "game.ui.main",
+                     {"src/game/ui/main.lua", "src/game/ui/main.luac"},
+                     "src/game/ui/main.luac"},
         ModuleChoice{"lua_second", "./src/?.lua", "game.ui.main", {"src/game/ui/main.lua"}, "src/game/ui/main.lua"},
         ModuleChoice{"suffix_stripped_first", "./src/?.lua", "x.lua", {"src/x.lua"}, "src/x.lua"},
         ModuleChoice{"later_entry", "nowhere/?.lua;lib/?.lua", "util", {"lib/util.lua"}, "lib/util.lua"},
@@ -210,18 +213,18 @@ TEST_P(LoadChunk, DecryptsOnlySignedChunksWhenOn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Chunks, LoadChunk,
-    ::testing::Values(
-        ChunkCase{"encrypted", true, sealed("ran = 'yes'"), "yes", nullptr},
-        ChunkCase{"plain_while_on", true, "ran = 'plain'", "plain", nullptr},
-        ChunkCase{"sign_alone", true, kSign, "nil", nullptr},
-        ChunkCase{"sign_and_one_byte", true, kSign + "x", "nil", nullptr},
-        ChunkCase{"sign_and_four_bytes", true, kSign + "xxxx", "nil", nullptr},
-        ChunkCase{"text_starting_with_sign", true, kSign + " = 5", "nil", nullptr},
-        ChunkCase{"shorter_than_sign", true, "ran=1", "1", nullptr},
-        ChunkCase{"sign_while_off", false, kSign + " = 5 ran = ZANTSG", "5", nullptr},
-        ChunkCase{"corrupted", true, kSign + "0123456789abcdef", nullptr, "cannot decrypt"},
-        ChunkCase{"wrong_key", true, sealed("ran = 'never'", "another key 1234"), nullptr, "cannot decrypt"},
-        ChunkCase{"syntax_error_inside", true, sealed("this is not lua"), nullptr, "chunk"}),
+    ::testing::Values(ChunkCase{"encrypted", true, sealed("ran = 'yes'"), "yes", nullptr},
+                      ChunkCase{"plain_while_on", true, "ran = 'plain'", "plain", nullptr},
+                      ChunkCase{"sign_alone", true, kSign, "nil", nullptr},
+                      ChunkCase{"sign_and_one_byte", true, kSign + "x", "nil", nullptr},
+                      ChunkCase{"sign_and_four_bytes", true, kSign + "xxxx", "nil", nullptr},
+                      ChunkCase{"text_starting_with_sign", true, kSign + " = 5", "nil", nullptr},
+                      ChunkCase{"shorter_than_sign", true, "ran=1", "1", nullptr},
+                      ChunkCase{"sign_while_off", false, kSign + " = 5 ran = ZANTSG", "5", nullptr},
+                      ChunkCase{"corrupted", true, kSign + "0123456789abcdef", nullptr, "cannot decrypt"},
+                      ChunkCase{"wrong_key", true, sealed("ran = 'never'", "another key 1234"), nullptr,
+                                "cannot decrypt"},
+                      ChunkCase{"syntax_error_inside", true, sealed("this is not lua"), nullptr, "chunk"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ScriptLoading, ShortKeyIsPaddedAndLongKeyCut) {
@@ -252,8 +255,7 @@ TEST_P(SetScriptKeyAndSign, TurnsDecryptionOnOnlyWithBoth) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, SetScriptKeyAndSign,
-                         ::testing::Values(KeyAndSign{"key", 3, "sign", 4, true},
-                                           KeyAndSign{"key", 3, "", 0, false},
+                         ::testing::Values(KeyAndSign{"key", 3, "sign", 4, true}, KeyAndSign{"key", 3, "", 0, false},
                                            KeyAndSign{"key", 3, nullptr, 4, false},
                                            KeyAndSign{nullptr, 3, "sign", 4, false},
                                            KeyAndSign{"key", 0, "sign", 4, false}));
@@ -306,7 +308,7 @@ TEST_F(PreloadZip, PreloadsEveryEntryThatCompiles) {
 
 TEST_F(PreloadZip, EncryptedArchive) {
     file("game.zip", sealed(archive()));
-    EXPECT_FALSE(stack->preloadZip("game.zip"));  // decryption off: not an archive
+    EXPECT_FALSE(stack->preloadZip("game.zip")); // decryption off: not an archive
     encryptionOn();
     EXPECT_TRUE(stack->preloadZip("game.zip"));
     EXPECT_EQ(preloaded(), "a.b,data.notes.txt,scripts.app.init");

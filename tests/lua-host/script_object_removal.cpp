@@ -58,7 +58,7 @@ TEST_F(ScriptObjectRemoval, FreedObjectLeavesTheRegistryAndItsHandlersGo) {
     lua_pop(L, 1);
     ScriptHandlerMgr::getInstance()->registerScriptHandler(node, handler, ScriptHandlerKind::NodeEvent);
 
-    PoolManager::getInstance()->getCurrentPool()->clear();  // the last reference goes
+    PoolManager::getInstance()->getCurrentPool()->clear(); // the last reference goes
 
     EXPECT_FALSE(registryHas(TOLUAFIX_REFID_PTR_MAPPING, id));
     EXPECT_FALSE(registryHas(TOLUAFIX_REFID_TYPE_MAPPING, id));

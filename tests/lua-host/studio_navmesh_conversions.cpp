@@ -35,7 +35,8 @@ TEST_F(StudioNavConversions, AnimationInfo) {
         EXPECT_EQ(c.start, info.startIndex) << (c.lua ? c.lua : "(none)");
         EXPECT_EQ(c.end, info.endIndex) << (c.lua ? c.lua : "(none)");
     }
-    EXPECT_EQ("{endIndex=20,name=\"run\",startIndex=11}", pushed([&] { push_animation_info(L, AnimationInfo("run", 11, 20)); }));
+    EXPECT_EQ("{endIndex=20,name=\"run\",startIndex=11}",
+              pushed([&] { push_animation_info(L, AnimationInfo("run", 11, 20)); }));
 }
 
 TEST_F(StudioNavConversions, NavMeshAgentDefaultsFollowTheRadius) {
@@ -103,7 +104,8 @@ TEST_F(StudioNavConversions, OffMeshLinks) {
     EXPECT_FALSE(readLua("{startPosition = {z = 3}}", [&](int i) { return read_offmesh_link_data(L, i, &link); }));
     EXPECT_EQ(Vec3(0, 0, 3), link.startPosition) << "the start may already be written";
     EXPECT_FALSE(readLua("{endPosition = {}}", [&](int i) { return read_offmesh_link_data(L, i, &link); }));
-    EXPECT_FALSE(readLua("{startPosition = {}, endPosition = 'far'}", [&](int i) { return read_offmesh_link_data(L, i, &link); }));
+    EXPECT_FALSE(readLua("{startPosition = {}, endPosition = 'far'}",
+                         [&](int i) { return read_offmesh_link_data(L, i, &link); }));
     EXPECT_FALSE(readLua("nil", [&](int i) { return read_offmesh_link_data(L, i, &link); }));
     EXPECT_FALSE(read_offmesh_link_data(nullptr, 1, &link));
 

@@ -43,7 +43,8 @@ TEST_F(ValueConversions, ReadValueByLuaType) {
     };
     for (const Case& c : cases) {
         Value out(7);
-        EXPECT_EQ(c.answer, readLua(c.lua, [&](int i) { return read_value(L, i, &out); })) << (c.lua ? c.lua : "(none)");
+        EXPECT_EQ(c.answer, readLua(c.lua, [&](int i) { return read_value(L, i, &out); }))
+            << (c.lua ? c.lua : "(none)");
         EXPECT_EQ(c.type, out.getType()) << (c.lua ? c.lua : "(none)") << " " << c.description;
     }
     Value out;
@@ -82,14 +83,15 @@ TEST_F(ValueConversions, IntKeyMapsReadLeadingDigits) {
 TEST_F(ValueConversions, VectorsSkipNilAndValuesWithoutAForm) {
     ValueVector vector{Value("before")};
     EXPECT_TRUE(readLua("{1, nil, print, 'x', {}, {2}}", [&](int i) { return read_value_vector(L, i, &vector); }));
-    const ValueVector expected{Value("before"), Value(1.0), Value("x"), Value(ValueMap{}), Value(ValueVector{Value(2.0)})};
+    const ValueVector expected{Value("before"), Value(1.0), Value("x"), Value(ValueMap{}),
+                               Value(ValueVector{Value(2.0)})};
     EXPECT_EQ(Value(expected), Value(vector));
     EXPECT_FALSE(readLua("'x'", [&](int i) { return read_value_vector(L, i, &vector); }));
 }
 
 TEST_F(ValueConversions, VariadicArguments) {
     ASSERT_EQ(0, top) << "the arguments must sit at 1, 2, 3 ..";
-    lua_pushnil(L);  // the receiver's place
+    lua_pushnil(L); // the receiver's place
     lua_pushnumber(L, 3);
     lua_pushstring(L, "b");
     lua_pushcfunction(L, [](lua_State*) { return 0; });
@@ -114,10 +116,15 @@ TEST_F(ValueConversions, PushersLeaveOutNoneAndByte) {
     push_value(L, Value(static_cast<unsigned char>(3)));
     EXPECT_EQ(before, lua_gettop(L)) << "none and byte push nothing";
 
-    EXPECT_EQ("{[1]=1,[2]=\"b\",[3]=true}",
-              pushed([&] { push_value_vector(L, {Value(1), Value(), Value("b"), Value(static_cast<unsigned char>(1)), Value(true)}); }));
+    EXPECT_EQ(
+        "{[1]=1,[2]=\"b\",[3]=true}", pushed([&] {
+            push_value_vector(L, {Value(1), Value(), Value("b"), Value(static_cast<unsigned char>(1)), Value(true)});
+        }));
     EXPECT_EQ("{a=2.5}", pushed([&] { push_value_map(L, {{"a", Value(2.5)}, {"none", Value()}}); }));
-    EXPECT_EQ("{1=\"x\"}", pushed([&] { push_int_key_value_map(L, {{1, Value("x")}}); })) << "a string key, not a number";
+    EXPECT_EQ("{1=\"x\"}", pushed([&] {
+                  push_int_key_value_map(L, {{1, Value("x")}});
+              }))
+        << "a string key, not a number";
     EXPECT_EQ("{-3={[1]=4}}", pushed([&] { push_int_key_value_map(L, {{-3, Value(ValueVector{Value(4)})}}); }));
     EXPECT_EQ("{k={}}", pushed([&] { push_value(L, Value(ValueMap{{"k", Value(ValueMapIntKey{})}})); }));
     EXPECT_EQ("7", pushed([&] { push_value(L, Value(7u)); }));
@@ -153,7 +160,8 @@ TEST_F(ValueConversions, CyclesAndDeepNestingAnswerFalseWithOutUntouched) {
         ValueVector vector{Value(1)};
         Value value(5);
         EXPECT_FALSE(readLua(refused, [&](int i) { return read_value_map(L, i, &map, "t"); })) << refused;
-        EXPECT_EQ(!throughElements, readLua(refused, [&](int i) { return read_value_vector(L, i, &vector); })) << refused;
+        EXPECT_EQ(!throughElements, readLua(refused, [&](int i) { return read_value_vector(L, i, &vector); }))
+            << refused;
         EXPECT_FALSE(readLua(refused, [&](int i) { return read_value(L, i, &value); })) << refused;
         EXPECT_EQ(1u, map.size()) << refused;
         EXPECT_EQ(1u, vector.size()) << refused;

@@ -5,15 +5,17 @@
 
 #include "lua-host/Xxtea.h"
 
-using cocos2d::XxteaStatus;
 using cocos2d::xxteaDecrypt;
 using cocos2d::xxteaEncrypt;
+using cocos2d::XxteaStatus;
 
 namespace {
 
 using Bytes = std::vector<unsigned char>;
 
-Bytes bytesOf(const std::string& text) { return Bytes(text.begin(), text.end()); }
+Bytes bytesOf(const std::string& text) {
+    return Bytes(text.begin(), text.end());
+}
 
 Bytes encrypt(const std::string& plain, const std::string& key) {
     return xxteaEncrypt(reinterpret_cast<const unsigned char*>(plain.data()), plain.size(),
@@ -21,8 +23,7 @@ Bytes encrypt(const std::string& plain, const std::string& key) {
 }
 
 cocos2d::XxteaResult decrypt(const Bytes& cipher, const std::string& key) {
-    return xxteaDecrypt(cipher.data(), cipher.size(), reinterpret_cast<const unsigned char*>(key.data()),
-                        key.size());
+    return xxteaDecrypt(cipher.data(), cipher.size(), reinterpret_cast<const unsigned char*>(key.data()), key.size());
 }
 
 struct RoundTrip {
@@ -45,8 +46,7 @@ TEST_P(XxteaRoundTrip, DecryptsWhatWasEncrypted) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lengths, XxteaRoundTrip,
-    ::testing::Values(RoundTrip{"one_byte", "x", "0123456789abcdef"},
-                      RoundTrip{"word", "abcd", "0123456789abcdef"},
+    ::testing::Values(RoundTrip{"one_byte", "x", "0123456789abcdef"}, RoundTrip{"word", "abcd", "0123456789abcdef"},
                       RoundTrip{"five", "abcde", "0123456789abcdef"},
                       RoundTrip{"script", "return 1 + 2 -- a longer chunk of script text", "0123456789abcdef"},
                       RoundTrip{"binary", std::string("\0\x01\xff\x80zz", 6), "0123456789abcdef"},

@@ -58,7 +58,8 @@ int stepFrames(lua_State* L) {
 int stepUntil(lua_State* L) {
     luaL_checktype(L, 1, LUA_TFUNCTION);
     const auto limit = std::chrono::duration<double>(luaL_optnumber(L, 2, 10.0));
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::nanoseconds>(limit);
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::nanoseconds>(limit);
     lua_pushvalue(L, 1);
     const int predicate = luaL_ref(L, LUA_REGISTRYINDEX);
     for (;;) {

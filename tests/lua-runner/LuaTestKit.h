@@ -23,7 +23,7 @@ struct lua_State;
 
 struct LuaTestCase {
     std::string name;
-    int function;  // a reference in the Lua registry
+    int function; // a reference in the Lua registry
 };
 
 // Registers the table in the globals; cases are collected into `cases` while a file's body runs.

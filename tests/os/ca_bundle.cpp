@@ -21,8 +21,8 @@ struct TrustCase {
     bool https;
     std::string bundle;
     bool trusted;
-    CURLcode code;        // of a request made when trusted
-    const char* logLine;  // "" when nothing is logged
+    CURLcode code;       // of a request made when trusted
+    const char* logLine; // "" when nothing is logged
 };
 
 TEST(CaBundle, MissingBundleRefusesHttpsAndVerificationStaysOn) {
@@ -35,7 +35,8 @@ TEST(CaBundle, MissingBundleRefusesHttpsAndVerificationStaysOn) {
         {"the test CA", true, ca.caCert, true, CURLE_OK, ""},
         {"an unrelated CA", true, ca.wrongCaCert, true, CURLE_PEER_FAILED_VERIFICATION, ""},
         {"a missing bundle", true, missing, false, CURLE_OK, refusedMissing.c_str()},
-        {"no bundle path", true, "", false, CURLE_OK, "[ZANT] test: CA bundle \"cacert.pem\" not found - request refused"},
+        {"no bundle path", true, "", false, CURLE_OK,
+         "[ZANT] test: CA bundle \"cacert.pem\" not found - request refused"},
         {"plain http with a missing bundle", false, missing, true, CURLE_OK, ""},
     };
     for (const TrustCase& c : cases) {

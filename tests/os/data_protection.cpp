@@ -109,7 +109,11 @@ struct UnsafeKey {
 
 const UnsafeKey kUnsafeKeys[] = {
     {"readable by others", [](const std::string& key) { chmod(key.c_str(), 0644); }, "open to other users"},
-    {"wrong size", [](const std::string& key) { testkit::writeFileAtomically(key, "short"); chmod(key.c_str(), 0600); },
+    {"wrong size",
+     [](const std::string& key) {
+         testkit::writeFileAtomically(key, "short");
+         chmod(key.c_str(), 0600);
+     },
      "wrong size"},
     {"symbolic link",
      [](const std::string& key) {

@@ -1,10 +1,10 @@
 // Private files are replaced whole, with mode 0600, or not at all.
 
-#include "os/PrivateFile.h"
 #include "os/FileLock.h"
+#include "os/PrivateFile.h"
 
-#include <gtest/gtest.h>
 #include <dirent.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 

@@ -19,7 +19,9 @@ namespace {
 
 const std::string builtModule = ZANT_BINARY_DIR "/bin/libzant-toolkit.so";
 
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
 
 TEST(ToolkitModule, TheBuiltModuleGivesItsBackends) {
     std::string failure;

@@ -22,9 +22,9 @@ protected:
     void SetUp() override {
         savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
         // A stand-in xdg-open that records its argument count and arguments.
-        const std::string script = folder.write("xdg-open",
-            "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"" + record() + ".part\"\nmv \"" + record() + ".part\" \"" +
-            record() + "\"\n");
+        const std::string script =
+            folder.write("xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"" + record() + ".part\"\nmv \"" +
+                                         record() + ".part\" \"" + record() + "\"\n");
         chmod(script.c_str(), 0755);
         setenv("PATH", (folder.path() + ":" + savedPath).c_str(), 1);
     }

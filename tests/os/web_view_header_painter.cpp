@@ -28,7 +28,8 @@ public:
     cairo_t* cr() const { return _cr; }
     Rgb at(int x, int y) const {
         cairo_surface_flush(_surface);
-        const unsigned char* row = cairo_image_surface_get_data(_surface) + y * cairo_image_surface_get_stride(_surface);
+        const unsigned char* row =
+            cairo_image_surface_get_data(_surface) + y * cairo_image_surface_get_stride(_surface);
         const uint32_t pixel = reinterpret_cast<const uint32_t*>(row)[x];
         return {int(pixel >> 16 & 255), int(pixel >> 8 & 255), int(pixel & 255)};
     }
@@ -97,7 +98,7 @@ TEST(WebViewHeader, FillFollowsTheButtonsState) {
 TEST(WebViewHeader, IconAndLabelInInk) {
     const struct {
         WebViewButtonIcon icon;
-        int x, y;  // a point inside the icon
+        int x, y; // a point inside the icon
     } icons[] = {{WebViewButtonIcon::Back, 23, 18}, {WebViewButtonIcon::Home, 22, 20}};
     for (const auto& icon : icons) {
         Image image(168, 36);

@@ -37,7 +37,7 @@ public:
     zant::os::MessageBoxAnswer messageBoxAnswer = zant::os::MessageBoxAnswer::Ok;
     zant::os::FileDialogAnswer fileAnswer;
     std::string folderAnswer;
-    unsigned fontError = 0;  // non-zero: fonts fail with this code
+    unsigned fontError = 0; // non-zero: fonts fail with this code
     int pixelsPerInch = 96;
 
     // --- what happened ---

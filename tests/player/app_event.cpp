@@ -11,8 +11,7 @@
 
 namespace {
 
-TEST(AppEvent, NewEventHasNameTypeAndNoData)
-{
+TEST(AppEvent, NewEventHasNameTypeAndNoData) {
     AppEvent event("APP.EVENT", 1);
     EXPECT_EQ(event.getEventName(), "APP.EVENT");
     EXPECT_EQ(event.getEventType(), 1);
@@ -33,20 +32,20 @@ struct MenuDataCase {
 
 class MenuClickedData : public testing::TestWithParam<MenuDataCase> {};
 
-TEST_P(MenuClickedData, DataFirstThenNameWithoutBlanks)
-{
+TEST_P(MenuClickedData, DataFirstThenNameWithoutBlanks) {
     EXPECT_EQ(AppEvent::menuClickedData(GetParam().menuId), GetParam().json);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, MenuClickedData, testing::Values(
-    MenuDataCase{"VIEWSIZE_ITEM_MENU_3", R"({"data":"VIEWSIZE_ITEM_MENU_3","name":"menuClicked"})"},
-    MenuDataCase{"", R"({"data":"","name":"menuClicked"})"},
-    MenuDataCase{"Thu phóng 50%", R"({"data":"Thu phóng 50%","name":"menuClicked"})"},
-    // Ids that would otherwise break the JSON text, or change its members.
-    MenuDataCase{R"(a"b)", R"({"data":"a\"b","name":"menuClicked"})"},
-    MenuDataCase{R"(x","name":"evil)", R"({"data":"x\",\"name\":\"evil","name":"menuClicked"})"},
-    MenuDataCase{"back\\slash", R"({"data":"back\\slash","name":"menuClicked"})"},
-    MenuDataCase{"line\nbreak\t", R"({"data":"line\nbreak\t","name":"menuClicked"})"}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MenuClickedData,
+    testing::Values(MenuDataCase{"VIEWSIZE_ITEM_MENU_3", R"({"data":"VIEWSIZE_ITEM_MENU_3","name":"menuClicked"})"},
+                    MenuDataCase{"", R"({"data":"","name":"menuClicked"})"},
+                    MenuDataCase{"Thu phóng 50%", R"({"data":"Thu phóng 50%","name":"menuClicked"})"},
+                    // Ids that would otherwise break the JSON text, or change its members.
+                    MenuDataCase{R"(a"b)", R"({"data":"a\"b","name":"menuClicked"})"},
+                    MenuDataCase{R"(x","name":"evil)", R"({"data":"x\",\"name\":\"evil","name":"menuClicked"})"},
+                    MenuDataCase{"back\\slash", R"({"data":"back\\slash","name":"menuClicked"})"},
+                    MenuDataCase{"line\nbreak\t", R"({"data":"line\nbreak\t","name":"menuClicked"})"}));
 
 // Listens for both events and records what arrives.
 class AppEventDispatch : public testing::Test {
@@ -59,19 +58,17 @@ protected:
         void* userData;
     };
 
-    void SetUp() override
-    {
+    void SetUp() override {
         auto* dispatcher = cocos2d::Director::getInstance()->getEventDispatcher();
         for (const char* name : {AppEvent::kMenuClickedName, AppEvent::kFileDroppedName}) {
             dispatcher->addCustomEventListener(name, [this](cocos2d::EventCustom* event) {
                 auto* app = dynamic_cast<AppEvent*>(event);
                 _received.push_back({event->getEventName(), app != nullptr, app ? app->getEventType() : -1,
-                    app ? app->getDataString() : "", event->getUserData()});
+                                     app ? app->getDataString() : "", event->getUserData()});
             });
         }
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         auto* dispatcher = cocos2d::Director::getInstance()->getEventDispatcher();
         dispatcher->removeCustomEventListeners(AppEvent::kMenuClickedName);
         dispatcher->removeCustomEventListeners(AppEvent::kFileDroppedName);
@@ -80,8 +77,7 @@ protected:
     std::vector<Received> _received;
 };
 
-TEST_F(AppEventDispatch, MenuClickCarriesJsonAndTheItem)
-{
+TEST_F(AppEventDispatch, MenuClickCarriesJsonAndTheItem) {
     int menuItem = 0;
     AppEvent::dispatchMenuClicked("VIEWSIZE_ITEM_MENU_2", &menuItem);
     ASSERT_EQ(_received.size(), 1u);
@@ -92,8 +88,7 @@ TEST_F(AppEventDispatch, MenuClickCarriesJsonAndTheItem)
     EXPECT_EQ(_received[0].userData, &menuItem);
 }
 
-TEST_F(AppEventDispatch, DropCarriesTheUtf8PathAndNoUserData)
-{
+TEST_F(AppEventDispatch, DropCarriesTheUtf8PathAndNoUserData) {
     AppEvent::dispatchFileDropped("/home/người chơi/Tài liệu/game");
     ASSERT_EQ(_received.size(), 1u);
     EXPECT_EQ(_received[0].name, "APP.EVENT.DROP");

@@ -16,7 +16,9 @@ struct WordsCase {
 
 class CommandLineWords : public testing::TestWithParam<WordsCase> {};
 
-TEST_P(CommandLineWords, Split) { EXPECT_EQ(zant::os::splitCommandLine(GetParam().text), GetParam().words); }
+TEST_P(CommandLineWords, Split) {
+    EXPECT_EQ(zant::os::splitCommandLine(GetParam().text), GetParam().words);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, CommandLineWords,

@@ -9,8 +9,8 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
-#include <regex>
 #include <ostream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -25,43 +25,31 @@ struct LocaleCase {
 
 class LanguageFromLocaleName : public testing::TestWithParam<LocaleCase> {};
 
-TEST_P(LanguageFromLocaleName, LanguageAndTerritoryOnly)
-{
+TEST_P(LanguageFromLocaleName, LanguageAndTerritoryOnly) {
     EXPECT_EQ(DeviceInfo::languageFromLocaleName(GetParam().locale), GetParam().language) << GetParam().locale;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, LanguageFromLocaleName, testing::Values(
-    LocaleCase{"vi_VN.UTF-8", "vi-VN"},
-    LocaleCase{"en_US", "en-US"},
-    LocaleCase{"de", "de"},
-    LocaleCase{"sr_RS@latin", "sr-RS"},
-    LocaleCase{"ca_ES.UTF-8@valencia", "ca-ES"},
-    LocaleCase{"fil_PH", "fil-PH"},
-    LocaleCase{"es_419", "es-419"},
-    LocaleCase{"pt-BR", "pt-BR"},
-    LocaleCase{"EN_us", "en-US"},
-    LocaleCase{"fr_", "fr"},
-    LocaleCase{"C", ""},
-    LocaleCase{"C.UTF-8", ""},
-    LocaleCase{"POSIX", ""},
-    LocaleCase{"", ""},
-    LocaleCase{"e1_US", ""},
-    LocaleCase{"english_US", ""}));
+INSTANTIATE_TEST_SUITE_P(Cases, LanguageFromLocaleName,
+                         testing::Values(LocaleCase{"vi_VN.UTF-8", "vi-VN"}, LocaleCase{"en_US", "en-US"},
+                                         LocaleCase{"de", "de"}, LocaleCase{"sr_RS@latin", "sr-RS"},
+                                         LocaleCase{"ca_ES.UTF-8@valencia", "ca-ES"}, LocaleCase{"fil_PH", "fil-PH"},
+                                         LocaleCase{"es_419", "es-419"}, LocaleCase{"pt-BR", "pt-BR"},
+                                         LocaleCase{"EN_us", "en-US"}, LocaleCase{"fr_", "fr"}, LocaleCase{"C", ""},
+                                         LocaleCase{"C.UTF-8", ""}, LocaleCase{"POSIX", ""}, LocaleCase{"", ""},
+                                         LocaleCase{"e1_US", ""}, LocaleCase{"english_US", ""}));
 
 // Sets the four locale variables for one test and puts the old values back afterwards.
 class LocaleEnvironment : public testing::Test {
 protected:
     static constexpr const char* kNames[] = {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
 
-    void SetUp() override
-    {
+    void SetUp() override {
         for (const char* name : kNames) {
             const char* value = std::getenv(name);
             _saved.push_back(value ? std::optional<std::string>(value) : std::nullopt);
         }
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         for (std::size_t i = 0; i < _saved.size(); ++i) {
             if (_saved[i]) {
                 setenv(kNames[i], _saved[i]->c_str(), 1);
@@ -71,8 +59,7 @@ protected:
         }
     }
     // Values in the order LANGUAGE, LC_ALL, LC_MESSAGES, LANG; null leaves one unset.
-    void set(const std::vector<const char*>& values)
-    {
+    void set(const std::vector<const char*>& values) {
         for (std::size_t i = 0; i < std::size(kNames); ++i) {
             if (i < values.size() && values[i]) {
                 setenv(kNames[i], values[i], 1);
@@ -85,8 +72,7 @@ protected:
     std::vector<std::optional<std::string>> _saved;
 };
 
-TEST_F(LocaleEnvironment, FirstVariableNamingALanguageWins)
-{
+TEST_F(LocaleEnvironment, FirstVariableNamingALanguageWins) {
     struct Case {
         std::vector<const char*> values;
         const char* language;
@@ -117,15 +103,13 @@ struct AdapterCase {
 };
 
 // Cases print as their names in test failures.
-void PrintTo(const AdapterCase& c, std::ostream* out)
-{
+void PrintTo(const AdapterCase& c, std::ostream* out) {
     *out << c.name;
 }
 
 class UserIdFromAdapters : public testing::TestWithParam<AdapterCase> {};
 
-TEST_P(UserIdFromAdapters, FirstEthernetAdapterWithSixBytes)
-{
+TEST_P(UserIdFromAdapters, FirstEthernetAdapterWithSixBytes) {
     EXPECT_EQ(DeviceInfo::userIdFromAdapters(GetParam().adapters), GetParam().userId);
 }
 
@@ -136,17 +120,19 @@ const Adapter kInfiniband{ARPHRD_INFINIBAND, std::vector<unsigned char>(20, 0xab
 const Adapter kShortEthernet{ARPHRD_ETHER, {1, 2, 3, 4}};
 const Adapter kTunnel{ARPHRD_NONE, {}};
 
-INSTANTIATE_TEST_SUITE_P(Cases, UserIdFromAdapters, testing::Values(
-    AdapterCase{"NoAdapters", {}, "guid-fixed-1234567890"},
-    AdapterCase{"OnlyLoopbackAndTunnel", {kLoopback, kTunnel}, "guid-fixed-1234567890"},
-    AdapterCase{"FirstEthernetAfterOthers", {kLoopback, kInfiniband, kFirstEthernet, kSecondEthernet}, "00-1A-2B-3C-4D-5E"},
-    AdapterCase{"OrderDecides", {kSecondEthernet, kFirstEthernet}, "FE-DC-BA-98-76-54"},
-    AdapterCase{"EthernetWithOtherAddressLengthIsSkipped", {kShortEthernet, kSecondEthernet}, "FE-DC-BA-98-76-54"},
-    AdapterCase{"OnlyOddAdapters", {kShortEthernet, kInfiniband}, "guid-fixed-1234567890"}),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UserIdFromAdapters,
+    testing::Values(
+        AdapterCase{"NoAdapters", {}, "guid-fixed-1234567890"},
+        AdapterCase{"OnlyLoopbackAndTunnel", {kLoopback, kTunnel}, "guid-fixed-1234567890"},
+        AdapterCase{
+            "FirstEthernetAfterOthers", {kLoopback, kInfiniband, kFirstEthernet, kSecondEthernet}, "00-1A-2B-3C-4D-5E"},
+        AdapterCase{"OrderDecides", {kSecondEthernet, kFirstEthernet}, "FE-DC-BA-98-76-54"},
+        AdapterCase{"EthernetWithOtherAddressLengthIsSkipped", {kShortEthernet, kSecondEthernet}, "FE-DC-BA-98-76-54"},
+        AdapterCase{"OnlyOddAdapters", {kShortEthernet, kInfiniband}, "guid-fixed-1234567890"}),
     [](const testing::TestParamInfo<AdapterCase>& info) { return std::string(info.param.name); });
 
-std::string readLine(const std::filesystem::path& file)
-{
+std::string readLine(const std::filesystem::path& file) {
     std::string line;
     std::ifstream in(file);
     std::getline(in, line);
@@ -155,13 +141,12 @@ std::string readLine(const std::filesystem::path& file)
 
 // The kernel's own view of the interfaces: the Ethernet one with the lowest index and a
 // six-byte address is the one getifaddrs lists first.
-std::string userIdFromSysfs()
-{
+std::string userIdFromSysfs() {
     int bestIndex = INT_MAX;
     std::string best = DeviceInfo::kFallbackUserId;
     for (const auto& entry : std::filesystem::directory_iterator("/sys/class/net")) {
-        if (readLine(entry.path() / "type") != std::to_string(ARPHRD_ETHER)
-            || readLine(entry.path() / "addr_len") != "6") {
+        if (readLine(entry.path() / "type") != std::to_string(ARPHRD_ETHER) ||
+            readLine(entry.path() / "addr_len") != "6") {
             continue;
         }
         const int index = std::atoi(readLine(entry.path() / "ifindex").c_str());
@@ -176,19 +161,18 @@ std::string userIdFromSysfs()
     return best == "GUID-FIXED-1234567890" ? DeviceInfo::kFallbackUserId : best;
 }
 
-TEST(DeviceInfoOnThisMachine, UserIdMatchesTheKernelsInterfaceList)
-{
+TEST(DeviceInfoOnThisMachine, UserIdMatchesTheKernelsInterfaceList) {
     const std::string userId = DeviceInfo::getInstance()->getUserId();
     EXPECT_TRUE(std::regex_match(userId, std::regex("([0-9A-F]{2}-){5}[0-9A-F]{2}")) ||
-        userId == DeviceInfo::kFallbackUserId) << userId;
+                userId == DeviceInfo::kFallbackUserId)
+        << userId;
     if (!std::filesystem::exists("/sys/class/net")) {
         GTEST_SKIP() << "no /sys/class/net to compare with";
     }
     EXPECT_EQ(userId, userIdFromSysfs());
 }
 
-TEST(DeviceInfoOnThisMachine, AdapterListHasTheLoopback)
-{
+TEST(DeviceInfoOnThisMachine, AdapterListHasTheLoopback) {
     bool loopback = false;
     for (const Adapter& adapter : DeviceInfo::listNetworkAdapters()) {
         loopback = loopback || adapter.hardwareType == ARPHRD_LOOPBACK;
@@ -196,8 +180,7 @@ TEST(DeviceInfoOnThisMachine, AdapterListHasTheLoopback)
     EXPECT_TRUE(loopback);
 }
 
-TEST(DeviceInfoOnThisMachine, LanguageIsTakenOnceFromTheEnvironment)
-{
+TEST(DeviceInfoOnThisMachine, LanguageIsTakenOnceFromTheEnvironment) {
     const std::string first = DeviceInfo::getInstance()->getLanguage();
     EXPECT_EQ(first, DeviceInfo::languageFromEnvironment());
     const char* old = std::getenv("LANGUAGE");

@@ -160,14 +160,15 @@ TEST_P(GtkMessageBox, AnsweredByKeys) {
     EXPECT_EQ(openDialog(), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, GtkMessageBox,
-                         testing::Values(BoxCase{"OkOnlyWithReturn", 7, {GDK_KEY_Return}, 0},
-                                         BoxCase{"OkOnlyClosedWithEscape", 0, {GDK_KEY_Escape}, 0},
-                                         BoxCase{"YesIsTheDefault", 2, {GDK_KEY_Return}, 2},
-                                         BoxCase{"YesOrNoMustBeAnswered", 2, {GDK_KEY_Escape, GDK_KEY_Tab, GDK_KEY_space}, 3},
-                                         BoxCase{"EscapeCancels", 3, {GDK_KEY_Escape}, 1},
-                                         BoxCase{"EscapeCancelsOkCancel", 1, {GDK_KEY_Escape}, 1}),
-                         [](const testing::TestParamInfo<BoxCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Keys, GtkMessageBox,
+    testing::Values(BoxCase{"OkOnlyWithReturn", 7, {GDK_KEY_Return}, 0},
+                    BoxCase{"OkOnlyClosedWithEscape", 0, {GDK_KEY_Escape}, 0},
+                    BoxCase{"YesIsTheDefault", 2, {GDK_KEY_Return}, 2},
+                    BoxCase{"YesOrNoMustBeAnswered", 2, {GDK_KEY_Escape, GDK_KEY_Tab, GDK_KEY_space}, 3},
+                    BoxCase{"EscapeCancels", 3, {GDK_KEY_Escape}, 1},
+                    BoxCase{"EscapeCancelsOkCancel", 1, {GDK_KEY_Escape}, 1}),
+    [](const testing::TestParamInfo<BoxCase>& info) { return std::string(info.param.name); });
 
 // The location field takes the typed path; Return opens the file.
 std::vector<Step> typePath(const std::string& path) {

@@ -35,7 +35,7 @@ struct PartSpec {
     bool zlib = false;
     uint64_t plainSize = 0;
     uint64_t fileTime = 0;
-    uint64_t dataSize = UINT64_MAX;  // the content's size unless given
+    uint64_t dataSize = UINT64_MAX; // the content's size unless given
 };
 
 std::string little16(size_t value) {
@@ -170,8 +170,8 @@ TEST_F(FilePushServer, NamesLeavingThePushAreaAreRefused) {
     ASSERT_EQ(mkdir(outside.c_str(), 0755), 0);
     ASSERT_EQ(mkdir(pushArea().c_str(), 0755), 0);
     ASSERT_EQ(symlink(outside.c_str(), (pushArea() + "link").c_str()), 0);
-    const char* names[] = {"../escape.txt", "a/../../escape.txt", "..", "/tmp/escape.txt", "a\\..\\escape.txt",
-                           "link/escape.txt"};
+    const char* names[] = {"../escape.txt",   "a/../../escape.txt", "..",
+                           "/tmp/escape.txt", "a\\..\\escape.txt",  "link/escape.txt"};
     for (const char* name : names) {
         SCOPED_TRACE(name);
         client->send(partFrame({name, 1, 1, "hostile"}));
@@ -185,8 +185,7 @@ TEST_F(FilePushServer, NamesLeavingThePushAreaAreRefused) {
 // Sizes beyond the limits are refused before anything is allocated: a part size loses the
 // framing, so the connection ends (and the next one is served); a decompressed size is answered.
 TEST_F(FilePushServer, OversizeHeadersAreRefused) {
-    client->send(partFrame({"huge.bin", 1, 1, "", true, FileServer::kMaxPlainSize + 1, 0, 10}) +
-                 std::string(10, 'z'));
+    client->send(partFrame({"huge.bin", 1, 1, "", true, FileServer::kMaxPlainSize + 1, 0, 10}) + std::string(10, 'z'));
     expectAnswer("huge.bin", 2, Z_MEM_ERROR);
 
     client->send(partFrame({"huge.bin", 1, 1, "", false, 0, 0, UINT64_MAX - 1}));
@@ -197,7 +196,8 @@ TEST_F(FilePushServer, OversizeHeadersAreRefused) {
     EXPECT_TRUE(client->closedWithin(std::chrono::seconds(5)));
 
     client = std::make_unique<LoopbackClient>(FileServer::getInstance()->getListenPort());
-    client->send(frameOf("\x0a\x03" "abc"));  // a path and nothing else: required fields missing
+    client->send(frameOf("\x0a\x03"
+                         "abc")); // a path and nothing else: required fields missing
     EXPECT_TRUE(client->closedWithin(std::chrono::seconds(5)));
 
     client = std::make_unique<LoopbackClient>(FileServer::getInstance()->getListenPort());
@@ -242,8 +242,8 @@ TEST(FilePushFileInfo, SavedAtomicallyAndRestoredAfterARestart) {
 
 TEST(FilePushNames, SafeNames) {
     const std::pair<const char*, bool> cases[] = {
-        {"a.lua", true},      {"src/a/b.lua", true}, {"..a/b..", true}, {"", false},  {"/a", false},
-        {"a/../b", false},    {"..", false},         {"a/..", false},   {"a\\b", false},
+        {"a.lua", true},   {"src/a/b.lua", true}, {"..a/b..", true}, {"", false},     {"/a", false},
+        {"a/../b", false}, {"..", false},         {"a/..", false},   {"a\\b", false},
     };
     for (const auto& entry : cases)
         EXPECT_EQ(FileServer::isSafeName(entry.first), entry.second) << entry.first;

@@ -130,9 +130,9 @@ TEST_F(HttpRequestTest, HeadersAndAcceptEncodingAreSent) {
         int encoding;
         const char* body;
     };
-    for (const Case& entry : {Case{HTTPRequest::kAcceptEncodingGzip, "GET [abc] [gzip]"},
-                              Case{HTTPRequest::kAcceptEncodingDeflate, "GET [abc] [deflate]"},
-                              Case{7, "GET [abc] [identity]"}}) {
+    for (const Case& entry :
+         {Case{HTTPRequest::kAcceptEncodingGzip, "GET [abc] [gzip]"},
+          Case{HTTPRequest::kAcceptEncodingDeflate, "GET [abc] [deflate]"}, Case{7, "GET [abc] [identity]"}}) {
         recorder = Recorder();
         run(nginx->httpUrl("/echo"), [&](HTTPRequest* request) {
             request->addRequestHeader("X-Zant: abc");
@@ -153,7 +153,8 @@ TEST_F(HttpRequestTest, CookiesGoOutAndComeBack) {
 
 TEST_F(HttpRequestTest, PostValuesAreSentInKeyOrderAndEscaped) {
     playertest::RequestCapture capture;
-    run(capture.url("/post"),
+    run(
+        capture.url("/post"),
         [](HTTPRequest* request) {
             request->addPOSTValue("b", "x y&z");
             request->addPOSTValue("a", "1");
@@ -220,8 +221,8 @@ TEST_F(HttpRequestTest, CancelSilencesTheListener) {
     testkit::FrameStepper().stepUntil([&] { return faults.requests().size() == 1; });
     request->cancel();
     EXPECT_EQ(request->getListener(), nullptr);
-    EXPECT_TRUE(testkit::FrameStepper().stepUntil([&] { return request->getReferenceCount() == 1; },
-                                                  std::chrono::seconds(5)));
+    EXPECT_TRUE(
+        testkit::FrameStepper().stepUntil([&] { return request->getReferenceCount() == 1; }, std::chrono::seconds(5)));
     EXPECT_EQ(request->getState(), HTTPRequest::kStateCancelled);
     EXPECT_EQ(recorder.finished + recorder.failed, 0);
     request->release();

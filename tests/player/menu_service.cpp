@@ -93,7 +93,7 @@ TEST_F(MenuServiceTest, CommandIdsCountFrom4097AndFindTheirItems) {
 
 struct OrderCase {
     const char* name;
-    std::vector<int> orders;  // of the items "a", "b", "c", ... added in turn
+    std::vector<int> orders; // of the items "a", "b", "c", ... added in turn
     std::vector<std::string> shown;
 };
 
@@ -114,20 +114,19 @@ TEST_P(MenuOrder, ClampedToTheSiblingsAndRenumbered) {
         EXPECT_EQ(service->getItem(shown[place])->getOrder(), int(place)) << shown[place];
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, MenuOrder,
-    testing::Values(OrderCase{"appended", {9999, 9999, 9999}, {"a", "b", "c"}},
-                    OrderCase{"zero puts first", {9999, 9999, 0}, {"c", "a", "b"}},
-                    OrderCase{"negative gives zero", {9999, -5}, {"b", "a"}},
-                    OrderCase{"in between", {9999, 9999, 1}, {"a", "c", "b"}},
-                    OrderCase{"just past the end appends", {0, 1, 2, 3}, {"a", "b", "c", "d"}},
-                    OrderCase{"the count itself appends", {9999, 9999, 2}, {"a", "b", "c"}}),
-    [](const testing::TestParamInfo<OrderCase>& info) {
-        std::string name = info.param.name;
-        for (char& c : name)
-            c = isalnum(static_cast<unsigned char>(c)) ? c : '_';
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Cases, MenuOrder,
+                         testing::Values(OrderCase{"appended", {9999, 9999, 9999}, {"a", "b", "c"}},
+                                         OrderCase{"zero puts first", {9999, 9999, 0}, {"c", "a", "b"}},
+                                         OrderCase{"negative gives zero", {9999, -5}, {"b", "a"}},
+                                         OrderCase{"in between", {9999, 9999, 1}, {"a", "c", "b"}},
+                                         OrderCase{"just past the end appends", {0, 1, 2, 3}, {"a", "b", "c", "d"}},
+                                         OrderCase{"the count itself appends", {9999, 9999, 2}, {"a", "b", "c"}}),
+                         [](const testing::TestParamInfo<OrderCase>& info) {
+                             std::string name = info.param.name;
+                             for (char& c : name)
+                                 c = isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             return name;
+                         });
 
 TEST_F(MenuServiceTest, RefusedItemsLogAndGiveNull) {
     struct Case {
@@ -294,7 +293,7 @@ TEST_F(MenuServiceTest, ItemsOutlivingTheServiceKeepTheirParents) {
     drainPool();
     EXPECT_NE(model->getWindowMenu(kWindow), 0u);
     log.clear();
-    item->setChecked(true);  // the entry is still there: the root and its menu live on
+    item->setChecked(true); // the entry is still there: the root and its menu live on
     EXPECT_TRUE(item->isChecked());
     item->release();
     EXPECT_TRUE(log.contains("PlayerMenuItemWin::~PlayerMenuItemWin() - KEPT"));

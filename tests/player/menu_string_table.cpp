@@ -15,14 +15,12 @@ using Lines = std::vector<std::string>;
 
 class MenuStringTableTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         cocos2d::FileUtils::getInstance()->setDefaultResourceRootPath(_root.path());
         cocos2d::FileUtils::getInstance()->setSearchPaths({_texts.path()});
         _previousSink = cocos2d::setLogSink([this](const std::string& line) { _log.push_back(line); });
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         cocos2d::setLogSink(_previousSink);
         cocos2d::FileUtils::destroyInstance();
     }
@@ -46,8 +44,7 @@ const char* const kTexts = R"({
     "ko": {"VIEW_MENU": 5, "ABOUT": null}
 })";
 
-TEST_F(MenuStringTableTest, LookupsFallBackToTheKey)
-{
+TEST_F(MenuStringTableTest, LookupsFallBackToTheKey) {
     _texts.write("lang", kTexts);
     MenuStringTable table("lang");
     const LookupCase cases[] = {
@@ -69,16 +66,14 @@ TEST_F(MenuStringTableTest, LookupsFallBackToTheKey)
     EXPECT_TRUE(_log.empty());
 }
 
-TEST_F(MenuStringTableTest, MissingFileWarnsOnceAndGivesKeys)
-{
+TEST_F(MenuStringTableTest, MissingFileWarnsOnceAndGivesKeys) {
     MenuStringTable table("lang");
     EXPECT_EQ(table.getString("en", "VIEW_MENU"), "VIEW_MENU");
     EXPECT_EQ(table.getString("vi", "ZOOM"), "ZOOM");
     EXPECT_EQ(_log, Lines{"[WARNING]:not find lang"});
 }
 
-TEST_F(MenuStringTableTest, BadFileWarnsOnceAndGivesKeys)
-{
+TEST_F(MenuStringTableTest, BadFileWarnsOnceAndGivesKeys) {
     _texts.write("lang", "{\"en\": {\"VIEW_MENU\": \"View\"");
     MenuStringTable table("lang");
     EXPECT_EQ(table.getString("en", "VIEW_MENU"), "VIEW_MENU");
@@ -87,8 +82,7 @@ TEST_F(MenuStringTableTest, BadFileWarnsOnceAndGivesKeys)
     EXPECT_EQ(_log[0].rfind("[WARNING]:read json file lang failed because of ", 0), 0u) << _log[0];
 }
 
-TEST_F(MenuStringTableTest, OtherRootsGiveKeys)
-{
+TEST_F(MenuStringTableTest, OtherRootsGiveKeys) {
     for (const char* text : {"", "[\"en\"]", "\"en\"", "null"}) {
         _texts.write("lang", text);
         MenuStringTable table("lang");
@@ -97,8 +91,7 @@ TEST_F(MenuStringTableTest, OtherRootsGiveKeys)
     EXPECT_TRUE(_log.empty());
 }
 
-TEST_F(MenuStringTableTest, FileIsReadOnceEvenAfterAFailure)
-{
+TEST_F(MenuStringTableTest, FileIsReadOnceEvenAfterAFailure) {
     MenuStringTable table("lang");
     EXPECT_EQ(table.getString("en", "VIEW_MENU"), "VIEW_MENU");
     _texts.write("lang", kTexts);
@@ -110,8 +103,7 @@ TEST_F(MenuStringTableTest, FileIsReadOnceEvenAfterAFailure)
     EXPECT_EQ(loaded.getString("en", "VIEW_MENU"), "View");
 }
 
-TEST_F(MenuStringTableTest, SharedTableReadsTheLangFileThroughTheSearchPaths)
-{
+TEST_F(MenuStringTableTest, SharedTableReadsTheLangFileThroughTheSearchPaths) {
     _texts.write("lang", kTexts);
     EXPECT_EQ(MenuStringTable::getInstance()->getString("vi", "VIEW_MENU"), "Xem");
     EXPECT_EQ(MenuStringTable::getInstance(), MenuStringTable::getInstance());

@@ -155,7 +155,8 @@ INSTANTIATE_TEST_SUITE_P(
                     FilterCase{"Images|*.png,*.jpg", zeros({"Images (*.png;*.jpg)", "*.png;*.jpg", ""})},
                     FilterCase{"*.lua", zeros({"*.lua (*.lua)", "*.lua", ""})},
                     FilterCase{"x,y", zeros({"x,y (x;y)", "x;y", ""})},
-                    FilterCase{"Lua|*.lua;Images|*.png", zeros({"Lua (*.lua)", "*.lua", "Images (*.png)", "*.png", ""})},
+                    FilterCase{"Lua|*.lua;Images|*.png",
+                               zeros({"Lua (*.lua)", "*.lua", "Images (*.png)", "*.png", ""})},
                     FilterCase{"a|b|c", zeros({"a (b)", "b", ""})},
                     FilterCase{"Images|*.png;", zeros({"Images (*.png)", "*.png", " ()", "", ""})}));
 
@@ -185,8 +186,7 @@ TEST_F(PlayerServices, OpenDialogsAskWithTheFilterAndFolder) {
     backend->fileAnswer.buffer = zeros({"/data/one.png"});
     EXPECT_EQ(dialogs->openFile("Pick", "/data", "Images|*.png"), "/data/one.png");
     backend->fileAnswer.buffer = zeros({"/data", "a.png", "b.png", ""});
-    EXPECT_EQ(dialogs->openMultiple("Pick some", "", ""),
-              (std::vector<std::string>{"/data/a.png", "/data/b.png"}));
+    EXPECT_EQ(dialogs->openMultiple("Pick some", "", ""), (std::vector<std::string>{"/data/a.png", "/data/b.png"}));
 
     ASSERT_EQ(backend->openRequests.size(), 2u);
     const zant::os::FileDialogRequest& one = backend->openRequests[0];

@@ -4,8 +4,8 @@
 
 #include <rapidjson/document.h>
 
-#include <stdexcept>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -18,23 +18,20 @@ namespace {
 
 class RuntimeConfigFileTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         RuntimeConfigFile::destroyInstance();
         cocos2d::FileUtils::getInstance()->setDefaultResourceRootPath(_root.path());
         cocos2d::FileUtils::getInstance()->setSearchPaths({_game.path()});
         _previousSink = cocos2d::setLogSink([this](const std::string& line) { _log.push_back(line); });
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         cocos2d::setLogSink(_previousSink);
         RuntimeConfigFile::destroyInstance();
         cocos2d::FileUtils::destroyInstance();
     }
 
     // Writes config.json into the searched game folder and loads a new instance from it.
-    RuntimeConfigFile* loadFromSearchPaths(const std::string& json)
-    {
+    RuntimeConfigFile* loadFromSearchPaths(const std::string& json) {
         _game.write("config.json", json);
         RuntimeConfigFile::destroyInstance();
         return RuntimeConfigFile::getInstance();
@@ -46,8 +43,7 @@ protected:
     cocos2d::LogSink _previousSink;
 };
 
-void expectDefaults(const RuntimeConfigFile* config)
-{
+void expectDefaults(const RuntimeConfigFile* config) {
     EXPECT_EQ(config->getInitialSize(), cocos2d::Size(960, 640));
     EXPECT_EQ(config->getName(), "simulator");
     EXPECT_EQ(config->getEntryFile(), "");
@@ -60,16 +56,14 @@ void expectDefaults(const RuntimeConfigFile* config)
     EXPECT_EQ(config->getScreenSizeCount(), 0);
 }
 
-TEST_F(RuntimeConfigFileTest, MissingFileKeepsDefaultsSilently)
-{
+TEST_F(RuntimeConfigFileTest, MissingFileKeepsDefaultsSilently) {
     expectDefaults(RuntimeConfigFile::getInstance());
     RuntimeConfigFile::getInstance()->load(_game.path() + "absent/config.json");
     expectDefaults(RuntimeConfigFile::getInstance());
     EXPECT_TRUE(_log.empty());
 }
 
-TEST_F(RuntimeConfigFileTest, EveryKeyFromTheSearchPaths)
-{
+TEST_F(RuntimeConfigFileTest, EveryKeyFromTheSearchPaths) {
     RuntimeConfigFile* config = loadFromSearchPaths(R"json({
         "init_cfg": {"width": 1136, "height": 640, "name": "Zant", "isLandscape": false, "entry": "src/main.lua",
                      "consolePort": 7010, "debugPort": 7011, "uploadPort": 7020, "isWindowTop": true},
@@ -108,15 +102,13 @@ struct InitCase {
 };
 
 // Cases print as their names in test failures.
-void PrintTo(const InitCase& c, std::ostream* out)
-{
+void PrintTo(const InitCase& c, std::ostream* out) {
     *out << c.name;
 }
 
 class InitConfigKeys : public RuntimeConfigFileTest, public testing::WithParamInterface<InitCase> {};
 
-TEST_P(InitConfigKeys, OnlyValuesOfTheRightKindAreTaken)
-{
+TEST_P(InitConfigKeys, OnlyValuesOfTheRightKindAreTaken) {
     const InitCase& c = GetParam();
     RuntimeConfigFile* config = loadFromSearchPaths(std::string("{\"init_cfg\": ") + c.initConfig + "}");
     EXPECT_EQ(config->getInitialSize(), c.size);
@@ -131,35 +123,55 @@ TEST_P(InitConfigKeys, OnlyValuesOfTheRightKindAreTaken)
 
 const cocos2d::Size kDefaultSize(960, 640);
 
-INSTANTIATE_TEST_SUITE_P(Cases, InitConfigKeys, testing::Values(
-    InitCase{"PortraitPairIsStoredLandscapeFirst", R"json({"width": 640, "height": 960})json", {960, 640}, 6010, 1024, 6020,
-        "simulator", "", true, false},
-    InitCase{"SizeIndependentOfOrientationFlag", R"json({"width": 2208, "height": 1242, "isLandscape": false})json",
-        {2208, 1242}, 6010, 1024, 6020, "simulator", "", false, false},
-    InitCase{"OnlyWidthKeepsTheSize", R"json({"width": 1280})json", kDefaultSize, 6010, 1024, 6020, "simulator", "", true, false},
-    InitCase{"OnlyHeightKeepsTheSize", R"json({"height": 720})json", kDefaultSize, 6010, 1024, 6020, "simulator", "", true, false},
-    InitCase{"NegativeSideKeepsTheSize", R"json({"width": -1280, "height": 720})json", kDefaultSize, 6010, 1024, 6020,
-        "simulator", "", true, false},
-    InitCase{"TextSideKeepsTheSize", R"json({"width": "1280", "height": 720})json", kDefaultSize, 6010, 1024, 6020,
-        "simulator", "", true, false},
-    InitCase{"ZeroPortsAreIgnored", R"json({"consolePort": 0, "debugPort": 0, "uploadPort": 0})json", kDefaultSize, 6010,
-        1024, 6020, "simulator", "", true, false},
-    InitCase{"NegativePortsAreIgnored", R"json({"consolePort": -5, "debugPort": -1, "uploadPort": -6020})json", kDefaultSize,
-        6010, 1024, 6020, "simulator", "", true, false},
-    InitCase{"PortsOutsideSigned32BitAreIgnored",
-        R"json({"consolePort": 2147483648, "debugPort": 4294967295, "uploadPort": 2147483647})json", kDefaultSize, 6010,
-        1024, 2147483647, "simulator", "", true, false},
-    InitCase{"PortsOfOtherKindsAreIgnored", R"json({"consolePort": "7010", "debugPort": 7011.5, "uploadPort": true})json",
-        kDefaultSize, 6010, 1024, 6020, "simulator", "", true, false},
-    InitCase{"WrongKindsOfTextAndFlagsAreIgnored",
-        R"json({"name": 5, "entry": ["main.lua"], "isLandscape": "false", "isWindowTop": 1})json", kDefaultSize, 6010, 1024,
-        6020, "simulator", "", true, false},
-    InitCase{"Utf8TextsAsGiven", R"json({"name": "Trò chơi", "entry": "mã/main.lua"})json", kDefaultSize, 6010, 1024, 6020,
-        "Trò chơi", "mã/main.lua", true, false}),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InitConfigKeys,
+    testing::Values(
+        InitCase{"PortraitPairIsStoredLandscapeFirst",
+                 R"json({"width": 640, "height": 960})json",
+                 {960, 640},
+                 6010,
+                 1024,
+                 6020,
+                 "simulator",
+                 "",
+                 true,
+                 false},
+        InitCase{"SizeIndependentOfOrientationFlag",
+                 R"json({"width": 2208, "height": 1242, "isLandscape": false})json",
+                 {2208, 1242},
+                 6010,
+                 1024,
+                 6020,
+                 "simulator",
+                 "",
+                 false,
+                 false},
+        InitCase{"OnlyWidthKeepsTheSize", R"json({"width": 1280})json", kDefaultSize, 6010, 1024, 6020, "simulator", "",
+                 true, false},
+        InitCase{"OnlyHeightKeepsTheSize", R"json({"height": 720})json", kDefaultSize, 6010, 1024, 6020, "simulator",
+                 "", true, false},
+        InitCase{"NegativeSideKeepsTheSize", R"json({"width": -1280, "height": 720})json", kDefaultSize, 6010, 1024,
+                 6020, "simulator", "", true, false},
+        InitCase{"TextSideKeepsTheSize", R"json({"width": "1280", "height": 720})json", kDefaultSize, 6010, 1024, 6020,
+                 "simulator", "", true, false},
+        InitCase{"ZeroPortsAreIgnored", R"json({"consolePort": 0, "debugPort": 0, "uploadPort": 0})json", kDefaultSize,
+                 6010, 1024, 6020, "simulator", "", true, false},
+        InitCase{"NegativePortsAreIgnored", R"json({"consolePort": -5, "debugPort": -1, "uploadPort": -6020})json",
+                 kDefaultSize, 6010, 1024, 6020, "simulator", "", true, false},
+        InitCase{"PortsOutsideSigned32BitAreIgnored",
+                 R"json({"consolePort": 2147483648, "debugPort": 4294967295, "uploadPort": 2147483647})json",
+                 kDefaultSize, 6010, 1024, 2147483647, "simulator", "", true, false},
+        InitCase{"PortsOfOtherKindsAreIgnored",
+                 R"json({"consolePort": "7010", "debugPort": 7011.5, "uploadPort": true})json", kDefaultSize, 6010,
+                 1024, 6020, "simulator", "", true, false},
+        InitCase{"WrongKindsOfTextAndFlagsAreIgnored",
+                 R"json({"name": 5, "entry": ["main.lua"], "isLandscape": "false", "isWindowTop": 1})json",
+                 kDefaultSize, 6010, 1024, 6020, "simulator", "", true, false},
+        InitCase{"Utf8TextsAsGiven", R"json({"name": "Trò chơi", "entry": "mã/main.lua"})json", kDefaultSize, 6010,
+                 1024, 6020, "Trò chơi", "mã/main.lua", true, false}),
     [](const testing::TestParamInfo<InitCase>& info) { return std::string(info.param.name); });
 
-TEST_F(RuntimeConfigFileTest, ScreenSizeElementsLackingAMemberAreSkipped)
-{
+TEST_F(RuntimeConfigFileTest, ScreenSizeElementsLackingAMemberAreSkipped) {
     RuntimeConfigFile* config = loadFromSearchPaths(R"json({"simulator_screen_size": [
         {"title": "A", "width": 100, "height": 200},
         {"width": 300, "height": 400},
@@ -177,8 +189,7 @@ TEST_F(RuntimeConfigFileTest, ScreenSizeElementsLackingAMemberAreSkipped)
     EXPECT_EQ(config->getScreenSize(1).height, 600);
 }
 
-TEST_F(RuntimeConfigFileTest, ALaterLoadOverwritesOnlyWhatItHoldsAndAppendsSizes)
-{
+TEST_F(RuntimeConfigFileTest, ALaterLoadOverwritesOnlyWhatItHoldsAndAppendsSizes) {
     const std::string first = _game.write("config.json", R"json({
         "init_cfg": {"width": 1280, "height": 720, "name": "First", "consolePort": 7010, "isWindowTop": true},
         "simulator_screen_size": [{"title": "One", "width": 1, "height": 2}, {"title": "Two", "width": 3, "height": 4}]})json");
@@ -204,8 +215,7 @@ TEST_F(RuntimeConfigFileTest, ALaterLoadOverwritesOnlyWhatItHoldsAndAppendsSizes
     EXPECT_FALSE(config->getDocument()["init_cfg"].HasMember("consolePort"));
 }
 
-TEST_F(RuntimeConfigFileTest, ParseErrorIsLoggedAndKeepsEarlierValues)
-{
+TEST_F(RuntimeConfigFileTest, ParseErrorIsLoggedAndKeepsEarlierValues) {
     RuntimeConfigFile* config = loadFromSearchPaths(R"json({"init_cfg": {"name": "Kept", "consolePort": 7010}})json");
     const std::string broken = _game.write("broken/config.json", "not json");
     config->load(broken);
@@ -215,25 +225,22 @@ TEST_F(RuntimeConfigFileTest, ParseErrorIsLoggedAndKeepsEarlierValues)
     EXPECT_EQ(config->getDocument()["init_cfg"]["name"].GetString(), std::string("Kept"));
 }
 
-TEST_F(RuntimeConfigFileTest, ParseErrorInTheSearchedFileNamesItsFullPath)
-{
+TEST_F(RuntimeConfigFileTest, ParseErrorInTheSearchedFileNamesItsFullPath) {
     loadFromSearchPaths("{\"init_cfg\": ");
     ASSERT_EQ(_log.size(), 1u);
     EXPECT_EQ(_log[0].rfind("read json file " + _game.path() + "config.json failed because of ", 0), 0u) << _log[0];
     expectDefaults(RuntimeConfigFile::getInstance());
 }
 
-TEST_F(RuntimeConfigFileTest, OtherShapesAreIgnoredWithoutHarm)
-{
+TEST_F(RuntimeConfigFileTest, OtherShapesAreIgnoredWithoutHarm) {
     for (const char* json : {"", "[1, 2]", "\"text\"", "{\"init_cfg\": [1], \"simulator_screen_size\": {\"a\": 1}}",
-             "{\"init_cfg\": null, \"simulator_screen_size\": 5}"}) {
+                             "{\"init_cfg\": null, \"simulator_screen_size\": 5}"}) {
         expectDefaults(loadFromSearchPaths(json));
     }
     EXPECT_TRUE(_log.empty());
 }
 
-TEST_F(RuntimeConfigFileTest, SettersGuardPortsAndKeepTheRest)
-{
+TEST_F(RuntimeConfigFileTest, SettersGuardPortsAndKeepTheRest) {
     RuntimeConfigFile* config = RuntimeConfigFile::getInstance();
     config->setConsolePort(0);
     config->setUploadPort(-1);
@@ -255,8 +262,7 @@ TEST_F(RuntimeConfigFileTest, SettersGuardPortsAndKeepTheRest)
     EXPECT_EQ(config->getBindAddress(), "127.0.0.1");
 }
 
-TEST_F(RuntimeConfigFileTest, DestroyInstanceStartsOverFromTheFile)
-{
+TEST_F(RuntimeConfigFileTest, DestroyInstanceStartsOverFromTheFile) {
     _game.write("config.json", R"json({"init_cfg": {"name": "FromFile"}})json");
     RuntimeConfigFile::destroyInstance();
     RuntimeConfigFile::getInstance()->setEntryFile("changed.lua");
@@ -265,9 +271,9 @@ TEST_F(RuntimeConfigFileTest, DestroyInstanceStartsOverFromTheFile)
     EXPECT_EQ(RuntimeConfigFile::getInstance()->getName(), "FromFile");
 }
 
-TEST_F(RuntimeConfigFileTest, ScreenSizeIndexOutsideTheListIsTheStandardOutOfRangeError)
-{
-    RuntimeConfigFile* config = loadFromSearchPaths(R"json({"simulator_screen_size": [{"title": "A", "width": 1, "height": 2}]})json");
+TEST_F(RuntimeConfigFileTest, ScreenSizeIndexOutsideTheListIsTheStandardOutOfRangeError) {
+    RuntimeConfigFile* config =
+        loadFromSearchPaths(R"json({"simulator_screen_size": [{"title": "A", "width": 1, "height": 2}]})json");
     for (int index : {-1, 1}) {
         try {
             config->getScreenSize(index);

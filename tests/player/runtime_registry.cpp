@@ -80,9 +80,9 @@ TEST_F(RuntimeRegistry, EntryFileSelectsTheRuntime) {
         bool hasRuntime;
     };
     const Case cases[] = {
-        {"src/main.lua", "lua", false},   {"main.luac", "lua", false}, {"index.js", "js", false},
-        {"index.jsc", "js", false},       {"scene.csd", "ccs", true},  {"scene.csb", "ccs", true},
-        {"main.lua.csd", "lua", false},   {"readme.txt", "lua", false},  // unchanged
+        {"src/main.lua", "lua", false}, {"main.luac", "lua", false},  {"index.js", "js", false},
+        {"index.jsc", "js", false},     {"scene.csd", "ccs", true},   {"scene.csb", "ccs", true},
+        {"main.lua.csd", "lua", false}, {"readme.txt", "lua", false}, // unchanged
     };
     RuntimeEngine* engine = RuntimeEngine::getInstance();
     for (const Case& entry : cases) {
@@ -146,7 +146,7 @@ TEST_F(RuntimeRegistry, BaseRuntimeAnswersNotSupported) {
     runtime.end();
     runtime.onFileRemoved("a.lua");
     const std::vector<std::string> expected = {
-        "RuntimeProtocol::startScript: NOT SUPPRT",  "RuntimeProtocol::onStartDebuger: NOT SUPPRT",
+        "RuntimeProtocol::startScript: NOT SUPPRT",    "RuntimeProtocol::onStartDebuger: NOT SUPPRT",
         "RuntimeProtocol::onClearCompile: NOT SUPPRT", "RuntimeProtocol::onPrecompile: NOT SUPPRT",
         "RuntimeProtocol::onReload: NOT SUPPRT",
     };

@@ -146,9 +146,9 @@ TEST_F(TaskTest, MissingExecutableCompletesWithOneEndEvent) {
     EXPECT_FALSE(task->run());
     EXPECT_TRUE(task->isCompleted());
     EXPECT_EQ(ends["missing"], 1);
-    EXPECT_EQ(log.lines(), (std::vector<std::string>{
-                               "PlayerTaskWin::run() - create process failed, for execute /nonexistent/program",
-                               "CMD: "}));
+    EXPECT_EQ(log.lines(),
+              (std::vector<std::string>{
+                  "PlayerTaskWin::run() - create process failed, for execute /nonexistent/program", "CMD: "}));
 }
 
 TEST_F(TaskTest, TheServiceKeepsTasksByName) {
@@ -178,9 +178,10 @@ TEST_F(TaskTest, TheServiceKeepsTasksByName) {
 TEST_F(TaskTest, RunInConsoleHandsTheWordsToATerminal) {
     testkit::TempFolder folder("zant-console");
     const std::string record = folder.path() + "argv.txt";
-    const std::string terminal = folder.write("x-terminal-emulator", "#!/bin/sh\nfor word in \"$@\"; do echo \"[$word]\"; "
-                                                                     "done > '" + record + ".part'\nmv '" + record +
-                                                                     ".part' '" + record + "'\n");
+    const std::string terminal =
+        folder.write("x-terminal-emulator", "#!/bin/sh\nfor word in \"$@\"; do echo \"[$word]\"; "
+                                            "done > '" +
+                                                record + ".part'\nmv '" + record + ".part' '" + record + "'\n");
     chmod(terminal.c_str(), 0700);
     const std::string path = std::getenv("PATH");
     setenv("PATH", (folder.path() + ":" + path).c_str(), 1);

@@ -58,7 +58,9 @@ private:
     std::vector<Saved> _saved;
 };
 
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
 
 std::string readFile(const std::string& path) {
     std::ifstream in(path);
@@ -123,7 +125,8 @@ TEST(ProgramHeadless, WindowedUnderDisplay) {
 // A headless run without a frame limit has no window to close: SIGTERM ends it cleanly.
 TEST(ProgramHeadless, TerminateSignalEndsCleanly) {
     const testkit::TempFolder data("zant-client-data");
-    ScopedEnv env({{"ZANT_HEADLESS", "1"}, {"ZANT_EXIT_AFTER_FRAMES", nullptr}, {"XDG_DATA_HOME", data.path().c_str()}});
+    ScopedEnv env(
+        {{"ZANT_HEADLESS", "1"}, {"ZANT_EXIT_AFTER_FRAMES", nullptr}, {"XDG_DATA_HOME", data.path().c_str()}});
     const std::string outputFile = "program_headless_signal." + std::to_string(getpid()) + ".out";
     unlink(outputFile.c_str());
     testkit::ChildProcess child({clientPath, "-workdir", sampleDir}, outputFile);

@@ -15,7 +15,7 @@ namespace {
 
 const std::string binFolder = ZANT_BINARY_DIR "/bin/";
 const std::vector<std::string> toolkitLibraries{"libgtk-3", "libgdk-3", "libwebkit2gtk", "libjavascriptcoregtk",
-                                                "libsoup", "libgst"};
+                                                "libsoup",  "libgst"};
 
 // The output of a tool run on a file.
 std::string toolOutput(const std::vector<std::string>& argv) {

@@ -7,8 +7,8 @@
 // absurd sizes, traversal names and links), two copies started at once on one folder, and a
 // start that finds an apply interrupted by a crash while the server cannot be reached.
 
-#include "client/update-scene/AutoUpdate.h"
 #include "client/common/ClientSettings.h"
+#include "client/update-scene/AutoUpdate.h"
 #include "client/updater/Md5.h"
 #include "engine/2d/Label.h"
 #include "engine/2d/Scene.h"
@@ -73,7 +73,9 @@ const char* const kMarkedTexts = R"({"vi": {"reserr_2": "BAD DIGEST"}})";
 
 using Package = testkit::PatchPackage;
 
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
 
 std::string currentFolder() {
     char path[PATH_MAX];
@@ -86,8 +88,8 @@ protected:
     void SetUp() override {
         testkit::TestCA::get().installBundle();
         setenv("XDG_DATA_HOME", (data.path()).c_str(), 1);
-        for (const char* name : {"autoupdate.json", "bg.jpg", "loadingbar.png", "alert_bg.png", "alert_btn.png",
-                                 "alert_btn_down.png"})
+        for (const char* name :
+             {"autoupdate.json", "bg.jpg", "loadingbar.png", "alert_bg.png", "alert_btn.png", "alert_btn_down.png"})
             writeGame(std::string("autoupdate/") + name,
                       testkit::readFile(std::string(ZANT_SOURCE_DIR "/sample/autoupdate/") + name));
         writeGame("autoupdate/lang.json", kMarkedTexts);
@@ -104,7 +106,9 @@ protected:
         testkit::writeFileAtomically(path, contents);
     }
     void writeGame(const std::string& name, const std::string& contents) { writeFile(game.path() + name, contents); }
-    void writeServer(const std::string& name, const std::string& contents) { writeFile(server.path() + name, contents); }
+    void writeServer(const std::string& name, const std::string& contents) {
+        writeFile(server.path() + name, contents);
+    }
     Package package(int serial, const Files& files) {
         const std::string name = "p" + std::to_string(serial) + ".zip";
         FileUtils::getInstance()->createDirectory(server.path() + "list");
@@ -192,8 +196,8 @@ TEST_F(UpdateWorld, SampleAgainstItsPatchServer) {
     std::filesystem::copy(ZANT_SOURCE_DIR "/sample", sample.path(), std::filesystem::copy_options::recursive);
     writeFile(sample.path() + "rova/gateway", nginx.httpsUrl("/gateway.json") + "\n");
     writeFile(sample.path() + "rova/ResSignSn", "sample 1\n");
-    ASSERT_EQ(testkit::runProgram({"python3", ZANT_SOURCE_DIR "/scripts/make-sample-update.py", ZANT_SOURCE_DIR "/sample",
-                                   server.path(), nginx.httpsUrl(""), "sample"},
+    ASSERT_EQ(testkit::runProgram({"python3", ZANT_SOURCE_DIR "/scripts/make-sample-update.py",
+                                   ZANT_SOURCE_DIR "/sample", server.path(), nginx.httpsUrl(""), "sample"},
                                   data.path() + "make.out"),
               0)
         << testkit::readFile(data.path() + "make.out");
@@ -219,8 +223,7 @@ TEST_F(UpdateWorld, SampleAgainstItsPatchServer) {
 // Runs the real program on the game folder until a line (or a bound) and returns its output.
 class ProgramRun {
 public:
-    ProgramRun(const ProgramCopy& program, const std::string& gameFolder, const std::string& output)
-        : _output(output) {
+    ProgramRun(const ProgramCopy& program, const std::string& gameFolder, const std::string& output) : _output(output) {
         setenv("ZANT_HEADLESS", "1", 1);
         _child.reset(new testkit::ChildProcess({program.path(), "-workdir", gameFolder}, output));
         unsetenv("ZANT_HEADLESS");
@@ -244,9 +247,9 @@ const char* const kPackagedMainLine = "[LUA-print] packaged main ran";
 
 struct HostileCase {
     const char* name;
-    std::function<std::string()> serve;  // returns the list URL
-    const char* logged;                             // what the program says
-    bool boots;                                     // true: it starts the packaged game
+    std::function<std::string()> serve; // returns the list URL
+    const char* logged;                 // what the program says
+    bool boots;                         // true: it starts the packaged game
 };
 
 // Each case: the program must not crash, fill the disk or touch its resources; a bad list lets
@@ -268,7 +271,8 @@ TEST_F(UpdateWorld, HostileServerCannotCrashFillTheDiskOrHalfApply) {
         {"endless body",
          [this] {
              hostile.faultUrl("/list/p2.zip", testkit::FaultReply::endless());
-             return hostile.faultUrl("/list/list.json", testkit::FaultReply::ok(testkit::patchListJson("abc", {good2})));
+             return hostile.faultUrl("/list/list.json",
+                                     testkit::FaultReply::ok(testkit::patchListJson("abc", {good2})));
          },
          "size err: 'p2.zip'", false},
         {"zip bomb", staticPackage(testkit::overlappingZipBomb(32 << 20, 8)), "unzip err: 'p2.zip'", false},
@@ -386,8 +390,8 @@ public:
         : _log(log), _repairServer(std::move(repairServer)) {}
 
     void start() {
-        Director::getInstance()->getScheduler()->schedule([this](float) { onFrame(); }, this, 0.0f,
-                                                          CC_REPEAT_FOREVER, 0.0f, false, "test_alert_driver");
+        Director::getInstance()->getScheduler()->schedule([this](float) { onFrame(); }, this, 0.0f, CC_REPEAT_FOREVER,
+                                                          0.0f, false, "test_alert_driver");
     }
     int retries() const { return _retries; }
     const std::string& alertMessage() const { return _alertMessage; }

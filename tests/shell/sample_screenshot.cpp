@@ -28,7 +28,9 @@ const int frameWidth = 540;
 const int frameHeight = 960;
 const int layerColour[3] = {27, 36, 82};
 
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
 
 struct ClientRun {
     int exitCode = -1;
@@ -38,9 +40,7 @@ struct ClientRun {
 // A copy of the sample game (the program writes into its game folder) and a data folder of its own.
 class SampleCopy {
 public:
-    SampleCopy() {
-        std::filesystem::copy(ZANT_SOURCE_DIR "/sample", game(), std::filesystem::copy_options::recursive);
-    }
+    SampleCopy() { std::filesystem::copy(ZANT_SOURCE_DIR "/sample", game(), std::filesystem::copy_options::recursive); }
     std::string game() const { return _folder.path() + "sample"; }
     std::string path(const std::string& name) const { return _folder.path() + name; }
 
@@ -75,8 +75,8 @@ public:
     bool load(const std::string& file) {
         const std::string bytes = testkit::readFile(file);
         auto* image = new cocos2d::Image();
-        const bool ok = !bytes.empty() && image->initWithImageData(
-                                              reinterpret_cast<const unsigned char*>(bytes.data()), ssize_t(bytes.size()));
+        const bool ok = !bytes.empty() && image->initWithImageData(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                                                   ssize_t(bytes.size()));
         if (ok) {
             _width = image->getWidth();
             _height = image->getHeight();
@@ -148,8 +148,8 @@ TEST(SampleScreenshot, TitleSceneIsDrawn) {
     ASSERT_EQ(frame.height(), frameHeight);
 
     // The layer fills the window: every corner, and most of the frame.
-    for (const auto& corner : {std::make_pair(0, 0), std::make_pair(frameWidth - 1, 0), std::make_pair(0, frameHeight - 1),
-                               std::make_pair(frameWidth - 1, frameHeight - 1)})
+    for (const auto& corner : {std::make_pair(0, 0), std::make_pair(frameWidth - 1, 0),
+                               std::make_pair(0, frameHeight - 1), std::make_pair(frameWidth - 1, frameHeight - 1)})
         EXPECT_TRUE(frame.isLayer(corner.first, corner.second)) << corner.first << "," << corner.second;
     int layerPixels = 0;
     for (int y = 0; y < frameHeight; ++y)
@@ -188,8 +188,8 @@ TEST(SampleScreenshot, HeadlessRunWritesNoFrame) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
-        const ClientRun run =
-            sample.run({{"ZANT_HEADLESS", "1"}, {"ZANT_EXIT_AFTER_FRAMES", "5"}, {"ZANT_CAPTURE_AFTER_FRAMES", c.value}});
+        const ClientRun run = sample.run(
+            {{"ZANT_HEADLESS", "1"}, {"ZANT_EXIT_AFTER_FRAMES", "5"}, {"ZANT_CAPTURE_AFTER_FRAMES", c.value}});
         EXPECT_EQ(run.exitCode, 0) << run.output;
         for (const auto& [frame, file] : c.files) {
             const std::string line = "zant-client: frame " + std::to_string(frame) + " not written to " + file + "\n";

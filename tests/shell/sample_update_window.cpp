@@ -6,8 +6,8 @@
 // inside the window above it.
 
 #include "engine/platform/Image.h"
-#include "tests/kit/Display.h"
 #include "tests/kit/ChildProcess.h"
+#include "tests/kit/Display.h"
 #include "tests/kit/Nginx.h"
 #include "tests/kit/ProgramFolder.h"
 #include "tests/kit/TestCA.h"
@@ -44,8 +44,8 @@ public:
     bool load(const std::string& file) {
         const std::string bytes = testkit::readFile(file);
         auto* image = new cocos2d::Image();
-        const bool ok = !bytes.empty() && image->initWithImageData(
-                                              reinterpret_cast<const unsigned char*>(bytes.data()), ssize_t(bytes.size()));
+        const bool ok = !bytes.empty() && image->initWithImageData(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                                                   ssize_t(bytes.size()));
         if (ok) {
             _width = image->getWidth();
             _height = image->getHeight();
@@ -105,7 +105,9 @@ std::string captureList() {
     return list;
 }
 
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
 
 TEST(SampleUpdateWindow, ThePillGrowsAndTheStatusLineIsDrawnInsideTheWindow) {
     ZANT_SKIP_WITHOUT_DISPLAY();
@@ -120,8 +122,8 @@ TEST(SampleUpdateWindow, ThePillGrowsAndTheStatusLineIsDrawnInsideTheWindow) {
     std::filesystem::copy(ZANT_SOURCE_DIR "/sample", game, std::filesystem::copy_options::recursive);
     work.write("game/rova/gateway", nginx.httpsUrl("/gateway.json") + "\n");
     work.write("game/rova/ResSignSn", "sample 1\n");
-    ASSERT_EQ(testkit::runProgram({"python3", ZANT_SOURCE_DIR "/scripts/make-sample-update.py", ZANT_SOURCE_DIR "/sample",
-                                   server, nginx.httpsUrl(""), "sample"},
+    ASSERT_EQ(testkit::runProgram({"python3", ZANT_SOURCE_DIR "/scripts/make-sample-update.py",
+                                   ZANT_SOURCE_DIR "/sample", server, nginx.httpsUrl(""), "sample"},
                                   work.path() + "make.out"),
               0)
         << testkit::readFile(work.path() + "make.out");
@@ -166,7 +168,8 @@ TEST(SampleUpdateWindow, ThePillGrowsAndTheStatusLineIsDrawnInsideTheWindow) {
                   pill.count);
         EXPECT_NEAR(pill.left, kWidth / 8, 6);
         EXPECT_LT(pill.right, kWidth - kWidth / 8 + 6);
-        const Span status = spanInRows(frame, kStatusTop, kStatusBottom, [&](int x, int y) { return frame.isInk(x, y); });
+        const Span status =
+            spanInRows(frame, kStatusTop, kStatusBottom, [&](int x, int y) { return frame.isInk(x, y); });
         EXPECT_GT(status.count, 150);
         EXPECT_GT(status.left, 0);
         EXPECT_LT(status.right, kWidth - 1);

@@ -7,8 +7,6 @@
 
 #include "client/boot/AppDelegate.h"
 #include "client/update-scene/AutoUpdate.h"
-#include "player/runtime/RuntimeEngine.h"
-#include "player/services/PlayerWin.h"
 #include "engine/base/Director.h"
 #include "engine/base/EventCustom.h"
 #include "engine/base/EventDispatcher.h"
@@ -17,7 +15,9 @@
 #include "engine/platform/GLView.h"
 #include "os/MenuModel.h"
 #include "os/WindowMessage.h"
+#include "player/runtime/RuntimeEngine.h"
 #include "player/services/AppEvent.h"
+#include "player/services/PlayerWin.h"
 #include "player/settings/RuntimeConfigFile.h"
 #include "shell/DefaultWritablePath.h"
 #include "shell/DisplayScale.h"
@@ -141,8 +141,8 @@ TEST(DisplayScale, StepsOfThePixelDensity) {
     const struct {
         int density;
         float scale;
-    } cases[] = {{72, 1.0f},   {96, 1.0f},   {119, 1.0f},  {120, 1.25f}, {143, 1.25f},
-                 {144, 1.5f},  {191, 1.5f},  {192, 2.0f},  {288, 2.0f}};
+    } cases[] = {{72, 1.0f},  {96, 1.0f},  {119, 1.0f}, {120, 1.25f}, {143, 1.25f},
+                 {144, 1.5f}, {191, 1.5f}, {192, 2.0f}, {288, 2.0f}};
     for (const auto& c : cases)
         EXPECT_EQ(displayScaleForDensity(c.density), c.scale) << c.density;
 }
@@ -201,7 +201,7 @@ TEST_F(ShellTest, ProjectFolderFileSystemAndWindowChain) {
     EXPECT_EQ(RuntimeEngine::getInstance()->getSettings().getProjectDir(), game());
 
     EXPECT_NE(player::PlayerProtocol::getInstance(), nullptr);
-    EXPECT_EQ(win->getMainWindow(), nullptr);  // headless
+    EXPECT_EQ(win->getMainWindow(), nullptr); // headless
     EXPECT_TRUE(log.contains("Project Config:"));
     EXPECT_TRUE(log.contains("    project dir: " + game()));
     // The shell's procedure is in front and passes every message on.
@@ -220,7 +220,10 @@ TEST_F(ShellTest, WhichFolderIsTheProject) {
     } cases[] = {
         {"option", {"-workdir", game()}, game(), game(), ProjectSettings::kDebuggerNone},
         {"lone folder", {game()}, game(), game(), ProjectSettings::kDebuggerCodeIde},
-        {"folder after an option", {"-app-menu", game()}, programFolder, programFolder + "data/",
+        {"folder after an option",
+         {"-app-menu", game()},
+         programFolder,
+         programFolder + "data/",
          ProjectSettings::kDebuggerNone},
         {"nothing", {}, programFolder, programFolder + "data/", ProjectSettings::kDebuggerNone},
     };
@@ -315,8 +318,8 @@ void recordEvents(const std::string& name, std::vector<SeenEvent>& seen) {
     Director::getInstance()->getEventDispatcher()->addCustomEventListener(name, [&seen](EventCustom* event) {
         auto* appEvent = dynamic_cast<AppEvent*>(event);
         ASSERT_NE(appEvent, nullptr);
-        seen.push_back({event->getEventName(), appEvent->getEventType(), appEvent->getDataString(),
-                        event->getUserData()});
+        seen.push_back(
+            {event->getEventName(), appEvent->getEventType(), appEvent->getDataString(), event->getUserData()});
     });
 }
 
@@ -339,7 +342,8 @@ TEST_F(ShellTest, MenuCommandsBecomeAppEvents) {
     std::vector<SeenEvent> seen;
     recordEvents(AppEvent::kMenuClickedName, seen);
     auto* player = static_cast<player::PlayerWin*>(player::PlayerProtocol::getInstance());
-    auto* refresh = static_cast<player::PlayerMenuItemWin*>(player->getMenuService()->addItem("REFRESH_MENU", "Refresh"));
+    auto* refresh =
+        static_cast<player::PlayerMenuItemWin*>(player->getMenuService()->addItem("REFRESH_MENU", "Refresh"));
     ASSERT_NE(refresh, nullptr);
     const uint32_t id = refresh->getCommandId();
 
@@ -398,9 +402,10 @@ TEST_F(RelaunchTest, RelaunchStartsACopyAtTheWindowsPlaceAndQuits) {
     const std::vector<std::string> words = childArguments();
     ASSERT_FALSE(words.empty()) << "the new instance did not start";
     EXPECT_EQ(words[0], getExecutablePathUtf8());
-    const std::vector<std::string> expected{"-workdir", game(), "-entry", game() + "src/main.lua",
-                                            "-writable-path", game(), "-resolution", "800x600",
-                                            "-scale", "0.5", "-console", "enable", "-position", "120,80"};
+    const std::vector<std::string> expected{"-workdir",       game(),  "-entry",      game() + "src/main.lua",
+                                            "-writable-path", game(),  "-resolution", "800x600",
+                                            "-scale",         "0.5",   "-console",    "enable",
+                                            "-position",      "120,80"};
     EXPECT_EQ(std::vector<std::string>(words.begin() + 1, words.end()), expected);
     EXPECT_EQ(SimulatorWin::getInstance()->getSettings().getWindowPosition(), Vec2(120, 80));
 
@@ -413,7 +418,8 @@ TEST_F(RelaunchTest, NewInstanceWithOtherSettingsKeepsThisOne) {
     view()->setWindowPosition(0, 80);
     ProjectSettings other = SimulatorWin::getInstance()->getSettings();
     other.makeFramePortrait();
-    other.setWindowPosition(Vec2(SimulatorWin::getInstance()->getWindowLeft(), SimulatorWin::getInstance()->getWindowTop()));
+    other.setWindowPosition(
+        Vec2(SimulatorWin::getInstance()->getWindowLeft(), SimulatorWin::getInstance()->getWindowTop()));
     echoChildren();
     SimulatorWin::getInstance()->openNewInstanceWithSettings(other);
 
@@ -444,8 +450,7 @@ TEST(DefaultWritablePath, DataBesideTheProgramOrTheUsersDataFolder) {
     EXPECT_TRUE(log.lines().empty());
 
     // /proc takes no new folders, not even from root.
-    EXPECT_EQ(chooseDefaultWritablePath("/proc/self", "game", folder.path() + "share"),
-              folder.path() + "share/game/");
+    EXPECT_EQ(chooseDefaultWritablePath("/proc/self", "game", folder.path() + "share"), folder.path() + "share/game/");
     EXPECT_EQ(stat((folder.path() + "share/game").c_str(), &info), 0);
     EXPECT_TRUE(log.contains("zant-client: /proc/self/data is not writable, the writable path is " + folder.path() +
                              "share/game/"));
@@ -471,8 +476,9 @@ TEST(RuntimeEngineHandOver, WritePathThenProjectInFront) {
     RuntimeEngine::getInstance()->setProjectSettings(settings);
     const std::vector<std::string> paths = files->getSearchPaths();
     ASSERT_GE(paths.size(), 3u);
-    EXPECT_EQ(std::vector<std::string>(paths.begin(), paths.begin() + 3),
-              std::vector<std::string>({folder.path() + "debugruntime/", getExecutableFolder() + "/../../", "/elsewhere/"}));
+    EXPECT_EQ(
+        std::vector<std::string>(paths.begin(), paths.begin() + 3),
+        std::vector<std::string>({folder.path() + "debugruntime/", getExecutableFolder() + "/../../", "/elsewhere/"}));
     settings.setProjectDir("/game/");
     RuntimeEngine::getInstance()->setProjectSettings(settings);
     EXPECT_EQ(files->getSearchPaths()[1], "/game/");

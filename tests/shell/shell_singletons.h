@@ -4,10 +4,10 @@
 // singleton the shell brought up goes, and the window procedures it chained are unhooked.
 
 #include "client/update-scene/AutoUpdate.h"
-#include "player/services/PlayerProtocol.h"
 #include "engine/base/Director.h"
 #include "engine/base/ScriptEngineProtocol.h"
 #include "os/WindowMessage.h"
+#include "player/services/PlayerProtocol.h"
 #include "player/settings/RuntimeConfigFile.h"
 #include "shell/ShellWindowProc.h"
 #include "shell/SimulatorWin.h"
