@@ -81,4 +81,5 @@ void run_lua_test_file(cocos2d::LuaStack* stack, const std::string& path, LuaTes
         lua_settop(L, top);
         report(path, test.name, error, tally);
     }
+    close_lua_test_kit();
 }

@@ -314,6 +314,12 @@ const luaL_Reg kit[] = {
 
 } // namespace
 
+void close_lua_test_kit() {
+    for (auto& entry : touchesInProgress)
+        entry.second->release();
+    touchesInProgress.clear();
+}
+
 void open_lua_test_kit(lua_State* L, std::vector<LuaTestCase>* cases) {
     collectedCases = cases;
     luaL_register(L, "testkit", kit);

@@ -28,3 +28,5 @@ struct LuaTestCase {
 
 // Registers the table in the globals; cases are collected into `cases` while a file's body runs.
 void open_lua_test_kit(lua_State* L, std::vector<LuaTestCase>* cases);
+// Releases what the kit still holds after a file's cases (touches a file began and never ended).
+void close_lua_test_kit();
