@@ -143,6 +143,7 @@ void HttpClient::submit(HttpRequest* request, bool queued) {
     task.caFile = caBundleForRequests();
     task.cookies = _cookiesEnabled;
     task.cookieFile = _cookieFilename;
+    task.maxBody = request->getMaxResponseSize();
     _inFlight.emplace(task.id, request);
     _worker->submit(std::move(task));
 }

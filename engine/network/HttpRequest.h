@@ -49,6 +49,11 @@ public:
     void setHeaders(const std::vector<std::string>& headers) { _headers = headers; }
     std::vector<std::string> getHeaders() const { return _headers; }
 
+    // The most body bytes the response may bring; a longer one fails the request as soon as it
+    // is known to be longer. 0: no bound.
+    void setMaxResponseSize(size_t bytes) { _maxResponseSize = bytes; }
+    size_t getMaxResponseSize() const { return _maxResponseSize; }
+
 private:
     Type _requestType = Type::UNKNOWN;
     std::string _url;
@@ -57,6 +62,7 @@ private:
     void* _userData = nullptr;
     ccHttpRequestCallback _callback;
     std::vector<std::string> _headers;
+    size_t _maxResponseSize = 0;
 };
 
 } // namespace network

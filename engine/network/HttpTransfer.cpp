@@ -55,7 +55,9 @@ bool HttpTransfer::configure(CURLSH* cookieShare) {
               setOption(CURLOPT_CONNECTTIMEOUT, _task.connectTimeout) &&
               setOption(CURLOPT_TIMEOUT, _task.readTimeout) &&
               setOption(CURLOPT_WRITEFUNCTION, &HttpTransfer::onBody) && setOption(CURLOPT_WRITEDATA, this) &&
-              setOption(CURLOPT_HEADERFUNCTION, &HttpTransfer::onHeader) && setOption(CURLOPT_HEADERDATA, this);
+              setOption(CURLOPT_HEADERFUNCTION, &HttpTransfer::onHeader) && setOption(CURLOPT_HEADERDATA, this) &&
+              // A declared length beyond the bound fails before the body comes.
+              (!_task.maxBody || setOption(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(_task.maxBody)));
     return ok && configureTls() && configureHeaders() && configureCookies(cookieShare) && configureMethod();
 }
 
@@ -112,7 +114,10 @@ void HttpTransfer::finish(CURLcode code) {
     _result.responseCode = status;
     _result.completed = code == CURLE_OK;
     _result.succeed = code == CURLE_OK && status >= 200 && status < 300;
-    if (code == CURLE_SSL_CACERT_BADFILE) {
+    if (_bodyTooLong || code == CURLE_FILESIZE_EXCEEDED) {
+        _result.succeed = false;
+        _result.error = "response larger than " + std::to_string(_task.maxBody) + " bytes";
+    } else if (code == CURLE_SSL_CACERT_BADFILE) {
         // Verification never falls back to other roots: say plainly why nothing could connect.
         _result.error = "CA bundle \"" + _task.caFile + "\" cannot be read";
         log("HttpClient: %s - request failed", _result.error.c_str());
@@ -124,9 +129,16 @@ void HttpTransfer::finish(CURLcode code) {
 }
 
 size_t HttpTransfer::onBody(char* data, size_t size, size_t count, void* self) {
-    std::vector<char>& body = static_cast<HttpTransfer*>(self)->_result.body;
-    body.insert(body.end(), data, data + size * count);
-    return size * count;
+    auto* transfer = static_cast<HttpTransfer*>(self);
+    std::vector<char>& body = transfer->_result.body;
+    const size_t length = size * count;
+    // A body beyond its bound ends the transfer (libcurl reports a write error) before it is kept.
+    if (transfer->_task.maxBody && length > transfer->_task.maxBody - body.size()) {
+        transfer->_bodyTooLong = true;
+        return 0;
+    }
+    body.insert(body.end(), data, data + length);
+    return length;
 }
 
 // libcurl reports the headers of every response it reads (redirects, 100 Continue); a new

@@ -26,6 +26,7 @@ struct HttpTask {
     std::string caFile; // empty: the system's store
     bool cookies = false;
     std::string cookieFile; // empty: in memory only
+    size_t maxBody = 0;     // 0: no bound
 };
 
 struct HttpResult {
@@ -80,6 +81,7 @@ private:
     CURL* _curl = nullptr;
     curl_slist* _headerList = nullptr;
     char _errorBuffer[CURL_ERROR_SIZE] = {};
+    bool _bodyTooLong = false;
 };
 
 } // namespace network

@@ -1,5 +1,7 @@
 #include "tests/engine/http_support.h"
 
+#include "tests/kit/FaultServer.h"
+
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -134,6 +136,32 @@ TEST_F(HttpClientTest, ClosedPortFailsWithoutStatus) {
     EXPECT_EQ(got.code, 0);
     EXPECT_NE(got.error, "");
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+}
+
+TEST_F(HttpClientTest, BodiesBeyondTheirBoundFailWithoutBeingKept) {
+    testkit::FaultServer faults;
+    faults.route("/endless", testkit::FaultReply::endless());
+    struct Row {
+        const char* name;
+        std::string url;
+        size_t bound;
+    };
+    const Row rows[] = {
+        {"declared length", nginx().httpUrl("/hello.txt"), 4},
+        {"endless body", faults.url("/endless"), 1 << 20},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Outcome outcome;
+        HttpRequest* request = makeRequest(row.url, &outcome);
+        request->setMaxResponseSize(row.bound);
+        const auto started = std::chrono::steady_clock::now();
+        const Outcome got = fetch(request, outcome);
+        EXPECT_FALSE(got.succeed);
+        EXPECT_EQ(got.error, "response larger than " + std::to_string(row.bound) + " bytes");
+        EXPECT_LE(got.body.size(), row.bound);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+    }
 }
 
 TEST_F(HttpClientTest, ReadTimeoutEndsASlowTransfer) {

@@ -22,6 +22,7 @@
 #include "shell/ShellWindowProc.h"
 #include "shell/SimulatorWin.h"
 #include "tests/kit/ChildProcess.h"
+#include "tests/kit/DeepJson.h"
 #include "tests/kit/HostileServer.h"
 #include "tests/kit/HostileZip.h"
 #include "tests/kit/LogCapture.h"
@@ -245,9 +246,13 @@ private:
 
 const char* const kPackagedMainLine = "[LUA-print] packaged main ran";
 
+std::string gatewayAnswer(const std::string& listUrl) {
+    return R"({"Res": ")" + listUrl + R"("})";
+}
+
 struct HostileCase {
     const char* name;
-    std::function<std::string()> serve; // returns the list URL
+    std::function<std::string()> serve; // returns the gateway's answer
     const char* logged;                 // what the program says
     bool boots;                         // true: it starts the packaged game
 };
@@ -259,7 +264,7 @@ TEST_F(UpdateWorld, HostileServerCannotCrashFillTheDiskOrHalfApply) {
         return [this, bytes] {
             writeServer("list/p2.zip", bytes);
             writeList({{2, "p2.zip", zant::md5Hex(bytes.data(), bytes.size(), true), bytes.size()}});
-            return nginx.httpsUrl("/list/list.json");
+            return gatewayAnswer(nginx.httpsUrl("/list/list.json"));
         };
     };
     const std::string link = testkit::rawZip({{"first.txt", "1"}, [] {
@@ -271,15 +276,15 @@ TEST_F(UpdateWorld, HostileServerCannotCrashFillTheDiskOrHalfApply) {
         {"endless body",
          [this] {
              hostile.faultUrl("/list/p2.zip", testkit::FaultReply::endless());
-             return hostile.faultUrl("/list/list.json",
-                                     testkit::FaultReply::ok(testkit::patchListJson("abc", {good2})));
+             return gatewayAnswer(
+                 hostile.faultUrl("/list/list.json", testkit::FaultReply::ok(testkit::patchListJson("abc", {good2}))));
          },
          "size err: 'p2.zip'", false},
         {"zip bomb", staticPackage(testkit::overlappingZipBomb(32 << 20, 8)), "unzip err: 'p2.zip'", false},
         {"redirect to plain HTTP",
          [this] {
              writeServer("to-http/list.json", testkit::patchListJson("abc", {good2}));
-             return nginx.httpsUrl("/to-http/list.json");
+             return gatewayAnswer(nginx.httpsUrl("/to-http/list.json"));
          },
          "Download err EC:1 RC:302", false},
         {"sizes beyond any package",
@@ -287,18 +292,29 @@ TEST_F(UpdateWorld, HostileServerCannotCrashFillTheDiskOrHalfApply) {
              Package huge = good2;
              huge.size = INT64_MAX;
              writeList({huge, huge});
-             return nginx.httpsUrl("/list/list.json");
+             return gatewayAnswer(nginx.httpsUrl("/list/list.json"));
          },
          "remote list.json formate error!", true},
         {"traversal name", staticPackage(testkit::rawZip({{"first.txt", "1"}, {"../../escape.txt", "x"}})),
          "unzip err: 'p2.zip'", false},
         {"link entry", staticPackage(link), "unzip err: 'p2.zip'", false},
+        // 200,000 levels overflowed a recursive parser's stack.
+        {"deep resource list",
+         [this] {
+             writeServer("list/list.json", testkit::deepJson(200000));
+             return gatewayAnswer(nginx.httpsUrl("/list/list.json"));
+         },
+         "list.json jsonerr: 16", true},
+        {"deep gateway answer", [] { return testkit::deepJson(200000); }, "jsonerr:16. url:", false},
+        {"endless resource list",
+         [this] { return gatewayAnswer(hostile.faultUrl("/list/list.json", testkit::FaultReply::endless())); },
+         "msg:response larger than 16777216 bytes", true},
     };
     const ProgramCopy program(testkit::readFile(testkit::TestCA::get().caCert), patchHost());
     for (const HostileCase& c : cases) {
         SCOPED_TRACE(c.name);
         testkit::removeTree(game.path() + "auc");
-        writeServer("gateway.json", R"({"Res": ")" + c.serve() + R"("})");
+        writeServer("gateway.json", c.serve());
         const auto start = std::chrono::steady_clock::now();
         ProgramRun run(program, game.path(), data.path() + "hostile-" + std::to_string(&c - cases) + ".out");
         ASSERT_TRUE(run.waitFor(c.logged)) << run.log();
