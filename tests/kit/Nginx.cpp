@@ -88,6 +88,9 @@ std::string buildConfig(const std::string& prefix, const std::string& root, cons
     config += "events { worker_connections 512; }\n";
     config += "http {\n";
     config += "  access_log " + quoted(prefix + "access.log") + ";\n";
+    // When each request ended, how long it took, what it answered: for benchmarks' time lines.
+    config += "  log_format timed '$msec $request_time $status $body_bytes_sent $request';\n";
+    config += "  access_log " + quoted(prefix + "timed.log") + " timed;\n";
     for (const char* kind : {"client_body", "proxy", "fastcgi", "uwsgi", "scgi"})
         config += std::string("  ") + kind + "_temp_path " + quoted(temp + kind) + ";\n";
     config += "  types { text/html html; text/plain txt; application/json json;"
@@ -182,6 +185,10 @@ std::string Nginx::httpUrl(const std::string& path) const {
 
 std::string Nginx::httpsUrl(const std::string& path, const std::string& host) const {
     return "https://" + host + ":" + std::to_string(_httpsPort) + path;
+}
+
+std::string Nginx::timedLog() const {
+    return readFile(_prefix + "timed.log");
 }
 
 std::string Nginx::accessLog() const {

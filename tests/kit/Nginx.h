@@ -36,6 +36,9 @@ public:
     // The temporary prefix folder, with a trailing '/'.
     const std::string& prefix() const { return _prefix; }
     std::string accessLog() const;
+    // One line per request: its end in seconds since the epoch (millisecond precision), its
+    // duration in seconds, status, body bytes sent, and the request line.
+    std::string timedLog() const;
     std::string errorLog() const;
 
     // Stops nginx and waits for it to end; also done by the destructor.
