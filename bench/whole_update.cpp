@@ -8,7 +8,8 @@
 // Prints the medians and their ratio (ours / the tools), and where the program's time went in
 // its median round: the program's own lines, stamped as they arrive on its output, and nginx's
 // log of when each request ended and how long it took (so the first and last byte of each
-// package).
+// package). A package is unpacked when its move into place begins; the flush and the move
+// happen before the next package's unpack starts.
 //
 //   bench_whole_update [rounds]
 #include "client/updater/Md5.h"
@@ -234,7 +235,8 @@ public:
 
         const size_t logFrom = _server.timedLog().size();
         ProgramRound round;
-        const double startEpoch = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+        const double startEpoch =
+            std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
         const auto start = Clock::now();
         runUntilUpdated(game.path(), start, round.lines);
         round.took = seconds(Clock::now() - start);
@@ -377,14 +379,25 @@ void printBreakdown(const ProgramRound& round, const std::vector<Package>& packa
     if (const Served* list = requestOf(round, "/list.json"))
         event("list answered (nginx)", list->end);
     event("downloads started", firstAt(round.lines, "luong tai song song"));
-    std::printf("  %-8s %11s %10s %9s %13s %11s\n", "package", "first byte", "last byte", "verified", "unpack start",
-                "in place");
+    // nginx's times are those of its event loop, which a busy worker updates only between events.
+    std::printf("  %-8s %11s %10s %9s %13s %11s\n", "package", "first byte", "last byte", "md5 ok", "unpack start",
+                "unpacked");
+    // "-" where the line or request was not seen (an older program prints no "md5 ok").
+    const auto cell = [](double at, int width) {
+        char text[32];
+        if (at < 0)
+            std::snprintf(text, sizeof(text), "%*s", width, "-");
+        else
+            std::snprintf(text, sizeof(text), "%*.3f", width, at);
+        return std::string(text);
+    };
     for (const Package& package : packages) {
         const Served* served = requestOf(round, "/" + package.name);
-        std::printf("  %-8s %11.3f %10.3f %9.3f %13.3f %11.3f\n", package.name.c_str(), served ? served->begin : -1,
-                    served ? served->end : -1, firstAt(round.lines, "md5 ok '" + package.name + "'"),
-                    firstAt(round.lines, "unzip '" + package.name + "'"),
-                    firstAt(round.lines, "move '" + package.name + "' into place"));
+        std::printf("  %-8s %s %s %s %s %s\n", package.name.c_str(), cell(served ? served->begin : -1, 11).c_str(),
+                    cell(served ? served->end : -1, 10).c_str(),
+                    cell(firstAt(round.lines, "md5 ok '" + package.name + "'"), 9).c_str(),
+                    cell(firstAt(round.lines, "unzip '" + package.name + "'"), 13).c_str(),
+                    cell(firstAt(round.lines, "move '" + package.name + "' into place"), 11).c_str());
     }
     event("update reported done", firstAt(round.lines, "update ok"));
     event("entry script of the update runs (boot)", firstAt(round.lines, kUpdatedLine));

@@ -15,6 +15,8 @@ pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
 pkg_check_modules(TINYXML2 REQUIRED IMPORTED_TARGET tinyxml2)
 pkg_check_modules(PROTOBUF_LITE REQUIRED IMPORTED_TARGET protobuf-lite)
 pkg_check_modules(XXHASH REQUIRED IMPORTED_TARGET libxxhash)
+# The updater inflates whole package entries with it.
+pkg_check_modules(DEFLATE REQUIRED IMPORTED_TARGET libdeflate)
 
 # tolua++ ships only a static library and a header, without pkg-config.
 find_library(TOLUA_LIBRARY NAMES tolua++5.1 REQUIRED)

@@ -19,4 +19,13 @@ bool writeLocalResSignSn(const std::string& resourcesDir, const std::string& sig
 // Replaces path with contents the same way: the old file or the new one, never a torn one.
 bool replaceFileAtomically(const std::string& path, const std::string& contents);
 
+// The first half of such a replacement for a caller that flushes path + ".tmp" together with
+// other files and renames it over path itself: writes it without the flush. False (and nothing
+// left) when it cannot be written.
+bool writeUnflushedTemporary(const std::string& path, const std::string& contents);
+
+// resourcesDir + "LocalResSignSn", and its text "<sign> <serial>".
+std::string localResSignSnPath(const std::string& resourcesDir);
+std::string localResSignSnText(const std::string& sign, int serial);
+
 } // namespace zant

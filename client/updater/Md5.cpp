@@ -1,5 +1,6 @@
 #include "client/updater/Md5.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -99,16 +100,18 @@ void storeLittleEndian(unsigned char* out, uint32_t value) {
 
 const size_t kFileBlockSize = 64 * 1024;
 
-std::string finalHex(Md5Context* context, bool upperCase) {
-    unsigned char digest[16];
-    md5Final(digest, context);
-    const char* digits = upperCase ? "0123456789ABCDEF" : "0123456789abcdef";
-    std::string hex(32, '0');
-    for (int i = 0; i < 16; ++i) {
-        hex[2 * i] = digits[digest[i] >> 4];
-        hex[2 * i + 1] = digits[digest[i] & 15];
+// At most limit bytes of the open file; the count hashed is returned through hashed.
+bool hashFile(Md5Context* context, FILE* file, uint64_t limit, uint64_t& hashed) {
+    std::vector<unsigned char> block(kFileBlockSize);
+    hashed = 0;
+    size_t read;
+    while (hashed < limit &&
+           (read = std::fread(block.data(), 1, static_cast<size_t>(std::min<uint64_t>(block.size(), limit - hashed)),
+                              file)) > 0) {
+        md5Update(context, block.data(), read);
+        hashed += read;
     }
-    return hex;
+    return !std::ferror(file);
 }
 
 } // namespace
@@ -159,11 +162,23 @@ void md5Final(unsigned char digest[16], Md5Context* context) {
     std::memset(context, 0, sizeof(*context));
 }
 
+std::string md5FinalHex(Md5Context* context, bool upperCase) {
+    unsigned char digest[16];
+    md5Final(digest, context);
+    const char* digits = upperCase ? "0123456789ABCDEF" : "0123456789abcdef";
+    std::string hex(32, '0');
+    for (int i = 0; i < 16; ++i) {
+        hex[2 * i] = digits[digest[i] >> 4];
+        hex[2 * i + 1] = digits[digest[i] & 15];
+    }
+    return hex;
+}
+
 std::string md5Hex(const void* bytes, size_t length, bool upperCase) {
     Md5Context context;
     md5Init(&context);
     md5Update(&context, bytes, length);
-    return finalHex(&context, upperCase);
+    return md5FinalHex(&context, upperCase);
 }
 
 bool md5HexOfFile(const std::string& path, bool upperCase, std::string& hex) {
@@ -172,13 +187,20 @@ bool md5HexOfFile(const std::string& path, bool upperCase, std::string& hex) {
         return false;
     Md5Context context;
     md5Init(&context);
-    std::vector<unsigned char> block(kFileBlockSize);
-    size_t read;
-    while ((read = std::fread(block.data(), 1, block.size(), file)) > 0)
-        md5Update(&context, block.data(), read);
-    const bool complete = !std::ferror(file);
+    uint64_t hashed;
+    const bool complete = hashFile(&context, file, UINT64_MAX, hashed);
     std::fclose(file);
-    hex = finalHex(&context, upperCase);
+    hex = md5FinalHex(&context, upperCase);
+    return complete;
+}
+
+bool md5UpdateFromFile(Md5Context* context, const std::string& path, uint64_t length) {
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return false;
+    uint64_t hashed;
+    const bool complete = hashFile(context, file, length, hashed) && hashed == length;
+    std::fclose(file);
     return complete;
 }
 

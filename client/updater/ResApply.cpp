@@ -79,13 +79,26 @@ bool moveIntoPlace(const ResApplyPlace& place) {
     });
 }
 
-// The staged files reach the disk before the journal says they are complete.
-void flushStaging(const ResApplyPlace& place) {
-    const int fd = ::open(place.stagingDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+// A file's bytes (and what it takes to read them back), or a folder's entries.
+void flushPath(const std::string& path, bool isFolder) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd >= 0) {
-        ::syncfs(fd);
+        isFolder ? ::fsync(fd) : ::fdatasync(fd);
         ::close(fd);
     }
+}
+
+// The staged files and their folders reach the disk, and with them the prepared journal and
+// serial. Only this package's own files are flushed, not the whole file system, which other
+// programs may keep busy with writes of their own; the unpacking started their write-back already.
+void flushStaging(const ResApplyPlace& place, const std::string& journalTemporary, const std::string& serialTemporary) {
+    walkStaged(place.stagingDir, "", [&](const std::string& path, bool isFolder) {
+        flushPath(place.stagingDir + path, isFolder);
+        return true;
+    });
+    flushPath(place.stagingDir, true);
+    flushPath(journalTemporary, false);
+    flushPath(serialTemporary, false);
 }
 
 bool readJournal(const std::string& text, StagedPackage& package) {
@@ -105,9 +118,8 @@ void removeUpdatedResources(const ResApplyPlace& place) {
 
 // From the journal on: every staged file into place, then the serial, then the journal goes.
 // Run again after a crash it finds the files that had moved already gone from the staging folder.
-bool finishApply(const ResApplyPlace& place, const StagedPackage& package) {
-    if (kindOf(place.stagingDir) != Kind::Folder || !moveIntoPlace(place) ||
-        !writeLocalResSignSn(place.resourcesDir, package.sign, package.serial)) {
+bool finishApply(const ResApplyPlace& place, const StagedPackage& package, const std::function<bool()>& advanceSerial) {
+    if (kindOf(place.stagingDir) != Kind::Folder || !moveIntoPlace(place) || !advanceSerial()) {
         debugPrint("apply of sn %d can not be finished: updated resources removed", package.serial);
         removeUpdatedResources(place);
         return false;
@@ -133,6 +145,10 @@ void discardStaging(const ResApplyPlace& place) {
     FileUtils::getInstance()->removeDirectory(place.stagingDir);
 }
 
+// One flush per package: the journal and the new serial are written beside the staged files
+// before it and reach the disk with them, so the renames that follow only give them their names.
+// A crash before the journal's rename leaves the resources untouched; after it, the journal
+// finds everything it needs on the disk.
 bool applyStaged(const ResApplyPlace& place, const StagedPackage& package) {
     FileUtils::getInstance()->createDirectory(place.resourcesDir);
     if (!fitsResources(place)) {
@@ -140,18 +156,32 @@ bool applyStaged(const ResApplyPlace& place, const StagedPackage& package) {
         return false;
     }
     debugPrint("move '%s' into place", package.name.c_str());
-    flushStaging(place);
-    if (!replaceFileAtomically(place.journalPath,
-                               package.sign + " " + std::to_string(package.serial) + "\n" + package.name)) {
+    const std::string serialPath = localResSignSnPath(place.resourcesDir);
+    const std::string serialTemporary = serialPath + ".tmp";
+    const std::string journalTemporary = place.journalPath + ".tmp";
+    const std::string journal = localResSignSnText(package.sign, package.serial) + "\n" + package.name;
+    if (!writeUnflushedTemporary(place.journalPath, journal) ||
+        !writeUnflushedTemporary(serialPath, localResSignSnText(package.sign, package.serial))) {
         debugPrint("can not write %s", place.journalPath.c_str());
+        ::unlink(journalTemporary.c_str());
         discardStaging(place);
         return false;
     }
-    return finishApply(place, package);
+    flushStaging(place, journalTemporary, serialTemporary);
+    if (::rename(journalTemporary.c_str(), place.journalPath.c_str()) != 0) {
+        debugPrint("can not write %s", place.journalPath.c_str());
+        ::unlink(journalTemporary.c_str());
+        ::unlink(serialTemporary.c_str());
+        discardStaging(place);
+        return false;
+    }
+    return finishApply(place, package, [&] { return ::rename(serialTemporary.c_str(), serialPath.c_str()) == 0; });
 }
 
 void recoverInterruptedApply(const ResApplyPlace& place) {
+    // Prepared by an apply that ended before it renamed them.
     ::unlink((place.journalPath + ".tmp").c_str());
+    ::unlink((localResSignSnPath(place.resourcesDir) + ".tmp").c_str());
     std::ifstream journal(place.journalPath, std::ios::binary);
     if (journal) {
         std::string text(kMaxJournalSize + 1, '\0');
@@ -161,7 +191,8 @@ void recoverInterruptedApply(const ResApplyPlace& place) {
         if (text.size() > kMaxJournalSize || !readJournal(text, package)) {
             debugPrint("unreadable %s: updated resources removed", place.journalPath.c_str());
             removeUpdatedResources(place);
-        } else if (finishApply(place, package)) {
+        } else if (finishApply(place, package,
+                               [&] { return writeLocalResSignSn(place.resourcesDir, package.sign, package.serial); })) {
             debugPrint("interrupted apply of sn %d finished", package.serial);
         }
         return;

@@ -3,8 +3,9 @@
 // How an unpacked package reaches the resources so that a crash at any moment leaves the old
 // contents or the new ones, never a mix. The package is unpacked into a staging folder beside
 // the resources; once it is whole, a small journal ("<sign> <serial>" and the package's file
-// name, two lines) is written, every staged file is moved into place by rename, the local state
-// file advances, and the journal and the staging folder go. A start that finds the journal
+// name, two lines) and the new local state are written beside it, all of it reaches the disk in
+// one flush, the journal takes its name, every staged file is moved into place by rename, the
+// local state file advances, and the journal and the staging folder go. A start that finds the journal
 // finishes the move (renames are atomic, so it can always pick up where the crash left it); a
 // start that finds only a staging folder removes it. A move that cannot be finished removes the
 // updated resources altogether, so the game falls back to its packaged ones and updates again.

@@ -1,4 +1,5 @@
-// Download threads: claim the next package, fetch it with resume, check its MD5.
+// Download threads: claim the next package, fetch it with resume, check its MD5 as the bytes
+// arrive.
 #include "client/updater/ResUpdateJob.h"
 
 #include "client/updater/Md5.h"
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 using cocos2d::FileUtils;
 
@@ -19,6 +21,8 @@ namespace {
 
 const long kLowSpeedLimit = 1; // bytes per second ...
 const long kLowSpeedTime = 30; // ... for this many seconds ends a stalled transfer
+// libcurl hands over at most one TLS record (16 KB) at a time; the file takes it in larger writes.
+const size_t kFileBufferSize = 1 << 20;
 
 struct TransferContext {
     ResUpdateJob* job;
@@ -27,6 +31,7 @@ struct TransferContext {
     int64_t written;
     int64_t room; // bytes the list still allows after the resume offset
     bool oversize;
+    Md5Context digest; // of the partial file's bytes, then of every byte written after them
 };
 
 // A body longer than the list declares is not the package: the transfer stops at the first block
@@ -39,6 +44,7 @@ size_t writeBlock(char* data, size_t size, size_t count, void* userData) {
         return 0;
     }
     const size_t written = std::fwrite(data, 1, bytes, context->file);
+    md5Update(&context->digest, data, written);
     context->written += static_cast<int64_t>(written);
     return written;
 }
@@ -55,8 +61,37 @@ bool fileMatches(const std::string& path, const std::string& md5) {
 
 } // namespace
 
+// A download thread's libcurl handle, kept from one package to the next so that its connection
+// (HTTP/1.1 keep-alive, or HTTP/2 where the server offers it) and TLS session serve the next
+// package too; and the buffer its package files are written through.
+class DownloadConnection {
+public:
+    DownloadConnection() : _fileBuffer(kFileBufferSize) {}
+    ~DownloadConnection() {
+        if (_curl)
+            curl_easy_cleanup(_curl);
+    }
+    DownloadConnection(const DownloadConnection&) = delete;
+    DownloadConnection& operator=(const DownloadConnection&) = delete;
+
+    // The handle with every option back at its default; null when none can be made.
+    CURL* handle() {
+        if (_curl)
+            curl_easy_reset(_curl);
+        else
+            _curl = curl_easy_init();
+        return _curl;
+    }
+    void bufferWrites(FILE* file) { std::setvbuf(file, _fileBuffer.data(), _IOFBF, _fileBuffer.size()); }
+
+private:
+    CURL* _curl = nullptr;
+    std::vector<char> _fileBuffer;
+};
+
 void ResUpdateJob::downloadWorker() {
     const int count = static_cast<int>(_settings.tasks.size());
+    DownloadConnection connection;
     for (;;) {
         int task;
         {
@@ -66,7 +101,7 @@ void ResUpdateJob::downloadWorker() {
             task = _claimIndex++;
             _state[task] = kDownloading;
         }
-        if (!downloadTask(task))
+        if (!downloadTask(task, connection))
             break;
         {
             std::lock_guard<std::mutex> lock(_mutex);
@@ -106,7 +141,7 @@ bool ResUpdateJob::reuseCompleteFile(int task, const std::string& path, const ch
     return true;
 }
 
-bool ResUpdateJob::downloadTask(int task) {
+bool ResUpdateJob::downloadTask(int task, DownloadConnection& connection) {
     FileUtils* files = FileUtils::getInstance();
     const ResTask& entry = _settings.tasks[task];
     const std::string path = _settings.place.downloadsDir + entry.name;
@@ -127,34 +162,44 @@ bool ResUpdateJob::downloadTask(int task) {
         offset = 0;
     }
     postTrace("GET sn=" + std::to_string(entry.serial) + " " + _settings.baseUrl + entry.name);
-    return transfer(task, offset);
+    return transfer(task, offset, connection);
 }
 
-bool ResUpdateJob::transfer(int task, int64_t offset) {
+bool ResUpdateJob::transfer(int task, int64_t offset, DownloadConnection& connection) {
     FileUtils* files = FileUtils::getInstance();
     const ResTask& entry = _settings.tasks[task];
     const std::string url = _settings.baseUrl + entry.name;
     const std::string path = _settings.place.downloadsDir + entry.name;
     const std::string partial = path + ".temp";
+    TransferContext context{this, task, nullptr, 0, 0, false, {}};
+    md5Init(&context.digest);
+    // The digest goes on from the bytes already there; a partial file that cannot be read back
+    // is started again.
+    if (offset > 0 && !md5UpdateFromFile(&context.digest, partial, static_cast<uint64_t>(offset))) {
+        files->removeFile(partial);
+        offset = 0;
+        md5Init(&context.digest);
+    }
+    context.room = entry.size - offset;
     {
         std::lock_guard<std::mutex> lock(_mutex);
         _resumeOffset[task] = offset;
         _downloaded[task] = offset;
     }
     FILE* file = std::fopen(partial.c_str(), offset == 0 ? "wb" : "ab");
-    CURL* curl = file ? curl_easy_init() : nullptr;
+    CURL* curl = file ? connection.handle() : nullptr;
     if (!curl) {
         if (file)
             std::fclose(file);
         fail(0, std::string());
         return false;
     }
+    connection.bufferWrites(file);
+    context.file = file;
 
-    TransferContext context{this, task, file, 0, entry.size - offset, false};
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     if (!os::trustCaBundle(curl, url, _settings.caBundlePath, "updater")) {
         std::fclose(file);
-        curl_easy_cleanup(curl);
         if (offset == 0)
             files->removeFile(partial);
         fail(1, formatText("%d,0", static_cast<int>(CURLE_SSL_CACERT_BADFILE)));
@@ -175,6 +220,7 @@ bool ResUpdateJob::transfer(int task, int64_t offset) {
     // A redirect, also of a resumed request, never leaves TLS; nor does the URL name another scheme.
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_2TLS));
     if (offset > 0)
         curl_easy_setopt(curl, CURLOPT_RESUME_FROM_LARGE, static_cast<curl_off_t>(offset));
 
@@ -183,7 +229,6 @@ bool ResUpdateJob::transfer(int task, int64_t offset) {
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     const int64_t length = offset + context.written;
     const bool closed = std::fclose(file) == 0;
-    curl_easy_cleanup(curl);
 
     // The next attempt starts from zero; after an oversized body nothing of it is kept.
     if (code == CURLE_RANGE_ERROR || status == 416 || length == 0 || context.oversize)
@@ -205,12 +250,13 @@ bool ResUpdateJob::transfer(int task, int64_t offset) {
         fail(0, std::string());
         return false;
     }
-    if (!fileMatches(path, entry.md5)) {
+    if (md5FinalHex(&context.digest, true) != entry.md5) {
         files->removeFile(path);
         debugPrint("md5 err: '%s'", entry.name.c_str());
         fail(2, std::string());
         return false;
     }
+    debugPrint("md5 ok '%s'", entry.name.c_str());
     postTrace(formatText("OK  sn=%d (tai xong+md5)", entry.serial));
     return true;
 }

@@ -4,12 +4,16 @@
 
 #include "client/common/ClientSettings.h"
 #include "client/updater/UpdaterOutput.h"
+#include "client/updater/ZipEntryInflater.h"
 #include "client/updater/ZipEntryName.h"
 #include "client/updater/ZipLayout.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/zip/Unzip.h"
+#include "os/FdTransfer.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
@@ -24,13 +28,19 @@ namespace zant {
 
 namespace {
 
-const size_t kCopyBlockSize = 8192;
+// Entries too large to inflate whole stream through blocks of this size.
+const size_t kCopyBlockSize = 256 * 1024;
 const size_t kNameBufferSize = 512;
 const std::chrono::milliseconds kProgressInterval(100);
 const std::chrono::milliseconds kDownloadPoll(200);
 
 bool makeFolder(const std::string& path) {
     return ::mkdir(path.c_str(), 0755) == 0 || errno == EEXIST;
+}
+
+// The disk can write the file while the next ones are unpacked; the apply waits for it.
+void startWriteBack(int fd) {
+    ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
 }
 
 // Every folder on the way to the entry, from the outermost.
@@ -54,17 +64,21 @@ bool copyEntry(cocos2d::unzFile zip, const std::string& name, const std::string&
         debugPrint("can not open destination file %s", target.c_str());
         return false;
     }
-    char block[kCopyBlockSize];
+    std::vector<char> block(kCopyBlockSize);
     int read;
     uint64_t copied = 0;
     bool written = true;
     // The bytes really inflated are counted: a stream that gives more than its entry declares is
     // refused at the first block beyond, so the declared sizes bound what a package writes.
-    while (written && copied <= size && (read = cocos2d::unzReadCurrentFile(zip, block, sizeof(block))) > 0) {
+    while (written && copied <= size &&
+           (read = cocos2d::unzReadCurrentFile(zip, block.data(), static_cast<unsigned>(block.size()))) > 0) {
         copied += static_cast<uint64_t>(read);
-        written = copied <= size && std::fwrite(block, 1, static_cast<size_t>(read), out) == static_cast<size_t>(read);
+        written =
+            copied <= size && std::fwrite(block.data(), 1, static_cast<size_t>(read), out) == static_cast<size_t>(read);
     }
     const bool tooLong = copied > size;
+    if (written && std::fflush(out) == 0)
+        startWriteBack(fileno(out));
     written = std::fclose(out) == 0 && written;
     if (read < 0 || tooLong || (written && copied != size)) {
         debugPrint("can not read zip file %s, error code is %d", name.c_str(), read < 0 ? read : Z_DATA_ERROR);
@@ -77,8 +91,37 @@ bool copyEntry(cocos2d::unzFile zip, const std::string& name, const std::string&
     return true;
 }
 
+// An entry inflated whole, written to target in one go; every write and the close are checked.
+bool writeWholeEntry(ZipEntryInflater& inflater, const ZipLayoutEntry& layout, const std::string& target) {
+    const unsigned char* bytes = nullptr;
+    int error = 0;
+    if (!inflater.inflate(layout, bytes, error)) {
+        debugPrint("can not read zip file %s, error code is %d", layout.name.c_str(), error);
+        return false;
+    }
+    const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        debugPrint("can not open destination file %s", target.c_str());
+        return false;
+    }
+    bool written = os::writeFully(fd, bytes, static_cast<size_t>(layout.uncompressedSize));
+    int writeError = errno;
+    if (written)
+        startWriteBack(fd);
+    if (::close(fd) != 0 && written) {
+        written = false;
+        writeError = errno;
+    }
+    if (!written) {
+        debugPrint("can not write destination file %s: %s", target.c_str(), std::strerror(writeError));
+        return false;
+    }
+    return true;
+}
+
 // One entry, the archive positioned on it: a folder, or a file with its folders.
-bool extractEntry(cocos2d::unzFile zip, const ZipLayoutEntry& layout, const std::string& destination) {
+bool extractEntry(cocos2d::unzFile zip, ZipEntryInflater& inflater, const ZipLayoutEntry& layout,
+                  const std::string& destination) {
     char name[kNameBufferSize];
     cocos2d::unz_file_info64 info;
     std::string path;
@@ -101,6 +144,8 @@ bool extractEntry(cocos2d::unzFile zip, const ZipLayoutEntry& layout, const std:
     }
     if (!makeParentFolders(destination, path))
         return false;
+    if (inflater.takes(layout))
+        return writeWholeEntry(inflater, layout, target);
     if (cocos2d::unzOpenCurrentFile(zip) != UNZ_OK) {
         debugPrint("can not open file %s", name);
         return false;
@@ -159,6 +204,7 @@ bool ResUpdateJob::unzip(const std::string& packageFile, const std::string& dest
         return false;
     }
     const int count = static_cast<int>(layout.size());
+    ZipEntryInflater inflater(packageFile);
     setEntry(0, count);
     auto lastPost = std::chrono::steady_clock::now();
     for (int k = 0; k < count; ++k) {
@@ -175,7 +221,7 @@ bool ResUpdateJob::unzip(const std::string& packageFile, const std::string& dest
             lastPost = now;
             postProgress();
         }
-        if (!extractEntry(zip, layout[k], destination)) {
+        if (!extractEntry(zip, inflater, layout[k], destination)) {
             cocos2d::unzClose(zip);
             return false;
         }

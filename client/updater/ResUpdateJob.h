@@ -19,6 +19,7 @@
 
 namespace zant {
 
+class DownloadConnection;
 class ResUpdater;
 
 // What the threads need to know, fixed when the downloads start.
@@ -70,9 +71,9 @@ public:
     bool onTransferProgress(int task, int64_t transferred);
 
 private:
-    bool downloadTask(int task);
+    bool downloadTask(int task, DownloadConnection& connection);
     bool reuseCompleteFile(int task, const std::string& path, const char* traceFormat);
-    bool transfer(int task, int64_t offset);
+    bool transfer(int task, int64_t offset, DownloadConnection& connection);
     bool unzip(const std::string& packageFile, const std::string& destination);
     bool waitForNextDownloaded(int& task);
     bool finishUnpacked(int task);

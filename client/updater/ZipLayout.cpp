@@ -25,6 +25,7 @@ const size_t kMaxComment = 0xffff;
 const uint32_t kEscape32 = 0xffffffff;
 const uint16_t kZip64ExtraId = 0x0001;
 const uint16_t kDeferredSizesFlag = 0x0008;
+const uint16_t kEncryptedFlag = 0x0001;
 // A directory this large would describe millions of entries: no real package has one.
 const uint64_t kMaxDirectorySize = 256u << 20;
 const unsigned kUnixHost = 3;
@@ -179,8 +180,9 @@ bool readRecord(const std::string& directory, size_t& at, Record& record) {
     return readZip64Extra(extra, record.entry.uncompressedSize, record.compressed, record.localOffset);
 }
 
-// The local header must name the same entry the same way; the end of its data is returned.
-bool checkLocalHeader(const PackageFile& file, const Record& record, uint64_t directoryOffset, uint64_t& dataEnd,
+// The local header must name the same entry the same way; where its data starts is recorded, and
+// where it ends is returned.
+bool checkLocalHeader(const PackageFile& file, Record& record, uint64_t directoryOffset, uint64_t& dataEnd,
                       std::string& why) {
     std::string header;
     if (record.localOffset > directoryOffset || !file.read(record.localOffset, kLocalHeaderSize, header) ||
@@ -210,6 +212,7 @@ bool checkLocalHeader(const PackageFile& file, const Record& record, uint64_t di
         return false;
     }
     dataEnd = dataStart + record.compressed;
+    record.entry.dataOffset = dataStart;
     return true;
 }
 
@@ -238,6 +241,10 @@ bool readZipLayout(const std::string& path, std::vector<ZipLayoutEntry>& entries
         if (!checkLocalHeader(file, record, found.offset, dataEnd, why))
             return false;
         spans.emplace_back(record.localOffset, dataEnd);
+        record.entry.encrypted = (record.flags & kEncryptedFlag) != 0;
+        record.entry.method = record.method;
+        record.entry.crc = record.crc;
+        record.entry.compressedSize = record.compressed;
         entries.push_back(std::move(record.entry));
     }
     std::sort(spans.begin(), spans.end());

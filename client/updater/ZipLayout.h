@@ -16,6 +16,11 @@ struct ZipLayoutEntry {
     std::string name;              // as stored in the central directory
     uint64_t uncompressedSize = 0; // declared; unpacking never writes more
     bool symlink = false;          // made on Unix with the symbolic-link file type
+    bool encrypted = false;
+    uint16_t method = 0; // 0 stored, 8 deflated, others unsupported
+    uint32_t crc = 0;    // of the uncompressed bytes, from the central directory
+    uint64_t compressedSize = 0;
+    uint64_t dataOffset = 0; // where the entry's (compressed) bytes start in the archive
 };
 
 // False with a short reason when the archive is unreadable, spans disks, overlaps itself, or

@@ -75,6 +75,26 @@ TEST(Md5, FileDigestMatchesMd5sum) {
     }
 }
 
+// A download that resumes after a partial file goes on from the digest of the file's first bytes.
+TEST(Md5, DigestGoesOnFromTheFirstBytesOfAFile) {
+    testkit::TempFolder folder("zant-md5");
+    const std::string bytes = randomBytes(300 * 1024 + 5, 9);
+    const std::string whole = zant::md5Hex(bytes.data(), bytes.size(), true);
+    for (size_t prefix : {size_t(0), size_t(1), size_t(64), size_t(65536), size_t(65537), bytes.size()}) {
+        const std::string path = folder.write("partial.bin", bytes.substr(0, prefix) + "trailing bytes not hashed");
+        zant::Md5Context context;
+        zant::md5Init(&context);
+        ASSERT_TRUE(zant::md5UpdateFromFile(&context, path, prefix)) << prefix;
+        zant::md5Update(&context, bytes.data() + prefix, bytes.size() - prefix);
+        EXPECT_EQ(zant::md5FinalHex(&context, true), whole) << prefix;
+    }
+    const std::string path = folder.write("short.bin", bytes.substr(0, 100));
+    zant::Md5Context context;
+    zant::md5Init(&context);
+    EXPECT_FALSE(zant::md5UpdateFromFile(&context, path, 101));
+    EXPECT_FALSE(zant::md5UpdateFromFile(&context, folder.path() + "missing.bin", 1));
+}
+
 TEST(Md5, MissingFileIsNotDigested) {
     std::string hex;
     EXPECT_FALSE(zant::md5HexOfFile("/nonexistent/zant/file.zip", true, hex));

@@ -1,6 +1,7 @@
 // The download and unpack threads against real peers: nginx (HTTPS, Range) and the fault server.
 #include "tests/client/updater_support.h"
 
+#include "client/updater/ZipEntryInflater.h"
 #include "tests/kit/FaultServer.h"
 #include "tests/kit/HostileZip.h"
 #include "tests/kit/LogCapture.h"
@@ -371,6 +372,21 @@ TEST_F(DownloadTest, FullDiskDuringUnpackFailsThePackage) {
     EXPECT_FALSE(exists(world.resourcesDir() + "f3.txt"));
     EXPECT_FALSE(exists(world.writable() + "auc/Staging"));
     EXPECT_TRUE(contains(output.debug(), "can not write destination file " + world.writable() + "auc/Staging/"));
+}
+
+// An entry too large to inflate whole streams through the zip reader instead, beside small
+// entries inflated whole; both arrive as they were packed.
+TEST_F(DownloadTest, EntryAboveTheWholeEntryLimitStreams) {
+    std::string large(zant::ZipEntryInflater::kWholeEntryLimit + 4097, 'z');
+    large[12345] = 'a';
+    large.back() = 'b';
+    const zant::ResTask task = package(2, {{"big/large.bin", large}, {"small.txt", "small"}});
+    world.writeList("abc", {task});
+    ASSERT_TRUE(world.run(world.nginx().httpsUrl("/list.json")));
+    EXPECT_EQ(world.lastTerminal(), "ok");
+    EXPECT_TRUE(testkit::readFile(world.resourcesDir() + "big/large.bin") == large);
+    EXPECT_EQ(testkit::readFile(world.resourcesDir() + "small.txt"), "small");
+    EXPECT_EQ(testkit::readFile(world.resourcesDir() + "LocalResSignSn"), "abc 2");
 }
 
 // The state file cannot be replaced: the package fails (not a silent success), the serial stays,
