@@ -82,8 +82,7 @@ void ArmatureAnimation::update(float delta) {
     const double seconds = std::isfinite(delta) && delta > 0 ? delta : 0.0;
     _time += seconds * kFramesPerSecond * speed;
     // However long the update, at most one pass over the movement is reported.
-    const double reached = std::floor(_time);
-    for (int passed = 0; _frame < reached && passed <= _movement->duration; ++passed) {
+    for (int passed = 0; _frame < std::floor(_time) && passed <= _movement->duration; ++passed) {
         if (!advanceFrame(notices)) {
             _playing = false;
             _complete = true;
