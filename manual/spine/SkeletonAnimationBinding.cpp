@@ -7,6 +7,7 @@
 #include "lua-host/ConversionNumbers.h"
 #include "lua-host/ScriptHandlerMgr.h"
 #include "lua-host/tolua_fix.h"
+#include "manual/FileNameArgument.h"
 #include "manual/core/ClassExtension.h"
 #include "manual/spine/LuaSkeletonAnimation.h"
 
@@ -19,15 +20,6 @@ const char* const kType = "sp.SkeletonAnimation";
 
 constexpr CountText kCreateCount{"'createWithFile' function of SkeletonAnimation has", "\n"};
 constexpr CountText kAnimationCount{"%s has", " \n", true};
-
-// A file name: a string, or a number's text; anything else has no name to read.
-std::string file_name_argument(lua_State* L, int index) {
-    if (!lua_isstring(L, index))
-        raise_invalid_arguments(L, function_name(L));
-    size_t length = 0;
-    const char* text = lua_tolstring(L, index, &length);
-    return std::string(text, length);
-}
 
 // sp.SkeletonAnimation:create(skeleton file, atlas file [, scale])
 int skeleton_create(lua_State* L) {

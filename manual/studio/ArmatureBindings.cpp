@@ -9,6 +9,7 @@
 #include "lua-host/ScriptEventValues.h"
 #include "lua-host/ScriptHandlerMgr.h"
 #include "lua-host/tolua_fix.h"
+#include "manual/FileNameArgument.h"
 #include "manual/core/ClassExtension.h"
 #include "manual/studio/LuaArmatureWrapper.h"
 #include "manual/studio/StudioBindings.h"
@@ -67,15 +68,6 @@ int animation_setFrameEventCallFunc(lua_State* L) {
         send_armature_event(kept.at(0), static_cast<int>(ArmatureEventKind::Frame), &frame);
     });
     return 0;
-}
-
-// A file name: a string, or a number's text; anything else has no name to read.
-std::string file_name_argument(lua_State* L, int index) {
-    if (!lua_isstring(L, index))
-        raise_invalid_arguments(L, function_name(L));
-    size_t length = 0;
-    const char* text = lua_tolstring(L, index, &length);
-    return std::string(text, length);
 }
 
 // manager:addArmatureFileInfoAsync(config, function) or (image, plist, config, function)

@@ -3,14 +3,9 @@
 -- create and set-properties functions.
 
 local here = debug.getinfo(1, "S").source:match("^@(.*)/[^/]*$")
+local kit = dofile(here .. "/helpers/scene_kit.lua")
 cc.FileUtils:getInstance():addSearchPath(here .. "/studio")
 local gui = ccs.GUIReader:getInstance()
-
-local function expect_error(message, f, ...)
-    local ok, err = pcall(f, ...)
-    assert(not ok, "no error, expected " .. message)
-    assert(err:sub(-#message) == message, string.format("%q is not %q", err, message))
-end
 
 -- A Star class whose widgets are built from another layout; what its functions saw goes to `log`.
 local function starReader(log, name)
@@ -93,6 +88,6 @@ testkit.test("custom GUI reader errors", function()
         { { {}, print, print }, "ccs.CustomGUIReader:create has wrong number of arguments: 3, was expecting 3" },
     }
     for _, case in ipairs(cases) do
-        expect_error(case[2], ccs.CustomGUIReader.create, ccs.CustomGUIReader, unpack(case[1]))
+        kit.expect_error(case[2], ccs.CustomGUIReader.create, ccs.CustomGUIReader, unpack(case[1]))
     end
 end)

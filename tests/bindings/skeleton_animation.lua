@@ -2,26 +2,13 @@
 -- complete and event notices handed to Lua handlers as tables, and the functions' errors.
 
 local here = debug.getinfo(1, "S").source:match("^@(.*)/[^/]*$")
+local kit = dofile(here .. "/helpers/scene_kit.lua")
 local skeletonFile = here .. "/skeleton/hero.json"
-local director = cc.Director:getInstance()
 local START, END, COMPLETE, EVENT = 0, 1, 2, 3
-
-local function expect_error(message, f, ...)
-    local ok, err = pcall(f, ...)
-    assert(not ok, "no error, expected " .. message)
-    assert(err:sub(-#message) == message, string.format("%q is not %q", err, message))
-end
-
-local function runningScene()
-    local scene = cc.Scene:create()
-    director:replaceScene(scene)
-    testkit.stepFrames(2)
-    return scene
-end
 
 -- A skeleton in a running scene whose four handlers write what they hear into `heard`.
 local function listenedSkeleton()
-    local scene = runningScene()
+    local scene = kit.running_scene()
     local node = sp.SkeletonAnimation:create(skeletonFile, "hero.atlas")
     scene:addChild(node)
     local heard = {}
@@ -137,7 +124,7 @@ testkit.test("skeleton errors", function()
         { node.setAnimation, { cc.Node:create(), 0, "walk", true },
             "invalid 'cobj' in function 'sp.SkeletonAnimation:setAnimation'" },
     }
-    for _, case in ipairs(cases) do expect_error(case[3], case[1], unpack(case[2])) end
+    kit.expect_errors(cases)
     local ok, err = pcall(node.registerSpineEventHandler, node, "f", 0)
     assert(not ok and err:find("error in function 'registerSpineEventHandler'.", 1, true), err)
     ok, err = pcall(node.unregisterSpineEventHandler, node, 1, 2)

@@ -2,28 +2,15 @@
 -- asynchronous armature loading with its progress, and the functions' errors.
 
 local here = debug.getinfo(1, "S").source:match("^@(.*)/[^/]*$")
+local kit = dofile(here .. "/helpers/scene_kit.lua")
 cc.FileUtils:getInstance():addSearchPath(here .. "/studio")
 local manager = ccs.ArmatureDataManager:getInstance()
-local director = cc.Director:getInstance()
 local START, COMPLETE, LOOP_COMPLETE = 0, 1, 2
-
-local function expect_error(message, f, ...)
-    local ok, err = pcall(f, ...)
-    assert(not ok, "no error, expected " .. message)
-    assert(err:sub(-#message) == message, string.format("%q is not %q", err, message))
-end
-
-local function runningScene()
-    local scene = cc.Scene:create()
-    director:replaceScene(scene)
-    testkit.stepFrames(2)
-    return scene
-end
 
 -- A running hero whose movement and frame events are written into `heard` as text.
 local function listenedHero()
     assert(manager:addArmatureFileInfo("hero_armature.json"))
-    local scene = runningScene()
+    local scene = kit.running_scene()
     local hero = ccs.Armature:create("hero")
     scene:addChild(hero)
     local heard = {}
@@ -91,7 +78,7 @@ testkit.test("a replaced callback and a removed armature release their handlers"
 end)
 
 testkit.test("asynchronous loading reports its progress on later frames, the last with 1", function()
-    runningScene()
+    kit.running_scene()
     local progress = {}
     manager:addArmatureFileInfoAsync("async_armature.json", function(share) progress[#progress + 1] = share end)
     assert(#progress == 0)
@@ -106,7 +93,7 @@ testkit.test("asynchronous loading reports its progress on later frames, the las
 end)
 
 testkit.test("the four-argument form reads the picture, the sprite sheet, then the configuration", function()
-    runningScene()
+    kit.running_scene()
     local shares = {}
     manager:addArmatureFileInfoAsync("bat.png", "bat.plist", "plain_armature.json", function(share)
         shares[#shares + 1] = { share, ccs.Armature:create("bat"):getBone("wing") ~= nil }
@@ -137,6 +124,6 @@ testkit.test("armature errors", function()
             "'setIgnoreMovementBoneData' function of Bone  has wrong number of arguments: 0, was expecting 1\n" },
         { bone.setIgnoreMovementBoneData, { hero, true }, "invalid 'cobj' in function 'ccs.Bone:setIgnoreMovementBoneData'" },
     }
-    for _, case in ipairs(cases) do expect_error(case[3], case[1], unpack(case[2])) end
+    kit.expect_errors(cases)
     assert(manager:addArmatureFileInfo("missing_armature.json") == false)
 end)

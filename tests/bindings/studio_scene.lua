@@ -2,22 +2,9 @@
 -- callbacks, the timeline cache, and the functions' errors.
 
 local here = debug.getinfo(1, "S").source:match("^@(.*)/[^/]*$")
+local kit = dofile(here .. "/helpers/scene_kit.lua")
 cc.FileUtils:getInstance():addSearchPath(here .. "/studio")
 ccs.ArmatureDataManager:getInstance():addArmatureFileInfo("hero_armature.json")
-local director = cc.Director:getInstance()
-
-local function expect_error(message, f, ...)
-    local ok, err = pcall(f, ...)
-    assert(not ok, "no error, expected " .. message)
-    assert(err:sub(-#message) == message, string.format("%q is not %q", err, message))
-end
-
-local function runningScene()
-    local scene = cc.Scene:create()
-    director:replaceScene(scene)
-    testkit.stepFrames(2)
-    return scene
-end
 
 testkit.test("createNode calls back once per node, parents first, never with nil", function()
     local reported = {}
@@ -41,7 +28,7 @@ testkit.test("a failed load gives nil and keeps no handler", function()
 end)
 
 testkit.test("a timeline hands its event frames to the callback under their own type", function()
-    local scene = runningScene()
+    local scene = kit.running_scene()
     local stage = cc.CSLoader:createNode("stage.json")
     scene:addChild(stage)
     local timeline = cc.CSLoader:createTimeline("stage.json")
@@ -89,5 +76,5 @@ testkit.test("scene loader errors", function()
         { ccs.ActionTimelineCache.getInstance, { ccs.ActionTimelineCache, 1 },
             "ccs.ActionTimelineCache:getInstance has wrong number of arguments: 1, was expecting 0\n " },
     }
-    for _, case in ipairs(cases) do expect_error(case[3], case[1], unpack(case[2])) end
+    kit.expect_errors(cases)
 end)
