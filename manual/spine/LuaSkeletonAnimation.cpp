@@ -4,6 +4,7 @@
 
 #include "lua-host/LuaEngine.h"
 #include "lua-host/ScriptHandlerMgr.h"
+#include "manual/ScriptCallbacks.h"
 
 using cocos2d::LuaVariantMap;
 
@@ -50,8 +51,8 @@ int push_spine_event(spine::SkeletonAnimation* node, int handler, int eventType,
                      const spine::Event* event) {
     if (!node || !handler)
         return 0;
-    cocos2d::LuaStack* stack = cocos2d::LuaEngine::getInstance()->getStack();
-    if (!stack || !stack->getState())
+    cocos2d::LuaStack* stack = installed_lua_stack();
+    if (!stack)
         return 0;
     LuaVariantMap table{
         {"type", typeName(eventType)},

@@ -7,8 +7,8 @@
 #include "engine/studio/CSLoader.h"
 #include "lua-host/ScriptHandlerMgr.h"
 #include "lua-host/tolua_fix.h"
+#include "manual/ScriptCallbacks.h"
 #include "manual/core/ClassExtension.h"
-#include "manual/studio/ScriptCallbacks.h"
 #include "manual/studio/StudioBindings.h"
 
 using namespace cocos2d;
@@ -27,9 +27,10 @@ int csloader_createNode(lua_State* L) {
         return 1;
     }
     const int handler = toluafix_register_function(L, 3);
-    Node* node = CSLoader::createNode(file, [L, handler](Ref* object) {
+    lua_State* state = owner_state(L);
+    Node* node = CSLoader::createNode(file, [state, handler](Ref* object) {
         if (handler)
-            run_handler_with_object(L, handler, object, "cc.Ref");
+            run_handler_with_object(state, handler, object, "cc.Ref");
     });
     // The handler goes with the node; without one nothing would ever release it.
     if (node && handler)

@@ -7,17 +7,9 @@
 #include "engine/studio/ObjectFactory.h"
 #include "lua-host/LuaEngine.h"
 #include "lua-host/LuaObjectConversions.h"
+#include "manual/ScriptCallbacks.h"
 
 namespace cocostudio {
-
-namespace {
-
-cocos2d::LuaStack* luaStack() {
-    cocos2d::LuaStack* stack = cocos2d::LuaEngine::getInstance()->getStack();
-    return stack && stack->getState() ? stack : nullptr;
-}
-
-} // namespace
 
 CustomGUIReader* CustomGUIReader::create(const std::string& className, int createFunc, int setPropsFunc) {
     auto* reader = new CustomGUIReader();
@@ -55,7 +47,7 @@ CustomGUIReader::~CustomGUIReader() {
 }
 
 cocos2d::Ref* CustomGUIReader::createInstance() {
-    cocos2d::LuaStack* stack = luaStack();
+    cocos2d::LuaStack* stack = installed_lua_stack();
     if (!_createFunc || !stack)
         return nullptr;
     cocos2d::Ref* made = nullptr;
@@ -71,7 +63,7 @@ cocos2d::Ref* CustomGUIReader::createInstance() {
 
 void CustomGUIReader::setCustomProps(const std::string& classType, cocos2d::Ref* widget,
                                      const rapidjson::Value& customOptions) {
-    cocos2d::LuaStack* stack = luaStack();
+    cocos2d::LuaStack* stack = installed_lua_stack();
     if (!_setPropsFunc || !stack)
         return;
     rapidjson::StringBuffer buffer(nullptr, 256);

@@ -4,8 +4,8 @@
 
 #include "engine/studio/ActionTimelineCache.h"
 #include "lua-host/tolua_fix.h"
+#include "manual/ScriptCallbacks.h"
 #include "manual/core/ClassExtension.h"
-#include "manual/studio/ScriptCallbacks.h"
 #include "manual/studio/StudioBindings.h"
 
 using namespace cocos2d;
@@ -27,8 +27,9 @@ int cache_getInstance(lua_State* L) {
 int timeline_setFrameEventCallFunc(lua_State* L) {
     ActionTimeline* timeline = receiver<ActionTimeline>(L);
     const int handler = toluafix_register_function(L, 2);
+    lua_State* state = owner_state(L);
     timeline->setFrameEventCallFunc(
-        [L, handler](Frame* frame) { run_handler_with_object(L, handler, frame, "ccs.Frame"); });
+        [state, handler](Frame* frame) { run_handler_with_object(state, handler, frame, "ccs.Frame"); });
     return 0;
 }
 

@@ -19,6 +19,14 @@ testkit.test("createNode calls back once per node, parents first, never with nil
     assert(tolua.type(plain) == "cc.Node" and plain:getChildrenCount() == 2)
 end)
 
+testkit.test("a load started in a coroutine calls back too", function()
+    local reported = 0
+    local load = coroutine.wrap(function()
+        return cc.CSLoader:createNode("stage.json", function() reported = reported + 1 end)
+    end)
+    assert(load() and reported == 3)
+end)
+
 testkit.test("a failed load gives nil and keeps no handler", function()
     local functions = testkit.registryCount("toluafix_refid_function_mapping")
     local called = false
