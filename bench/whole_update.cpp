@@ -200,10 +200,10 @@ std::vector<Served> servedSince(const std::string& log, size_t from, double star
     for (std::string line; std::getline(lines, line);) {
         std::istringstream fields(line);
         double end = 0, took = 0;
-        long long bytes = 0;
+        long long bytes = 0, connection = 0;
         Served served;
         std::string method;
-        if (fields >> end >> took >> served.status >> bytes >> method >> served.path) {
+        if (fields >> end >> took >> served.status >> bytes >> connection >> method >> served.path) {
             served.end = end - startEpoch;
             served.begin = served.end - took;
             requests.push_back(served);

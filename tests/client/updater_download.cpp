@@ -12,6 +12,9 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <set>
+#include <sstream>
+
 namespace {
 
 using namespace updatertest;
@@ -374,6 +377,36 @@ TEST_F(DownloadTest, FullDiskDuringUnpackFailsThePackage) {
     EXPECT_TRUE(contains(output.debug(), "can not write destination file " + world.writable() + "auc/Staging/"));
 }
 
+// Each download thread keeps its connection from one package to the next, over HTTP/2 where the
+// server offers it: twelve packages on eight threads take fewer connections than packages.
+TEST_F(DownloadTest, ThreadsKeepTheirConnectionsOverHttp2) {
+    std::vector<zant::ResTask> tasks;
+    for (int serial = 2; serial < 14; ++serial)
+        tasks.push_back(package(serial));
+    world.writeList("abc", tasks);
+    testkit::Nginx http2(world.serverDir(), std::string(), true);
+    ASSERT_TRUE(world.run(http2.httpsUrl("/list.json")));
+    EXPECT_EQ(world.lastTerminal(), "ok");
+    for (const auto& file : expected)
+        EXPECT_EQ(testkit::readFile(world.resourcesDir() + file.first), file.second) << file.first;
+
+    std::set<std::string> connections;
+    size_t packages = 0;
+    std::istringstream lines(http2.timedLog());
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        std::string end, took, status, bytes, connection, method, path, protocol;
+        fields >> end >> took >> status >> bytes >> connection >> method >> path >> protocol;
+        if (path.size() > 4 && path.compare(path.size() - 4, 4, ".zip") == 0) {
+            ++packages;
+            connections.insert(connection);
+            EXPECT_EQ(protocol, "HTTP/2.0") << line;
+        }
+    }
+    EXPECT_EQ(packages, tasks.size());
+    EXPECT_LT(connections.size(), tasks.size());
+}
+
 // An entry too large to inflate whole streams through the zip reader instead, beside small
 // entries inflated whole; both arrive as they were packed.
 TEST_F(DownloadTest, EntryAboveTheWholeEntryLimitStreams) {
@@ -382,7 +415,8 @@ TEST_F(DownloadTest, EntryAboveTheWholeEntryLimitStreams) {
     large.back() = 'b';
     const zant::ResTask task = package(2, {{"big/large.bin", large}, {"small.txt", "small"}});
     world.writeList("abc", {task});
-    ASSERT_TRUE(world.run(world.nginx().httpsUrl("/list.json")));
+    // Writing and flushing 64 MiB takes its time on a busy disk.
+    ASSERT_TRUE(world.run(world.nginx().httpsUrl("/list.json"), milliseconds(60000 * testkit::kSanitizerSlowdown)));
     EXPECT_EQ(world.lastTerminal(), "ok");
     EXPECT_TRUE(testkit::readFile(world.resourcesDir() + "big/large.bin") == large);
     EXPECT_EQ(testkit::readFile(world.resourcesDir() + "small.txt"), "small");

@@ -77,7 +77,7 @@ std::string quoted(const std::string& path) {
 }
 
 std::string buildConfig(const std::string& prefix, const std::string& root, const std::string& extraConfig,
-                        int httpPort, int httpsPort) {
+                        int httpPort, int httpsPort, bool http2) {
     const TestCA& ca = TestCA::get();
     std::string temp = prefix + "temp/";
     std::string config;
@@ -89,7 +89,7 @@ std::string buildConfig(const std::string& prefix, const std::string& root, cons
     config += "http {\n";
     config += "  access_log " + quoted(prefix + "access.log") + ";\n";
     // When each request ended, how long it took, what it answered: for benchmarks' time lines.
-    config += "  log_format timed '$msec $request_time $status $body_bytes_sent $request';\n";
+    config += "  log_format timed '$msec $request_time $status $body_bytes_sent $connection $request';\n";
     config += "  access_log " + quoted(prefix + "timed.log") + " timed;\n";
     for (const char* kind : {"client_body", "proxy", "fastcgi", "uwsgi", "scgi"})
         config += std::string("  ") + kind + "_temp_path " + quoted(temp + kind) + ";\n";
@@ -99,7 +99,7 @@ std::string buildConfig(const std::string& prefix, const std::string& root, cons
     config += "  keepalive_timeout 5s;\n";
     config += "  server {\n";
     config += "    listen 127.0.0.1:" + std::to_string(httpPort) + ";\n";
-    config += "    listen 127.0.0.1:" + std::to_string(httpsPort) + " ssl;\n";
+    config += "    listen 127.0.0.1:" + std::to_string(httpsPort) + (http2 ? " ssl http2;\n" : " ssl;\n");
     config += "    server_name localhost;\n";
     config += "    ssl_certificate " + quoted(ca.serverCert) + ";\n";
     config += "    ssl_certificate_key " + quoted(ca.serverKey) + ";\n";
@@ -111,14 +111,15 @@ std::string buildConfig(const std::string& prefix, const std::string& root, cons
 
 } // namespace
 
-Nginx::Nginx(const std::string& root, const std::string& extraConfig) : _prefix(makeTempFolder("zant-nginx")) {
+Nginx::Nginx(const std::string& root, const std::string& extraConfig, bool http2)
+    : _prefix(makeTempFolder("zant-nginx")) {
     std::string why;
     try {
         mkdir((_prefix + "temp").c_str(), 0700);
         // Another program may take a port between our check and nginx's bind; only that is
         // worth another try.
         for (int attempt = 0; attempt < kStartAttempts; ++attempt) {
-            if (tryStart(root, extraConfig, why))
+            if (tryStart(root, extraConfig, http2, why))
                 return;
             if (errorLog().find("Address already in use") == std::string::npos)
                 break;
@@ -136,11 +137,11 @@ Nginx::~Nginx() {
     removeTree(_prefix);
 }
 
-bool Nginx::tryStart(const std::string& root, const std::string& extraConfig, std::string& why) {
+bool Nginx::tryStart(const std::string& root, const std::string& extraConfig, bool http2, std::string& why) {
     pickTwoFreePorts(_httpPort, _httpsPort);
     for (const char* stale : {"nginx.pid", "error.log"})
         unlink((_prefix + stale).c_str());
-    writeFileAtomically(_prefix + "nginx.conf", buildConfig(_prefix, root, extraConfig, _httpPort, _httpsPort));
+    writeFileAtomically(_prefix + "nginx.conf", buildConfig(_prefix, root, extraConfig, _httpPort, _httpsPort, http2));
     _process = std::make_unique<ChildProcess>(
         std::vector<std::string>{"nginx", "-p", _prefix, "-e", _prefix + "error.log", "-c", _prefix + "nginx.conf"},
         _prefix + "nginx.out");

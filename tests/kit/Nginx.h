@@ -20,7 +20,8 @@ public:
     //   "location /missing { return 404; }  location /broken { return 500; }".
     // Returns once both ports accept connections. Throws std::runtime_error (with nginx's error
     // log) when nginx does not come up within a few seconds.
-    explicit Nginx(const std::string& root, const std::string& extraConfig = std::string());
+    // http2: the HTTPS port offers HTTP/2 too (ALPN), as production servers usually do.
+    explicit Nginx(const std::string& root, const std::string& extraConfig = std::string(), bool http2 = false);
     ~Nginx();
     Nginx(const Nginx&) = delete;
     Nginx& operator=(const Nginx&) = delete;
@@ -37,7 +38,8 @@ public:
     const std::string& prefix() const { return _prefix; }
     std::string accessLog() const;
     // One line per request: its end in seconds since the epoch (millisecond precision), its
-    // duration in seconds, status, body bytes sent, and the request line.
+    // duration in seconds, status, body bytes sent, the connection's serial number, and the
+    // request line (with the protocol, "HTTP/2.0" for HTTP/2).
     std::string timedLog() const;
     std::string errorLog() const;
 
@@ -45,7 +47,7 @@ public:
     void stop();
 
 private:
-    bool tryStart(const std::string& root, const std::string& extraConfig, std::string& why);
+    bool tryStart(const std::string& root, const std::string& extraConfig, bool http2, std::string& why);
     bool waitUntilAccepting(std::string& why);
 
     std::string _prefix;
