@@ -20,7 +20,7 @@ namespace zant {
 class ZipEntryInflater {
 public:
     // Largest entry (compressed or not) taken whole.
-    static const uint64_t kWholeEntryLimit = 64u << 20;
+    static constexpr uint64_t kWholeEntryLimit = 64u << 20;
 
     explicit ZipEntryInflater(const std::string& packageFile);
     ~ZipEntryInflater();
