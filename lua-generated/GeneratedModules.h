@@ -27,6 +27,8 @@ int register_generated_experimental_module(lua_State* L);
 int register_generated_physics_module(lua_State* L);
 // "cc": ScrollView, TableView, TableViewCell.
 int register_generated_extension_module(lua_State* L);
+// "cc": CCBReader, CCBAnimationManager.
+int register_generated_cocosbuilder_module(lua_State* L);
 // "ccs": Armature, Bone.
 int register_generated_studio_module(lua_State* L);
 // "cc": SimpleAudioEngine.
