@@ -14,6 +14,16 @@
 using namespace cocos2d;
 using namespace deprecated;
 
+namespace deprecated {
+
+inline constexpr char kFiniteTimeAction[] = "FiniteTimeAction";
+
+// The actions of createWithTwoActions are checked under the old bare type name.
+template <>
+struct Arg<FiniteTimeAction*> : ObjectArg<kFiniteTimeAction, FiniteTimeAction> {};
+
+} // namespace deprecated
+
 namespace {
 
 // Where the create a "Sequence" table had before is kept, for calls the old form does not take.
@@ -53,10 +63,6 @@ ValueVector values_of(__Array* array) {
 
 Sequence* sequence_with_array(__Array* actions) {
     return Sequence::create(vector_of<FiniteTimeAction>(actions));
-}
-
-Sequence* sequence_with_two(Ref* one, Ref* two) {
-    return Sequence::createWithTwoActions(dynamic_cast<FiniteTimeAction*>(one), dynamic_cast<FiniteTimeAction*>(two));
 }
 
 Menu* menu_with_array(__Array* items) {
@@ -107,7 +113,7 @@ int menu_align_with_array(lua_State* L) {
 }
 
 const binding::FunctionRow sequenceRows[] = {
-    {"createWithTwoActions", tolua_class_function<kSequence, &sequence_with_two>},
+    {"createWithTwoActions", tolua_class_function<kSequence, &Sequence::createWithTwoActions>},
     {"create", binding::guarded<sequence_create>},
 };
 const binding::FunctionRow menuRows[] = {
