@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/base/ArrayFile.h"
 #include "manual/deprecated/DeprecatedClasses.h"
 #include "manual/deprecated/ToluaCall.h"
 
@@ -72,6 +73,7 @@ const binding::FunctionRow arrayRows[] = {
     {"createWithObject", tolua_class_function<kCCArray, &create_with_object>},
     {"createWithArray", tolua_class_function<kCCArray, &__Array::createWithArray>},
     {"createWithCapacity", tolua_class_function<kCCArray, &create_with_capacity>},
+    {"createWithContentsOfFile", tolua_class_function<kCCArray, &createArrayWithContentsOfFile>},
     {"count", tolua_method<kCCArray, &__Array::count>},
     {"capacity", tolua_method<kCCArray, &__Array::capacity>},
     {"indexOfObject", tolua_method<kCCArray, &__Array::indexOfObject>},
