@@ -123,6 +123,12 @@ testkit.test("an orbit camera's spherical coordinates", function()
     end
     local orbit = cc.OrbitCamera:create(1, 1, 0, 0, 0, 0, 0)
     expect_error(count_text("cc.OrbitCamera:sphericalRadius", 2, 3, B), orbit.sphericalRadius, orbit, 1, 2)
+    expect_error("invalid arguments in function 'cc.OrbitCamera:sphericalRadius'", orbit.sphericalRadius, orbit, 1, {}, 2)
+    -- The reverse orbit starts where this one ends: a quarter turn of the azimuth back.
+    local back = cc.OrbitCamera:create(1, 4, 2, 90, 0, 0, 90):reverse()
+    assert(tolua.type(back) == "cc.OrbitCamera")
+    near({ back:sphericalRadius(0, 0, 0) }, { 6, math.pi / 2, math.pi / 2 }, "reverse start")
+    expect_error(count_text("cc.ActionCamera:reverse", 1, 0, B), back.reverse, back, 1)
 end)
 
 testkit.test("file contents, user defaults and wrong counts", function()
