@@ -7,17 +7,11 @@
 
 #include <string>
 
-#include <lua.hpp>
-
 #include "engine/2d/LayerColor.h"
-#include "engine/base/ScriptEngineProtocol.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Image.h"
 #include "engine/platform/TouchInput.h"
-#include "lua-host/LuaEngine.h"
-#include "lua-host/ScriptHandlerMgr.h"
-#include "manual/LuaModules.h"
-#include "tests/engine/render_support.h"
+#include "tests/bindings/lua_window.h"
 #include "tests/kit/FrameStepper.h"
 
 using namespace cocos2d;
@@ -26,56 +20,28 @@ using ::testing::EndsWith;
 
 namespace {
 
-class PlatformWindow : public WindowTest {
+class PlatformWindow : public LuaWindowTest {
 protected:
-    void SetUp() override {
-        WindowTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        install_lua_state_registrars();
-        engine = LuaEngine::getInstance();
-        ScriptEngineManager::getInstance()->setScriptEngine(engine);
-        L = engine->getStack()->getState();
-        engine->getStack()->clearStack();
-    }
-
     void TearDown() override {
-        if (engine) {
-            lua("collectgarbage('collect')");
-            ScriptEngineManager::getInstance()->removeScriptEngine();
-            ScriptHandlerMgr::destroyInstance();
-        }
         FileUtils::getInstance()->setWritablePath("");
-        WindowTest::TearDown();
+        LuaWindowTest::TearDown();
     }
 
-    // Runs a chunk; its error text, or "" when it ran. The stack is left as it was.
-    std::string lua(const std::string& code) {
-        const int top = lua_gettop(L);
-        std::string error;
-        if (luaL_dostring(L, code.c_str()) != 0)
-            error = lua_tostring(L, -1);
-        lua_settop(L, top);
-        return error;
-    }
-
-    // The value of a global after running `expression` into it.
-    double number(const std::string& expression) {
-        EXPECT_EQ(lua("probe = " + expression), "");
-        lua_getglobal(L, "probe");
-        const double value = lua_tonumber(L, -1);
-        lua_pop(L, 1);
+    int global(const char* name) {
+        int value = -1;
+        EXPECT_EQ(lua(std::string("return ") + name, &value), "");
         return value;
     }
 
     // Lua functions held by handler id.
     int functionCount() {
-        return int(number("(function() local n = 0 for _ in pairs(debug.getregistry()"
-                          "['toluafix_refid_function_mapping'] or {}) do n = n + 1 end return n end)()"));
+        int count = -1;
+        EXPECT_EQ(lua("local n = 0 for _ in pairs(debug.getregistry().toluafix_refid_function_mapping or {}) do "
+                      "n = n + 1 end return n",
+                      &count),
+                  "");
+        return count;
     }
-
-    LuaEngine* engine = nullptr;
-    lua_State* L = nullptr;
 };
 
 class PlainApp : public Application {
@@ -99,9 +65,9 @@ TEST_F(PlatformWindow, CaptureScreenWritesThePngAndCallsTheScriptOnce) {
                   "end, 'lua-shot.png')"),
               "");
     EXPECT_EQ(functionCount(), functionsBefore + 1);
-    EXPECT_TRUE(testkit::FrameStepper().stepUntil([this] { return number("calls") > 0; }));
+    EXPECT_TRUE(testkit::FrameStepper().stepUntil([this] { return global("calls") > 0; }));
     testkit::FrameStepper().step(3);
-    EXPECT_EQ(number("calls"), 1);
+    EXPECT_EQ(global("calls"), 1);
     EXPECT_EQ(lua("assert(captured == true, 'not captured')\n"
                   "assert(capturedFile == '" +
                   files.path() + "lua-shot.png', capturedFile)"),
