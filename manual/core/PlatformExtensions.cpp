@@ -1,5 +1,6 @@
 #include "manual/core/PlatformExtensions.h"
 
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -55,9 +56,10 @@ T* object_or_nil(lua_State* L, int index, const char* luaType, const char* bindi
     return object;
 }
 
-// A whole number that fits an int; false for anything else (the call then does nothing).
+// A number (or numeric string) whose truncation fits an int; false for anything else, which the
+// call then ignores.
 bool int_at(lua_State* L, int index, int* out) {
-    return lua_type(L, index) == LUA_TNUMBER && to_integer(lua_tonumber(L, index), out);
+    return lua_isnumber(L, index) && to_integer(lua_tonumber(L, index), out);
 }
 
 // --- cc.Scene ---
@@ -190,7 +192,7 @@ const FunctionRow applicationRows[] = {
 // thread, and closes the client's socket when the client goes, so the handler gets a duplicate
 // of the socket, closed after the handler ran.
 void run_command_handler(lua_State* L, int handler, int socket, const std::string& arguments) {
-    const int duplicate = ::dup(socket);
+    const int duplicate = ::fcntl(socket, F_DUPFD_CLOEXEC, 0);
     if (duplicate < 0)
         return;
     Director::getInstance()->getScheduler()->performFunctionInCocosThread([L, handler, duplicate, arguments] {
