@@ -31,7 +31,12 @@ int register_generated_experimental_module(lua_State* L);
 int register_generated_physics_module(lua_State* L);
 // "cc": ScrollView, TableView, TableViewCell.
 int register_generated_extension_module(lua_State* L);
-// "ccs": Armature, Bone.
+// "ccs": Armature, ArmatureAnimation, ArmatureDataManager, Bone, the timeline classes and the
+// GUI reader.
 int register_generated_studio_module(lua_State* L);
+// "cc": CSLoader.
+int register_generated_csloader_module(lua_State* L);
+// "sp": SkeletonRenderer, SkeletonAnimation.
+int register_generated_spine_module(lua_State* L);
 // "cc": SimpleAudioEngine.
 int register_generated_cocosdenshion_module(lua_State* L);
