@@ -1,13 +1,7 @@
 #include "manual/HandlerEvent.h"
 
 #include "engine/base/ScriptEngineProtocol.h"
-#include "lua-host/LuaEngine.h"
 #include "lua-host/ScriptHandlerMgr.h"
-
-cocos2d::LuaStack* installed_lua_stack() {
-    auto* engine = dynamic_cast<cocos2d::LuaEngine*>(cocos2d::ScriptEngineManager::getInstance()->getScriptEngine());
-    return engine ? engine->getStack() : nullptr;
-}
 
 void send_handler_event(void* object, cocos2d::ScriptHandlerKind kind) {
     const int handler = cocos2d::ScriptHandlerMgr::getInstance()->findObjectHandler(object, kind);

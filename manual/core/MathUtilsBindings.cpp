@@ -19,7 +19,7 @@
 #include "lua-host/binding/ArgumentErrors.h"
 #include "lua-host/binding/FunctionRows.h"
 #include "lua-host/tolua_fix.h"
-#include "manual/HandlerEvent.h"
+#include "manual/ScriptCallbacks.h"
 #include "manual/core/ObjectArguments.h"
 
 using namespace cocos2d;
@@ -234,8 +234,10 @@ int utils_captureScreen(lua_State* L) {
         const char* text = lua_tolstring(L, 3, &length);
         name.assign(text, length);
     }
+    lua_State* state = owner_state(L);
     utils::captureScreen(
-        [L, handler](bool succeed, const std::string& file) { deliver_capture(L, handler, succeed, file); }, name);
+        [state, handler](bool succeed, const std::string& file) { deliver_capture(state, handler, succeed, file); },
+        name);
     return 0;
 }
 

@@ -31,7 +31,7 @@
 #include "lua-host/ScriptHandlerMgr.h"
 #include "lua-host/ValueConversions.h"
 #include "lua-host/tolua_fix.h"
-#include "manual/HandlerEvent.h"
+#include "manual/ScriptCallbacks.h"
 #include "manual/core/ClassExtension.h"
 #include "manual/core/ObjectArguments.h"
 
@@ -219,8 +219,9 @@ int console_addCommand(lua_State* L) {
         const int handler = toluafix_register_function(L, 3);
         if (handler) {
             ScriptHandlerMgr::getInstance()->addCustomHandler(self, handler);
-            self->addCommand({text("name"), text("help"), [L, handler](int socket, const std::string& arguments) {
-                                  run_command_handler(L, handler, socket, arguments);
+            lua_State* state = owner_state(L);
+            self->addCommand({text("name"), text("help"), [state, handler](int socket, const std::string& arguments) {
+                                  run_command_handler(state, handler, socket, arguments);
                               }});
         }
     }

@@ -11,6 +11,12 @@ using cocos2d::network::WebSocket;
 
 namespace {
 
+// The Lua stack of the installed script engine; null when none (or another kind) is installed.
+cocos2d::LuaStack* installed_lua_stack() {
+    auto* engine = dynamic_cast<cocos2d::LuaEngine*>(cocos2d::ScriptEngineManager::getInstance()->getScriptEngine());
+    return engine ? engine->getStack() : nullptr;
+}
+
 void push_byte_array(lua_State* L, const char* bytes, ssize_t length) {
     lua_createtable(L, static_cast<int>(length), 0);
     for (ssize_t i = 0; i < length; ++i) {

@@ -205,12 +205,14 @@ testkit.test("findChildren answers the matching children as nodes", function()
     expect_error("invalid arguments in function 'cc.utils:findChildren'", cc.utils.findChildren, cc.utils, nil, "a")
 end)
 
-testkit.test("with nothing drawn a capture reports failure, once", function()
+testkit.test("with nothing drawn a capture reports failure, once, also when asked from a coroutine", function()
     local calls, result, file = 0, nil, nil
-    cc.utils:captureScreen(function(ok, name)
-        calls = calls + 1
-        result, file = ok, name
-    end, 42)
+    coroutine.wrap(function()
+        cc.utils:captureScreen(function(ok, name)
+            calls = calls + 1
+            result, file = ok, name
+        end, 42)
+    end)()
     assert(testkit.stepUntil(function() return calls > 0 end, 5))
     testkit.stepFrames(3)
     assert(calls == 1 and result == false and file:sub(-2) == "42", tostring(file))
@@ -234,7 +236,9 @@ testkit.test("console commands added from Lua run on the main thread with the cl
         seen[#seen + 1] = args
         console:send(fd, "echo:" .. args .. "\n")
     end) == console)
-    assert(console:addCommand({ name = "quiet" }, function() end) == console)
+    coroutine.wrap(function()
+        assert(console:addCommand({ name = "quiet" }, function(fd) console:send(fd, "quiet ran\n") end) == console)
+    end)()
     assert(console:addCommand("not a table", function() end) == console)
     assert(testkit.findHandler(console, 10000) ~= 0 and testkit.findHandler(console, 10001) ~= 0)
 
@@ -245,6 +249,8 @@ testkit.test("console commands added from Lua run on the main thread with the cl
     read_until(client, buffer, "> ")
     client:send("echo hello  world\n")
     read_until(client, buffer, "echo:hello  world\n")
+    client:send("quiet\n")
+    read_until(client, buffer, "quiet ran\n")
     client:send("help\n")
     read_until(client, buffer, "\tquiet - \n")
     assert(buffer.text:find("\techo - says it back\n", 1, true))
