@@ -1,16 +1,13 @@
 #include "engine/builder/CCBReader.h"
 
-#include <cstring>
-
 #include "engine/2d/MenuItem.h"
 #include "engine/base/Director.h"
-#include "engine/base/JsonParse.h"
+#include "engine/base/JsonFile.h"
 #include "engine/base/Log.h"
 #include "engine/base/Macros.h"
 #include "engine/builder/CCBAnimationManager.h"
 #include "engine/builder/NodeGraphFields.h"
 #include "engine/builder/NodeLoaderLibrary.h"
-#include "engine/platform/FileUtils.h"
 
 namespace cocosbuilder {
 
@@ -24,8 +21,6 @@ const char* const kFormatName = "zant-ccb";
 const int kFormatVersion = 1;
 // Deeper graphs are taken for a broken (or hostile) file rather than read recursively.
 const int kMaxDepth = 64;
-// Far beyond any scene file; a larger one is refused before it is read.
-const long kMaxFileSize = 8 * 1024 * 1024;
 
 // Reads one node description and its children; null (with a log line) on the first fault.
 class GraphReader {
@@ -113,22 +108,6 @@ private:
     bool _withOwner;
 };
 
-bool checkHeader(const rapidjson::Document& document, const GraphReader& reader) {
-    if (!document.IsObject()) {
-        reader.fault("document", "expected an object");
-        return false;
-    }
-    if (fields::text(document, "format") != kFormatName) {
-        reader.fault("format", "expected \"zant-ccb\" (not a node graph file of this format)");
-        return false;
-    }
-    if (fields::integer(document, "version", 0) != kFormatVersion) {
-        reader.fault("version", "expected 1");
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
 CCBReader::CCBReader(NodeLoaderLibrary* library, CCBMemberVariableAssigner* memberVariableAssigner,
@@ -153,25 +132,6 @@ Node* CCBReader::readNodeGraphFromFile(const char* fileName, cocos2d::Ref* owner
 }
 
 Node* CCBReader::readNodeGraphFromFile(const char* fileName, cocos2d::Ref* owner, const cocos2d::Size& parentSize) {
-    if (!fileName || !*fileName) {
-        log("CCBReader: no node graph file name given");
-        return nullptr;
-    }
-    cocos2d::FileUtils* files = cocos2d::FileUtils::getInstance();
-    const std::string path = files->fullPathForFilename(fileName);
-    if (path.empty() || !files->isFileExist(path)) {
-        log("CCBReader: node graph file '%s' not found", fileName);
-        return nullptr;
-    }
-    if (files->getFileSize(path) > kMaxFileSize) {
-        log("CCBReader: node graph file '%s' is larger than %ld bytes", fileName, kMaxFileSize);
-        return nullptr;
-    }
-    return readNodeGraphFromString(files->getStringFromFile(path), fileName, owner, parentSize);
-}
-
-Node* CCBReader::readNodeGraphFromString(const std::string& json, const std::string& sourceName, cocos2d::Ref* owner,
-                                         const cocos2d::Size& parentSize) {
     setOwner(owner);
     _ownerOutletNodes.clear();
     _ownerOutletNames.clear();
@@ -179,15 +139,14 @@ Node* CCBReader::readNodeGraphFromString(const std::string& json, const std::str
     CC_SAFE_RELEASE_NULL(_animationManager);
     _animationManager = new CCBAnimationManager();
 
-    GraphReader reader(this, *_library, sourceName, owner != nullptr);
-    rapidjson::Document document;
-    if (const cocos2d::JsonParseResult parsed = cocos2d::parseJson(document, json); !parsed) {
-        log("CCBReader: %s: not valid JSON: %s (at byte %zu)", sourceName.c_str(), parsed.message().c_str(),
-            parsed.offset);
+    if (!fileName || !*fileName) {
+        log("CCBReader: no node graph file name given");
         return nullptr;
     }
-    if (!checkHeader(document, reader))
+    rapidjson::Document document;
+    if (!cocos2d::readFormatFile(fileName, kFormatName, kFormatVersion, "CCBReader", document))
         return nullptr;
+    GraphReader reader(this, *_library, fileName, owner != nullptr);
     const auto root = document.FindMember("root");
     if (root == document.MemberEnd())
         return reader.fault("root", "expected the root node object");

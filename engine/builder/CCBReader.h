@@ -54,9 +54,6 @@ public:
     cocos2d::Node* readNodeGraphFromFile(const char* fileName);
     cocos2d::Node* readNodeGraphFromFile(const char* fileName, cocos2d::Ref* owner);
     cocos2d::Node* readNodeGraphFromFile(const char* fileName, cocos2d::Ref* owner, const cocos2d::Size& parentSize);
-    // The same from the text of a file; `sourceName` names it in log lines.
-    cocos2d::Node* readNodeGraphFromString(const std::string& json, const std::string& sourceName, cocos2d::Ref* owner,
-                                           const cocos2d::Size& parentSize);
 
     // The owner of the last read (retained), or null.
     cocos2d::Ref* getOwner() const { return _owner; }

@@ -124,20 +124,16 @@ void push_result(lua_State* L, const T& value) {
 namespace detail {
 
 template <class>
-struct Signature;
-template <class C, class R, class... A>
-struct Signature<R (C::*)(A...)> {
-    using Owner = C;
-    using Result = R;
-    using Arguments = std::tuple<std::decay_t<A>...>;
+struct Decayed;
+template <class... A>
+struct Decayed<std::tuple<A...>> {
+    using type = std::tuple<std::decay_t<A>...>;
 };
-template <class C, class R, class... A>
-struct Signature<R (C::*)(A...) const> : Signature<R (C::*)(A...)> {};
-template <class R, class... A>
-struct Signature<R (*)(A...)> {
-    using Owner = void;
-    using Result = R;
-    using Arguments = std::tuple<std::decay_t<A>...>;
+
+// The kit's signature, with the arguments as they are stored.
+template <class F>
+struct Signature : cocos2d::binding::detail::Signature<F> {
+    using Arguments = typename Decayed<typename cocos2d::binding::detail::Signature<F>::Arguments>::type;
 };
 // A free function whose first parameter is the receiver: (Self* self, A... arguments).
 template <class F>

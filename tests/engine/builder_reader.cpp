@@ -7,6 +7,7 @@
 #include "engine/2d/LayerGradient.h"
 #include "engine/2d/Sprite.h"
 #include "engine/base/Director.h"
+#include "engine/base/JsonFile.h"
 #include "engine/builder/CCBAnimationManager.h"
 #include "engine/builder/CCBReader.h"
 #include "engine/builder/NodeLoaderLibrary.h"
@@ -52,14 +53,29 @@ public:
 
 class BuilderReader : public ::testing::Test {
 protected:
+    void SetUp() override {
+        saved = FileUtils::getInstance()->getSearchPaths();
+        FileUtils::getInstance()->addSearchPath(files.path(), true);
+    }
     void TearDown() override {
+        FileUtils::getInstance()->setSearchPaths(saved);
         TextureCache::getInstance()->removeAllTextures();
         Director::getInstance()->mainLoop(1.0f / 60.0f); // lets the pool free what the tests made
     }
 
-    Node* read(CCBReader& reader, const std::string& root, Ref* owner = nullptr, Size parent = Size(200, 100)) {
-        return reader.readNodeGraphFromString(graph(root), "test", owner, parent);
+    // A new file in the temporary folder holding `text`; answers its name.
+    std::string file(const std::string& text) {
+        const std::string name = "graph" + std::to_string(++_files) + ".ccbj";
+        files.write(name, text);
+        return name;
     }
+
+    Node* read(CCBReader& reader, const std::string& root, Ref* owner = nullptr, Size parent = Size(200, 100)) {
+        return reader.readNodeGraphFromFile(file(graph(root)).c_str(), owner, parent);
+    }
+
+    testkit::TempFolder files{"zant-ccb"};
+    std::vector<std::string> saved;
 
     const std::string outlets = R"({"class": "Layer", "name": "root", "size": [50, 25], "sizeInPercent": true,
         "children": [
@@ -67,6 +83,9 @@ protected:
           {"class": "Node", "name": "plain", "ownerVar": "plainNode", "ownerCallback": "ignored",
            "size": [10, 20], "sizeInPercent": true}
         ]})";
+
+private:
+    int _files = 0;
 };
 
 } // namespace
@@ -120,8 +139,8 @@ TEST_F(BuilderReader, BrokenFilesGiveNullAndSayWhere) {
         const char* where;
     } cases[] = {
         {"[1, 2", "not valid JSON"},
-        {R"({"format": "zant-layout", "version": 1, "root": {}})", "format: expected \"zant-ccb\""},
-        {R"({"format": "zant-ccb", "version": 2, "root": {}})", "version: expected 1"},
+        {R"({"format": "zant-layout", "version": 1, "root": {}})", "not a \"zant-ccb\" file of version 1"},
+        {R"({"format": "zant-ccb", "version": 2, "root": {}})", "not a \"zant-ccb\" file of version 1"},
         {R"({"format": "zant-ccb", "version": 1})", "root: expected the root node object"},
         {graph(R"({"class": "Node", "children": [{"class": "Window"}]})"), "root.children[0].class: unknown class"},
         {graph(R"({"class": "Node", "children": {}})"), "root.children: expected an array"},
@@ -129,28 +148,26 @@ TEST_F(BuilderReader, BrokenFilesGiveNullAndSayWhere) {
         {graph("7"), "root: expected a node object"},
     };
     for (const auto& c : cases) {
+        const std::string name = file(c.text);
         testkit::LogCapture log;
-        EXPECT_EQ(reader.readNodeGraphFromString(c.text, "broken.ccbj", nullptr, Size(1, 1)), nullptr) << c.text;
+        EXPECT_EQ(reader.readNodeGraphFromFile(name.c_str()), nullptr) << c.text;
         bool said = false;
         for (const std::string& line : log.lines())
-            said = said || (line.find("CCBReader: broken.ccbj: ") != std::string::npos &&
+            said = said || (line.find("CCBReader: " + name + ": ") != std::string::npos &&
                             line.find(c.where) != std::string::npos);
         EXPECT_TRUE(said) << c.where;
     }
+    files.write("large.ccbj", std::string(static_cast<size_t>(kJsonFileMaxBytes) + 1, ' '));
+    EXPECT_EQ(reader.readNodeGraphFromFile("large.ccbj"), nullptr);
     EXPECT_EQ(reader.readNodeGraphFromFile(""), nullptr);
     EXPECT_EQ(reader.readNodeGraphFromFile(nullptr), nullptr);
     EXPECT_EQ(reader.readNodeGraphFromFile("no-such-file.ccbj"), nullptr);
 }
 
-TEST_F(BuilderReader, FilesAndPicturesComeFromTheSearchPaths) {
-    testkit::TempFolder files{"zant-ccb"};
-    const std::vector<std::string> saved = FileUtils::getInstance()->getSearchPaths();
-    FileUtils::getInstance()->addSearchPath(files.path(), true);
+TEST_F(BuilderReader, PicturesComeFromTheSearchPaths) {
     rendertest::writeSolidPng(files.path() + "pic.png", 30, 20, rendertest::kRed);
-    files.write("scene.ccbj", graph(R"({"class": "Sprite", "file": "pic.png", "name": "picture"})"));
     CCBReader reader(NodeLoaderLibrary::getInstance());
-    auto* sprite = dynamic_cast<Sprite*>(reader.readNodeGraphFromFile("scene.ccbj"));
-    FileUtils::getInstance()->setSearchPaths(saved);
+    auto* sprite = dynamic_cast<Sprite*>(read(reader, R"({"class": "Sprite", "file": "pic.png", "name": "picture"})"));
     ASSERT_NE(sprite, nullptr);
     EXPECT_EQ(sprite->getContentSize(), Size(30, 20));
 }
