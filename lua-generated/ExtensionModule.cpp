@@ -1,6 +1,10 @@
-// The "cc" classes of the engine's extension module: scroll and table views, controls.
+// The "cc" classes of the engine's extension module: scroll and table views, controls, the
+// assets managers and 3D particle systems.
 
+#include "engine/extension/AssetsManager.h"
+#include "engine/extension/AssetsManagerEx.h"
 #include "engine/extension/ControlButton.h"
+#include "engine/extension/Particle3D.h"
 #include "engine/extension/TableView.h"
 #include "lua-generated/GeneratedClassRegistrar.h"
 #include "lua-generated/GeneratedModules.h"
@@ -61,6 +65,47 @@ const GeneratedClass extensionClasses[] = {
        by_count<
            Method<overload<ControlButton*()>(&ControlButton::create)>,
            Method<overload<ControlButton*(const std::string&, const std::string&, float)>(&ControlButton::create)>>}}},
+    {"AssetsManager",
+     "cc.AssetsManager",
+     "cc.Node",
+     typeid(AssetsManager),
+     {{"create", method<&AssetsManager::create>},
+      {"update", method<&AssetsManager::update>},
+      {"getVersion", method<&AssetsManager::getVersion>},
+      {"deleteVersion", method<&AssetsManager::deleteVersion>}}},
+    {"AssetsManagerEx",
+     "cc.AssetsManagerEx",
+     "cc.Ref",
+     typeid(AssetsManagerEx),
+     {{"create", method<&AssetsManagerEx::create>},
+      {"checkUpdate", method<&AssetsManagerEx::checkUpdate>},
+      {"getLocalVersion", method<&AssetsManagerEx::getLocalVersion>}}},
+    {"EventAssetsManagerEx",
+     "cc.EventAssetsManagerEx",
+     "cc.EventCustom",
+     typeid(EventAssetsManagerEx),
+     {{"getEventCode", method<&EventAssetsManagerEx::getEventCode>},
+      {"getMessage", method<&EventAssetsManagerEx::getMessage>},
+      {"getPercent", method<&EventAssetsManagerEx::getPercent>},
+      {"getAssetsManagerEx", method<&EventAssetsManagerEx::getAssetsManagerEx>}}},
+    {"EventListenerAssetsManagerEx",
+     "cc.EventListenerAssetsManagerEx",
+     "cc.EventListenerCustom",
+     typeid(EventListenerAssetsManagerEx),
+     {}},
+    {"ParticleSystem3D",
+     "cc.ParticleSystem3D",
+     "cc.Node",
+     typeid(ParticleSystem3D),
+     {{"create", method<&ParticleSystem3D::create>},
+      {"startParticleSystem", method<&ParticleSystem3D::startParticleSystem>},
+      {"stopParticleSystem", method<&ParticleSystem3D::stopParticleSystem>},
+      {"setParticleQuota", method<&ParticleSystem3D::setParticleQuota>},
+      {"getParticleQuota", method<&ParticleSystem3D::getParticleQuota>},
+      {"setParticleLife", method<&ParticleSystem3D::setParticleLife>},
+      {"setParticleVelocity", method<&ParticleSystem3D::setParticleVelocity>},
+      {"emitParticles", method<&ParticleSystem3D::emitParticles>}}},
+    {"ParticlePool", "cc.ParticlePool", "cc.Ref", typeid(ParticlePool), {}},
 };
 
 } // namespace

@@ -2,13 +2,19 @@
 
 #include "lua-generated/GeneratedModules.h"
 #include "manual/ModuleEntry.h"
+#include "manual/extension/AssetsManagerBindings.h"
 #include "manual/extension/ControlBindings.h"
+#include "manual/extension/Particle3DBindings.h"
 #include "manual/extension/ScrollViewBindings.h"
 
 int register_extension_manual_bindings(lua_State* L) {
     extend_Control(L);
+    extend_AssetsManager(L);
     extend_ScrollView(L);
     extend_TableView(L);
+    extend_EventListenerAssetsManagerEx(L);
+    extend_ParticleSystem3D(L);
+    extend_ParticlePool(L);
     return 0;
 }
 
