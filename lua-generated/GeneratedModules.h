@@ -27,6 +27,9 @@ int register_generated_experimental_module(lua_State* L);
 int register_generated_physics_module(lua_State* L);
 // "cc": ScrollView, TableView, TableViewCell.
 int register_generated_extension_module(lua_State* L);
+// "ccui": the widgets with listeners (Widget, Layout, CheckBox, RadioButton, RadioButtonGroup,
+// Slider, TextField, PageView, ScrollView, ListView), LayoutParameter, EditBox.
+int register_generated_ui_module(lua_State* L);
 // "ccs": Armature, Bone.
 int register_generated_studio_module(lua_State* L);
 // "cc": SimpleAudioEngine.

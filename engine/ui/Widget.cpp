@@ -1,6 +1,7 @@
 #include "engine/ui/Widget.h"
 
 #include "engine/base/EventDispatcher.h"
+#include "engine/base/EventFocus.h"
 #include "engine/base/EventListenerTouch.h"
 #include "engine/base/Touch.h"
 
@@ -20,7 +21,11 @@ Widget* Widget::create() {
     return nullptr;
 }
 
+Widget* Widget::_focusedWidget = nullptr;
+
 Widget::~Widget() {
+    if (_focusedWidget == this)
+        _focusedWidget = nullptr;
     for (Node* renderer : _protectedChildren)
         renderer->release();
 }
@@ -177,12 +182,24 @@ Widget* Widget::getWidgetParent() const {
     return nullptr;
 }
 
+void Widget::requestFocus() {
+    if (!_focusEnabled || _focusedWidget == this)
+        return;
+    Widget* previous = _focusedWidget;
+    _focusedWidget = this;
+    retain();
+    EventFocus event(previous, this);
+    _eventDispatcher->dispatchEvent(&event);
+    release();
+}
+
 bool Widget::onTouchBegan(Touch* touch, Event* /*event*/) {
     if (!_enabled || !isAncestorsEnabled() || !isAncestorsVisible())
         return false;
     _touchBeganPosition = touch->getLocation();
     if (!hitTest(_touchBeganPosition))
         return false;
+    requestFocus();
     setHighlighted(true);
     fireTouchEvent(TouchEventType::BEGAN);
     return true;
@@ -200,9 +217,11 @@ void Widget::onTouchEnded(Touch* touch, Event* /*event*/) {
     _touchEndPosition = touch->getLocation();
     const bool inside = hitTest(_touchEndPosition);
     setHighlighted(false);
-    if (inside)
-        releaseUp();
-    else
+    if (inside) {
+        retain();
+        releaseUpEvent();
+        release();
+    } else
         fireTouchEvent(TouchEventType::CANCELED);
 }
 
@@ -222,14 +241,12 @@ void Widget::fireTouchEvent(TouchEventType type) {
     release();
 }
 
-void Widget::releaseUp() {
-    retain();
+void Widget::releaseUpEvent() {
     fireTouchEvent(TouchEventType::ENDED);
     if (_clickEventCallback) {
         const ccWidgetClickCallback callback = _clickEventCallback;
         callback(this);
     }
-    release();
 }
 
 } // namespace ui
