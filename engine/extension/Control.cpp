@@ -1,9 +1,9 @@
 #include "engine/extension/Control.h"
 
 #include "engine/base/EventDispatcher.h"
-#include "engine/base/EventListenerTouch.h"
 #include "engine/base/ScriptEngineProtocol.h"
 #include "engine/base/Touch.h"
+#include "engine/base/TouchForwarding.h"
 
 namespace cocos2d {
 namespace extension {
@@ -11,13 +11,7 @@ namespace extension {
 bool Control::init() {
     if (!Layer::init())
         return false;
-    auto* listener = EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](Touch* touch, Event* event) { return onTouchBegan(touch, event); };
-    listener->onTouchMoved = [this](Touch* touch, Event* event) { onTouchMoved(touch, event); };
-    listener->onTouchEnded = [this](Touch* touch, Event* event) { onTouchEnded(touch, event); };
-    listener->onTouchCancelled = [this](Touch* touch, Event* event) { onTouchCancelled(touch, event); };
-    _eventDispatcher->addEventListenerWithSceneGraphPriority(listener, this);
+    _eventDispatcher->addEventListenerWithSceneGraphPriority(createForwardingTouchListener(this, true), this);
     return true;
 }
 

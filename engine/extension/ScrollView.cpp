@@ -2,8 +2,8 @@
 
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
-#include "engine/base/EventListenerTouch.h"
 #include "engine/base/Touch.h"
+#include "engine/base/TouchForwarding.h"
 
 #include <algorithm>
 #include <new>
@@ -35,13 +35,7 @@ bool ScrollView::initWithViewSize(const Size& size, Node* container) {
     _container->setPosition(Vec2::ZERO);
     addChild(_container);
     _viewSize = size;
-    auto* listener = EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](Touch* touch, Event* event) { return onTouchBegan(touch, event); };
-    listener->onTouchMoved = [this](Touch* touch, Event* event) { onTouchMoved(touch, event); };
-    listener->onTouchEnded = [this](Touch* touch, Event* event) { onTouchEnded(touch, event); };
-    listener->onTouchCancelled = [this](Touch* touch, Event* event) { onTouchCancelled(touch, event); };
-    _eventDispatcher->addEventListenerWithSceneGraphPriority(listener, this);
+    _eventDispatcher->addEventListenerWithSceneGraphPriority(createForwardingTouchListener(this, true), this);
     return true;
 }
 

@@ -36,25 +36,43 @@ TableView::~TableView() {
     retainDelegate<TableViewDelegate>(_tableDelegate, nullptr);
 }
 
+// While the data source answers, the table is busy: it and its data source stay alive, and
+// nested reloads and row updates (from the answers) are ignored.
+class TableView::Busy {
+public:
+    explicit Busy(TableView* table) : _table(table), _source(table->_dataSource), _hold(_source) {
+        _table->_busy = true;
+    }
+    ~Busy() { _table->_busy = false; }
+    Busy(const Busy&) = delete;
+    Busy& operator=(const Busy&) = delete;
+
+    TableViewDataSource* source() const { return _source; }
+
+private:
+    TableView* _table;
+    TableViewDataSource* _source;
+    KeepAlive _hold;
+};
+
 void TableView::reloadData() {
-    if (_reloading)
+    if (_busy)
         return;
-    _reloading = true;
-    retain();
-    TableViewDataSource* source = _dataSource;
-    KeepAlive hold(source);
-    while (!_cellsUsed.empty())
-        recycle(_cellsUsed.back());
-    _touchedRow = -1;
-    const ssize_t count = source ? std::clamp<ssize_t>(source->numberOfCells(this), 0, kMaxRows) : 0;
-    _rowTops.assign(1, 0.0f);
-    for (ssize_t index = 0; index < count; ++index)
-        _rowTops.push_back(_rowTops.back() + rowHeight(source->cellSizeAtIndex(this, index)));
-    getContainer()->setContentSize(Size(getViewSize().width, _rowTops.back()));
-    getContainer()->setPosition(Vec2(0.0f, minContainerOffset().y));
-    _reloading = false;
+    KeepAlive holdTable(this);
+    {
+        Busy busy(this);
+        TableViewDataSource* source = busy.source();
+        while (!_cellsUsed.empty())
+            recycle(_cellsUsed.back());
+        _touchedRow = -1;
+        const ssize_t count = source ? std::clamp<ssize_t>(source->numberOfCells(this), 0, kMaxRows) : 0;
+        _rowTops.assign(1, 0.0f);
+        for (ssize_t index = 0; index < count; ++index)
+            _rowTops.push_back(_rowTops.back() + rowHeight(source->cellSizeAtIndex(this, index)));
+        getContainer()->setContentSize(Size(getViewSize().width, _rowTops.back()));
+        getContainer()->setPosition(Vec2(0.0f, minContainerOffset().y));
+    }
     showVisibleRows();
-    release();
 }
 
 TableViewCell* TableView::dequeueCell() {
@@ -74,15 +92,12 @@ TableViewCell* TableView::cellAtIndex(ssize_t index) const {
     return nullptr;
 }
 
-// The data source's answers may scroll, reload or remove the table; none of that happens while
-// the rows are being shown (the table and its data source stay alive, nested calls wait).
 void TableView::showVisibleRows() {
-    if (_reloading)
+    if (_busy)
         return;
-    _reloading = true;
-    retain();
-    TableViewDataSource* source = _dataSource;
-    KeepAlive hold(source);
+    KeepAlive holdTable(this);
+    Busy busy(this);
+    TableViewDataSource* source = busy.source();
     const float height = _rowTops.back();
     const float zoom = getZoomScale() > 0.0f ? getZoomScale() : 1.0f;
     const float offset = getContentOffset().y;
@@ -98,8 +113,6 @@ void TableView::showVisibleRows() {
     for (ssize_t index = first; source && index <= last; ++index)
         if (!cellAtIndex(index))
             showRow(source, index);
-    _reloading = false;
-    release();
 }
 
 void TableView::recycle(TableViewCell* cell) {

@@ -87,7 +87,8 @@ private:
     std::vector<float> _rowTops{0.0f};
     Vector<TableViewCell*> _cellsUsed;
     Vector<TableViewCell*> _cellsFreed;
-    bool _reloading = false;
+    class Busy;
+    bool _busy = false;
     // The row a touch began on while it has not dragged, -1 otherwise.
     ssize_t _touchedRow = -1;
     Vec2 _touchBegan;

@@ -71,19 +71,22 @@ void ScrollView::onTouchMoved(Touch* touch, Event* event) {
 void ScrollView::onTouchEnded(Touch* touch, Event* event) {
     retain();
     Layout::onTouchEnded(touch, event);
-    if (_dragging)
-        fireScrollEvent(EventType::SCROLLING_ENDED);
-    _dragging = false;
+    endDrag();
     release();
 }
 
 void ScrollView::onTouchCancelled(Touch* touch, Event* event) {
     retain();
     Layout::onTouchCancelled(touch, event);
-    if (_dragging)
-        fireScrollEvent(EventType::SCROLLING_ENDED);
-    _dragging = false;
+    endDrag();
     release();
+}
+
+void ScrollView::endDrag() {
+    const bool dragged = _dragging;
+    _dragging = false;
+    if (dragged)
+        fireScrollEvent(EventType::SCROLLING_ENDED);
 }
 
 // Moves along the direction within the edges; arriving at an edge is told once.

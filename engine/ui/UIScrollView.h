@@ -62,6 +62,7 @@ protected:
 
 private:
     void moveInnerContainer(Vec2 delta);
+    void endDrag();
 
     Layout* _innerContainer = nullptr;
     Direction _direction = Direction::VERTICAL;

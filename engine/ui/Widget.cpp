@@ -4,6 +4,7 @@
 #include "engine/base/EventFocus.h"
 #include "engine/base/EventListenerTouch.h"
 #include "engine/base/Touch.h"
+#include "engine/base/TouchForwarding.h"
 
 #include <algorithm>
 #include <new>
@@ -141,12 +142,7 @@ void Widget::setTouchEnabled(bool enabled) {
         _touchListener = nullptr;
         return;
     }
-    _touchListener = EventListenerTouchOneByOne::create();
-    _touchListener->setSwallowTouches(_swallowTouches);
-    _touchListener->onTouchBegan = [this](Touch* touch, Event* event) { return onTouchBegan(touch, event); };
-    _touchListener->onTouchMoved = [this](Touch* touch, Event* event) { onTouchMoved(touch, event); };
-    _touchListener->onTouchEnded = [this](Touch* touch, Event* event) { onTouchEnded(touch, event); };
-    _touchListener->onTouchCancelled = [this](Touch* touch, Event* event) { onTouchCancelled(touch, event); };
+    _touchListener = createForwardingTouchListener(this, _swallowTouches);
     _eventDispatcher->addEventListenerWithSceneGraphPriority(_touchListener, this);
 }
 

@@ -48,7 +48,7 @@ int assetsManager_setDelegate(lua_State* L) {
 }
 
 // cc.EventListenerAssetsManagerEx:create(manager, function) -> the listener; each event is
-// pushed as a cc.EventAssetsManagerEx. The function's id is kept for the life of the Lua state.
+// pushed as a cc.EventAssetsManagerEx. The function's id goes with the listener's script object.
 int listener_create(lua_State* L) {
     AssetsManagerEx* manager = nullptr;
     if (!read_native_object(L, 2, "cc.AssetsManagerEx", &manager, function_name(L)) || !manager)
@@ -62,8 +62,11 @@ int listener_create(lua_State* L) {
         push_native_object(stack->getState(), "cc.EventAssetsManagerEx", event);
         stack->runHandler(handler, 1);
     });
-    if (!listener)
+    if (!listener) {
+        LuaEngine::getInstance()->releaseHandler(handler);
         return 0;
+    }
+    ScriptHandlerMgr::getInstance()->addCustomHandler(static_cast<Ref*>(listener), handler);
     push_native_object(L, "cc.EventListenerAssetsManagerEx", listener);
     return 1;
 }

@@ -54,6 +54,9 @@ int scrollView_setDelegate(lua_State* L) {
     return 0;
 }
 
+constexpr char kDataSourceKey[] = "TableViewDataSource";
+constexpr char kDelegateKey[] = "TableViewDelegate";
+
 // Keeps `bridge` under `key` in the view's user-object dictionary, made when the view has no
 // user object. A user object of another class is the script's own and stays untouched: the
 // view itself keeps its bridges alive.
@@ -85,32 +88,24 @@ int tableView_create(lua_State* L) {
     }
     view->reloadData();
     if (source) {
-        keep_in_user_dictionary(view, source, "TableViewDataSource");
+        keep_in_user_dictionary(view, source, kDataSourceKey);
         source->release();
     }
     push_native_object(L, "cc.TableView", view);
     return 1;
 }
 
-int tableView_setDataSource(lua_State* L) {
+// table:setDataSource() and table:setDelegate(): a new bridge, kept under `Key` in the user
+// dictionary and handed to the view.
+template <class Bridge, class Interface, void (TableView::*Set)(Interface*), const char* Key>
+int tableView_setBridge(lua_State* L) {
     TableView* self = receiver<TableView>(L);
-    auto* source = new (std::nothrow) LUA_TableViewDataSource();
-    if (!source)
+    auto* bridge = new (std::nothrow) Bridge();
+    if (!bridge)
         return 0;
-    keep_in_user_dictionary(self, source, "TableViewDataSource");
-    self->setDataSource(source);
-    source->release();
-    return 0;
-}
-
-int tableView_setDelegate(lua_State* L) {
-    TableView* self = receiver<TableView>(L);
-    auto* delegate = new (std::nothrow) LUA_TableViewDelegate();
-    if (!delegate)
-        return 0;
-    keep_in_user_dictionary(self, delegate, "TableViewDelegate");
-    self->setDelegate(delegate);
-    delegate->release();
+    keep_in_user_dictionary(self, bridge, Key);
+    (self->*Set)(bridge);
+    bridge->release();
     return 0;
 }
 
@@ -122,8 +117,14 @@ const FunctionRow scrollViewRows[] = {
 
 const FunctionRow tableViewRows[] = {
     {"create", counted_between<1, 2, tableView_create, kTableViewMethodCount>},
-    {"setDataSource", counted<0, tableView_setDataSource, kTableViewMethodCount>},
-    {"setDelegate", counted<0, tableView_setDelegate, kTableViewMethodCount>},
+    {"setDataSource",
+     counted<
+         0,
+         tableView_setBridge<LUA_TableViewDataSource, TableViewDataSource, &TableView::setDataSource, kDataSourceKey>,
+         kTableViewMethodCount>},
+    {"setDelegate",
+     counted<0, tableView_setBridge<LUA_TableViewDelegate, TableViewDelegate, &TableView::setDelegate, kDelegateKey>,
+             kTableViewMethodCount>},
     {"registerScriptHandler", counted<2, registerScriptHandler>},
     {"unregisterScriptHandler", counted<1, unregisterScriptHandler>},
 };

@@ -63,6 +63,7 @@ testkit.test("the Ex manager's events reach a listener's Lua function as cc.Even
     local dispatcher = cc.Director:getInstance():getEventDispatcher()
     for _, case in ipairs(cases) do
         local manager = cc.AssetsManagerEx:create(case.manifest, "zant-assets-unused")
+        manager:retain()
         local heard = {}
         local listener = cc.EventListenerAssetsManagerEx:create(manager, function(...)
             local event = ...
@@ -72,13 +73,17 @@ testkit.test("the Ex manager's events reach a listener's Lua function as cc.Even
         assert(tolua.type(listener) == "cc.EventListenerAssetsManagerEx")
         dispatcher:addEventListenerWithFixedPriority(listener, 1)
         manager:checkUpdate()
+        local functions = testkit.registryCount("toluafix_refid_function_mapping")
         dispatcher:removeEventListener(listener)
+        testkit.stepFrames(1)
+        assert(testkit.registryCount("toluafix_refid_function_mapping") == functions - 1, case.name .. " handler kept")
         assert(#heard == 1, case.name)
         local got = heard[1]
         assert(got.n == 1 and got.type == "cc.EventAssetsManagerEx" and got.code == case.code and got.manager == manager,
             case.name .. " " .. tostring(got.code))
         assert(manager:getLocalVersion() == (case.version or ""))
         os.remove(case.manifest)
+        manager:release()
     end
 end)
 

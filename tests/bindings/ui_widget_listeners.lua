@@ -58,6 +58,18 @@ local function recorder()
     return f, calls
 end
 
+-- A 100 x 100 list of `items` items 30 high, its inner container at least `height` high.
+local function listOf(items, height)
+    local list = place(ccui.ListView:create(), 0, 0, 100, 100)
+    for _ = 1, items do
+        local item = ccui.Layout:create()
+        item:setContentSize({ width = 100, height = 30 })
+        list:pushBackCustomItem(item)
+    end
+    list:setInnerContainerSize({ width = 100, height = math.max(height, items * 30) })
+    return list
+end
+
 local cases = {
     { name = "touch events of a layout, sender as its own type",
       make = function() local w = place(ccui.Layout:create(), 0, 0, 100, 40) w:setTouchEnabled(true) return w end,
@@ -126,23 +138,11 @@ local cases = {
       add = "addEventListener", act = function() drag(50, 10, 50, 90) end,
       expect = { "ccui.ScrollView,4", "ccui.ScrollView,4", "ccui.ScrollView,1", "ccui.ScrollView,11" } },
     { name = "list view: an item tapped",
-      make = function()
-          local list = place(ccui.ListView:create(), 0, 0, 100, 100)
-          for _ = 1, 3 do
-              local item = ccui.Layout:create()
-              item:setContentSize({ width = 100, height = 30 })
-              list:pushBackCustomItem(item)
-          end
-          return list
-      end,
+      make = function() return listOf(3, 0) end,
       add = "addEventListener", act = function(w) tap(10, 45) assert(w:getCurSelectedIndex() == 1) end,
       expect = { "ccui.ListView,0", "ccui.ListView,1" } },
     { name = "list view: its scroll-view listener",
-      make = function()
-          local list = place(ccui.ListView:create(), 0, 0, 100, 100)
-          list:setInnerContainerSize({ width = 100, height = 300 })
-          return list
-      end,
+      make = function() return listOf(0, 300) end,
       add = "addScrollViewEventListener", act = function() drag(50, 10, 50, 40) end,
       expect = { "ccui.ListView,4", "ccui.ListView,4", "ccui.ListView,11" } },
 }
