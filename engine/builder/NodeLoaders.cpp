@@ -11,6 +11,7 @@
 #include "engine/2d/Sprite.h"
 #include "engine/builder/NodeGraphFields.h"
 #include "engine/builder/NodeLoaderLibrary.h"
+#include "engine/extension/ControlButton.h"
 #include "engine/ui/Scale9Sprite.h"
 
 namespace cocosbuilder {
@@ -88,6 +89,11 @@ Node* menuItemToggle(const Value& d) {
     return toggle;
 }
 
+Node* controlButton(const Value& d) {
+    return extension::ControlButton::create(fields::text(d, "title"), "Arial",
+                                            fields::number(d, "fontSize", kFontSize));
+}
+
 Node* particleSystemQuad(const Value& d) {
     ParticleSystemQuad* system = ParticleSystemQuad::createWithTotalParticles(fields::integer(d, "totalParticles", 0));
     if (system)
@@ -106,6 +112,7 @@ void NodeLoaderLibrary::registerDefaultNodeLoaders() {
     registerNodeLoader("Scale9Sprite", scale9Sprite);
     registerNodeLoader("Label", [](const Value& d) -> Node* { return label(d); });
     registerNodeLoader("ParticleSystemQuad", particleSystemQuad);
+    registerNodeLoader("ControlButton", controlButton);
     registerNodeLoader("Menu", [](const Value&) -> Node* { return Menu::create(); });
     registerNodeLoader("MenuItem", [](const Value&) -> Node* { return MenuItem::create(); });
     registerNodeLoader("MenuItemLabel", [](const Value& d) -> Node* { return MenuItemLabel::create(label(d)); });

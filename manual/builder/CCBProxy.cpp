@@ -14,6 +14,7 @@
 #include "engine/base/Types.h"
 #include "engine/builder/CCBReader.h"
 #include "engine/builder/NodeLoaderLibrary.h"
+#include "engine/extension/ControlButton.h"
 #include "engine/ui/Scale9Sprite.h"
 #include "lua-host/ScriptHandlerMgr.h"
 
@@ -35,6 +36,7 @@ struct TypeNameRow {
 const TypeNameRow kTypeNames[] = {
     {is_a<Label>, "cc.Label"},
     {is_a<Sprite>, "cc.Sprite"},
+    {is_a<extension::ControlButton>, "cc.ControlButton"},
     {is_a<LayerGradient>, "cc.LayerGradient"},
     {is_a<LayerColor>, "cc.LayerColor"},
     {is_a<ui::Scale9Sprite>, "ccui.Scale9Sprite"},
@@ -82,8 +84,19 @@ const char* CCBProxy::getNodeTypeName(Ref* node) const {
     return "No Support";
 }
 
-void CCBProxy::setCallback(Node* node, const std::function<int()>& takeHandler, int) {
-    if (dynamic_cast<MenuItem*>(node))
-        ScriptHandlerMgr::getInstance()->registerScriptHandler(static_cast<Ref*>(node), takeHandler(),
-                                                               ScriptHandlerKind::MenuItemClick);
+void CCBProxy::setCallback(Node* node, const std::function<int()>& takeHandler, int controlEvents) {
+    ScriptHandlerMgr* handlers = ScriptHandlerMgr::getInstance();
+    if (dynamic_cast<MenuItem*>(node)) {
+        handlers->registerScriptHandler(static_cast<Ref*>(node), takeHandler(), ScriptHandlerKind::MenuItemClick);
+        return;
+    }
+    if (!dynamic_cast<extension::Control*>(node))
+        return;
+    for (int bit = 0; bit < extension::Control::kEventTypeCount; ++bit) {
+        if (controlEvents & (1 << bit)) {
+            const auto kind =
+                static_cast<ScriptHandlerKind>(static_cast<int>(ScriptHandlerKind::ControlEventFirst) + bit);
+            handlers->registerScriptHandler(static_cast<Ref*>(node), takeHandler(), kind);
+        }
+    }
 }

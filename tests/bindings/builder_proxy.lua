@@ -34,12 +34,14 @@ local every_class = graph_file([[{"class": "Layer", "children": [
     {"class": "MenuItem", "name": "MenuItem"},
     {"class": "Layer", "name": "Layer"},
     {"class": "ParticleSystemQuad", "name": "ParticleSystemQuad", "totalParticles": 50},
+    {"class": "ControlButton", "name": "ControlButton", "title": "OK"},
     {"class": "Node", "name": "Node"}
 ]}]])
 
 local outlets = graph_file([[{"class": "Layer", "size": [50, 50], "sizeInPercent": true, "children": [
     {"class": "MenuItemFont", "name": "start", "text": "Start", "ownerVar": "startItem", "ownerCallback": "onStart"},
-    {"class": "Node", "name": "plain", "ownerVar": "plainNode"}
+    {"class": "Node", "name": "plain", "ownerVar": "plainNode"},
+    {"class": "ControlButton", "name": "button", "title": "OK"}
 ]}]])
 
 testkit.test("type names follow the class order, derived classes first", function()
@@ -53,6 +55,7 @@ testkit.test("type names follow the class order, derived classes first", functio
         MenuItemFont = "cc.MenuItemFont", MenuItemLabel = "cc.MenuItemLabel", MenuItemImage = "cc.MenuItemImage",
         MenuItemToggle = "cc.MenuItemToggle", MenuItemSprite = "cc.MenuItemSprite", MenuItem = "cc.MenuItem",
         Layer = "cc.Layer", ParticleSystemQuad = "cc.ParticleSystemQuad", Node = "No Support",
+        ControlButton = "cc.ControlButton",
     }
     local seen = 0
     for name, typeName in pairs(expected) do
@@ -78,7 +81,7 @@ testkit.test("read with the proxy as owner, the file's outlets go to it; without
     assert(reader:getAnimationManager():getRootNode() == root)
 
     root = proxy:readCCBFromFile(outlets, reader, false)
-    assert(root and root:getChildrenCount() == 2)
+    assert(root and root:getChildrenCount() == 3)
     assert(reader:getOwner() == nil and #reader:getOwnerOutletNodes() == 0)
     root = proxy:readCCBFromFile(outlets, reader, true)
     assert(reader:getOwner() == proxy and #reader:getOwnerOutletNodes() == 2)
@@ -135,6 +138,35 @@ testkit.test("a menu item's callback hears its clicks; other nodes take no handl
     assert(testkit.registryCount("toluafix_refid_function_mapping") == functions, "no handler id taken")
     item:activate()
     assert(clicks == 2)
+end)
+
+testkit.test("a control gets a handler of its own for each event bit", function()
+    local proxy = cc.CCBProxy:create()
+    local button = proxy:readCCBFromFile(outlets, proxy:createCCBReader()):getChildByName("button")
+    assert(tolua.type(button) == "cc.ControlButton")
+    local heard = {}
+    proxy:setCallback(button, function(sender, event) heard[#heard + 1] = event end)
+    assert(testkit.findHandler(button, 7) ~= 0 and testkit.findHandler(button, 8) == 0, "events default to 1")
+
+    local other = cc.ControlButton:create()
+    proxy:setCallback(other, function(sender, event) heard[#heard + 1] = event end, 0x1FF)
+    local ids = {}
+    for kind = 7, 15 do
+        local id = testkit.findHandler(other, kind)
+        assert(id ~= 0 and not ids[id], "kind " .. kind .. " has an id of its own")
+        ids[id] = true
+    end
+    other:unregisterControlEventHandler(1)
+    assert(testkit.findHandler(other, 7) == 0)
+    testkit.sendScriptEvent(8, other, 0x22) -- drag inside and touch up inside
+    assert(#heard == 2, "the other kinds still call the function: " .. #heard)
+
+    heard = {}
+    testkit.sendScriptEvent(8, button, 1)
+    assert(#heard == 1)
+    local third = cc.ControlButton:create()
+    proxy:setCallback(third, function() end, 0)
+    for kind = 7, 15 do assert(testkit.findHandler(third, kind) == 0) end
 end)
 
 testkit.test("the animation manager keeps a call-func under a callback name", function()
