@@ -26,7 +26,8 @@ struct Arg<FiniteTimeAction*> : ObjectArg<kFiniteTimeAction, FiniteTimeAction> {
 
 namespace {
 
-// Where the create a "Sequence" table had before is kept, for calls the old form does not take.
+// Where the create of "cc.Sequence" (the core bindings') is kept, for calls the old form does
+// not take.
 const char* const kEarlierSequenceCreate = "deprecated.Sequence.create";
 
 // The elements of the array that are T, in order; the others are left out.
@@ -82,7 +83,7 @@ constexpr char kSequence[] = "Sequence";
 constexpr char kMenu[] = "Menu";
 constexpr char kLayerMultiplex[] = "LayerMultiplex";
 
-// Sequence:create(array); any other call goes to the create the table had before.
+// Sequence:create(array); any other call goes to the create of "cc.Sequence".
 int sequence_create(lua_State* L) {
     tolua_Error error{};
     if (tolua_isusertable(L, 1, kSequence, 0, &error) && tolua_isusertype(L, 2, kCCArray, 0, &error) &&
@@ -129,6 +130,12 @@ const binding::FunctionRow multiplexRows[] = {
 
 void register_deprecated_extend_Sequence(lua_State* L) {
     lua_getfield(L, LUA_REGISTRYINDEX, kSequence);
+    const bool present = lua_istable(L, -1);
+    lua_pop(L, 1);
+    if (!present)
+        return;
+    // Taken before the old create goes in: the two tables may be one.
+    lua_getfield(L, LUA_REGISTRYINDEX, "cc.Sequence");
     if (lua_istable(L, -1)) {
         lua_getfield(L, -1, "create");
         lua_setfield(L, LUA_REGISTRYINDEX, kEarlierSequenceCreate);

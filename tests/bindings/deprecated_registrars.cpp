@@ -164,7 +164,6 @@ TEST_F(DeprecatedRegistrars, OldCreatorsJoinTheClassesRegisteredUnderBareNames) 
     tolua_cclass(L, "LayerMultiplex", "LayerMultiplex", "cc.LayerMultiplex", nullptr);
     tolua_cclass(L, "FiniteTimeAction", "FiniteTimeAction", "cc.FiniteTimeAction", nullptr);
     tolua_endmodule(L);
-    ASSERT_EQ(lua("Sequence.create = function(class, ...) earlier = select('#', ...) return 'earlier' end"), "");
     const int top = lua_gettop(L);
     EXPECT_EQ(register_deprecated_extensions(L), 0);
     EXPECT_EQ(lua_gettop(L), top);
@@ -197,8 +196,9 @@ TEST_F(DeprecatedRegistrars, OldCreatorsJoinTheClassesRegisteredUnderBareNames) 
                   "actions:addObject(cc.Node:create()) actions:addObject(cc.DelayTime:create(2))"),
               "");
     EXPECT_EQ(eval("Sequence:create(actions):getDuration()"), "3");
-    EXPECT_EQ(eval("Sequence:create(1, 2)"), "earlier") << "other calls go to the earlier create";
-    EXPECT_EQ(eval("earlier"), "2");
+    EXPECT_EQ(eval("Sequence:create(cc.DelayTime:create(1), cc.DelayTime:create(4)):getDuration()"), "5")
+        << "other calls go to the create of cc.Sequence";
+    EXPECT_EQ(eval("cc.Sequence:create({cc.DelayTime:create(2)}):getDuration()"), "2") << "which stays as it was";
     EXPECT_TRUE(holds(lua("Sequence:createWithTwoActions(cc.DelayTime:create(1), cc.DelayTime:create(1))"),
                       "error in function 'createWithTwoActions'."))
         << "the actions are checked as the old \"FiniteTimeAction\"";
