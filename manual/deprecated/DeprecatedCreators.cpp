@@ -7,6 +7,7 @@
 #include "engine/2d/LayerMultiplex.h"
 #include "engine/2d/Menu.h"
 #include "engine/base/Value.h"
+#include "lua-host/LuaObjectConversions.h"
 #include "manual/core/ClassExtension.h"
 #include "manual/deprecated/DeprecatedClasses.h"
 #include "manual/deprecated/ToluaCall.h"
@@ -34,11 +35,7 @@ const char* const kEarlierSequenceCreate = "deprecated.Sequence.create";
 template <class T>
 Vector<T*> vector_of(__Array* array) {
     Vector<T*> out;
-    Ref* object = nullptr;
-    CCARRAY_FOREACH(array, object) {
-        if (T* element = dynamic_cast<T*>(object))
-            out.pushBack(element);
-    }
+    array_to_object_vector(array, out);
     return out;
 }
 
