@@ -21,12 +21,22 @@ int register_generated_core_event_classes(lua_State* L);
 int register_generated_core_action_classes(lua_State* L);
 // "cc": the menu item kinds and LayerMultiplex (called by register_generated_core_module).
 int register_generated_core_menu_classes(lua_State* L);
+// "cc": Camera, ActionCamera, OrbitCamera, NavMesh, PhysicsWorld, Physics3DWorld, GLView,
+// Application, Console, Properties, and the Director's and FileUtils' methods that reach them
+// (called by register_generated_core_module).
+int register_generated_core_platform_classes(lua_State* L);
 // "ccexp": nothing bound yet.
 int register_generated_experimental_module(lua_State* L);
 // "cc": PhysicsShape.
 int register_generated_physics_module(lua_State* L);
-// "cc": ScrollView, TableView, TableViewCell.
+// "cc": ScrollView, TableView, TableViewCell, Control, ControlButton, the assets managers and
+// their events, ParticleSystem3D, ParticlePool.
 int register_generated_extension_module(lua_State* L);
+// "cc": CCBReader, CCBAnimationManager.
+int register_generated_cocosbuilder_module(lua_State* L);
+// "ccui": the widgets with listeners (Widget, Layout, CheckBox, RadioButton, RadioButtonGroup,
+// Slider, TextField, PageView, ScrollView, ListView), LayoutParameter, EditBox.
+int register_generated_ui_module(lua_State* L);
 // "ccs": Armature, ArmatureAnimation, ArmatureDataManager, Bone, the timeline classes and the
 // GUI reader.
 int register_generated_studio_module(lua_State* L);
