@@ -21,15 +21,16 @@ namespace {
 // layer:getTileGIDAt(position [, flags]) -> GID, flags (0 without the flags argument)
 int getTileGIDAt(lua_State* L) {
     TMXLayer* layer = receiver<TMXLayer>(L);
+    const bool withFlags = argument_count(L) == 2;
     Vec2 position;
     if (!read_vec2(L, 2, &position, function_name(L)))
         return 0;
     std::uint32_t given = 0;
-    if (argument_count(L) == 2 && !read_uint32(L, 3, &given, function_name(L)))
+    if (withFlags && !read_uint32(L, 3, &given, function_name(L)))
         return 0;
     TMXTileFlags flags = TMXTileFlags(0);
     lua_pushnumber(L, layer->getTileGIDAt(position, &flags));
-    lua_pushnumber(L, argument_count(L) == 2 ? std::uint32_t(flags) : 0u);
+    lua_pushnumber(L, withFlags ? std::uint32_t(flags) : 0u);
     return 2;
 }
 
