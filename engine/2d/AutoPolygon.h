@@ -14,8 +14,8 @@ class AutoPolygon {
 public:
     // An info without a rect (and with the file name) when the picture cannot be loaded or no
     // pixel is visible.
-    static PolygonInfo generatePolygon(const std::string& filename, const Rect& rect = Rect::ZERO,
-                                       float epsilon = 2.0f, float threshold = 0.05f);
+    static PolygonInfo generatePolygon(const std::string& filename, const Rect& rect = Rect::ZERO, float epsilon = 2.0f,
+                                       float threshold = 0.05f);
 };
 
 } // namespace cocos2d

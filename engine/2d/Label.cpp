@@ -36,8 +36,8 @@ Label* Label::createWithTTF(const std::string& text, const std::string& fontFile
 Label* Label::createWithTTF(const TTFConfig& ttfConfig, const std::string& text, TextHAlignment hAlignment,
                             int maxLineWidth) {
     const Size dimensions(maxLineWidth > 0 ? float(maxLineWidth) : 0.0f, 0.0f);
-    Label* label = createWithSystemFont(text, ttfConfig.fontFilePath, float(ttfConfig.fontSize), dimensions,
-                                        hAlignment, TextVAlignment::TOP);
+    Label* label = createWithSystemFont(text, ttfConfig.fontFilePath, float(ttfConfig.fontSize), dimensions, hAlignment,
+                                        TextVAlignment::TOP);
     if (label)
         label->_ttfConfig = ttfConfig;
     return label;

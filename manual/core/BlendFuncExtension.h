@@ -19,7 +19,8 @@ int two_number_setBlendFunc(lua_State* L) {
     int destination = 0;
     const char* name = cocos2d::binding::function_name(L);
     if (read_int32(L, 2, &source, name) && read_int32(L, 3, &destination, name))
-        self->setBlendFunc(cocos2d::BlendFunc{static_cast<unsigned int>(source), static_cast<unsigned int>(destination)});
+        self->setBlendFunc(
+            cocos2d::BlendFunc{static_cast<unsigned int>(source), static_cast<unsigned int>(destination)});
     return 0;
 }
 

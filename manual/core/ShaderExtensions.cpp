@@ -123,7 +123,8 @@ constexpr char kIntArray[] = "intArray";
 constexpr char kMatrixArray[] = "matrixArry";
 
 template <int K, void (GLProgram::*Set)(int, const int*, unsigned int)>
-constexpr Function int_uniform_array = counted<3, uniform_array<int, lua_conversion::truncate_to_int32, K, Set, kIntArray>, kCountB>;
+constexpr Function int_uniform_array =
+    counted<3, uniform_array<int, lua_conversion::truncate_to_int32, K, Set, kIntArray>, kCountB>;
 
 template <int K, void (GLProgram::*Set)(int, const float*, unsigned int)>
 constexpr Function matrix_uniform_array =
@@ -139,9 +140,8 @@ int setVertexAttribPointer(lua_State* L) {
     bool normalized = false;
     int stride = 0;
     long offset = 0;
-    if (!read_std_string(L, 2, &attribute, name) || !read_int32(L, 3, &size, name) ||
-        !read_uint32(L, 4, &type, name) || !read_bool(L, 5, &normalized, name) || !read_int32(L, 6, &stride, name) ||
-        !read_long(L, 7, &offset, name))
+    if (!read_std_string(L, 2, &attribute, name) || !read_int32(L, 3, &size, name) || !read_uint32(L, 4, &type, name) ||
+        !read_bool(L, 5, &normalized, name) || !read_int32(L, 6, &stride, name) || !read_long(L, 7, &offset, name))
         return 0;
     state->setVertexAttribPointer(attribute, size, type, normalized, stride,
                                   reinterpret_cast<const void*>(static_cast<std::intptr_t>(offset)));

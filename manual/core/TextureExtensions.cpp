@@ -26,8 +26,8 @@ unsigned int unsigned_argument(lua_State* L, int index) {
 // texture:setTexParameters(min filter, mag filter, wrap s, wrap t)
 int setTexParameters(lua_State* L) {
     Texture2D* texture = receiver<Texture2D>(L);
-    texture->setTexParameters(TexParams{unsigned_argument(L, 2), unsigned_argument(L, 3), unsigned_argument(L, 4),
-                                        unsigned_argument(L, 5)});
+    texture->setTexParameters(
+        TexParams{unsigned_argument(L, 2), unsigned_argument(L, 3), unsigned_argument(L, 4), unsigned_argument(L, 5)});
     return 0;
 }
 
