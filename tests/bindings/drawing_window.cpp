@@ -15,6 +15,7 @@
 
 using namespace cocos2d;
 using namespace rendertest;
+using bindingtest::expectPixels;
 
 namespace {
 
@@ -63,23 +64,17 @@ TEST_F(DrawingWindow, DrawNodePrimitivesAreDrawn) {
             c(1, 0, 0), 2, c(0, 0, 1))
     )"),
               "");
-    const testkit::PixelReader& shot = frame();
-    const struct {
-        float x, y;
-        Color4B colour;
-    } expected[] = {
-        {30, 25, kRed},          {8, 25, kBlack},        {52, 25, kBlack},   // solid polygon
-        {70.5, 30, kGreen},      {90, 10.5, kGreen},     {90, 30, kBlack},   // closed outline, not filled
-        {90, 50.5, kGreen},      {110.5, 70, kGreen},    {70.5, 70, kBlack}, // open: no closing side
-        {142, 22, kBlue},        {172, 18, kBlue},       {146, 20, kBlack},  // sized points
-        {150.5, 100.5, kYellow}, {152.5, 100.5, kBlack},                     // a point one wide
-        {35, 120.5, kWhite},     {100, 120.5, kWhite},   {60, 124, kBlack},  // the spline
-        {150, 75, kRed},         {129.5, 75, kBlue},     {150, 91.5, kBlue}, {150, 95, kBlack}, // fill and border
-    };
-    for (const auto& e : expected) {
-        const Color4B got = shot.pixelAt(e.x, e.y);
-        EXPECT_TRUE(testkit::PixelReader::near(got, e.colour, 0)) << "at (" << e.x << ", " << e.y << ") got " << got;
-    }
+    expectPixels(frame(),
+                 {
+                     {30, 25, kRed},          {8, 25, kBlack},        {52, 25, kBlack},   // solid polygon
+                     {70.5, 30, kGreen},      {90, 10.5, kGreen},     {90, 30, kBlack},   // closed outline, not filled
+                     {90, 50.5, kGreen},      {110.5, 70, kGreen},    {70.5, 70, kBlack}, // open: no closing side
+                     {142, 22, kBlue},        {172, 18, kBlue},       {146, 20, kBlack},  // sized points
+                     {150.5, 100.5, kYellow}, {152.5, 100.5, kBlack},                     // a point one wide
+                     {35, 120.5, kWhite},     {100, 120.5, kWhite},   {60, 124, kBlack},  // the spline
+                     {150, 75, kRed},         {129.5, 75, kBlue},     {150, 91.5, kBlue},
+                     {150, 95, kBlack}, // fill and border
+                 });
 }
 
 TEST_F(DrawingWindow, ProgramUniformArraysReachGL) {

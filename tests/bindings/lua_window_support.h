@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 
 #include <lua.hpp>
@@ -54,5 +55,18 @@ protected:
     cocos2d::LuaEngine* engine = nullptr;
     lua_State* L = nullptr;
 };
+
+struct ExpectedPixel {
+    float x, y;
+    cocos2d::Color4B colour;
+};
+
+// Each design point of the frame `shot` has exactly its colour.
+inline void expectPixels(const testkit::PixelReader& shot, std::initializer_list<ExpectedPixel> expected) {
+    for (const ExpectedPixel& e : expected) {
+        const cocos2d::Color4B got = shot.pixelAt(e.x, e.y);
+        EXPECT_TRUE(testkit::PixelReader::near(got, e.colour, 0)) << "at (" << e.x << ", " << e.y << ") got " << got;
+    }
+}
 
 } // namespace bindingtest
