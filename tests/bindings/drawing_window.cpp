@@ -10,7 +10,8 @@
 
 #include <GL/glew.h>
 
-#include "tests/bindings/lua_window_support.h"
+#include "tests/bindings/lua_window.h"
+#include "tests/bindings/pixel_checks.h"
 #include "tests/kit/LogCapture.h"
 
 using namespace cocos2d;
@@ -19,7 +20,7 @@ using bindingtest::expectPixels;
 
 namespace {
 
-class DrawingWindow : public bindingtest::LuaWindowTest {
+class DrawingWindow : public LuaWindowTest {
 protected:
     void writeFile(const std::string& name, const std::string& text) { std::ofstream(files.path() + name) << text; }
 };

@@ -8,8 +8,10 @@
 
 #include <GL/glew.h>
 
+#include "engine/base/AutoreleasePool.h"
 #include "engine/renderer/Renderer.h"
-#include "tests/bindings/lua_window_support.h"
+#include "tests/bindings/lua_window.h"
+#include "tests/bindings/pixel_checks.h"
 
 using namespace cocos2d;
 using namespace rendertest;
@@ -17,7 +19,7 @@ using bindingtest::expectPixels;
 
 namespace {
 
-using GlWindow = bindingtest::LuaWindowTest;
+using GlWindow = LuaWindowTest;
 
 } // namespace
 

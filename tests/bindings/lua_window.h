@@ -1,11 +1,8 @@
 #pragma once
 
-// A real window (Xvfb in CI) with the Lua host booted as the client does it, for the binding
-// tests that need a GL context: scripts run as chunks and report their errors.
+// A real window (Xvfb in CI) with the Lua host booted as the client boots it, for binding tests
+// that need a GL context or the view; taken down again after each test.
 
-#include <gtest/gtest.h>
-
-#include <initializer_list>
 #include <string>
 
 #include <lua.hpp>
@@ -15,8 +12,6 @@
 #include "lua-host/ScriptHandlerMgr.h"
 #include "manual/LuaModules.h"
 #include "tests/engine/render_support.h"
-
-namespace bindingtest {
 
 class LuaWindowTest : public rendertest::WindowTest {
 protected:
@@ -40,7 +35,8 @@ protected:
         WindowTest::TearDown();
     }
 
-    // Runs a chunk; its error text, or "" when it ran. The stack is left as it was.
+    // Runs a chunk; its error text, or "" when it ran. `result` gets its first result as an
+    // integer. The stack is left as it was.
     std::string lua(const std::string& code, int* result = nullptr) {
         const int top = lua_gettop(L);
         std::string error;
@@ -55,18 +51,3 @@ protected:
     cocos2d::LuaEngine* engine = nullptr;
     lua_State* L = nullptr;
 };
-
-struct ExpectedPixel {
-    float x, y;
-    cocos2d::Color4B colour;
-};
-
-// Each design point of the frame `shot` has exactly its colour.
-inline void expectPixels(const testkit::PixelReader& shot, std::initializer_list<ExpectedPixel> expected) {
-    for (const ExpectedPixel& e : expected) {
-        const cocos2d::Color4B got = shot.pixelAt(e.x, e.y);
-        EXPECT_TRUE(testkit::PixelReader::near(got, e.colour, 0)) << "at (" << e.x << ", " << e.y << ") got " << got;
-    }
-}
-
-} // namespace bindingtest
