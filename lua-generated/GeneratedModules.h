@@ -21,6 +21,9 @@ int register_generated_core_event_classes(lua_State* L);
 int register_generated_core_action_classes(lua_State* L);
 // "cc": the menu item kinds and LayerMultiplex (called by register_generated_core_module).
 int register_generated_core_menu_classes(lua_State* L);
+// "cc": the drawing, shader, texture, sprite-batch, polygon and tile-map classes, and the
+// blend-function methods (called by register_generated_core_module).
+int register_generated_core_drawing_classes(lua_State* L);
 // "cc": Camera, ActionCamera, OrbitCamera, NavMesh, PhysicsWorld, Physics3DWorld, GLView,
 // Application, Console, Properties, and the Director's and FileUtils' methods that reach them
 // (called by register_generated_core_module).

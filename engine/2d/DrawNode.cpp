@@ -1,5 +1,6 @@
 #include "engine/2d/DrawNode.h"
 
+#include "engine/2d/ActionCardinalSpline.h"
 #include "engine/renderer/Renderer.h"
 
 #include <algorithm>
@@ -98,6 +99,49 @@ void DrawNode::drawPolygon(const Vec2* points, int count, const Color4F& fillCol
         const Vec2 along = Vec2(n.y, -n.x);
         addQuad(a - along - n, b + along - n, b + along + n, a - along + n, borderColor);
     }
+}
+
+void DrawNode::drawPoly(const Vec2* points, unsigned int count, bool closePolygon, const Color4F& color) {
+    if (!points || count < 2)
+        return;
+    for (unsigned int i = 0; i + 1 < count; ++i)
+        drawLine(points[i], points[i + 1], color);
+    if (closePolygon && count > 2)
+        drawLine(points[count - 1], points[0], color);
+}
+
+void DrawNode::drawPoints(const Vec2* points, unsigned int count, const Color4F& color) {
+    drawPoints(points, count, 1.0f, color);
+}
+
+void DrawNode::drawPoints(const Vec2* points, unsigned int count, float pointSize, const Color4F& color) {
+    if (!points || !(pointSize > 0.0f))
+        return;
+    const float half = pointSize / 2.0f;
+    for (unsigned int i = 0; i < count; ++i)
+        drawSolidRect(points[i] - Vec2(half, half), points[i] + Vec2(half, half), color);
+}
+
+void DrawNode::drawCardinalSpline(PointArray* config, float tension, unsigned int segments, const Color4F& color) {
+    if (!config || config->count() < 1 || segments == 0)
+        return;
+    segments = std::min(segments, kMaxSplineSegments);
+    const ssize_t last = config->count() - 1;
+    std::vector<Vec2> line(segments + 1);
+    for (unsigned int i = 0; i <= segments; ++i) {
+        // Which pair of control points the step falls between, and how far along it.
+        const float along = float(i) / float(segments) * float(last);
+        const ssize_t p = std::min<ssize_t>(ssize_t(along), std::max<ssize_t>(last - 1, 0));
+        const float t = last > 0 ? along - float(p) : 0.0f;
+        line[i] = ccCardinalSplineAt(config->getControlPointAtIndex(p - 1), config->getControlPointAtIndex(p),
+                                     config->getControlPointAtIndex(p + 1), config->getControlPointAtIndex(p + 2),
+                                     tension, t);
+    }
+    drawPoly(line.data(), segments + 1, false, color);
+}
+
+void DrawNode::drawCatmullRom(PointArray* points, unsigned int segments, const Color4F& color) {
+    drawCardinalSpline(points, 0.5f, segments, color);
 }
 
 void DrawNode::clear() {

@@ -12,6 +12,8 @@ namespace cocos2d {
 // Solid shapes collected in the node's own space and drawn together as triangles until clear().
 // Colours are floats 0-1; the node's displayed opacity scales their alpha. Polygons are filled
 // as fans, so they should be convex.
+class PointArray;
+
 class DrawNode : public Node {
 public:
     CREATE_FUNC(DrawNode);
@@ -32,6 +34,16 @@ public:
     // The border (borderWidth 0: none) reaches borderWidth to each side of the outline.
     void drawPolygon(const Vec2* points, int count, const Color4F& fillColor, float borderWidth,
                      const Color4F& borderColor);
+    // Lines one point wide between consecutive points; closePolygon joins the last to the first.
+    void drawPoly(const Vec2* points, unsigned int count, bool closePolygon, const Color4F& color);
+    // Squares of pointSize points (1 without a size) centred on each point.
+    void drawPoints(const Vec2* points, unsigned int count, const Color4F& color);
+    void drawPoints(const Vec2* points, unsigned int count, float pointSize, const Color4F& color);
+    // The open line through `segments` steps (at most kMaxSplineSegments) of the cardinal spline
+    // through the control points; Catmull-Rom is tension 0.5.
+    void drawCardinalSpline(PointArray* config, float tension, unsigned int segments, const Color4F& color);
+    void drawCatmullRom(PointArray* points, unsigned int segments, const Color4F& color);
+    static constexpr unsigned int kMaxSplineSegments = 4096;
     void clear();
 
     void setBlendFunc(const BlendFunc& blendFunc) { _blendFunc = blendFunc; }

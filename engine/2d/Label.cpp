@@ -33,6 +33,16 @@ Label* Label::createWithTTF(const std::string& text, const std::string& fontFile
     return createWithSystemFont(text, fontFilePath, fontSize, dimensions, hAlignment, vAlignment);
 }
 
+Label* Label::createWithTTF(const TTFConfig& ttfConfig, const std::string& text, TextHAlignment hAlignment,
+                            int maxLineWidth) {
+    const Size dimensions(maxLineWidth > 0 ? float(maxLineWidth) : 0.0f, 0.0f);
+    Label* label = createWithSystemFont(text, ttfConfig.fontFilePath, float(ttfConfig.fontSize), dimensions, hAlignment,
+                                        TextVAlignment::TOP);
+    if (label)
+        label->_ttfConfig = ttfConfig;
+    return label;
+}
+
 Label::Label() {
     setAnchorPoint(Vec2::ANCHOR_MIDDLE);
 }

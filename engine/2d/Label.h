@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/2d/Node.h"
+#include "engine/2d/TTFConfig.h"
 #include "engine/2d/TextRasterizer.h"
 #include "engine/math/BlendFunc.h"
 #include "engine/math/VertexTypes.h"
@@ -30,6 +31,12 @@ public:
     static Label* createWithTTF(const std::string& text, const std::string& fontFilePath, float fontSize,
                                 const Size& dimensions = Size::ZERO, TextHAlignment hAlignment = TextHAlignment::LEFT,
                                 TextVAlignment vAlignment = TextVAlignment::TOP);
+    // The configuration's font file and size; a maximum line width above 0 wraps the lines.
+    static Label* createWithTTF(const TTFConfig& ttfConfig, const std::string& text,
+                                TextHAlignment hAlignment = TextHAlignment::LEFT, int maxLineWidth = 0);
+
+    // The configuration the label was made with (a copy; default for other labels).
+    const TTFConfig& getTTFConfig() const { return _ttfConfig; }
 
     virtual void setString(const std::string& text);
     const std::string& getString() const { return _text; }
@@ -86,6 +93,7 @@ protected:
 
     std::string _text;
     TextStyle _style;
+    TTFConfig _ttfConfig;
     Texture2D* _texture = nullptr;
     BlendFunc _blendFunc = BlendFunc::ALPHA_NON_PREMULTIPLIED;
     V3F_C4B_T2F _quad[4];

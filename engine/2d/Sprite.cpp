@@ -18,6 +18,10 @@ Sprite* Sprite::create(const std::string& filename, const Rect& rect) {
                                      [&](Sprite* s) { return s->initWithFile(filename, rect); });
 }
 
+Sprite* Sprite::create(const PolygonInfo& info) {
+    return autoreleasedIfInitialised(new (std::nothrow) Sprite(), [&](Sprite* s) { return s->initWithPolygon(info); });
+}
+
 Sprite* Sprite::createWithTexture(Texture2D* texture) {
     return autoreleasedIfInitialised(new (std::nothrow) Sprite(),
                                      [&](Sprite* s) { return s->initWithTexture(texture); });
@@ -54,6 +58,18 @@ bool Sprite::initWithFile(const std::string& filename, const Rect& rect) {
         return false;
     _fileName = filename;
     return initWithTexture(texture, rect);
+}
+
+bool Sprite::initWithPolygon(const PolygonInfo& info) {
+    if (!initWithFile(info.filename, info.rect))
+        return false;
+    _polygonInfo = info;
+    return true;
+}
+
+void Sprite::setPolygonInfo(const PolygonInfo& info) {
+    _polygonInfo = info;
+    setTextureRect(info.rect);
 }
 
 bool Sprite::initWithTexture(Texture2D* texture) {

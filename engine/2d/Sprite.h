@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/2d/Node.h"
+#include "engine/2d/PolygonInfo.h"
 #include "engine/math/BlendFunc.h"
 #include "engine/math/VertexTypes.h"
 #include "engine/renderer/TrianglesCommand.h"
@@ -20,6 +21,7 @@ public:
     // Null, with a log line, when the file is missing or not a picture.
     static Sprite* create(const std::string& filename);
     static Sprite* create(const std::string& filename, const Rect& rect);
+    static Sprite* create(const PolygonInfo& info);
     static Sprite* createWithTexture(Texture2D* texture);
     static Sprite* createWithTexture(Texture2D* texture, const Rect& rect);
 
@@ -27,6 +29,8 @@ public:
     virtual bool initWithFile(const std::string& filename);
     virtual bool initWithFile(const std::string& filename, const Rect& rect);
     virtual bool initWithTexture(Texture2D* texture);
+    // The info's picture, showing the info's rect of it.
+    virtual bool initWithPolygon(const PolygonInfo& info);
     // rect in texture points (origin at the texture's top left).
     virtual bool initWithTexture(Texture2D* texture, const Rect& rect);
 
@@ -38,6 +42,10 @@ public:
     // Also sets the content size to the rectangle's size.
     virtual void setTextureRect(const Rect& rect);
     const Rect& getTextureRect() const { return _rect; }
+
+    // Shows the info's rect of the current texture; the info is kept as given.
+    void setPolygonInfo(const PolygonInfo& info);
+    const PolygonInfo& getPolygonInfo() const { return _polygonInfo; }
 
     void setFlippedX(bool flippedX) { _flippedX = flippedX; }
     bool isFlippedX() const { return _flippedX; }
@@ -64,6 +72,7 @@ protected:
     bool _flippedY = false;
     BlendFunc _blendFunc = BlendFunc::ALPHA_NON_PREMULTIPLIED;
     std::string _fileName;
+    PolygonInfo _polygonInfo;
     V3F_C4B_T2F _quad[4];
     TrianglesCommand _command;
 };

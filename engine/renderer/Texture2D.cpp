@@ -95,12 +95,19 @@ bool Texture2D::initWithData(const void* data, ssize_t dataLen, PixelFormat pixe
 }
 
 void Texture2D::setAntiAliasTexParameters() {
-    _antiAlias = true;
-    _parametersDirty = true;
+    setTexParameters(TexParams{GL_LINEAR, GL_LINEAR, GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE});
 }
 
 void Texture2D::setAliasTexParameters() {
-    _antiAlias = false;
+    setTexParameters(TexParams{GL_NEAREST, GL_NEAREST, GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE});
+}
+
+bool Texture2D::isAntiAlias() const {
+    return _params.magFilter == GL_LINEAR;
+}
+
+void Texture2D::setTexParameters(const TexParams& params) {
+    _params = params;
     _parametersDirty = true;
 }
 
@@ -114,16 +121,15 @@ unsigned int Texture2D::getName() {
         glBindTexture(GL_TEXTURE_2D, _name);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, _pixelsWide, _pixelsHigh, 0, GL_RGBA, GL_UNSIGNED_BYTE, _rgba.data());
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         _nameGeneration = Renderer::getContextGeneration();
         _parametersDirty = true;
     }
     if (_parametersDirty) {
-        const GLint filter = _antiAlias ? GL_LINEAR : GL_NEAREST;
         glBindTexture(GL_TEXTURE_2D, _name);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GLint(_params.minFilter));
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GLint(_params.magFilter));
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GLint(_params.wrapS));
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GLint(_params.wrapT));
         _parametersDirty = false;
     }
     return _name;

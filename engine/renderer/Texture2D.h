@@ -2,6 +2,7 @@
 
 #include "engine/base/Ref.h"
 #include "engine/math/Size.h"
+#include "engine/renderer/TexParams.h"
 
 #include <string>
 #include <sys/types.h>
@@ -40,10 +41,14 @@ public:
     bool hasPremultipliedAlpha() const { return false; }
     bool hasAlpha() const { return _hasAlpha; }
 
-    // Linear (default) or nearest filtering.
+    // Linear (default) or nearest filtering; both clamp to the edge.
     void setAntiAliasTexParameters();
     void setAliasTexParameters();
-    bool isAntiAlias() const { return _antiAlias; }
+    bool isAntiAlias() const;
+    // Filters and wrapping as GL enums, applied when the texture is next used (values GL does
+    // not take are refused by GL and leave its state as it was).
+    void setTexParameters(const TexParams& params);
+    const TexParams& getTexParameters() const { return _params; }
 
     // The GL texture in the current context, uploaded on first use; 0 without a context.
     unsigned int getName();
@@ -60,7 +65,7 @@ private:
     int _pixelsHigh = 0;
     Size _contentSize;
     bool _hasAlpha = true;
-    bool _antiAlias = true;
+    TexParams _params;
     std::string _path;
     unsigned int _name = 0;
     unsigned int _nameGeneration = 0;

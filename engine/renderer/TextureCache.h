@@ -2,8 +2,11 @@
 
 #include "engine/base/Ref.h"
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace cocos2d {
 
@@ -18,6 +21,10 @@ public:
 
     // Finds the file through FileUtils. A missing or undecodable file gives null and a log line.
     Texture2D* addImage(const std::string& filePath);
+    // The file is read on a worker thread; on a later frame, on the main thread, the texture is
+    // made (or found in the cache) and handed to the callback: null when the file is missing or
+    // not a picture.
+    void addImageAsync(const std::string& path, const std::function<void(Texture2D*)>& callback);
     // Replaces nothing: an existing texture under the key is returned as is.
     Texture2D* addImage(Image* image, const std::string& key);
     Texture2D* getTextureForKey(const std::string& key) const;
@@ -33,8 +40,13 @@ private:
     TextureCache() = default;
     ~TextureCache() override;
     std::string keyFor(const std::string& path) const;
+    void finishAsync(const std::string& fullPath, const std::vector<unsigned char>& bytes,
+                     const std::function<void(Texture2D*)>& callback);
+
+    struct AsyncLoads;
 
     std::unordered_map<std::string, Texture2D*> _textures;
+    std::shared_ptr<AsyncLoads> _async;
 };
 
 } // namespace cocos2d

@@ -23,6 +23,7 @@
 #include <lua.h>
 
 #include "engine/base/Vector.h"
+#include "engine/math/BlendFunc.h"
 #include "engine/math/Color.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Size.h"
@@ -169,6 +170,8 @@ template <>
 struct Value<Color4B> : TableValue<Color4B, read_color4b, push_color4b> {};
 template <>
 struct Value<Color4F> : TableValue<Color4F, read_color4f, push_color4f> {};
+template <>
+struct Value<BlendFunc> : TableValue<BlendFunc, read_blend_func, push_blend_func> {};
 
 // The argument at `index` as a T (by the rule above); raises naming `name`.
 template <class T>

@@ -1,35 +1,192 @@
 #include "manual/core/DrawingExtensions.h"
 
-void extend_DrawNode(lua_State*) {}
+#include <memory>
+#include <vector>
 
-void extend_Sprite(lua_State*) {}
+#include "engine/2d/ActionCardinalSpline.h"
+#include "engine/2d/AtlasNode.h"
+#include "engine/2d/DrawNode.h"
+#include "engine/2d/LayerColor.h"
+#include "engine/2d/MotionStreak.h"
+#include "engine/2d/ParticleBatchNode.h"
+#include "engine/2d/ParticleSystem.h"
+#include "lua-host/ConversionNumbers.h"
+#include "lua-host/GeometryConversions.h"
+#include "manual/core/BlendFuncExtension.h"
+#include "manual/core/ClassExtension.h"
 
-void extend_LayerColor(lua_State*) {}
+using namespace cocos2d;
+using namespace cocos2d::binding;
 
-void extend_ParticleSystem(lua_State*) {}
+namespace {
 
-void extend_GLProgram(lua_State*) {}
+// Elements 1..count of the point table at `index`, each an {x, y} table; false (nothing read)
+// when the value is no table or an element is missing or no table. A table shorter than the count
+// is refused before anything is allocated.
+bool read_point_list(lua_State* L, int index, std::uint32_t count, std::vector<Vec2>* out) {
+    if (!lua_istable(L, index) || lua_objlen(L, index) < count)
+        return false;
+    out->resize(count);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        lua_rawgeti(L, index, int(i + 1));
+        const bool read = lua_istable(L, -1) && read_vec2(L, -1, &(*out)[i], "");
+        lua_pop(L, 1);
+        if (!read)
+            return false;
+    }
+    return true;
+}
 
-void extend_Texture2D(lua_State*) {}
+// The rest of a point-count call after the points: answers whether it drew.
+using PointDraw = bool (*)(lua_State* L, DrawNode* node, const std::vector<Vec2>& points);
 
-void extend_SpriteBatchNode(lua_State*) {}
+// node:<draw>(points, count, ...): a count of 0 (or one that does not read) is reported as a
+// wrong argument count; a point or another argument that does not read draws nothing.
+template <PointDraw Draw, const CountText& Text, int Expected>
+int point_count_draw(lua_State* L) {
+    DrawNode* node = receiver<DrawNode>(L);
+    std::uint32_t count = 0;
+    if (!read_uint32(L, 3, &count, function_name(L)) || count == 0)
+        return raise_count(L, Text, function_name(L), argument_count(L), Expected);
+    std::vector<Vec2> points;
+    if (read_point_list(L, 2, count, &points))
+        Draw(L, node, points);
+    return 0;
+}
 
-void extend_MotionStreak(lua_State*) {}
+bool read_float(lua_State* L, int index, float* out) {
+    double number = 0;
+    if (!read_number(L, index, &number, ""))
+        return false;
+    *out = lua_conversion::round_to_float(number);
+    return true;
+}
 
-void extend_AtlasNode(lua_State*) {}
+unsigned int point_count(const std::vector<Vec2>& points) {
+    return static_cast<unsigned int>(points.size());
+}
 
-void extend_ParticleBatchNode(lua_State*) {}
+// (points, count, fill colour, border width, border colour)
+bool draw_polygon(lua_State* L, DrawNode* node, const std::vector<Vec2>& points) {
+    Color4F fill, border;
+    float width = 0;
+    if (!read_color4f(L, 4, &fill, "") || !read_float(L, 5, &width) || !read_color4f(L, 6, &border, ""))
+        return false;
+    node->drawPolygon(points.data(), int(points.size()), fill, width, border);
+    return true;
+}
 
-void extend_Label(lua_State*) {}
+// (points, count, colour)
+bool draw_solid_poly(lua_State* L, DrawNode* node, const std::vector<Vec2>& points) {
+    Color4F colour;
+    if (!read_color4f(L, 4, &colour, ""))
+        return false;
+    node->drawSolidPoly(points.data(), point_count(points), colour);
+    return true;
+}
 
-void extend_TMXTiledMap(lua_State*) {}
+// (points, count, closed, colour)
+bool draw_poly(lua_State* L, DrawNode* node, const std::vector<Vec2>& points) {
+    bool closed = false;
+    Color4F colour;
+    if (!read_bool(L, 4, &closed, "") || !read_color4f(L, 5, &colour, ""))
+        return false;
+    node->drawPoly(points.data(), point_count(points), closed, colour);
+    return true;
+}
 
-void extend_GLProgramState(lua_State*) {}
+// (points, count, colour) or (points, count, point size, colour)
+bool draw_points(lua_State* L, DrawNode* node, const std::vector<Vec2>& points) {
+    Color4F colour;
+    if (argument_count(L) == 3) {
+        if (!read_color4f(L, 4, &colour, ""))
+            return false;
+        node->drawPoints(points.data(), point_count(points), colour);
+        return true;
+    }
+    float size = 0;
+    if (!read_float(L, 4, &size) || !read_color4f(L, 5, &colour, ""))
+        return false;
+    node->drawPoints(points.data(), point_count(points), size, colour);
+    return true;
+}
 
-void extend_TMXLayer(lua_State*) {}
+// The control points of the point table at argument 1 as a spline's points; null when the table
+// does not read.
+PointArray* read_spline_points(lua_State* L) {
+    Vec2* read = nullptr;
+    int count = 0;
+    if (!read_point_array(L, 2, &read, &count, function_name(L)))
+        return nullptr;
+    const std::unique_ptr<Vec2[]> points(read);
+    PointArray* array = PointArray::create(count);
+    for (int i = 0; array && i < count; ++i)
+        array->addControlPoint(points[i]);
+    return array;
+}
 
-void extend_TextureCache(lua_State*) {}
+// node:drawCardinalSpline(points, tension, segments, colour)
+int drawCardinalSpline(lua_State* L) {
+    DrawNode* node = receiver<DrawNode>(L);
+    PointArray* points = read_spline_points(L);
+    double tension = 0;
+    std::uint32_t segments = 0;
+    Color4F colour;
+    if (points && read_number(L, 3, &tension, "") && read_uint32(L, 4, &segments, "") &&
+        read_color4f(L, 5, &colour, ""))
+        node->drawCardinalSpline(points, lua_conversion::round_to_float(tension), segments, colour);
+    return 0;
+}
 
-void extend_AutoPolygon(lua_State*) {}
+// node:drawCatmullRom(points, segments, colour)
+int drawCatmullRom(lua_State* L) {
+    DrawNode* node = receiver<DrawNode>(L);
+    PointArray* points = read_spline_points(L);
+    std::uint32_t segments = 0;
+    Color4F colour;
+    if (points && read_uint32(L, 3, &segments, "") && read_color4f(L, 4, &colour, ""))
+        node->drawCatmullRom(points, segments, colour);
+    return 0;
+}
 
-void extend_PolygonInfo(lua_State*) {}
+const FunctionRow drawNodeRows[] = {
+    {"drawPolygon", counted<5, point_count_draw<draw_polygon, kCountA, 5>>},
+    {"drawSolidPoly", counted<3, point_count_draw<draw_solid_poly, kCountB, 3>, kCountB>},
+    {"drawPoly", counted<4, point_count_draw<draw_poly, kCountB, 4>, kCountB>},
+    {"drawPoints", counted_between<3, 4, point_count_draw<draw_points, kCountB, 3>, kCountB>},
+    {"drawCardinalSpline", counted<4, drawCardinalSpline, kCountB>},
+    {"drawCatmullRom", counted<3, drawCatmullRom, kCountB>},
+    blend_func_row<DrawNode>,
+};
+
+template <class C>
+void extend_blend_func(lua_State* L, const char* luaType) {
+    const FunctionRow rows[] = {blend_func_row<C>};
+    extend_class(L, luaType, rows);
+}
+
+} // namespace
+
+void extend_DrawNode(lua_State* L) {
+    extend_class(L, "cc.DrawNode", drawNodeRows);
+}
+
+void extend_LayerColor(lua_State* L) {
+    extend_blend_func<LayerColor>(L, "cc.LayerColor");
+}
+
+void extend_ParticleSystem(lua_State* L) {
+    extend_blend_func<ParticleSystem>(L, "cc.ParticleSystem");
+}
+
+void extend_MotionStreak(lua_State* L) {
+    extend_blend_func<MotionStreak>(L, "cc.MotionStreak");
+}
+
+void extend_AtlasNode(lua_State* L) {
+    extend_blend_func<AtlasNode>(L, "cc.AtlasNode");
+}
+
+void extend_ParticleBatchNode(lua_State* L) {
+    extend_blend_func<ParticleBatchNode>(L, "cc.ParticleBatchNode");
+}

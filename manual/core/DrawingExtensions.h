@@ -1,7 +1,12 @@
 #pragma once
 
-// The drawing, shader, texture, sprite, label and tile-map extensions. Not built yet: each adds
-// nothing.
+// The drawing, shader, texture, sprite, label and tile-map extensions: the functions whose
+// arguments the generated bindings cannot convert (point tables with counts, uniform arrays, blend
+// functions as two numbers, an asynchronous texture load with a Lua callback, ...). Each adds its
+// functions to the class table when the generated module registered the class. Defined by
+// concern: DrawingExtensions.cpp (draw node, blend functions), ShaderExtensions.cpp,
+// TextureExtensions.cpp, LabelExtensions.cpp, SpriteExtensions.cpp (sprites, batches, polygons),
+// TileMapExtensions.cpp.
 
 struct lua_State;
 

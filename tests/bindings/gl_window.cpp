@@ -11,9 +11,11 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/renderer/Renderer.h"
 #include "tests/bindings/lua_window.h"
+#include "tests/bindings/pixel_checks.h"
 
 using namespace cocos2d;
 using namespace rendertest;
+using bindingtest::expectPixels;
 
 namespace {
 
@@ -115,26 +117,18 @@ TEST_F(GlWindow, DrawPrimitivesDrawThroughTheNodesTransform) {
         end)
     )"),
               "");
-    const testkit::PixelReader& shot = frame();
-    const struct {
-        float x, y;
-        Color4B colour;
-    } expected[] = {
-        {50, 25, kRed},
-        {31, 11, kRed},
-        {69, 39, kRed},
-        {28, 25, kBlack},
-        {72, 25, kBlack},
-        {120, 100, kYellow},
-        {123, 103, kYellow},
-        {127, 100, kBlack},
-        {120, 107, kBlack},
-        {160, 50, Color4B(255, 1, 0, 255)},
-        {170, 0, Color4B(255, 1, 0, 255)},
-        {70, 130, kBlue},
-    };
-    for (const auto& e : expected) {
-        const Color4B got = shot.pixelAt(e.x, e.y);
-        EXPECT_TRUE(testkit::PixelReader::near(got, e.colour, 0)) << "at (" << e.x << ", " << e.y << ") got " << got;
-    }
+    expectPixels(frame(), {
+                              {50, 25, kRed},
+                              {31, 11, kRed},
+                              {69, 39, kRed},
+                              {28, 25, kBlack},
+                              {72, 25, kBlack},
+                              {120, 100, kYellow},
+                              {123, 103, kYellow},
+                              {127, 100, kBlack},
+                              {120, 107, kBlack},
+                              {160, 50, Color4B(255, 1, 0, 255)},
+                              {170, 0, Color4B(255, 1, 0, 255)},
+                              {70, 130, kBlue},
+                          });
 }
