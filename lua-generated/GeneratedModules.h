@@ -21,7 +21,7 @@ int register_generated_core_event_classes(lua_State* L);
 int register_generated_core_action_classes(lua_State* L);
 // "cc": the menu item kinds and LayerMultiplex (called by register_generated_core_module).
 int register_generated_core_menu_classes(lua_State* L);
-// "ccexp": nothing bound yet.
+// "ccexp": TMXLayer.
 int register_generated_experimental_module(lua_State* L);
 // "cc": PhysicsShape.
 int register_generated_physics_module(lua_State* L);
@@ -31,3 +31,12 @@ int register_generated_extension_module(lua_State* L);
 int register_generated_studio_module(lua_State* L);
 // "cc": SimpleAudioEngine.
 int register_generated_cocosdenshion_module(lua_State* L);
+// "cc": Sprite3D, Terrain, Bundle3D.
+int register_generated_3d_module(lua_State* L);
+// "cc": Physics3DShape, Physics3DObject, Physics3DRigidBody, Physics3DComponent, Physics3DWorld,
+// PhysicsSprite3D.
+int register_generated_physics3d_module(lua_State* L);
+// "ccexp": AudioEngine, AudioProfile.
+int register_generated_audioengine_module(lua_State* L);
+// "cc": NavMeshAgent.
+int register_generated_navmesh_module(lua_State* L);

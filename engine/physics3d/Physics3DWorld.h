@@ -1,0 +1,61 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/base/Ref.h"
+#include "engine/base/Vector.h"
+#include "engine/physics3d/Physics3DObject.h"
+
+class btDiscreteDynamicsWorld;
+class btBroadphaseInterface;
+class btCollisionConfiguration;
+class btCollisionDispatcher;
+class btConstraintSolver;
+
+namespace cocos2d {
+
+struct Physics3DWorldDes {
+    Vec3 gravity{0, -9.8f, 0};
+};
+
+// A discrete dynamics world over Bullet. It retains the objects added to it and, after each
+// step, reports every contact manifold between two objects to the collision callbacks of both.
+class Physics3DWorld : public Ref {
+public:
+    struct HitResult {
+        Vec3 hitPosition;
+        Vec3 hitNormal;
+        Physics3DObject* hitObj = nullptr;
+    };
+
+    static Physics3DWorld* create(Physics3DWorldDes* info);
+
+    ~Physics3DWorld() override;
+
+    void addPhysics3DObject(Physics3DObject* object);
+    void removePhysics3DObject(Physics3DObject* object);
+    void removeAllPhysics3DObjects();
+    const Vector<Physics3DObject*>& getPhysicsObjects() const { return _objects; }
+
+    void setGravity(const Vec3& gravity);
+    Vec3 getGravity() const;
+    // One step of `dt` seconds (in fixed 1/60 s sub-steps); dt that is not positive and finite
+    // does nothing.
+    void stepSimulate(float dt);
+    // The closest object on the segment; `result` filled on a hit.
+    bool rayCast(const Vec3& startPos, const Vec3& endPos, HitResult* result);
+
+private:
+    Physics3DWorld();
+    bool init(const Physics3DWorldDes& info);
+    void reportCollisions();
+
+    std::unique_ptr<btCollisionConfiguration> _configuration;
+    std::unique_ptr<btCollisionDispatcher> _dispatcher;
+    std::unique_ptr<btBroadphaseInterface> _broadphase;
+    std::unique_ptr<btConstraintSolver> _solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> _world;
+    Vector<Physics3DObject*> _objects;
+};
+
+} // namespace cocos2d
