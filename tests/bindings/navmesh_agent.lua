@@ -11,6 +11,7 @@ end
 
 testkit.test("move without a callback walks and calls no Lua", function()
     local agent = cc.NavMeshAgent:create({ maxSpeed = 6 })
+    agent:retain()
     local before = handlers()
     assert(agent:move({ x = 1, y = 0, z = 0 }) == agent)
     assert(agent:isMoving() and handlers() == before)
@@ -19,10 +20,12 @@ testkit.test("move without a callback walks and calls no Lua", function()
     testkit.stepFrames(6, 1 / 60)
     local position = agent:getPosition()
     assert(not agent:isMoving() and near(position.x, 1) and position.y == 0 and position.z == 0)
+    agent:release()
 end)
 
 testkit.test("move with a callback: once on arrival with the agent and the time taken", function()
     local agent = cc.NavMeshAgent:create({ maxSpeed = 3 })
+    agent:retain()
     agent:setPosition({ x = 0, y = 0, z = 1 })
     local calls = {}
     agent:move({ x = 0, y = 0, z = 0 }, function(who, total) calls[#calls + 1] = { who, total } end)
@@ -32,6 +35,14 @@ testkit.test("move with a callback: once on arrival with the agent and the time 
     testkit.stepFrames(10, 1 / 60)
     assert(#calls == 1 and calls[1][1] == agent and near(calls[1][2], 20 / 60))
     assert(near(agent:getPosition().z, 0))
+    agent:release()
+end)
+
+testkit.test("an agent let go while it moves stops moving", function()
+    local calls = 0
+    cc.NavMeshAgent:create({}):move({ x = 5, y = 0, z = 0 }, function() calls = calls + 1 end)
+    testkit.stepFrames(200, 1 / 60)
+    assert(calls == 0)
 end)
 
 testkit.test("a destination that does not read raises and keeps no handler", function()
