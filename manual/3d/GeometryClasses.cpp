@@ -65,27 +65,43 @@ bool read_vectors(lua_State* L, Vec3* out, int count) {
     return true;
 }
 
-// --- cc.AABB ---
-
-int aabb_new(lua_State* L) {
+// T:new() or T:new(a, b) from two Vec3 tables (a box's min and max, a ray's origin and
+// direction); anything else is the count error naming 0.
+template <class T>
+int new_from_pair(lua_State* L) {
     const int count = argument_count(L);
-    Vec3 bounds[2];
+    Vec3 pair[2];
     if (count == 0)
-        push_owned_value(L, new AABB());
-    else if (count == 2 && read_vectors(L, bounds, 2))
-        push_owned_value(L, new AABB(bounds[0], bounds[1]));
+        push_owned_value(L, new T());
+    else if (count == 2 && read_vectors(L, pair, 2))
+        push_owned_value(L, new T(pair[0], pair[1]));
     else
         return raise_count(L, k3dCount, function_name(L), count, 0);
     return 1;
 }
 
-int aabb_set(lua_State* L) {
-    AABB* self = receiver<AABB>(L);
-    Vec3 bounds[2];
-    if (read_vectors(L, bounds, 2))
-        self->set(bounds[0], bounds[1]);
+// value:set(a, b): both set when both read.
+template <class T>
+int set_from_pair(lua_State* L) {
+    T* self = receiver<T>(L);
+    Vec3 pair[2];
+    if (read_vectors(L, pair, 2))
+        self->set(pair[0], pair[1]);
     return 0;
 }
+
+// value:intersects(obb) -> boolean; nothing when the argument is not an OBB.
+template <class T>
+int intersects_obb(lua_State* L) {
+    T* self = receiver<T>(L);
+    OBB* box = nullptr;
+    if (!read_native_object(L, 2, "cc.OBB", &box, function_name(L)) || !box)
+        return 0;
+    lua_pushboolean(L, self->intersects(*box));
+    return 1;
+}
+
+// --- cc.AABB ---
 
 int aabb_getCenter(lua_State* L) {
     push_vec3(L, receiver<AABB>(L)->getCenter());
@@ -119,7 +135,7 @@ const ValueField aabbFields[] = {
 };
 const FunctionRow aabbFunctions[] = {
     {"reset", counted<0, reset<AABB>, k3dCount>},
-    {"set", counted<2, aabb_set, k3dCount>},
+    {"set", counted<2, set_from_pair<AABB>, k3dCount>},
     {"transform", counted<1, transform<AABB>, k3dCount>},
     {"getCenter", counted<0, aabb_getCenter, k3dCount>},
     {"isEmpty", counted<0, aabb_isEmpty, k3dCount>},
@@ -165,15 +181,6 @@ int obb_set(lua_State* L) {
     return 0;
 }
 
-int obb_intersects(lua_State* L) {
-    OBB* self = receiver<OBB>(L);
-    OBB* other = nullptr;
-    if (!read_native_object(L, 2, "cc.OBB", &other, function_name(L)) || !other)
-        return 0;
-    lua_pushboolean(L, self->intersects(*other));
-    return 1;
-}
-
 // obb:getCorners({v1, ..., vn}) -> a new array of n Vec3 tables: the eight corners first, the
 // table's own entries after them. The engine writes eight corners, so the work array always
 // has room for eight, whatever n is.
@@ -206,50 +213,24 @@ const ValueField obbFields[] = {
     vec3_field<OBB, &OBB::_extents>("_extents"),
 };
 const FunctionRow obbFunctions[] = {
-    {"reset", counted<0, reset<OBB>, k3dCount>},          {"set", counted<5, obb_set, k3dCount>},
-    {"transform", counted<1, transform<OBB>, k3dCount>},  {"containPoint", counted<1, containPoint<OBB>, k3dCount>},
-    {"intersects", counted<1, obb_intersects, k3dCount>}, {"getCorners", counted<1, obb_getCorners, k3dCount>},
+    {"reset", counted<0, reset<OBB>, k3dCount>},
+    {"set", counted<5, obb_set, k3dCount>},
+    {"transform", counted<1, transform<OBB>, k3dCount>},
+    {"containPoint", counted<1, containPoint<OBB>, k3dCount>},
+    {"intersects", counted<1, intersects_obb<OBB>, k3dCount>},
+    {"getCorners", counted<1, obb_getCorners, k3dCount>},
 };
 
 // --- cc.Ray ---
-
-int ray_new(lua_State* L) {
-    const int count = argument_count(L);
-    Vec3 parts[2];
-    if (count == 0)
-        push_owned_value(L, new Ray());
-    else if (count == 2 && read_vectors(L, parts, 2))
-        push_owned_value(L, new Ray(parts[0], parts[1]));
-    else
-        return raise_count(L, k3dCount, function_name(L), count, 0);
-    return 1;
-}
-
-int ray_set(lua_State* L) {
-    Ray* self = receiver<Ray>(L);
-    Vec3 parts[2];
-    if (read_vectors(L, parts, 2))
-        self->set(parts[0], parts[1]);
-    return 0;
-}
-
-int ray_intersects(lua_State* L) {
-    Ray* self = receiver<Ray>(L);
-    OBB* box = nullptr;
-    if (!read_native_object(L, 2, "cc.OBB", &box, function_name(L)) || !box)
-        return 0;
-    lua_pushboolean(L, self->intersects(*box));
-    return 1;
-}
 
 const ValueField rayFields[] = {
     vec3_field<Ray, &Ray::_origin>("_origin"),
     vec3_field<Ray, &Ray::_direction>("_direction"),
 };
 const FunctionRow rayFunctions[] = {
-    {"set", counted<2, ray_set, k3dCount>},
+    {"set", counted<2, set_from_pair<Ray>, k3dCount>},
     {"transform", counted<1, transform<Ray>, k3dCount>},
-    {"intersects", counted<1, ray_intersects, k3dCount>},
+    {"intersects", counted<1, intersects_obb<Ray>, k3dCount>},
 };
 
 template <class T, std::size_t F, std::size_t N>
@@ -263,9 +244,10 @@ ValueClass value_class(const char* name, const char* luaType, Function construct
 int register_3d_value_classes(lua_State* L) {
     tolua_module(L, "cc", 0);
     tolua_beginmodule(L, "cc");
-    register_value_class(L, value_class<AABB>("AABB", "cc.AABB", guarded<aabb_new>, aabbFields, aabbFunctions));
+    register_value_class(L,
+                         value_class<AABB>("AABB", "cc.AABB", guarded<new_from_pair<AABB>>, aabbFields, aabbFunctions));
     register_value_class(L, value_class<OBB>("OBB", "cc.OBB", guarded<obb_new>, obbFields, obbFunctions));
-    register_value_class(L, value_class<Ray>("Ray", "cc.Ray", guarded<ray_new>, rayFields, rayFunctions));
+    register_value_class(L, value_class<Ray>("Ray", "cc.Ray", guarded<new_from_pair<Ray>>, rayFields, rayFunctions));
     tolua_endmodule(L);
     return 0;
 }

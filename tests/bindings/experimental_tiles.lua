@@ -3,11 +3,8 @@
 
 local H, V, D = 0x80000000, 0x40000000, 0x20000000
 
-local function expect_error(message, f, ...)
-    local ok, err = pcall(f, ...)
-    assert(not ok, "no error, expected " .. message)
-    assert(err:sub(-#message) == message, string.format("%q is not %q", err, message))
-end
+local checks = dofile(debug.getinfo(1, "S").source:match("^@(.*/)") .. "support/checks.lua")
+local expect_error = checks.expect_error
 
 testkit.test("GIDs and their flags", function()
     local layer = ccexp.TMXLayer:create({ width = 4, height = 3 })

@@ -1,19 +1,8 @@
 -- "cc.AABB", "cc.OBB" and "cc.Ray": construction, fields, the box and ray math, and the argument
 -- checks with their exact texts.
 
-local function expect_error(message, f, ...)
-    local ok, err = pcall(f, ...)
-    assert(not ok, "no error, expected " .. message)
-    assert(err:sub(-#message) == message, string.format("%q is not %q", err, message))
-end
-
-local function near(a, b)
-    return math.abs(a - b) < 1e-4
-end
-
-local function same_vec3(v, x, y, z)
-    return type(v) == "table" and near(v.x, x) and near(v.y, y) and near(v.z, z)
-end
+local checks = dofile(debug.getinfo(1, "S").source:match("^@(.*/)") .. "support/checks.lua")
+local expect_error, near, same_vec3 = checks.expect_error, checks.near, checks.same_vec3
 
 local function translation(x, y, z)
     return { 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, x, y, z, 1 }

@@ -2,19 +2,8 @@
 -- Bundle3D's triangle list and Terrain's creation from a table and its height queries, on real
 -- files written here.
 
-local function expect_error(message, f, ...)
-    local ok, err = pcall(f, ...)
-    assert(not ok, "no error, expected " .. message)
-    assert(err:sub(-#message) == message, string.format("%q is not %q", err, message))
-end
-
-local function near(a, b)
-    return math.abs(a - b) < 1e-4
-end
-
-local function same_vec3(v, x, y, z)
-    return type(v) == "table" and near(v.x, x) and near(v.y, y) and near(v.z, z)
-end
+local checks = dofile(debug.getinfo(1, "S").source:match("^@(.*/)") .. "support/checks.lua")
+local expect_error, near, same_vec3 = checks.expect_error, checks.near, checks.same_vec3
 
 local written = {}
 

@@ -1,19 +1,8 @@
 -- The physics 3D additions over Bullet: rigid-body descriptions, shapes from arrays, ray casts,
 -- collision callbacks with contact points, and the argument checks with their exact texts.
 
-local function expect_error(message, f, ...)
-    local ok, err = pcall(f, ...)
-    assert(not ok, "no error, expected " .. message)
-    assert(err:sub(-#message) == message, string.format("%q is not %q", err, message))
-end
-
-local function near(a, b, tolerance)
-    return math.abs(a - b) < (tolerance or 1e-4)
-end
-
-local function same_vec3(v, x, y, z, tolerance)
-    return type(v) == "table" and near(v.x, x, tolerance) and near(v.y, y, tolerance) and near(v.z, z, tolerance)
-end
+local checks = dofile(debug.getinfo(1, "S").source:match("^@(.*/)") .. "support/checks.lua")
+local expect_error, near, same_vec3 = checks.expect_error, checks.near, checks.same_vec3
 
 local IDENTITY = { 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1 }
 
