@@ -15,7 +15,7 @@ namespace {
 
 // cc.Physics3DWorld:create(): a world with the default description (gravity 9.8 down y).
 Physics3DWorld* createWorld() {
-    return Physics3DWorld::create(nullptr);
+    return Physics3DWorld::create();
 }
 
 const GeneratedClass physics3dClasses[] = {

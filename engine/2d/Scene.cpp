@@ -1,8 +1,27 @@
 #include "engine/2d/Scene.h"
 
+#include "engine/2d/Camera.h"
 #include "engine/base/Director.h"
+#include "engine/base/Macros.h"
+#include "engine/navmesh/NavMesh.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics3d/Physics3DWorld.h"
 
 namespace cocos2d {
+
+namespace {
+
+// Keeps `next` in `slot`, retaining it and releasing what was there.
+template <class T>
+void hold(T*& slot, T* next) {
+    if (next)
+        next->retain();
+    if (slot)
+        slot->release();
+    slot = next;
+}
+
+} // namespace
 
 Scene* Scene::create() {
     Scene* scene = new (std::nothrow) Scene();
@@ -29,7 +48,22 @@ Scene::Scene() {
     setAnchorPoint(Vec2(0.5f, 0.5f));
 }
 
-Scene::~Scene() = default;
+Scene::~Scene() {
+    CC_SAFE_RELEASE(_physics3DWorld);
+    CC_SAFE_RELEASE(_navMesh);
+    CC_SAFE_RELEASE(_navMeshDebugCamera);
+    CC_SAFE_RELEASE(_physics3DDebugCamera);
+}
+
+Scene* Scene::createWithPhysics() {
+    Scene* scene = new (std::nothrow) Scene();
+    if (scene && scene->initWithPhysics()) {
+        scene->autorelease();
+        return scene;
+    }
+    delete scene;
+    return nullptr;
+}
 
 bool Scene::init() {
     return initWithSize(Director::getInstance()->getWinSize());
@@ -38,6 +72,26 @@ bool Scene::init() {
 bool Scene::initWithSize(const Size& size) {
     setContentSize(size);
     return true;
+}
+
+bool Scene::initWithPhysics() {
+    if (!init())
+        return false;
+    _physicsWorld = std::make_unique<PhysicsWorld>(this);
+    hold(_physics3DWorld, Physics3DWorld::create());
+    return _physics3DWorld != nullptr;
+}
+
+void Scene::setNavMesh(NavMesh* navMesh) {
+    hold(_navMesh, navMesh);
+}
+
+void Scene::setNavMeshDebugCamera(Camera* camera) {
+    hold(_navMeshDebugCamera, camera);
+}
+
+void Scene::setPhysics3DDebugCamera(Camera* camera) {
+    hold(_physics3DDebugCamera, camera);
 }
 
 } // namespace cocos2d

@@ -18,8 +18,9 @@ struct Physics3DWorldDes {
     Vec3 gravity{0, -9.8f, 0};
 };
 
-// A discrete dynamics world over Bullet. It retains the objects added to it and, after each
-// step, reports every contact manifold between two objects to the collision callbacks of both.
+// A discrete dynamics world over Bullet (a scene made with Scene::createWithPhysics has one).
+// It retains the objects added to it and, after each step, reports every contact manifold
+// between two objects to the collision callbacks of both.
 class Physics3DWorld : public Ref {
 public:
     struct HitResult {
@@ -28,7 +29,8 @@ public:
         Physics3DObject* hitObj = nullptr;
     };
 
-    static Physics3DWorld* create(Physics3DWorldDes* info);
+    // Without a description: the defaults of Physics3DWorldDes.
+    static Physics3DWorld* create(Physics3DWorldDes* info = nullptr);
 
     ~Physics3DWorld() override;
 
@@ -39,6 +41,9 @@ public:
 
     void setGravity(const Vec3& gravity);
     Vec3 getGravity() const;
+    // Nothing is drawn; the setting is kept.
+    bool isDebugDrawEnabled() const { return _debugDraw; }
+    void setDebugDrawEnable(bool enabled) { _debugDraw = enabled; }
     // One step of `dt` seconds (in fixed 1/60 s sub-steps); dt that is not positive and finite
     // does nothing.
     void stepSimulate(float dt);
@@ -56,6 +61,7 @@ private:
     std::unique_ptr<btConstraintSolver> _solver;
     std::unique_ptr<btDiscreteDynamicsWorld> _world;
     Vector<Physics3DObject*> _objects;
+    bool _debugDraw = false;
 };
 
 } // namespace cocos2d
