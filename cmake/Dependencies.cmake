@@ -17,6 +17,9 @@ pkg_check_modules(PROTOBUF_LITE REQUIRED IMPORTED_TARGET protobuf-lite)
 pkg_check_modules(XXHASH REQUIRED IMPORTED_TARGET libxxhash)
 # The updater inflates whole package entries with it.
 pkg_check_modules(DEFLATE REQUIRED IMPORTED_TARGET libdeflate)
+pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
+pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
+pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
 
 # tolua++ ships only a static library and a header, without pkg-config.
 find_library(TOLUA_LIBRARY NAMES tolua++5.1 REQUIRED)

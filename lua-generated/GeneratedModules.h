@@ -28,7 +28,7 @@ int register_generated_core_drawing_classes(lua_State* L);
 // Application, Console, Properties, and the Director's and FileUtils' methods that reach them
 // (called by register_generated_core_module).
 int register_generated_core_platform_classes(lua_State* L);
-// "ccexp": nothing bound yet.
+// "ccexp": TMXLayer.
 int register_generated_experimental_module(lua_State* L);
 // "cc": PhysicsShape.
 int register_generated_physics_module(lua_State* L);
@@ -49,3 +49,12 @@ int register_generated_csloader_module(lua_State* L);
 int register_generated_spine_module(lua_State* L);
 // "cc": SimpleAudioEngine.
 int register_generated_cocosdenshion_module(lua_State* L);
+// "cc": Sprite3D, Terrain, Bundle3D.
+int register_generated_3d_module(lua_State* L);
+// "cc": Physics3DShape, Physics3DObject, Physics3DRigidBody, Physics3DComponent, Physics3DWorld,
+// PhysicsSprite3D.
+int register_generated_physics3d_module(lua_State* L);
+// "ccexp": AudioEngine, AudioProfile.
+int register_generated_audioengine_module(lua_State* L);
+// "cc": NavMeshAgent.
+int register_generated_navmesh_module(lua_State* L);

@@ -1,25 +1,66 @@
 #pragma once
 
+#include <memory>
+
 #include "engine/base/Ref.h"
-#include "engine/math/Vec3.h"
+#include "engine/base/Vector.h"
+#include "engine/physics3d/Physics3DObject.h"
+
+class btDiscreteDynamicsWorld;
+class btBroadphaseInterface;
+class btCollisionConfiguration;
+class btCollisionDispatcher;
+class btConstraintSolver;
 
 namespace cocos2d {
 
-// The 3D physics world of a scene made with Scene::createWithPhysics. The stand-in keeps the
-// world's settings; nothing simulates.
+struct Physics3DWorldDes {
+    Vec3 gravity{0, -9.8f, 0};
+};
+
+// A discrete dynamics world over Bullet (a scene made with Scene::createWithPhysics has one).
+// It retains the objects added to it and, after each step, reports every contact manifold
+// between two objects to the collision callbacks of both.
 class Physics3DWorld : public Ref {
 public:
-    static Physics3DWorld* create();
+    struct HitResult {
+        Vec3 hitPosition;
+        Vec3 hitNormal;
+        Physics3DObject* hitObj = nullptr;
+    };
 
-    const Vec3& getGravity() const { return _gravity; }
-    void setGravity(const Vec3& gravity) { _gravity = gravity; }
+    // Without a description: the defaults of Physics3DWorldDes.
+    static Physics3DWorld* create(Physics3DWorldDes* info = nullptr);
+
+    ~Physics3DWorld() override;
+
+    void addPhysics3DObject(Physics3DObject* object);
+    void removePhysics3DObject(Physics3DObject* object);
+    void removeAllPhysics3DObjects();
+    const Vector<Physics3DObject*>& getPhysicsObjects() const { return _objects; }
+
+    void setGravity(const Vec3& gravity);
+    Vec3 getGravity() const;
+    // Nothing is drawn; the setting is kept.
     bool isDebugDrawEnabled() const { return _debugDraw; }
     void setDebugDrawEnable(bool enabled) { _debugDraw = enabled; }
+    // One step of `dt` seconds (in fixed 1/60 s sub-steps); dt that is not positive and finite
+    // does nothing.
+    void stepSimulate(float dt);
+    // The closest object on the segment; `result` filled on a hit.
+    bool rayCast(const Vec3& startPos, const Vec3& endPos, HitResult* result);
 
 private:
-    Physics3DWorld() = default;
+    Physics3DWorld();
+    bool init(const Physics3DWorldDes& info);
+    void reportCollisions();
 
-    Vec3 _gravity{0.0f, -9.8f, 0.0f};
+    std::unique_ptr<btCollisionConfiguration> _configuration;
+    std::unique_ptr<btCollisionDispatcher> _dispatcher;
+    std::unique_ptr<btBroadphaseInterface> _broadphase;
+    std::unique_ptr<btConstraintSolver> _solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> _world;
+    Vector<Physics3DObject*> _objects;
     bool _debugDraw = false;
 };
 

@@ -25,6 +25,8 @@
 #include "engine/base/Vector.h"
 #include "engine/math/BlendFunc.h"
 #include "engine/math/Color.h"
+#include "engine/math/Mat4.h"
+#include "engine/math/Quaternion.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Size.h"
 #include "engine/math/Vec2.h"
@@ -170,6 +172,10 @@ template <>
 struct Value<Color4B> : TableValue<Color4B, read_color4b, push_color4b> {};
 template <>
 struct Value<Color4F> : TableValue<Color4F, read_color4f, push_color4f> {};
+template <>
+struct Value<Quaternion> : TableValue<Quaternion, read_quaternion, push_quaternion> {};
+template <>
+struct Value<Mat4> : TableValue<Mat4, read_mat4, push_mat4> {};
 template <>
 struct Value<BlendFunc> : TableValue<BlendFunc, read_blend_func, push_blend_func> {};
 

@@ -1,7 +1,7 @@
 #pragma once
 
-// The 3D module and the "cc.AABB", "cc.OBB" and "cc.Ray" classes.
-// Not built yet: registers nothing.
+// The 3D module: the generated classes, their hand-written additions, and the "cc.AABB",
+// "cc.OBB" and "cc.Ray" classes.
 
 struct lua_State;
 

@@ -1,7 +1,7 @@
 #pragma once
 
-// The audio engine module.
-// Not built yet: registers nothing.
+// The audio engine module: the generated "ccexp" classes, the audio profile's fields and the
+// finish callback.
 
 struct lua_State;
 

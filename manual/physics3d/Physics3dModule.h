@@ -1,7 +1,6 @@
 #pragma once
 
-// The physics 3D module.
-// Not built yet: registers nothing.
+// The physics 3D module: the generated classes and their hand-written additions.
 
 struct lua_State;
 

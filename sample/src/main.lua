@@ -90,6 +90,9 @@ local function showTitleScene()
     local title = addLabel(scene, "ZANT", 96, centreX, centreY + 60)
     local status = addLabel(scene, SUBTITLE, 28, centreX, centreY - 40)
     reactToInput(scene, title, status)
+    if ccexp and ccexp.AudioEngine then
+        ccexp.AudioEngine:play2d("res/chime.wav")
+    end
 
     local running = director.getRunningScene and director:getRunningScene()
     if running then

@@ -1,0 +1,99 @@
+-- "ccexp.AudioEngine": a real 0.2 s sound file, written here, finishes once after its length
+-- (heard when an output device opens, timed on the clock otherwise) and calls its handler with
+-- the id and the path; the audio profile's fields.
+
+local socket = require("socket")
+
+-- A mono 16-bit PCM WAV file of `seconds` of a 440 Hz tone.
+local function write_wav(path, seconds, rate)
+    local function le(value, bytes)
+        local out = {}
+        for i = 1, bytes do
+            out[i] = string.char(value % 256)
+            value = math.floor(value / 256)
+        end
+        return table.concat(out)
+    end
+    local frames = math.floor(seconds * rate)
+    local samples = {}
+    for i = 1, frames do
+        local v = math.floor(8000 * math.sin(2 * math.pi * 440 * i / rate))
+        samples[i] = le(v % 65536, 2)
+    end
+    local data = table.concat(samples)
+    local file = assert(io.open(path, "wb"))
+    file:write("RIFF", le(36 + #data, 4), "WAVE", "fmt ", le(16, 4), le(1, 2), le(1, 2), le(rate, 4), le(rate * 2, 4),
+        le(2, 2), le(16, 2), "data", le(#data, 4), data)
+    file:close()
+end
+
+local SOUND = os.tmpname() .. ".wav"
+write_wav(SOUND, 0.2, 8000)
+
+local function handlers()
+    return testkit.registryCount("toluafix_refid_function_mapping")
+end
+
+testkit.test("a sound finishes once, after its length, with its id and path", function()
+    local before = handlers()
+    local id = ccexp.AudioEngine:play2d(SOUND)
+    local started = socket.gettime()
+    assert(id >= 0)
+    assert(ccexp.AudioEngine:getState(id) == 1, "playing")
+    assert(math.abs(ccexp.AudioEngine:getDuration(id) - 0.2) < 1e-3)
+    local calls = {}
+    ccexp.AudioEngine:setFinishCallback(id, function(...) calls[#calls + 1] = { ... } end)
+    assert(handlers() == before + 1)
+    assert(testkit.stepUntil(function() return #calls > 0 end, 5), "the sound finished")
+    local elapsed = socket.gettime() - started
+    assert(elapsed >= 0.19, "finished after " .. elapsed .. " s")
+    testkit.stepFrames(5)
+    assert(#calls == 1, "once")
+    assert(calls[1][1] == id and calls[1][2] == SOUND and #calls[1] == 2)
+    assert(ccexp.AudioEngine:getState(id) == -1, "gone")
+    assert(handlers() == before, "the handler is let go after its call")
+end)
+
+testkit.test("a second sound without a new callback calls nothing; unknown ids let the handler go", function()
+    local before = handlers()
+    local called = false
+    local id = ccexp.AudioEngine:play2d(SOUND, false, 0.5)
+    assert(testkit.stepUntil(function() return ccexp.AudioEngine:getState(id) == -1 end, 5))
+    ccexp.AudioEngine:setFinishCallback(id, function() called = true end)
+    ccexp.AudioEngine:setFinishCallback(987654, function() called = true end)
+    testkit.stepFrames(3)
+    assert(not called and handlers() == before)
+    assert(ccexp.AudioEngine:play2d("no/such/sound.wav") == -1)
+    local stopped = ccexp.AudioEngine:play2d(SOUND, true)
+    ccexp.AudioEngine:stop(stopped)
+    assert(ccexp.AudioEngine:getState(stopped) == -1 and ccexp.AudioEngine:getPlayingAudioCount() == 0)
+end)
+
+testkit.test("the audio profile's fields", function()
+    local profile = ccexp.AudioEngine:getDefaultProfile()
+    assert(tolua.type(profile) == "ccexp.AudioProfile")
+    assert(profile.name == "" and profile.maxInstances == 0 and profile.minDelay == 0)
+    profile.name = "ui"
+    assert(profile.name == "ui")
+    profile.name = 12
+    assert(profile.name == "12")
+    profile.name = {}
+    assert(profile.name == "12", "a value without a string form leaves the name")
+    profile.minDelay = 0.25
+    assert(profile.minDelay == 0.25)
+    profile.minDelay = 0
+    profile.maxInstances = 2.9
+    assert(profile.maxInstances == 2)
+    local ok, err = pcall(function() profile.maxInstances = -1 end)
+    assert(not ok and err:find("out of range", 1, true), err)
+    profile.maxInstances = 1
+    local first = ccexp.AudioEngine:play2d(SOUND)
+    assert(first >= 0 and ccexp.AudioEngine:play2d(SOUND) == -1, "one instance at a time")
+    ccexp.AudioEngine:stop(first)
+    profile.maxInstances = 0
+    profile.name = ""
+end)
+
+testkit.test("the sound file is removed", function()
+    assert(os.remove(SOUND))
+end)
