@@ -23,7 +23,8 @@ int register_generated_core_action_classes(lua_State* L);
 int register_generated_core_menu_classes(lua_State* L);
 // "ccexp": nothing bound yet.
 int register_generated_experimental_module(lua_State* L);
-// "cc": PhysicsShape.
+// "cc": the physics bodies, shapes, joints, world and contacts, and the physics methods of Node
+// and Scene.
 int register_generated_physics_module(lua_State* L);
 // "cc": ScrollView, TableView, TableViewCell.
 int register_generated_extension_module(lua_State* L);
