@@ -32,17 +32,21 @@ local function addBody(scene, origin, spec)
     scene:addChild(node)
 end
 
--- The corner's ground and wall, and the bodies above them; nothing without a physics world.
+-- The corner's ground and walls, and the bodies above them; nothing without a physics world.
 function corner.add(scene, origin)
     local bound = cc.PhysicsBody and cc.PhysicsBody.createEdgeChain and cc.DrawNode
-    if not (bound and scene.getPhysicsWorld and scene:getPhysicsWorld()) then
+    local world = bound and scene.getPhysicsWorld and scene:getPhysicsWorld()
+    if not world then
         return false
     end
+    -- Brisker than the default, so the bodies land within the first second.
+    world:setGravity({ x = 0, y = -600 })
     local ground = cc.DrawNode:create()
     ground:drawSolidRect({ x = -3, y = -3 }, { x = 180, y = 0 }, GROUND)
     ground:drawSolidRect({ x = -3, y = 0 }, { x = 0, y = 140 }, GROUND)
+    ground:drawSolidRect({ x = 180, y = -3 }, { x = 183, y = 40 }, GROUND)
     ground:setPosition(origin.x + 24, origin.y + 40)
-    ground:setPhysicsBody(cc.PhysicsBody:createEdgeChain({ { x = 0, y = 140 }, { x = 0, y = 0 }, { x = 180, y = 0 } }))
+    ground:setPhysicsBody(cc.PhysicsBody:createEdgeChain({ { x = 0, y = 140 }, { x = 0, y = 0 }, { x = 180, y = 0 }, { x = 180, y = 40 } }))
     scene:addChild(ground)
     for _, spec in ipairs(BODIES) do
         addBody(scene, origin, spec)
