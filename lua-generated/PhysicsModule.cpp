@@ -256,8 +256,7 @@ const GeneratedClass physicsClasses[] = {
      "cc.Scene",
      "cc.Node",
      typeid(Scene),
-     {{"createWithPhysics", method<&Scene::createWithPhysics>},
-      {"getPhysicsWorld", method<&Scene::getPhysicsWorld>}}},
+     {{"createWithPhysics", method<&Scene::createWithPhysics>}, {"getPhysicsWorld", method<&Scene::getPhysicsWorld>}}},
 };
 
 } // namespace

@@ -22,7 +22,7 @@ inline std::vector<cpVect> toCp(const Vec2* points, int count) {
     std::vector<cpVect> converted;
     converted.reserve(count > 0 ? static_cast<size_t>(count) : 0);
     for (int i = 0; i < count; ++i)
-        converted.push_back(toCp(points[i] ));
+        converted.push_back(toCp(points[i]));
     return converted;
 }
 

@@ -1,5 +1,6 @@
 #include "engine/physics/PhysicsShape.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/physics/PhysicsBody.h"
@@ -62,6 +63,14 @@ void PhysicsShape::setBody(PhysicsBody* body) {
     _body = body;
     for (cpShape* shape : _chipmunkShapes)
         cpShapeSetBody(shape, body ? body->getChipmunkBody() : nullptr);
+}
+
+int PhysicsShape::copyPoints(const std::vector<Vec2>& points, Vec2* out, int capacity) {
+    if (!out || capacity <= 0)
+        return 0;
+    const int written = std::min(capacity, static_cast<int>(points.size()));
+    std::copy(points.begin(), points.begin() + written, out);
+    return written;
 }
 
 PhysicsShape* PhysicsShape::fromChipmunk(const cpShape* shape) {

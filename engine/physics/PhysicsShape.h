@@ -57,6 +57,8 @@ protected:
     bool adopt(cpShape* shape);
     // Sets area, mass (density times area) and moment from the subclass's geometry.
     void setGeometry(float area);
+    // Copies at most `capacity` of `points` to `out` (nothing for null); answers how many.
+    static int copyPoints(const std::vector<Vec2>& points, Vec2* out, int capacity);
     // The moment of this geometry for a mass; 0 for edges.
     virtual float momentForMass(float mass) const { return 0.0f; }
 

@@ -19,8 +19,8 @@ bool edgeArgumentsAcceptable(const PhysicsMaterial& material, float border, cons
 
 } // namespace
 
-PhysicsShapeEdgeSegment* PhysicsShapeEdgeSegment::create(const Vec2& a, const Vec2& b,
-                                                          const PhysicsMaterial& material, float border) {
+PhysicsShapeEdgeSegment* PhysicsShapeEdgeSegment::create(const Vec2& a, const Vec2& b, const PhysicsMaterial& material,
+                                                         float border) {
     const char* what = "PhysicsShapeEdgeSegment::create";
     if (!edgeArgumentsAcceptable(material, border, what) || !pointAcceptable(a, what) || !pointAcceptable(b, what))
         return nullptr;
@@ -47,11 +47,7 @@ bool PhysicsShapeEdgePoints::initEdges(const Vec2* points, int count, float bord
 }
 
 int PhysicsShapeEdgePoints::getPoints(Vec2* outPoints, int capacity) const {
-    if (!outPoints || capacity <= 0)
-        return 0;
-    const int written = std::min(capacity, getPointsCount());
-    std::copy(_points.begin(), _points.begin() + written, outPoints);
-    return written;
+    return copyPoints(_points, outPoints, capacity);
 }
 
 Vec2 PhysicsShapeEdgePoints::getCenter() const {
@@ -61,8 +57,8 @@ Vec2 PhysicsShapeEdgePoints::getCenter() const {
     return _points.empty() ? sum : sum * (1.0f / static_cast<float>(_points.size()));
 }
 
-PhysicsShapeEdgePolygon* PhysicsShapeEdgePolygon::create(const Vec2* points, int count,
-                                                         const PhysicsMaterial& material, float border) {
+PhysicsShapeEdgePolygon* PhysicsShapeEdgePolygon::create(const Vec2* points, int count, const PhysicsMaterial& material,
+                                                         float border) {
     const char* what = "PhysicsShapeEdgePolygon::create";
     if (!edgeArgumentsAcceptable(material, border, what))
         return nullptr;

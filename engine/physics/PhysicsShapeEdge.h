@@ -55,7 +55,8 @@ protected:
 
 class PhysicsShapeEdgeBox : public PhysicsShapeEdgePolygon {
 public:
-    static PhysicsShapeEdgeBox* create(const Size& size, const PhysicsMaterial& material = PHYSICSSHAPE_MATERIAL_DEFAULT,
+    static PhysicsShapeEdgeBox* create(const Size& size,
+                                       const PhysicsMaterial& material = PHYSICSSHAPE_MATERIAL_DEFAULT,
                                        float border = 1.0f, const Vec2& offset = Vec2::ZERO);
     Vec2 getOffset() const override { return _offset; }
 

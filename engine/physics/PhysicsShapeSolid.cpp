@@ -18,7 +18,7 @@ PhysicsShapeCircle* PhysicsShapeCircle::create(float radius, const PhysicsMateri
     if (!materialAcceptable(material, "PhysicsShapeCircle::create"))
         return nullptr;
     return autoreleasedIfInitialised(new (std::nothrow) PhysicsShapeCircle(material),
-                [&](PhysicsShapeCircle* shape) { return shape->init(radius, offset); });
+                                     [&](PhysicsShapeCircle* shape) { return shape->init(radius, offset); });
 }
 
 bool PhysicsShapeCircle::init(float radius, const Vec2& offset) {
@@ -43,9 +43,10 @@ PhysicsShapePolygon* PhysicsShapePolygon::create(const Vec2* points, int count, 
                                                  const Vec2& offset) {
     if (!materialAcceptable(material, "PhysicsShapePolygon::create"))
         return nullptr;
-    return autoreleasedIfInitialised(new (std::nothrow) PhysicsShapePolygon(Type::POLYGON, material), [&](PhysicsShapePolygon* shape) {
-        return shape->initPolygon(points, count, offset, "PhysicsShapePolygon::create");
-    });
+    return autoreleasedIfInitialised(
+        new (std::nothrow) PhysicsShapePolygon(Type::POLYGON, material), [&](PhysicsShapePolygon* shape) {
+            return shape->initPolygon(points, count, offset, "PhysicsShapePolygon::create");
+        });
 }
 
 bool PhysicsShapePolygon::initPolygon(const Vec2* points, int count, const Vec2& offset, const char* what) {
@@ -71,11 +72,7 @@ Vec2 PhysicsShapePolygon::getPoint(int i) const {
 }
 
 int PhysicsShapePolygon::getPoints(Vec2* outPoints, int capacity) const {
-    if (!outPoints || capacity <= 0)
-        return 0;
-    const int written = std::min(capacity, getPointsCount());
-    std::copy(_points.begin(), _points.begin() + written, outPoints);
-    return written;
+    return copyPoints(_points, outPoints, capacity);
 }
 
 Vec2 PhysicsShapePolygon::getCenter() const {

@@ -271,16 +271,15 @@ void PhysicsWorld::queryRect(const PhysicsQueryRectCallbackFunc& func, const Rec
     const cpBB box = cpBBNew(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2));
     ShapeHits hits;
     cpSpaceBBQuery(
-        _space, box, CP_SHAPE_FILTER_ALL, [](cpShape* shape, void* found) { static_cast<ShapeHits*>(found)->add(shape); },
-        &hits);
+        _space, box, CP_SHAPE_FILTER_ALL,
+        [](cpShape* shape, void* found) { static_cast<ShapeHits*>(found)->add(shape); }, &hits);
     hits.sort();
     callInOrder(
         hits.shapes, [](PhysicsShape* shape) { return shape; },
         [&](PhysicsShape* shape) { return func(*this, *shape, data); });
 }
 
-void PhysicsWorld::rayCast(const PhysicsRayCastCallbackFunc& func, const Vec2& point1, const Vec2& point2,
-                           void* data) {
+void PhysicsWorld::rayCast(const PhysicsRayCastCallbackFunc& func, const Vec2& point1, const Vec2& point2, void* data) {
     if (!func || !physics_input::pointAcceptable(point1, "PhysicsWorld::rayCast") ||
         !physics_input::pointAcceptable(point2, "PhysicsWorld::rayCast"))
         return;
@@ -371,8 +370,8 @@ cpBool PhysicsWorld::onPreSolve(cpArbiter* arbiter, cpSpace*, void* data) {
         return cpTrue;
     PhysicsContactPreSolve solve(arbiter);
     contact->_preSolve = &solve;
-    const bool result =
-        static_cast<PhysicsWorld*>(data)->dispatch(*contact, static_cast<int>(PhysicsContact::EventCode::PRESOLVE), arbiter);
+    const bool result = static_cast<PhysicsWorld*>(data)->dispatch(
+        *contact, static_cast<int>(PhysicsContact::EventCode::PRESOLVE), arbiter);
     contact->_preSolve = nullptr;
     return result;
 }
@@ -383,7 +382,8 @@ void PhysicsWorld::onPostSolve(cpArbiter* arbiter, cpSpace*, void* data) {
         return;
     const PhysicsContactPostSolve solve(arbiter);
     contact->_postSolve = &solve;
-    static_cast<PhysicsWorld*>(data)->dispatch(*contact, static_cast<int>(PhysicsContact::EventCode::POSTSOLVE), arbiter);
+    static_cast<PhysicsWorld*>(data)->dispatch(*contact, static_cast<int>(PhysicsContact::EventCode::POSTSOLVE),
+                                               arbiter);
     contact->_postSolve = nullptr;
 }
 

@@ -61,7 +61,8 @@ int listener_registerScriptHandler(lua_State* L) {
     int number = 0;
     const bool fits = to_integer(tolua_tonumber(L, 3, 0), &number);
     const auto kind = static_cast<ScriptHandlerKind>(number);
-    const bool contactKind = fits && kind >= ScriptHandlerKind::ContactBegin && kind <= ScriptHandlerKind::ContactSeparate;
+    const bool contactKind =
+        fits && kind >= ScriptHandlerKind::ContactBegin && kind <= ScriptHandlerKind::ContactSeparate;
     if (!contactKind || !handler) {
         if (handler)
             LuaEngine::getInstance()->releaseHandler(handler);

@@ -2,7 +2,6 @@
 
 #include <lua.h>
 
-#include <memory>
 #include <type_traits>
 #include <vector>
 
@@ -15,6 +14,7 @@
 #include "lua-host/ConversionNumbers.h"
 #include "lua-host/GeometryConversions.h"
 #include "lua-host/PhysicsRecordConversions.h"
+#include "manual/PointArrayArgument.h"
 #include "manual/core/ClassExtension.h"
 #include "manual/physics/PhysicsBindingParts.h"
 
@@ -23,12 +23,6 @@ using namespace cocos2d::binding;
 
 namespace {
 
-// The native array of a point-array argument, freed when the binding returns (or raises).
-struct PointArray {
-    std::unique_ptr<Vec2[]> points;
-    int count = 0;
-};
-
 // Names a call that got no points in the engine log.
 void report_missing_points(const char* bindingName, int line) {
     log("lua: ERROR: File %s: Line: %d, Function: %s", __FILE__, line, bindingName);
@@ -36,12 +30,8 @@ void report_missing_points(const char* bindingName, int line) {
 }
 
 // Reads the points at `index`; an array that ends up without points is reported.
-bool read_points(lua_State* L, int index, PointArray* out, const char* bindingName) {
-    Vec2* points = nullptr;
-    int count = 0;
-    const bool ok = read_point_array(L, index, &points, &count, function_name(L));
-    out->points.reset(points);
-    out->count = points ? count : 0;
+bool read_points(lua_State* L, int index, PointArrayArgument* out, const char* bindingName) {
+    const bool ok = out->read(L, index, function_name(L));
     if (out->count == 0)
         report_missing_points(bindingName, __LINE__);
     return ok;
@@ -67,7 +57,7 @@ template <class Made, class Last, Made* (*Factory)(const Vec2*, int, const Physi
 int point_factory(lua_State* L) {
     const int count = check_count(L, 1, 3, 2, function_name(L), kCountC);
     using LastValue = std::decay_t<Last>;
-    PointArray points;
+    PointArrayArgument points;
     PhysicsMaterial material =
         std::is_same_v<Made, PhysicsBody> ? PHYSICSBODY_MATERIAL_DEFAULT : PHYSICSSHAPE_MATERIAL_DEFAULT;
     LastValue last{};
@@ -76,7 +66,7 @@ int point_factory(lua_State* L) {
     if (!read_points(L, 2, &points, BindingName) || (count >= 2 && !read_physics_material(L, 3, &material, "")) ||
         (count >= 3 && !read_last(L, 4, &last)))
         return 0;
-    push_value(L, Factory(points.points.get(), points.count, material, last));
+    push_value(L, Factory(points.array.get(), points.count, material, last));
     return 1;
 }
 
@@ -120,10 +110,10 @@ int body_getJoints(lua_State* L) {
 // cc.PhysicsShapePolygon:calculateArea(points) -> number
 int polygon_calculateArea(lua_State* L) {
     check_count(L, 1, function_name(L), kCountC);
-    PointArray points;
+    PointArrayArgument points;
     if (!read_points(L, 2, &points, kArea))
         return 0;
-    lua_pushnumber(L, PhysicsShapePolygon::calculateArea(points.points.get(), points.count));
+    lua_pushnumber(L, PhysicsShapePolygon::calculateArea(points.array.get(), points.count));
     return 1;
 }
 
@@ -131,41 +121,39 @@ int polygon_calculateArea(lua_State* L) {
 int polygon_calculateMoment(lua_State* L) {
     check_count(L, 2, function_name(L), kCountC);
     const float mass = lua_isnumber(L, 2) ? lua_conversion::round_to_float(lua_tonumber(L, 2)) : 0.0f;
-    PointArray points;
+    PointArrayArgument points;
     if (!read_points(L, 3, &points, kMoment))
         return 0;
-    lua_pushnumber(L, PhysicsShapePolygon::calculateMoment(mass, points.points.get(), points.count, Vec2::ZERO));
+    lua_pushnumber(L, PhysicsShapePolygon::calculateMoment(mass, points.array.get(), points.count, Vec2::ZERO));
     return 1;
 }
 
 // cc.PhysicsShape:getPolyonCenter(points) -> {x, y}
 int shape_getPolyonCenter(lua_State* L) {
     check_count(L, 1, function_name(L), kCountC);
-    PointArray points;
+    PointArrayArgument points;
     if (!read_points(L, 2, &points, kCenter))
         return 0;
-    push_vec2(L, PhysicsShape::getPolyonCenter(points.points.get(), points.count));
+    push_vec2(L, PhysicsShape::getPolyonCenter(points.array.get(), points.count));
     return 1;
 }
 
 // cc.PhysicsShape:recenterPoints(points [, centre]) -> the points moved to the centre
 int shape_recenterPoints(lua_State* L) {
     const int count = check_count(L, 1, 2, 2, function_name(L), kCountC);
-    PointArray points;
+    PointArrayArgument points;
     Vec2 centre = Vec2::ZERO;
     if (!read_points(L, 2, &points, kRecenter) || (count == 2 && !read_vec2(L, 3, &centre, function_name(L))))
         return 0;
-    PhysicsShape::recenterPoints(points.points.get(), points.count, centre);
-    push_point_array(L, points.points.get(), points.count);
+    PhysicsShape::recenterPoints(points.array.get(), points.count, centre);
+    push_point_array(L, points.array.get(), points.count);
     return 1;
 }
 
 const FunctionRow bodyRows[] = {
-    {"createPolygon",
-     guarded<point_factory<PhysicsBody, const Vec2&, PhysicsBody::createPolygon, kBodyPolygon>>},
+    {"createPolygon", guarded<point_factory<PhysicsBody, const Vec2&, PhysicsBody::createPolygon, kBodyPolygon>>},
     {"createEdgeChain", guarded<point_factory<PhysicsBody, float, PhysicsBody::createEdgeChain, kBodyEdgeChain>>},
-    {"createEdgePolygon",
-     guarded<point_factory<PhysicsBody, float, PhysicsBody::createEdgePolygon, kBodyEdgePolygon>>},
+    {"createEdgePolygon", guarded<point_factory<PhysicsBody, float, PhysicsBody::createEdgePolygon, kBodyEdgePolygon>>},
     {"getJoints", guarded<body_getJoints>},
 };
 const FunctionRow shapeRows[] = {
@@ -176,15 +164,13 @@ const FunctionRow boxRows[] = {{"getPoints", guarded<shape_getPoints<PhysicsShap
 const FunctionRow edgeBoxRows[] = {{"getPoints", guarded<shape_getPoints<PhysicsShapeEdgeBox>>}};
 const FunctionRow polygonRows[] = {
     {"getPoints", guarded<shape_getPoints<PhysicsShapePolygon>>},
-    {"create",
-     guarded<point_factory<PhysicsShapePolygon, const Vec2&, PhysicsShapePolygon::create, kPolygon>>},
+    {"create", guarded<point_factory<PhysicsShapePolygon, const Vec2&, PhysicsShapePolygon::create, kPolygon>>},
     {"calculateArea", guarded<polygon_calculateArea>},
     {"calculateMoment", guarded<polygon_calculateMoment>},
 };
 const FunctionRow edgePolygonRows[] = {
     {"getPoints", guarded<shape_getPoints<PhysicsShapeEdgePolygon>>},
-    {"create",
-     guarded<point_factory<PhysicsShapeEdgePolygon, float, PhysicsShapeEdgePolygon::create, kEdgePolygon>>},
+    {"create", guarded<point_factory<PhysicsShapeEdgePolygon, float, PhysicsShapeEdgePolygon::create, kEdgePolygon>>},
 };
 const FunctionRow edgeChainRows[] = {
     {"getPoints", guarded<shape_getPoints<PhysicsShapeEdgeChain>>},

@@ -32,31 +32,23 @@ bool run_query_handler(int handler, PhysicsWorld& world, PushSecond pushSecond) 
 }
 
 // The argument of each query after its callback, and the engine call that runs it.
-struct PointQuery {
-    Vec2 point;
-    bool read(lua_State* L) { return read_vec2(L, 3, &point, function_name(L)); }
+template <class Area, bool (*Read)(lua_State*, int, Area*, const char*),
+          void (PhysicsWorld::*Query)(const PhysicsQueryPointCallbackFunc&, const Area&, void*)>
+struct ShapeQuery {
+    Area area;
+    bool read(lua_State* L) { return Read(L, 3, &area, function_name(L)); }
     void run(PhysicsWorld* world, int handler) {
-        world->queryPoint(
+        (world->*Query)(
             [handler](PhysicsWorld& w, PhysicsShape& shape, void*) {
                 return run_query_handler(handler, w,
                                          [&shape](lua_State* L) { push_native_object(L, "cc.PhysicsShape", &shape); });
             },
-            point, nullptr);
+            area, nullptr);
     }
 };
 
-struct RectQuery {
-    Rect rect;
-    bool read(lua_State* L) { return read_rect(L, 3, &rect, function_name(L)); }
-    void run(PhysicsWorld* world, int handler) {
-        world->queryRect(
-            [handler](PhysicsWorld& w, PhysicsShape& shape, void*) {
-                return run_query_handler(handler, w,
-                                         [&shape](lua_State* L) { push_native_object(L, "cc.PhysicsShape", &shape); });
-            },
-            rect, nullptr);
-    }
-};
+using PointQuery = ShapeQuery<Vec2, read_vec2, &PhysicsWorld::queryPoint>;
+using RectQuery = ShapeQuery<Rect, read_rect, &PhysicsWorld::queryRect>;
 
 struct RayCast {
     Vec2 start;
@@ -112,8 +104,8 @@ const struct {
     const char* name;
     int value;
 } debugDrawConstants[] = {
-    {"DEBUGDRAW_NONE", PhysicsWorld::DEBUGDRAW_NONE},       {"DEBUGDRAW_SHAPE", PhysicsWorld::DEBUGDRAW_SHAPE},
-    {"DEBUGDRAW_JOINT", PhysicsWorld::DEBUGDRAW_JOINT},     {"DEBUGDRAW_CONTACT", PhysicsWorld::DEBUGDRAW_CONTACT},
+    {"DEBUGDRAW_NONE", PhysicsWorld::DEBUGDRAW_NONE},   {"DEBUGDRAW_SHAPE", PhysicsWorld::DEBUGDRAW_SHAPE},
+    {"DEBUGDRAW_JOINT", PhysicsWorld::DEBUGDRAW_JOINT}, {"DEBUGDRAW_CONTACT", PhysicsWorld::DEBUGDRAW_CONTACT},
     {"DEBUGDRAW_ALL", PhysicsWorld::DEBUGDRAW_ALL},
 };
 

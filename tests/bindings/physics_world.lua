@@ -212,3 +212,38 @@ testkit.test("registerScriptHandler keeps the last handler of a kind and ignores
     expect_error("'registerScriptHandler' has wrong number of arguments: 1, was expecting 2\n",
         listener.registerScriptHandler, listener, function() end)
 end)
+
+testkit.test("bodies removed or added inside a step or a query change the world right after it", function()
+    local scene, world, add = physicsScene()
+    world:setGravity({ x = 0, y = -500 })
+    ground(add)
+    local ball = add(cc.PhysicsBody:createCircle(10), 200, 150, 1)
+    local added
+    local listener = cc.EventListenerPhysicsContact:create()
+    listener:registerScriptHandler(function(contact)
+        -- Chipmunk's space is locked here: both changes wait for the end of the step.
+        ball:removeFromParent()
+        added = add(cc.PhysicsBody:createCircle(5), 50, 300, 2)
+        return true
+    end, 53)
+    dispatcher:addEventListenerWithFixedPriority(listener, 1)
+    local ok, err = pcall(testkit.stepFrames, 60)
+    dispatcher:removeEventListener(listener)
+    assert(ok, err)
+    assert(added and added:getPhysicsBody():getWorld() == world and #world:getAllBodies() == 2)
+    local _, y = added:getPosition()
+    assert(y < 300, y)
+    -- A query callback may take bodies away too, the shape it was handed included.
+    local seen = 0
+    world:queryRect(function(_, shape)
+        seen = seen + 1
+        local node = shape:getBody():getNode()
+        if node then
+            node:removeFromParent()
+        end
+        return true
+    end, { x = 0, y = 0, width = 400, height = 400 })
+    testkit.stepFrames(2)
+    assert(seen == 2 and #world:getAllBodies() == 0, seen)
+    assert(scene:getPhysicsWorld() == world)
+end)

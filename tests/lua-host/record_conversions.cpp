@@ -259,9 +259,9 @@ TEST_F(RecordConversions, RayCastInfo) {
               pushed([&] { push_physics_raycast_info(L, info); }))
         << "no shape: no shape field";
     info.shape = PhysicsShapeCircle::create(1);
-    EXPECT_EQ(
-        "{contact={x=5,y=0},ended={x=10,y=0},fraction=0.5,normal={x=-1,y=0},shape=<cc.PhysicsShapeCircle>,start={x=0,y=0}}",
-        pushed([&] { push_physics_raycast_info(L, info); }));
+    EXPECT_EQ("{contact={x=5,y=0},ended={x=10,y=0},fraction=0.5,normal={x=-1,y=0},shape=<cc.PhysicsShapeCircle>,start={"
+              "x=0,y=0}}",
+              pushed([&] { push_physics_raycast_info(L, info); }));
 }
 
 } // namespace
