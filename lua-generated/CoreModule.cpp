@@ -127,5 +127,6 @@ int register_generated_core_module(lua_State* L) {
     register_generated_core_event_classes(L);
     register_generated_core_action_classes(L);
     register_generated_core_menu_classes(L);
+    register_generated_core_platform_classes(L);
     return 1;
 }

@@ -21,14 +21,22 @@ int register_generated_core_event_classes(lua_State* L);
 int register_generated_core_action_classes(lua_State* L);
 // "cc": the menu item kinds and LayerMultiplex (called by register_generated_core_module).
 int register_generated_core_menu_classes(lua_State* L);
+// "cc": Camera, ActionCamera, OrbitCamera, NavMesh, PhysicsWorld, Physics3DWorld, GLView,
+// Application, Console, Properties, and the Director's and FileUtils' methods that reach them
+// (called by register_generated_core_module).
+int register_generated_core_platform_classes(lua_State* L);
 // "ccexp": nothing bound yet.
 int register_generated_experimental_module(lua_State* L);
-// "cc": the physics bodies, shapes, joints, world and contacts, and the physics methods of Node
-// and Scene.
+// "cc": the physics bodies, shapes, joints, world and contacts, and the physics methods of Node.
 int register_generated_physics_module(lua_State* L);
 // "cc": ScrollView, TableView, TableViewCell.
 int register_generated_extension_module(lua_State* L);
-// "ccs": Armature, Bone.
+// "ccs": Armature, ArmatureAnimation, ArmatureDataManager, Bone, the timeline classes and the
+// GUI reader.
 int register_generated_studio_module(lua_State* L);
+// "cc": CSLoader.
+int register_generated_csloader_module(lua_State* L);
+// "sp": SkeletonRenderer, SkeletonAnimation.
+int register_generated_spine_module(lua_State* L);
 // "cc": SimpleAudioEngine.
 int register_generated_cocosdenshion_module(lua_State* L);

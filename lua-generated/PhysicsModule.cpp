@@ -1,4 +1,5 @@
-// The "cc" classes of the engine's physics module, and the physics methods of Node and Scene.
+// The "cc" classes of the engine's physics module, and the physics methods of Node. (The core
+// platform classes register the world's gravity, the scene's world and physics scenes.)
 
 #include "engine/2d/Scene.h"
 #include "engine/physics/PhysicsBody.h"
@@ -187,9 +188,7 @@ const GeneratedClass physicsClasses[] = {
      "cc.PhysicsWorld",
      "",
      typeid(PhysicsWorld),
-     {{"getGravity", method<&PhysicsWorld::getGravity>},
-      {"setGravity", method<&PhysicsWorld::setGravity>},
-      {"getSpeed", method<&PhysicsWorld::getSpeed>},
+     {{"getSpeed", method<&PhysicsWorld::getSpeed>},
       {"setSpeed", method<&PhysicsWorld::setSpeed>},
       {"getDebugDrawMask", method<&PhysicsWorld::getDebugDrawMask>},
       {"setDebugDrawMask", method<&PhysicsWorld::setDebugDrawMask>},
@@ -252,11 +251,6 @@ const GeneratedClass physicsClasses[] = {
      {{"setPhysicsBody", method<&Node::setPhysicsBody>},
       {"getPhysicsBody", method<&Node::getPhysicsBody>},
       {"getScene", method<&Node::getScene>}}},
-    {"Scene",
-     "cc.Scene",
-     "cc.Node",
-     typeid(Scene),
-     {{"createWithPhysics", method<&Scene::createWithPhysics>}, {"getPhysicsWorld", method<&Scene::getPhysicsWorld>}}},
 };
 
 } // namespace

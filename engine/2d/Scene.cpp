@@ -1,12 +1,28 @@
 #include "engine/2d/Scene.h"
 
+#include "engine/2d/Camera.h"
 #include "engine/base/Director.h"
+#include "engine/base/Macros.h"
+#include "engine/navmesh/NavMesh.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics3d/Physics3DWorld.h"
 
 namespace cocos2d {
 
 namespace {
+
 const char* const physicsStepKey = "cocos2d.Scene.physics";
+
+// Keeps `next` in `slot`, retaining it and releasing what was there.
+template <class T>
+void hold(T*& slot, T* next) {
+    if (next)
+        next->retain();
+    if (slot)
+        slot->release();
+    slot = next;
+}
+
 } // namespace
 
 Scene* Scene::create() {
@@ -29,17 +45,26 @@ Scene* Scene::createWithSize(const Size& size) {
     return nullptr;
 }
 
-Scene* Scene::createWithPhysics() {
-    return autoreleasedIfInitialised(new (std::nothrow) Scene(), [](Scene* scene) { return scene->initWithPhysics(); });
-}
-
 Scene::Scene() {
     _ignoreAnchorPointForPosition = true;
     setAnchorPoint(Vec2(0.5f, 0.5f));
 }
 
 Scene::~Scene() {
-    delete _physicsWorld;
+    CC_SAFE_RELEASE(_physics3DWorld);
+    CC_SAFE_RELEASE(_navMesh);
+    CC_SAFE_RELEASE(_navMeshDebugCamera);
+    CC_SAFE_RELEASE(_physics3DDebugCamera);
+}
+
+Scene* Scene::createWithPhysics() {
+    Scene* scene = new (std::nothrow) Scene();
+    if (scene && scene->initWithPhysics()) {
+        scene->autorelease();
+        return scene;
+    }
+    delete scene;
+    return nullptr;
 }
 
 bool Scene::init() {
@@ -52,8 +77,13 @@ bool Scene::initWithSize(const Size& size) {
 }
 
 bool Scene::initWithPhysics() {
-    _physicsWorld = PhysicsWorld::construct(this);
-    return _physicsWorld && init();
+    if (!init())
+        return false;
+    _physicsWorld.reset(PhysicsWorld::construct(this));
+    if (!_physicsWorld)
+        return false;
+    hold(_physics3DWorld, Physics3DWorld::create());
+    return _physics3DWorld != nullptr;
 }
 
 void Scene::onEnter() {
@@ -61,6 +91,18 @@ void Scene::onEnter() {
     // Cleaning the scene up unschedules everything: the step comes back when it enters again.
     if (_physicsWorld && !isScheduled(physicsStepKey))
         schedule([this](float delta) { _physicsWorld->update(delta); }, physicsStepKey);
+}
+
+void Scene::setNavMesh(NavMesh* navMesh) {
+    hold(_navMesh, navMesh);
+}
+
+void Scene::setNavMeshDebugCamera(Camera* camera) {
+    hold(_navMeshDebugCamera, camera);
+}
+
+void Scene::setPhysics3DDebugCamera(Camera* camera) {
+    hold(_physics3DDebugCamera, camera);
 }
 
 } // namespace cocos2d

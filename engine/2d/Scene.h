@@ -1,24 +1,39 @@
 #pragma once
 
+#include <memory>
+
 #include "engine/2d/Node.h"
 
 namespace cocos2d {
 
-// The root of a tree the Director runs; its content size is the window's design size.
+class Camera;
+class NavMesh;
+class Physics3DWorld;
 class PhysicsWorld;
 
+// The root of a tree the Director runs; its content size is the window's design size. A scene
+// made with physics owns a 2D and a 3D physics world; it may hold a navigation mesh and the
+// cameras their debug drawing uses (all retained while held). The 2D world steps every frame
+// while the scene runs.
 class Scene : public Node {
 public:
     static Scene* create();
     static Scene* createWithSize(const Size& size);
-    // A scene with a physics world, stepped every frame while the scene runs.
     static Scene* createWithPhysics();
 
     bool init() override;
     bool initWithSize(const Size& size);
     bool initWithPhysics();
-    // Null for a scene made without physics.
-    PhysicsWorld* getPhysicsWorld() const { return _physicsWorld; }
+
+    PhysicsWorld* getPhysicsWorld() const { return _physicsWorld.get(); }
+    Physics3DWorld* getPhysics3DWorld() const { return _physics3DWorld; }
+    NavMesh* getNavMesh() const { return _navMesh; }
+    // Null for none.
+    void setNavMesh(NavMesh* navMesh);
+    Camera* getNavMeshDebugCamera() const { return _navMeshDebugCamera; }
+    void setNavMeshDebugCamera(Camera* camera);
+    Camera* getPhysics3DDebugCamera() const { return _physics3DDebugCamera; }
+    void setPhysics3DDebugCamera(Camera* camera);
 
     void onEnter() override;
 
@@ -27,7 +42,11 @@ protected:
     ~Scene() override;
 
 private:
-    PhysicsWorld* _physicsWorld = nullptr;
+    std::unique_ptr<PhysicsWorld> _physicsWorld;
+    Physics3DWorld* _physics3DWorld = nullptr;
+    NavMesh* _navMesh = nullptr;
+    Camera* _navMeshDebugCamera = nullptr;
+    Camera* _physics3DDebugCamera = nullptr;
 };
 
 } // namespace cocos2d

@@ -1,5 +1,7 @@
 #include "engine/base/Utils.h"
 
+#include "engine/2d/Node.h"
+
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -51,6 +53,15 @@ void captureScreen(const std::function<void(bool succeed, const std::string& out
         if (afterCaptured)
             afterCaptured(ok, path);
     });
+}
+
+std::vector<Node*> findChildren(const Node& node, const std::string& name) {
+    std::vector<Node*> found;
+    node.enumerateChildren(name, [&found](Node* child) {
+        found.push_back(child);
+        return false;
+    });
+    return found;
 }
 
 } // namespace utils

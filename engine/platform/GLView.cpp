@@ -1,6 +1,7 @@
 #include "engine/platform/GLView.h"
 
 #include "engine/base/Log.h"
+#include "engine/platform/TouchInput.h"
 
 #include <algorithm>
 #include <cmath>
@@ -157,6 +158,10 @@ void GLView::notifyIconify(bool iconified) {
 
 bool GLView::allowClose() {
     return !_onCloseRequest || _onCloseRequest();
+}
+
+std::vector<Touch*> GLView::getAllTouches() const {
+    return TouchInput::getInstance()->getAllTouches();
 }
 
 } // namespace cocos2d

@@ -13,6 +13,8 @@ struct GLFWwindow;
 
 namespace cocos2d {
 
+class Touch;
+
 // How the design resolution is fitted into the frame. The numbers are part of the scripts'
 // interface (scripts pass them as plain integers).
 enum class ResolutionPolicy {
@@ -79,6 +81,9 @@ public:
     const Rect& getViewPortRect() const { return _viewPortRect; }
     float getScaleX() const { return _scaleX; }
     float getScaleY() const { return _scaleY; }
+
+    // The touches in progress (TouchInput's), by id.
+    std::vector<Touch*> getAllTouches() const;
 
     void setDropFilesHandler(DropFilesHandler handler) { _onDropFiles = std::move(handler); }
     void setFocusHandler(StateHandler handler) { _onFocus = std::move(handler); }

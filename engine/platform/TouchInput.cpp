@@ -148,4 +148,11 @@ void TouchInput::cancelAll() {
         touch->release();
 }
 
+std::vector<Touch*> TouchInput::getAllTouches() const {
+    std::vector<Touch*> touches;
+    for (const auto& entry : _touches)
+        touches.push_back(entry.second);
+    return touches;
+}
+
 } // namespace cocos2d

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <vector>
 
 namespace cocos2d {
 
@@ -35,6 +36,8 @@ public:
     // Cancels every touch in progress (a view going away, tests between cases).
     void cancelAll();
     size_t getActiveTouchCount() const { return _touches.size(); }
+    // The touches in progress, by id.
+    std::vector<Touch*> getAllTouches() const;
 
 private:
     TouchInput() = default;

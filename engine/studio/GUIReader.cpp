@@ -8,7 +8,9 @@
 
 #include <rapidjson/document.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace cocostudio {
 
@@ -40,12 +42,19 @@ public:
             return fault(path + ".class", "expected a string naming the widget class");
         const std::string className = classField->value.GetString();
         Widget* widget = WidgetFields::createWidget(className);
-        if (!widget)
+        const bool custom = !widget;
+        if (custom && !cocos2d::ObjectFactory::getInstance()->isRegistered(className))
             return fault(path + ".class",
-                         ("unknown class \"" + className + "\" (known: " + WidgetFields::knownClasses() + ")").c_str());
+                         ("unknown class \"" + className + "\" (known: " + WidgetFields::knownClasses() +
+                          ", and the classes registered with the object factory)")
+                             .c_str());
+        if (custom && !(widget = makeCustom(className, path)))
+            return nullptr;
 
         FieldReports reports;
         reports.unknownField = [&](const std::string& key) {
+            if (custom && key == "customOptions")
+                return;
             log("GUIReader: %s: %s.%s: not a field of %s; ignored", _source.c_str(), path.c_str(), key.c_str(),
                 className.c_str());
         };
@@ -54,9 +63,15 @@ public:
                 path.c_str(), key.c_str(), file.c_str());
         };
         FieldFault problem;
-        if (!WidgetFields::apply(widget, className, description, reports, &problem))
+        // A factory-made widget takes the fields every class has.
+        if (!WidgetFields::apply(widget, custom ? "Widget" : className, description, reports, &problem))
             return fault(path + "." + problem.key, problem.message.c_str());
-        return addChildren(widget, description, path, depth) ? widget : nullptr;
+        if (custom)
+            applyCustomOptions(className, widget, description);
+        _building.push_back(widget);
+        const bool read = addChildren(widget, description, path, depth);
+        _building.pop_back();
+        return read ? widget : nullptr;
     }
 
     Widget* fault(const std::string& path, const char* message) const {
@@ -65,6 +80,37 @@ public:
     }
 
 private:
+    // The factory's widget for a class of the game's own; it must be a widget that is in no tree
+    // yet (a widget of the tree being read would become its own descendant).
+    Widget* makeCustom(const std::string& className, const std::string& path) {
+        auto* widget = dynamic_cast<Widget*>(cocos2d::ObjectFactory::getInstance()->createObject(className));
+        if (!widget)
+            return fault(path + ".class", ("the object factory made no widget of class \"" + className + "\"").c_str());
+        if (widget->getParent() || std::find(_building.begin(), _building.end(), widget) != _building.end())
+            return fault(path + ".class",
+                         ("the widget made for class \"" + className + "\" is in a widget tree already").c_str());
+        return widget;
+    }
+
+    // Hands the widget's "customOptions" (an empty object when it has none) to its class's parse
+    // callback, when one is registered.
+    static void applyCustomOptions(const std::string& className, Widget* widget, const Value& description) {
+        GUIReader* reader = GUIReader::getInstance();
+        const auto object = reader->getParseObjectMap().find(className);
+        const auto callback = reader->getParseCallBackMap().find(className);
+        if (object == reader->getParseObjectMap().end() || !object->second ||
+            callback == reader->getParseCallBackMap().end() || !callback->second)
+            return;
+        const auto options = description.FindMember("customOptions");
+        const Value none(rapidjson::kObjectType);
+        cocos2d::Ref* target = object->second;
+        const SEL_ParseEvent selector = callback->second;
+        // The callback may drop the last reference to its object (a script releasing its reader).
+        target->retain();
+        (target->*selector)(className, widget, options != description.MemberEnd() ? options->value : none);
+        target->release();
+    }
+
     // The widgets made before a fault are autoreleased and go with the pool.
     bool addChildren(Widget* widget, const Value& description, const std::string& path, int depth) {
         const auto children = description.FindMember("children");
@@ -84,6 +130,8 @@ private:
     }
 
     std::string _source;
+    // The widgets whose children are being read, outermost first.
+    std::vector<Widget*> _building;
 };
 
 bool checkHeader(const rapidjson::Document& document, const TreeReader& reader) {
@@ -128,6 +176,13 @@ Widget* GUIReader::widgetFromJsonFile(const char* fileName) {
         return nullptr;
     }
     return widgetFromJsonString(files->getStringFromFile(fileName), fileName);
+}
+
+void GUIReader::registerTypeAndCallBack(const std::string& classType, cocos2d::ObjectFactory::Instance instance,
+                                        cocos2d::Ref* object, SEL_ParseEvent callBack) {
+    cocos2d::ObjectFactory::getInstance()->registerType(cocos2d::ObjectFactory::TInfo(classType, instance));
+    _mapObject[classType] = object;
+    _mapParseSelector[classType] = callBack;
 }
 
 Widget* GUIReader::widgetFromJsonString(const std::string& json, const std::string& sourceName) {

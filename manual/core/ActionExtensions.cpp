@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "engine/2d/ActionCamera.h"
 #include "engine/2d/ActionInterval.h"
 #include "engine/2d/Node.h"
 #include "lua-host/LuaCallFunc.h"
@@ -98,6 +99,14 @@ const FunctionRow callFuncRows[] = {{"create", counted_between<1, 2, callFunc_cr
 const FunctionRow sequenceRows[] = {{"create", counted_between<1, kAnyCount, compound_create<Sequence>>}};
 const FunctionRow spawnRows[] = {{"create", counted_between<1, kAnyCount, compound_create<Spawn>>}};
 
+// actionCamera:reverse(), answered under the camera action's own Lua type.
+int actionCamera_reverse(lua_State* L) {
+    push_native_object(L, "cc.ActionCamera", receiver<ActionCamera>(L)->reverse());
+    return 1;
+}
+
+const FunctionRow actionCameraRows[] = {{"reverse", counted<0, actionCamera_reverse, kCountB>}};
+
 } // namespace
 
 void extend_CallFunc(lua_State* L) {
@@ -112,7 +121,9 @@ void extend_Spawn(lua_State* L) {
     extend_class(L, "cc.Spawn", spawnRows);
 }
 
-// The engine stand-in has neither camera nor grid actions, so these find no class to extend.
-void extend_ActionCamera(lua_State*) {}
+void extend_ActionCamera(lua_State* L) {
+    extend_class(L, "cc.ActionCamera", actionCameraRows);
+}
 
+// The engine stand-in has no grid actions, so this finds no class to extend.
 void extend_GridAction(lua_State*) {}

@@ -1,6 +1,8 @@
 #pragma once
 
-// Objects given as a variable argument list.
+// Objects given as a variable argument list, and object lists handed back as arrays.
+
+#include <vector>
 
 #include <lua.h>
 
@@ -21,5 +23,20 @@ void append_object_arguments(lua_State* L, cocos2d::Vector<T*>* out) {
         T* object = nullptr;
         if (lua_isuserdata(L, index) && read_native_object(L, index, type, &object, "") && object)
             out->pushBack(object);
+    }
+}
+
+// Pushes an array table of the non-null objects in order (1, 2, 3 ... without holes), each
+// through the script-id layer under `luaType`.
+template <class T>
+void push_object_array(lua_State* L, const std::vector<T*>& objects, const char* luaType) {
+    lua_newtable(L);
+    int next = 1;
+    for (T* object : objects) {
+        if (!object)
+            continue;
+        lua_pushinteger(L, next++);
+        toluafix_push_object(L, static_cast<int>(object->_ID), &object->_luaID, object, luaType);
+        lua_rawset(L, -3);
     }
 }

@@ -1,6 +1,9 @@
 #pragma once
 
-// The scene, camera, console and platform extensions. Not built yet: each adds nothing.
+// The scene, camera, console and platform extensions: a scene's physics and navigation worlds,
+// camera unprojection, an orbit camera's spherical coordinates, the view's touches, platform
+// queries, the debug console's script commands, whole-file reads, the user defaults and
+// property files owned by Lua.
 
 struct lua_State;
 

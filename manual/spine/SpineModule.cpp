@@ -1,5 +1,9 @@
 #include "manual/spine/SpineModule.h"
 
-int open_spine_module(lua_State*) {
-    return 1;
+#include "lua-generated/GeneratedModules.h"
+#include "manual/ModuleEntry.h"
+#include "manual/spine/SkeletonAnimationBinding.h"
+
+int open_spine_module(lua_State* L) {
+    return open_module_with(L, {register_generated_spine_module, register_spine_manual_bindings});
 }

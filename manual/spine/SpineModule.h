@@ -1,7 +1,6 @@
 #pragma once
 
-// The skeleton animation module.
-// Not built yet: registers nothing.
+// The skeleton animation module: the kit's "sp" classes and the script's skeleton node.
 
 struct lua_State;
 

@@ -1,7 +1,6 @@
 #pragma once
 
 // The studio module: armatures, timelines, scene loaders and the custom GUI reader.
-// So far only the generated module's classes; the hand-written additions are not built yet.
 
 struct lua_State;
 

@@ -7,58 +7,17 @@
 #include <vector>
 
 #include <GL/glew.h>
-#include <lua.hpp>
 
 #include "engine/base/AutoreleasePool.h"
-#include "engine/base/ScriptEngineProtocol.h"
 #include "engine/renderer/Renderer.h"
-#include "lua-host/LuaEngine.h"
-#include "lua-host/ScriptHandlerMgr.h"
-#include "manual/LuaModules.h"
-#include "tests/engine/render_support.h"
+#include "tests/bindings/lua_window.h"
 
 using namespace cocos2d;
 using namespace rendertest;
 
 namespace {
 
-class GlWindow : public WindowTest {
-protected:
-    void SetUp() override {
-        WindowTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        install_lua_state_registrars();
-        engine = LuaEngine::getInstance();
-        ScriptEngineManager::getInstance()->setScriptEngine(engine);
-        L = engine->getStack()->getState();
-        engine->getStack()->clearStack();
-    }
-
-    void TearDown() override {
-        if (engine) {
-            lua("collectgarbage('collect')");
-            ScriptEngineManager::getInstance()->removeScriptEngine();
-            ScriptHandlerMgr::destroyInstance();
-        }
-        WindowTest::TearDown();
-    }
-
-    // Runs a chunk; its error text, or "" when it ran. The stack is left as it was.
-    std::string lua(const std::string& code, int* result = nullptr) {
-        const int top = lua_gettop(L);
-        std::string error;
-        if (luaL_dostring(L, code.c_str()) != 0)
-            error = lua_tostring(L, -1);
-        else if (result && lua_gettop(L) > top)
-            *result = static_cast<int>(lua_tonumber(L, top + 1));
-        lua_settop(L, top);
-        return error;
-    }
-
-    LuaEngine* engine = nullptr;
-    lua_State* L = nullptr;
-};
+using GlWindow = LuaWindowTest;
 
 } // namespace
 

@@ -1,0 +1,50 @@
+#include "engine/base/JsonFile.h"
+
+#include "engine/base/JsonParse.h"
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+
+#include <cstring>
+
+namespace cocos2d {
+
+namespace {
+
+bool hasFormat(const rapidjson::Document& document, const char* format, int version) {
+    if (!document.IsObject())
+        return false;
+    const auto name = document.FindMember("format");
+    const auto number = document.FindMember("version");
+    return name != document.MemberEnd() && name->value.IsString() &&
+           std::strcmp(name->value.GetString(), format) == 0 && number != document.MemberEnd() &&
+           number->value.IsInt() && number->value.GetInt() == version;
+}
+
+} // namespace
+
+bool readFormatFile(const std::string& fileName, const char* format, int version, const char* reader,
+                    rapidjson::Document& document) {
+    FileUtils* files = FileUtils::getInstance();
+    const std::string path = fileName.empty() ? std::string() : files->fullPathForFilename(fileName);
+    const long size = path.empty() ? -1 : files->getFileSize(path);
+    if (size < 0) {
+        log("%s: %s: file not found", reader, fileName.c_str());
+        return false;
+    }
+    if (size > kJsonFileMaxBytes) {
+        log("%s: %s: file larger than %ld bytes", reader, fileName.c_str(), kJsonFileMaxBytes);
+        return false;
+    }
+    if (const JsonParseResult parsed = parseJson(document, files->getStringFromFile(path)); !parsed) {
+        log("%s: %s: not valid JSON: %s (at byte %zu)", reader, fileName.c_str(), parsed.message().c_str(),
+            parsed.offset);
+        return false;
+    }
+    if (!hasFormat(document, format, version)) {
+        log("%s: %s: not a \"%s\" file of version %d", reader, fileName.c_str(), format, version);
+        return false;
+    }
+    return true;
+}
+
+} // namespace cocos2d

@@ -1,0 +1,127 @@
+#include "engine/spine/SkeletonData.h"
+
+#include "engine/base/JsonFile.h"
+#include "engine/base/Log.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace spine {
+
+namespace {
+
+using rapidjson::Value;
+
+const char* const kReader = "SkeletonData";
+constexpr rapidjson::SizeType kMaxAnimations = 1024;
+constexpr rapidjson::SizeType kMaxEvents = 4096;
+// Shorter animations would loop thousands of times a frame.
+constexpr float kMinDuration = 0.001f;
+
+bool readSeconds(const Value& object, const char* key, float* out) {
+    const auto member = object.FindMember(key);
+    if (member == object.MemberEnd() || !member->value.IsNumber())
+        return false;
+    const double seconds = member->value.GetDouble();
+    if (!std::isfinite(seconds) || seconds < 0 || seconds > 1e6)
+        return false;
+    *out = static_cast<float>(seconds);
+    return true;
+}
+
+// An optional member of one JSON type; false when it is there with another type.
+template <class Check, class Read>
+bool optional(const Value& object, const char* key, Check check, Read read) {
+    const auto member = object.FindMember(key);
+    if (member == object.MemberEnd())
+        return true;
+    if (!check(member->value))
+        return false;
+    read(member->value);
+    return true;
+}
+
+// False, with the fault in `fault`, for an event that is not well formed.
+bool readEvent(const Value& value, float duration, TimedEvent* out, const char** fault) {
+    *fault = "expected {\"time\": seconds within the duration, \"name\": string, \"int\", \"float\", \"string\"}";
+    if (!value.IsObject() || !readSeconds(value, "time", &out->time) || out->time > duration)
+        return false;
+    const auto name = value.FindMember("name");
+    if (name == value.MemberEnd() || !name->value.IsString())
+        return false;
+    out->data.name.assign(name->value.GetString(), name->value.GetStringLength());
+    return optional(
+               value, "int", [](const Value& v) { return v.IsInt(); },
+               [&](const Value& v) { out->data.intValue = v.GetInt(); }) &&
+           optional(
+               value, "float", [](const Value& v) { return v.IsNumber() && std::isfinite(v.GetDouble()); },
+               [&](const Value& v) { out->data.floatValue = static_cast<float>(v.GetDouble()); }) &&
+           optional(
+               value, "string", [](const Value& v) { return v.IsString(); },
+               [&](const Value& v) { out->data.stringValue.assign(v.GetString(), v.GetStringLength()); });
+}
+
+bool readAnimation(const Value& value, Animation* out, std::string* fault) {
+    if (!value.IsObject() || !value.HasMember("name") || !value["name"].IsString()) {
+        *fault = "expected an object with a \"name\" string";
+        return false;
+    }
+    out->name = value["name"].GetString();
+    if (!readSeconds(value, "duration", &out->duration) || out->duration < kMinDuration) {
+        *fault = out->name + ".duration: expected at least 0.001 seconds";
+        return false;
+    }
+    const auto events = value.FindMember("events");
+    if (events == value.MemberEnd())
+        return true;
+    if (!events->value.IsArray() || events->value.Size() > kMaxEvents) {
+        *fault = out->name + ".events: expected an array of at most 4096 events";
+        return false;
+    }
+    for (rapidjson::SizeType i = 0; i < events->value.Size(); ++i) {
+        TimedEvent event;
+        const char* message = nullptr;
+        if (!readEvent(events->value[i], out->duration, &event, &message)) {
+            *fault = out->name + ".events[" + std::to_string(i) + "]: " + message;
+            return false;
+        }
+        out->events.push_back(std::move(event));
+    }
+    std::stable_sort(out->events.begin(), out->events.end(),
+                     [](const TimedEvent& a, const TimedEvent& b) { return a.time < b.time; });
+    return true;
+}
+
+} // namespace
+
+std::shared_ptr<const SkeletonData> SkeletonData::readFile(const std::string& fileName) {
+    rapidjson::Document document;
+    if (!cocos2d::readFormatFile(fileName, "zant-skeleton", 1, kReader, document))
+        return nullptr;
+    const auto animations = document.FindMember("animations");
+    if (animations == document.MemberEnd() || !animations->value.IsArray() ||
+        animations->value.Size() > kMaxAnimations) {
+        cocos2d::log("%s: %s: animations: expected an array of at most 1024 animations", kReader, fileName.c_str());
+        return nullptr;
+    }
+    auto data = std::make_shared<SkeletonData>();
+    for (rapidjson::SizeType i = 0; i < animations->value.Size(); ++i) {
+        Animation animation;
+        std::string fault;
+        if (!readAnimation(animations->value[i], &animation, &fault)) {
+            cocos2d::log("%s: %s: animations[%u]: %s", kReader, fileName.c_str(), i, fault.c_str());
+            return nullptr;
+        }
+        data->_animations.push_back(std::move(animation));
+    }
+    return data;
+}
+
+const Animation* SkeletonData::findAnimation(const std::string& name) const {
+    for (const Animation& animation : _animations)
+        if (animation.name == name)
+            return &animation;
+    return nullptr;
+}
+
+} // namespace spine

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/base/Ref.h"
+#include "engine/studio/ArmatureData.h"
+
+namespace cocostudio {
+
+class Armature;
+class Bone;
+
+enum MovementEventType { START = 0, COMPLETE = 1, LOOP_COMPLETE = 2 };
+
+// Plays an armature's movements: 60 frames a second times the speed scale, stepped by the
+// armature's update. The callbacks are called from the update, after it has moved the frame:
+// a movement's start on the first update after play, its frame events as their frames are passed,
+// and its completion (each loop's, or the end of a movement that does not loop).
+class ArmatureAnimation : public cocos2d::Ref {
+public:
+    using MovementCallback = std::function<void(Armature*, MovementEventType, const std::string&)>;
+    using FrameCallback = std::function<void(Bone*, const std::string&, int, int)>;
+
+    // The animation of `armature`, which owns it (not retained back).
+    static ArmatureAnimation* create(Armature* armature);
+
+    void setArmatureData(std::shared_ptr<const ArmatureData> data) { _data = std::move(data); }
+
+    // loop: -1 the movement's own setting, 0 once, above 0 looping. durationTo (blending from the
+    // last movement) is not used: the movement starts at once. An unknown movement is logged
+    // and changes nothing.
+    void play(const std::string& movementName, int durationTo = -1, int loop = -1);
+    void stop();
+    void pause() { _paused = true; }
+    void resume() { _paused = false; }
+    bool isPlaying() const { return _playing && !_paused; }
+    bool isComplete() const { return _complete; }
+    const std::string& getCurrentMovementID() const { return _movementId; }
+    int getCurrentFrameIndex() const { return _frame < 0 ? 0 : _frame; }
+    // Not finite or negative scales stop the clock.
+    void setSpeedScale(float scale) { _speedScale = scale; }
+    float getSpeedScale() const { return _speedScale; }
+
+    void setMovementEventCallFunc(const MovementCallback& callback) { _movementCallback = callback; }
+    void setFrameEventCallFunc(const FrameCallback& callback) { _frameCallback = callback; }
+
+    void update(float delta);
+
+private:
+    struct Notice;
+
+    ArmatureAnimation() = default;
+    // Moves one frame on; false when the movement ended.
+    bool advanceFrame(std::vector<Notice>& notices);
+    void deliver(const Notice& notice);
+
+    Armature* _armature = nullptr;
+    std::shared_ptr<const ArmatureData> _data;
+    const MovementData* _movement = nullptr;
+    std::string _movementId;
+    bool _loop = false;
+    bool _playing = false;
+    bool _paused = false;
+    bool _complete = false;
+    bool _startPending = false;
+    int _frame = -1;
+    double _time = 0.0; // frames
+    float _speedScale = 1.0f;
+    MovementCallback _movementCallback;
+    FrameCallback _frameCallback;
+};
+
+} // namespace cocostudio

@@ -1,0 +1,88 @@
+-- Scene files through "cc.CSLoader" with a per-node callback, their timelines with frame event
+-- callbacks, the timeline cache, and the functions' errors.
+
+local here = debug.getinfo(1, "S").source:match("^@(.*)/[^/]*$")
+local kit = dofile(here .. "/helpers/scene_kit.lua")
+cc.FileUtils:getInstance():addSearchPath(here .. "/studio")
+ccs.ArmatureDataManager:getInstance():addArmatureFileInfo("hero_armature.json")
+
+testkit.test("createNode calls back once per node, parents first, never with nil", function()
+    local reported = {}
+    local stage = cc.CSLoader:createNode("stage.json", function(object) reported[#reported + 1] = object end)
+    assert(tolua.type(stage) == "cc.Node" and stage:getName() == "stage")
+    local hero, hud = stage:getChildByName("hero"), stage:getChildByName("hud")
+    assert(#reported == 3 and reported[1] == stage and reported[2] == hero and reported[3] == hud)
+    assert(tolua.type(hero) == "ccs.Armature" and tolua.type(hud) == "cc.Layer")
+    assert(hero:getBone("arm") and hud:getTag() == 7 and not hud:isVisible())
+    assert(testkit.findHandler(stage, 10000) ~= 0, "the handler goes with the node")
+    local plain = cc.CSLoader:createNode("stage.json")
+    assert(tolua.type(plain) == "cc.Node" and plain:getChildrenCount() == 2)
+end)
+
+testkit.test("a load started in a coroutine calls back too", function()
+    local reported = 0
+    local load = coroutine.wrap(function()
+        return cc.CSLoader:createNode("stage.json", function() reported = reported + 1 end)
+    end)
+    assert(load() and reported == 3)
+end)
+
+testkit.test("a failed load gives nil and keeps no handler", function()
+    local functions = testkit.registryCount("toluafix_refid_function_mapping")
+    local called = false
+    assert(cc.CSLoader:createNode("missing_scene.json", function() called = true end) == nil)
+    assert(cc.CSLoader:createNode("hero_armature.json") == nil, "another format")
+    assert(not called and testkit.registryCount("toluafix_refid_function_mapping") == functions)
+end)
+
+testkit.test("a timeline hands its event frames to the callback under their own type", function()
+    local scene = kit.running_scene()
+    local stage = cc.CSLoader:createNode("stage.json")
+    scene:addChild(stage)
+    local timeline = cc.CSLoader:createTimeline("stage.json")
+    assert(tolua.type(timeline) == "ccs.ActionTimeline" and timeline:getDuration() == 6)
+    local frames = {}
+    timeline:setFrameEventCallFunc(function(frame)
+        frames[#frames + 1] = tolua.type(frame) .. ":" .. frame:getEvent() .. ":" .. frame:getFrameIndex()
+    end)
+    stage:runAction(timeline)
+    timeline:gotoFrameAndPlay(0, false)
+    local hud = stage:getChildByName("hud")
+    testkit.stepFrames(1)
+    assert(table.concat(frames, " ") == "ccs.EventFrame:begin:0", table.concat(frames, " "))
+    testkit.stepFrames(1)
+    assert(table.concat(frames, " ") == "ccs.EventFrame:begin:0 ccs.EventFrame:shout:2", table.concat(frames, " "))
+    assert(not hud:isVisible())
+    testkit.stepFrames(1)
+    assert(hud:isVisible(), "the visibility frame")
+    testkit.stepFrames(10)
+    assert(#frames == 2 and not timeline:isPlaying() and timeline:getCurrentFrame() == 5)
+    timeline:gotoFrameAndPlay(0, true)
+    testkit.stepFrames(13)
+    assert(#frames == 7, "a looping timeline starts again: " .. #frames)
+    stage:removeFromParent()
+end)
+
+testkit.test("each timeline is a copy of the cached one", function()
+    local cache = ccs.ActionTimelineCache:getInstance()
+    assert(tolua.type(cache) == "ccs.ActionTimelineCache" and cache == ccs.ActionTimelineCache:getInstance())
+    local a, b = cc.CSLoader:createTimeline("stage.json"), cache:createAction("stage.json")
+    assert(a ~= b and b:getDuration() == 6)
+    assert(select("#", cc.CSLoader:createTimeline({})) == 0, "no name, no result")
+    assert(cc.CSLoader:createTimeline("missing_scene.json") == nil)
+end)
+
+testkit.test("scene loader errors", function()
+    local timeline = cc.CSLoader:createTimeline("stage.json")
+    local cases = {
+        { cc.CSLoader.createNode, { cc.CSLoader }, "cc.CSLoader:createNode has wrong number of arguments: 0, was expecting 1" },
+        { cc.CSLoader.createNode, { cc.CSLoader, {} }, "cc.CSLoader:createNode has wrong number of arguments: 1, was expecting 1" },
+        { cc.CSLoader.createTimeline, { cc.CSLoader, "a", "b" },
+            "cc.CSLoader:createTimeline has wrong number of arguments: 2, was expecting 1\n " },
+        { timeline.setFrameEventCallFunc, { timeline },
+            "'setFrameEventCallFunc' function of ActionTimeline has wrong number of arguments: 0, was expecting 1\n" },
+        { ccs.ActionTimelineCache.getInstance, { ccs.ActionTimelineCache, 1 },
+            "ccs.ActionTimelineCache:getInstance has wrong number of arguments: 1, was expecting 0\n " },
+    }
+    kit.expect_errors(cases)
+end)
