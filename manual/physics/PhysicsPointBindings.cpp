@@ -107,13 +107,15 @@ int body_getJoints(lua_State* L) {
     return 1;
 }
 
-// cc.PhysicsShapePolygon:calculateArea(points) -> number
-int polygon_calculateArea(lua_State* L) {
+// cc.PhysicsShapePolygon:calculateArea(points) -> number, cc.PhysicsShape:getPolyonCenter(points)
+// -> {x, y}: what the engine computes of the points.
+template <class Result, Result (*Compute)(const Vec2*, int), const char* BindingName>
+int points_measure(lua_State* L) {
     check_count(L, 1, function_name(L), kCountC);
     PointArrayArgument points;
-    if (!read_points(L, 2, &points, kArea))
+    if (!read_points(L, 2, &points, BindingName))
         return 0;
-    lua_pushnumber(L, PhysicsShapePolygon::calculateArea(points.array.get(), points.count));
+    push_value(L, Compute(points.array.get(), points.count));
     return 1;
 }
 
@@ -125,16 +127,6 @@ int polygon_calculateMoment(lua_State* L) {
     if (!read_points(L, 3, &points, kMoment))
         return 0;
     lua_pushnumber(L, PhysicsShapePolygon::calculateMoment(mass, points.array.get(), points.count, Vec2::ZERO));
-    return 1;
-}
-
-// cc.PhysicsShape:getPolyonCenter(points) -> {x, y}
-int shape_getPolyonCenter(lua_State* L) {
-    check_count(L, 1, function_name(L), kCountC);
-    PointArrayArgument points;
-    if (!read_points(L, 2, &points, kCenter))
-        return 0;
-    push_vec2(L, PhysicsShape::getPolyonCenter(points.array.get(), points.count));
     return 1;
 }
 
@@ -158,14 +150,14 @@ const FunctionRow bodyRows[] = {
 };
 const FunctionRow shapeRows[] = {
     {"recenterPoints", guarded<shape_recenterPoints>},
-    {"getPolyonCenter", guarded<shape_getPolyonCenter>},
+    {"getPolyonCenter", guarded<points_measure<Vec2, PhysicsShape::getPolyonCenter, kCenter>>},
 };
 const FunctionRow boxRows[] = {{"getPoints", guarded<shape_getPoints<PhysicsShapeBox>>}};
 const FunctionRow edgeBoxRows[] = {{"getPoints", guarded<shape_getPoints<PhysicsShapeEdgeBox>>}};
 const FunctionRow polygonRows[] = {
     {"getPoints", guarded<shape_getPoints<PhysicsShapePolygon>>},
     {"create", guarded<point_factory<PhysicsShapePolygon, const Vec2&, PhysicsShapePolygon::create, kPolygon>>},
-    {"calculateArea", guarded<polygon_calculateArea>},
+    {"calculateArea", guarded<points_measure<float, PhysicsShapePolygon::calculateArea, kArea>>},
     {"calculateMoment", guarded<polygon_calculateMoment>},
 };
 const FunctionRow edgePolygonRows[] = {
