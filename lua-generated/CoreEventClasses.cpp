@@ -8,6 +8,7 @@
 #include "engine/base/EventKeyboard.h"
 #include "engine/base/EventListenerAcceleration.h"
 #include "engine/base/EventListenerCustom.h"
+#include "engine/base/EventListenerFocus.h"
 #include "engine/base/EventListenerKeyboard.h"
 #include "engine/base/EventListenerMouse.h"
 #include "engine/base/EventListenerTouch.h"
@@ -58,6 +59,7 @@ const GeneratedClass eventClasses[] = {
      typeid(EventListenerTouchAllAtOnce),
      {}},
     {"EventListenerCustom", "cc.EventListenerCustom", "cc.EventListener", typeid(EventListenerCustom), {}},
+    {"EventListenerFocus", "cc.EventListenerFocus", "cc.EventListener", typeid(EventListenerFocus), {}},
     {"EventListenerAcceleration",
      "cc.EventListenerAcceleration",
      "cc.EventListener",

@@ -29,8 +29,14 @@ int register_generated_core_platform_classes(lua_State* L);
 int register_generated_experimental_module(lua_State* L);
 // "cc": the physics bodies, shapes, joints, world and contacts, and the physics methods of Node.
 int register_generated_physics_module(lua_State* L);
-// "cc": ScrollView, TableView, TableViewCell.
+// "cc": ScrollView, TableView, TableViewCell, Control, ControlButton, the assets managers and
+// their events, ParticleSystem3D, ParticlePool.
 int register_generated_extension_module(lua_State* L);
+// "cc": CCBReader, CCBAnimationManager.
+int register_generated_cocosbuilder_module(lua_State* L);
+// "ccui": the widgets with listeners (Widget, Layout, CheckBox, RadioButton, RadioButtonGroup,
+// Slider, TextField, PageView, ScrollView, ListView), LayoutParameter, EditBox.
+int register_generated_ui_module(lua_State* L);
 // "ccs": Armature, ArmatureAnimation, ArmatureDataManager, Bone, the timeline classes and the
 // GUI reader.
 int register_generated_studio_module(lua_State* L);

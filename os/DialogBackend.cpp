@@ -14,11 +14,12 @@ DialogBackend* processBackend = nullptr;
 } // namespace
 
 DialogBackend* dialogBackend() {
-    if (!processBackend)
+    if (!processBackend) {
         if (const ToolkitModule* toolkit = toolkitModule())
             processBackend = toolkit->makeDialogBackend().release();
         else
             processBackend = makeUnavailableDialogBackend().release();
+    }
     return processBackend;
 }
 

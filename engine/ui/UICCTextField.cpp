@@ -39,5 +39,39 @@ std::string UICCTextField::shownText() const {
     return shown;
 }
 
+// The listener may end the field's widget: the field stays alive until it returns.
+void UICCTextField::tell(EditKind kind) {
+    if (!_editListener)
+        return;
+    retain();
+    const EditListener listener = _editListener;
+    listener(kind);
+    release();
+}
+
+void UICCTextField::didAttachWithIME() {
+    TextFieldTTF::didAttachWithIME();
+    tell(EditKind::Attach);
+}
+
+void UICCTextField::didDetachWithIME() {
+    TextFieldTTF::didDetachWithIME();
+    tell(EditKind::Detach);
+}
+
+void UICCTextField::insertText(const char* text, size_t length) {
+    const int before = getCharCount();
+    TextFieldTTF::insertText(text, length);
+    if (getCharCount() != before)
+        tell(EditKind::Insert);
+}
+
+void UICCTextField::deleteBackward() {
+    const int before = getCharCount();
+    TextFieldTTF::deleteBackward();
+    if (getCharCount() != before)
+        tell(EditKind::DeleteBackward);
+}
+
 } // namespace ui
 } // namespace cocos2d

@@ -1,8 +1,10 @@
 #include "engine/ui/Widget.h"
 
 #include "engine/base/EventDispatcher.h"
+#include "engine/base/EventFocus.h"
 #include "engine/base/EventListenerTouch.h"
 #include "engine/base/Touch.h"
+#include "engine/base/TouchForwarding.h"
 
 #include <algorithm>
 #include <new>
@@ -20,7 +22,11 @@ Widget* Widget::create() {
     return nullptr;
 }
 
+Widget* Widget::_focusedWidget = nullptr;
+
 Widget::~Widget() {
+    if (_focusedWidget == this)
+        _focusedWidget = nullptr;
     for (Node* renderer : _protectedChildren)
         renderer->release();
 }
@@ -136,12 +142,7 @@ void Widget::setTouchEnabled(bool enabled) {
         _touchListener = nullptr;
         return;
     }
-    _touchListener = EventListenerTouchOneByOne::create();
-    _touchListener->setSwallowTouches(_swallowTouches);
-    _touchListener->onTouchBegan = [this](Touch* touch, Event* event) { return onTouchBegan(touch, event); };
-    _touchListener->onTouchMoved = [this](Touch* touch, Event* event) { onTouchMoved(touch, event); };
-    _touchListener->onTouchEnded = [this](Touch* touch, Event* event) { onTouchEnded(touch, event); };
-    _touchListener->onTouchCancelled = [this](Touch* touch, Event* event) { onTouchCancelled(touch, event); };
+    _touchListener = createForwardingTouchListener(this, _swallowTouches);
     _eventDispatcher->addEventListenerWithSceneGraphPriority(_touchListener, this);
 }
 
@@ -177,12 +178,24 @@ Widget* Widget::getWidgetParent() const {
     return nullptr;
 }
 
+void Widget::requestFocus() {
+    if (!_focusEnabled || _focusedWidget == this)
+        return;
+    Widget* previous = _focusedWidget;
+    _focusedWidget = this;
+    retain();
+    EventFocus event(previous, this);
+    _eventDispatcher->dispatchEvent(&event);
+    release();
+}
+
 bool Widget::onTouchBegan(Touch* touch, Event* /*event*/) {
     if (!_enabled || !isAncestorsEnabled() || !isAncestorsVisible())
         return false;
     _touchBeganPosition = touch->getLocation();
     if (!hitTest(_touchBeganPosition))
         return false;
+    requestFocus();
     setHighlighted(true);
     fireTouchEvent(TouchEventType::BEGAN);
     return true;
@@ -200,9 +213,11 @@ void Widget::onTouchEnded(Touch* touch, Event* /*event*/) {
     _touchEndPosition = touch->getLocation();
     const bool inside = hitTest(_touchEndPosition);
     setHighlighted(false);
-    if (inside)
-        releaseUp();
-    else
+    if (inside) {
+        retain();
+        releaseUpEvent();
+        release();
+    } else
         fireTouchEvent(TouchEventType::CANCELED);
 }
 
@@ -222,14 +237,12 @@ void Widget::fireTouchEvent(TouchEventType type) {
     release();
 }
 
-void Widget::releaseUp() {
-    retain();
+void Widget::releaseUpEvent() {
     fireTouchEvent(TouchEventType::ENDED);
     if (_clickEventCallback) {
         const ccWidgetClickCallback callback = _clickEventCallback;
         callback(this);
     }
-    release();
 }
 
 } // namespace ui

@@ -63,6 +63,14 @@ public:
     // Called once for each touch that began on the widget and ended on it.
     void addClickEventListener(const ccWidgetClickCallback& callback) { _clickEventCallback = callback; }
 
+    // A focus-enabled widget takes the focus when a touch begins on it or when asked; the focus
+    // moving is dispatched as an EventFocus (from the widget that had it, to this one).
+    void setFocusEnabled(bool enabled) { _focusEnabled = enabled; }
+    bool isFocusEnabled() const { return _focusEnabled; }
+    void requestFocus();
+    bool isFocused() const { return _focusedWidget == this; }
+    static Widget* getCurrentFocusedWidget() { return _focusedWidget; }
+
     // The world point lies inside the content rectangle.
     virtual bool hitTest(const Vec2& worldPoint) const;
     // This widget and every ancestor are visible / every widget ancestor is enabled.
@@ -108,6 +116,22 @@ protected:
     // The natural size changed (new picture or text): follow it when ignoring the custom size.
     void updateContentSizeWithVirtualRenderer();
 
+    // A touch that began on the widget was released on it: the touch callback hears ENDED, then
+    // the click callback is called. Kinds of widget add what a click does to them.
+    virtual void releaseUpEvent();
+
+    // Calls a copy of `callback` (when set) while this widget is kept alive: a callback may
+    // remove the widget or replace its callbacks.
+    template <class Callback, class... Arguments>
+    void fireCallback(const Callback& callback, Arguments... arguments) {
+        if (!callback)
+            return;
+        retain();
+        const Callback copy = callback;
+        copy(arguments...);
+        release();
+    }
+
     virtual void onPressStateChangedToNormal() {}
     virtual void onPressStateChangedToPressed() {}
     virtual void onPressStateChangedToDisabled() {}
@@ -115,7 +139,8 @@ protected:
 private:
     void applyBrightStyle();
     void fireTouchEvent(TouchEventType type);
-    void releaseUp();
+
+    static Widget* _focusedWidget;
 
     std::vector<Node*> _protectedChildren;
     bool _enabled = true;
@@ -125,6 +150,7 @@ private:
     bool _touchEnabled = false;
     bool _swallowTouches = true;
     bool _ignoreSize = false;
+    bool _focusEnabled = false;
     Size _customSize;
     EventListenerTouchOneByOne* _touchListener = nullptr;
     Vec2 _touchBeganPosition;

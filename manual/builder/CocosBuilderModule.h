@@ -1,7 +1,6 @@
 #pragma once
 
-// The builder module: "cc.CCBProxy" and the builder reader additions.
-// Not built yet: registers nothing.
+// The builder module: the generated reader classes, "cc.CCBProxy" and the reader additions.
 
 struct lua_State;
 

@@ -15,6 +15,7 @@
 #include "tests/kit/TestCA.h"
 #include "tests/kit/TestFiles.h"
 #include "tests/kit/WebSocketEchoServer.h"
+#include "tests/kit/ZipBuilder.h"
 
 namespace {
 
@@ -76,6 +77,21 @@ TEST_F(NetworkPeers, WebSocketAgainstEchoServers) {
     setenv("ZANT_TEST_WS", plain.url().c_str(), 1);
     setenv("ZANT_TEST_WSS", secure.url().c_str(), 1);
     runScript("websocket_echo.lua");
+}
+
+TEST_F(NetworkPeers, AssetsManagerAgainstNginx) {
+    testkit::TempFolder root{"zant-assets-root"};
+    root.write("version", "2.0");
+    testkit::writeZip(root.path() + "package.zip", {{"res/", ""}, {"res/a.txt", "alpha"}, {"b.txt", "beta"}});
+    testkit::writeZip(root.path() + "climbing.zip", {{"../outside.txt", "out"}});
+    root.write("broken.zip", "not an archive");
+    testkit::TempFolder storage{"zant-assets-storage"};
+    testkit::Nginx nginx(root.path());
+    setenv("ZANT_TEST_HTTP", nginx.httpUrl("").c_str(), 1);
+    setenv("ZANT_TEST_STORAGE", storage.path().c_str(), 1);
+    runScript("assets_manager.lua");
+    EXPECT_EQ("alpha", testkit::readFile(storage.path() + "res/a.txt"));
+    EXPECT_EQ("beta", testkit::readFile(storage.path() + "b.txt"));
 }
 
 } // namespace

@@ -220,6 +220,18 @@ int pressWindowKey(lua_State* L) {
     return 0;
 }
 
+// (text): each character of an ASCII text typed through the window's character path.
+int typeWindowText(lua_State* L) {
+    size_t length = 0;
+    const char* text = luaL_checklstring(L, 1, &length);
+    for (size_t i = 0; i < length; ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        luaL_argcheck(L, byte > 0 && byte < 0x80, 1, "ASCII text");
+        KeyboardInput::getInstance()->handleChar(byte);
+    }
+    return 0;
+}
+
 // (type 1 down, 2 up, 3 move, 4 scroll, x, y [, button [, scrollY]])
 int dispatchMouse(lua_State* L) {
     const lua_Integer type = luaL_checkinteger(L, 1);
@@ -330,6 +342,7 @@ int captureLog(lua_State* L) {
 const luaL_Reg kit[] = {
     {"dispatchKey", dispatchKey},
     {"pressWindowKey", pressWindowKey},
+    {"typeWindowText", typeWindowText},
     {"dispatchMouse", dispatchMouse},
     {"dispatchAcceleration", dispatchAcceleration},
     {"dispatchCustom", dispatchCustom},

@@ -12,6 +12,9 @@
 //       2 call-func (action [, target])     7 accelerometer (layer, x, y, z, timestamp)
 //       3 schedule (handler id, elapsed)    8 control event (control, event mask)
 //       4 touch (phase, layer, touch)       9 common event (handler id, name [, source [, class name]])
+//   testkit.dispatchTouches(code, {{id, x, y}, ...})  one touch event (code 0 began .. 3 cancelled)
+//   testkit.pressWindowKey(key, action)   a key through the window's keyboard path
+//   testkit.typeWindowText(text)          an ASCII text through the window's character path
 //   testkit.findHandler(object, kind)     the object's handler id of that kind, 0 when none
 //   testkit.registryCount(name)           number of entries of a table in the Lua registry
 //   testkit.isNull(value)                 true for a user data that no longer reaches its object

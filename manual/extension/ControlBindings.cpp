@@ -1,0 +1,71 @@
+#include "manual/extension/ControlBindings.h"
+
+#include <lua.hpp>
+
+#include "engine/extension/Control.h"
+#include "lua-host/LuaEngine.h"
+#include "lua-host/ScriptHandlerMgr.h"
+#include "lua-host/tolua_fix.h"
+#include "manual/core/ClassExtension.h"
+
+using namespace cocos2d;
+using namespace cocos2d::binding;
+using cocos2d::extension::Control;
+
+namespace {
+
+constexpr CountText kControlCount{"%s function of Control has", "\n"};
+constexpr CountText kControlUnregisterCount{"%s function of Control  has", "\n"};
+
+ScriptHandlerKind control_kind(int bit) {
+    return static_cast<ScriptHandlerKind>(static_cast<int>(ScriptHandlerKind::ControlEventFirst) + bit);
+}
+
+// control:registerControlEventHandler(function, events). Every event bit gets a handler id of its
+// own for the same function, so unregistering one kind (which releases its id) leaves the others
+// calling it. With no bit set the id is given back at once; a value that is not a function
+// registers nothing.
+int registerControlEventHandler(lua_State* L) {
+    Control* self = receiver<Control>(L);
+    const int events = integer_argument<int>(L, 3, function_name(L));
+    const int handler = toluafix_register_function(L, 2);
+    if (!handler)
+        return 0;
+    LuaEngine* engine = LuaEngine::getInstance();
+    bool used = false;
+    for (int bit = 0; bit < Control::kEventTypeCount; ++bit) {
+        if (!(events & (1 << bit)))
+            continue;
+        const int id = used ? engine->duplicateHandler(handler) : handler;
+        used = true;
+        if (id > 0)
+            ScriptHandlerMgr::getInstance()->registerScriptHandler(self, id, control_kind(bit));
+    }
+    if (!used)
+        engine->releaseHandler(handler);
+    return 0;
+}
+
+// control:unregisterControlEventHandler(events): the lowest set bit only.
+int unregisterControlEventHandler(lua_State* L) {
+    Control* self = receiver<Control>(L);
+    const int events = integer_argument<int>(L, 2, function_name(L));
+    for (int bit = 0; bit < Control::kEventTypeCount; ++bit) {
+        if (events & (1 << bit)) {
+            ScriptHandlerMgr::getInstance()->unregisterScriptHandler(self, control_kind(bit));
+            return 0;
+        }
+    }
+    return 0;
+}
+
+const FunctionRow controlRows[] = {
+    {"registerControlEventHandler", counted<2, registerControlEventHandler, kControlCount>},
+    {"unregisterControlEventHandler", counted<1, unregisterControlEventHandler, kControlUnregisterCount>},
+};
+
+} // namespace
+
+void extend_Control(lua_State* L) {
+    extend_class(L, "cc.Control", controlRows);
+}
