@@ -28,4 +28,11 @@ add_library(zant_tolua INTERFACE)
 target_link_libraries(zant_tolua INTERFACE ${TOLUA_LIBRARY} PkgConfig::LUA)
 target_include_directories(zant_tolua INTERFACE ${TOLUA_INCLUDE_DIR})
 
+# Chipmunk2D ships no pkg-config file.
+find_library(CHIPMUNK_LIBRARY NAMES chipmunk REQUIRED)
+find_path(CHIPMUNK_INCLUDE_DIR chipmunk/chipmunk.h REQUIRED)
+add_library(zant_chipmunk INTERFACE)
+target_link_libraries(zant_chipmunk INTERFACE ${CHIPMUNK_LIBRARY})
+target_include_directories(zant_chipmunk INTERFACE ${CHIPMUNK_INCLUDE_DIR})
+
 find_path(RAPIDJSON_INCLUDE_DIR rapidjson/document.h REQUIRED)

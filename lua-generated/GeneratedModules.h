@@ -30,7 +30,7 @@ int register_generated_core_drawing_classes(lua_State* L);
 int register_generated_core_platform_classes(lua_State* L);
 // "ccexp": TMXLayer.
 int register_generated_experimental_module(lua_State* L);
-// "cc": PhysicsShape.
+// "cc": the physics bodies, shapes, joints, world and contacts, and the physics methods of Node.
 int register_generated_physics_module(lua_State* L);
 // "cc": ScrollView, TableView, TableViewCell, Control, ControlButton, the assets managers and
 // their events, ParticleSystem3D, ParticlePool.

@@ -2,11 +2,14 @@
 
 #include "engine/2d/Action.h"
 #include "engine/2d/ActionManager.h"
+#include "engine/2d/Scene.h"
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/Log.h"
 #include "engine/base/Scheduler.h"
 #include "engine/math/AffineTransform.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
 #include <cmath>
@@ -89,6 +92,10 @@ Node::~Node() {
     CCASSERT(!_running, "a node is destroyed while running");
     releaseScriptHandler(_updateScriptHandler);
     CC_SAFE_RELEASE_NULL(_userObject);
+    if (_physicsBody) {
+        _physicsBody->setNode(nullptr);
+        _physicsBody->release();
+    }
     for (Node* child : _children)
         child->_parent = nullptr;
     _children.clear();
@@ -455,6 +462,7 @@ void Node::onEnter() {
             child->onEnter();
     resume();
     _running = true;
+    addPhysicsBodyToWorld();
     if (_scriptType != ScriptKind::None)
         ScriptEngineManager::sendNodeEventToScript(this, kNodeOnEnter);
 }
@@ -481,6 +489,8 @@ void Node::onExitTransitionDidStart() {
 void Node::onExit() {
     pause();
     _running = false;
+    if (_physicsBody)
+        _physicsBody->removeFromWorld();
     const Vector<Node*> children = _children;
     for (Node* child : children)
         if (child->_parent == this && child->_running)
@@ -552,6 +562,40 @@ void Node::unscheduleUpdate() {
     _scheduler->unscheduleUpdate(this);
     releaseScriptHandler(_updateScriptHandler);
     _updateScriptHandler = 0;
+}
+
+void Node::setPhysicsBody(PhysicsBody* body) {
+    if (body == _physicsBody)
+        return;
+    if (body) {
+        body->retain();
+        if (Node* owner = body->getNode())
+            owner->setPhysicsBody(nullptr);
+    }
+    if (_physicsBody) {
+        _physicsBody->removeFromWorld();
+        _physicsBody->setNode(nullptr);
+        _physicsBody->release();
+    }
+    _physicsBody = body;
+    if (body) {
+        body->setNode(this);
+        if (_running)
+            addPhysicsBodyToWorld();
+    }
+}
+
+void Node::addPhysicsBodyToWorld() {
+    Scene* scene = _physicsBody ? getScene() : nullptr;
+    if (PhysicsWorld* world = scene ? scene->getPhysicsWorld() : nullptr)
+        world->addBody(_physicsBody);
+}
+
+Scene* Node::getScene() const {
+    const Node* root = this;
+    while (root->_parent)
+        root = root->_parent;
+    return dynamic_cast<Scene*>(const_cast<Node*>(root));
 }
 
 void Node::schedule(const std::function<void(float)>& callback, const std::string& key) {

@@ -19,7 +19,9 @@ namespace cocos2d {
 class Action;
 class ActionManager;
 class EventDispatcher;
+class PhysicsBody;
 class Renderer;
+class Scene;
 class Scheduler;
 
 // A scene-tree element: children ordered by local z-order (then order of adding), a transform
@@ -188,6 +190,14 @@ public:
     virtual void setEventDispatcher(EventDispatcher* dispatcher);
     EventDispatcher* getEventDispatcher() const { return _eventDispatcher; }
 
+    // --- physics ---
+    // Retained (null takes it off). While this node runs in a physics scene the body is in the
+    // scene's world, and each step moves the node to its body. A body belongs to one node.
+    virtual void setPhysicsBody(PhysicsBody* body);
+    PhysicsBody* getPhysicsBody() const { return _physicsBody; }
+    // The scene at the root of this node's tree, or null.
+    Scene* getScene() const;
+
     virtual bool init();
 
 protected:
@@ -243,8 +253,11 @@ protected:
     Scheduler* _scheduler = nullptr;
     ActionManager* _actionManager = nullptr;
     EventDispatcher* _eventDispatcher = nullptr;
+    PhysicsBody* _physicsBody = nullptr;
 
 private:
+    void addPhysicsBodyToWorld();
+
     CC_DISALLOW_COPY_AND_ASSIGN(Node);
 };
 

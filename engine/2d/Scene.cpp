@@ -11,6 +11,8 @@ namespace cocos2d {
 
 namespace {
 
+const char* const physicsStepKey = "cocos2d.Scene.physics";
+
 // Keeps `next` in `slot`, retaining it and releasing what was there.
 template <class T>
 void hold(T*& slot, T* next) {
@@ -77,9 +79,18 @@ bool Scene::initWithSize(const Size& size) {
 bool Scene::initWithPhysics() {
     if (!init())
         return false;
-    _physicsWorld = std::make_unique<PhysicsWorld>(this);
+    _physicsWorld.reset(PhysicsWorld::construct(this));
+    if (!_physicsWorld)
+        return false;
     hold(_physics3DWorld, Physics3DWorld::create());
     return _physics3DWorld != nullptr;
+}
+
+void Scene::onEnter() {
+    Node::onEnter();
+    // Cleaning the scene up unschedules everything: the step comes back when it enters again.
+    if (_physicsWorld && !isScheduled(physicsStepKey))
+        schedule([this](float delta) { _physicsWorld->update(delta); }, physicsStepKey);
 }
 
 void Scene::setNavMesh(NavMesh* navMesh) {

@@ -13,7 +13,8 @@ class PhysicsWorld;
 
 // The root of a tree the Director runs; its content size is the window's design size. A scene
 // made with physics owns a 2D and a 3D physics world; it may hold a navigation mesh and the
-// cameras their debug drawing uses (all retained while held).
+// cameras their debug drawing uses (all retained while held). The 2D world steps every frame
+// while the scene runs.
 class Scene : public Node {
 public:
     static Scene* create();
@@ -33,6 +34,8 @@ public:
     void setNavMeshDebugCamera(Camera* camera);
     Camera* getPhysics3DDebugCamera() const { return _physics3DDebugCamera; }
     void setPhysics3DDebugCamera(Camera* camera);
+
+    void onEnter() override;
 
 protected:
     Scene();

@@ -6,6 +6,7 @@
 #include "engine/2d/ActionCardinalSpline.h"
 #include "lua-host/GeometryConversions.h"
 #include "lua-host/ScalarConversions.h"
+#include "manual/PointArrayArgument.h"
 #include "manual/core/ActionExtensions.h"
 #include "manual/core/ClassExtension.h"
 
@@ -14,26 +15,12 @@ using namespace cocos2d::binding;
 
 namespace {
 
-// A point table read into a temporary array, freed with it.
-struct Points {
-    std::unique_ptr<Vec2[]> array;
-    int count = 0;
-
-    bool read(lua_State* L, int index) {
-        Vec2* points = nullptr;
-        if (!read_point_array(L, index, &points, &count, function_name(L)))
-            return false;
-        array.reset(points);
-        return true;
-    }
-};
-
 // Class:create(duration, points): the first three points are the two control points and the end.
 template <class Bezier>
 int bezier_create(lua_State* L) {
     double duration = 0;
-    Points points;
-    if (!read_number(L, 2, &duration, function_name(L)) || !points.read(L, 3) || points.count < 3)
+    PointArrayArgument points;
+    if (!read_number(L, 2, &duration, function_name(L)) || !points.read(L, 3, function_name(L)) || points.count < 3)
         return 0;
     ccBezierConfig config;
     config.controlPoint_1 = points.array[0];
@@ -52,8 +39,8 @@ template <int Expected, class Make>
 int spline_create(lua_State* L, Make make) {
     double duration = 0;
     double tension = 0;
-    Points points;
-    if (!read_number(L, 2, &duration, function_name(L)) || !points.read(L, 3) ||
+    PointArrayArgument points;
+    if (!read_number(L, 2, &duration, function_name(L)) || !points.read(L, 3, function_name(L)) ||
         (Expected == 3 && !read_number(L, 4, &tension, function_name(L))))
         return 0;
     if (points.count <= 0)

@@ -75,6 +75,14 @@ local function reactToInput(scene, title, status)
     dispatcher:addEventListenerWithSceneGraphPriority(keys, scene)
 end
 
+-- The bodies dropping into a corner (src/physics_corner.lua), when the physics module is there.
+local function addPhysicsCorner(scene, origin)
+    local found, corner = pcall(require, "src.physics_corner")
+    if found and corner.add(scene, origin) then
+        release_print("sample: physics bodies in the corner")
+    end
+end
+
 local function showTitleScene()
     if not (cc and cc.Director and cc.Scene and cc.LayerColor and cc.Label) then
         release_print("sample: the engine's Lua modules are missing; no scene shown")
@@ -85,11 +93,12 @@ local function showTitleScene()
     local centreX = origin.x + size.width / 2
     local centreY = origin.y + size.height / 2
 
-    local scene = cc.Scene:create()
+    local scene = cc.Scene.createWithPhysics and cc.Scene:createWithPhysics() or cc.Scene:create()
     scene:addChild(cc.LayerColor:create(colour(27, 36, 82)))
     local title = addLabel(scene, "ZANT", 96, centreX, centreY + 60)
     local status = addLabel(scene, SUBTITLE, 28, centreX, centreY - 40)
     reactToInput(scene, title, status)
+    addPhysicsCorner(scene, origin)
     if ccexp and ccexp.AudioEngine then
         ccexp.AudioEngine:play2d("res/chime.wav")
     end

@@ -8,7 +8,7 @@
 #include "engine/base/Map.h"
 #include "engine/base/Types.h"
 #include "engine/base/Vector.h"
-#include "engine/physics/PhysicsShape.h"
+#include "engine/physics/PhysicsShapeSolid.h"
 #include "lua-host/LuaObjectConversions.h"
 #include "tests/lua-host/ToluaTestState.h"
 
@@ -87,7 +87,7 @@ TEST_F(ObjectConversions, ObjectsOutsideTheRefFamilyArePlainUserData) {
 
 TEST_F(ObjectConversions, ReadObjectByCase) {
     Sprite* sprite = Sprite::create();
-    PhysicsShape* shape = PhysicsShape::create(PhysicsShape::Type::BOX);
+    PhysicsShape* shape = PhysicsShapeBox::create(Size(1, 1));
     lua_pushnil(L);
     push_native_object(L, "cc.Sprite", sprite);
     push_native_object(L, "cc.PhysicsShape", shape);
@@ -141,7 +141,7 @@ TEST_F(ObjectConversions, MapPushUsesTheSameElementRule) {
 
 TEST_F(ObjectConversions, ReadVectorTakesOnlyObjectsOfTheElementType) {
     Node* node = Node::create();
-    PhysicsShape* shape = PhysicsShape::create(PhysicsShape::Type::CIRCLE);
+    PhysicsShape* shape = PhysicsShapeCircle::create(1);
     push_native_object(L, "cc.Node", node);
     setGlobalFromTop("node");
     push_native_object(L, "cc.PhysicsShape", shape);
@@ -204,7 +204,7 @@ TEST_F(ObjectConversions, LegacyArrayCopiesElementsOfTheClass) {
 
     Node* node = Node::create();
     __Array* mixed = __Array::create();
-    mixed->addObject(PhysicsShape::create(PhysicsShape::Type::BOX));
+    mixed->addObject(PhysicsShapeBox::create(Size(1, 1)));
     mixed->addObject(node);
     EXPECT_TRUE(array_to_object_vector(mixed, out));
     ASSERT_EQ(1, out.size());

@@ -9,7 +9,7 @@
 #include "engine/physics/PhysicsContactData.h"
 #include "engine/physics/PhysicsMaterial.h"
 #include "engine/physics/PhysicsRayCastInfo.h"
-#include "engine/physics/PhysicsShape.h"
+#include "engine/physics/PhysicsShapeSolid.h"
 #include "engine/renderer/TexParams.h"
 #include "engine/renderer/Uniform.h"
 #include "engine/renderer/VertexAttrib.h"
@@ -258,10 +258,10 @@ TEST_F(RecordConversions, RayCastInfo) {
     EXPECT_EQ("{contact={x=5,y=0},ended={x=10,y=0},fraction=0.5,normal={x=-1,y=0},start={x=0,y=0}}",
               pushed([&] { push_physics_raycast_info(L, info); }))
         << "no shape: no shape field";
-    info.shape = PhysicsShape::create(PhysicsShape::Type::CIRCLE);
-    EXPECT_EQ(
-        "{contact={x=5,y=0},ended={x=10,y=0},fraction=0.5,normal={x=-1,y=0},shape=<cc.PhysicsShape>,start={x=0,y=0}}",
-        pushed([&] { push_physics_raycast_info(L, info); }));
+    info.shape = PhysicsShapeCircle::create(1);
+    EXPECT_EQ("{contact={x=5,y=0},ended={x=10,y=0},fraction=0.5,normal={x=-1,y=0},shape=<cc.PhysicsShapeCircle>,start={"
+              "x=0,y=0}}",
+              pushed([&] { push_physics_raycast_info(L, info); }));
 }
 
 } // namespace

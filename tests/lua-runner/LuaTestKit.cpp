@@ -5,6 +5,9 @@
 #include <chrono>
 #include <iterator>
 #include <map>
+#include <memory>
+#include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -16,6 +19,7 @@
 #include "engine/base/EventKeyboard.h"
 #include "engine/base/EventMouse.h"
 #include "engine/base/EventTouch.h"
+#include "engine/base/Log.h"
 #include "engine/base/ScriptEngineProtocol.h"
 #include "engine/base/Touch.h"
 #include "engine/platform/KeyboardInput.h"
@@ -307,6 +311,34 @@ int dispatchTouches(lua_State* L) {
     return 0;
 }
 
+// (f): runs f with the engine log captured; answers the array of the lines logged meanwhile.
+// An error of f is raised again once the log is restored.
+int captureLog(lua_State* L) {
+    luaL_checktype(L, 1, LUA_TFUNCTION);
+    struct Lines {
+        std::mutex mutex;
+        std::vector<std::string> lines;
+    };
+    auto captured = std::make_shared<Lines>();
+    LogSink previous = setLogSink([captured](const std::string& line) {
+        std::lock_guard<std::mutex> lock(captured->mutex);
+        captured->lines.push_back(line);
+    });
+    lua_pushvalue(L, 1);
+    const int status = lua_pcall(L, 0, 0, 0);
+    setLogSink(previous);
+    if (status != 0)
+        return lua_error(L);
+    std::lock_guard<std::mutex> lock(captured->mutex);
+    lua_createtable(L, static_cast<int>(captured->lines.size()), 0);
+    int next = 1;
+    for (const std::string& line : captured->lines) {
+        lua_pushlstring(L, line.data(), line.size());
+        lua_rawseti(L, -2, next++);
+    }
+    return 1;
+}
+
 const luaL_Reg kit[] = {
     {"dispatchKey", dispatchKey},
     {"pressWindowKey", pressWindowKey},
@@ -322,6 +354,7 @@ const luaL_Reg kit[] = {
     {"findHandler", findHandler},
     {"registryCount", registryCount},
     {"isNull", isNull},
+    {"captureLog", captureLog},
     {nullptr, nullptr},
 };
 

@@ -18,6 +18,7 @@
 //   testkit.findHandler(object, kind)     the object's handler id of that kind, 0 when none
 //   testkit.registryCount(name)           number of entries of a table in the Lua registry
 //   testkit.isNull(value)                 true for a user data that no longer reaches its object
+//   testkit.captureLog(f)                 runs f with the engine log captured; answers its lines
 
 #include <string>
 #include <vector>
