@@ -129,5 +129,6 @@ int register_generated_core_module(lua_State* L) {
     register_generated_core_menu_classes(L);
     register_generated_core_drawing_classes(L);
     register_generated_core_platform_classes(L);
+    register_generated_core_animation_classes(L);
     return 1;
 }

@@ -28,6 +28,11 @@ int register_generated_core_drawing_classes(lua_State* L);
 // Application, Console, Properties, and the Director's and FileUtils' methods that reach them
 // (called by register_generated_core_module).
 int register_generated_core_platform_classes(lua_State* L);
+// "cc": SpriteFrame, Animation (called by register_generated_core_module).
+int register_generated_core_animation_classes(lua_State* L);
+// "cc": the older interface's labels LabelBMFont and LabelTTF, one class each.
+int register_generated_label_bmfont_class(lua_State* L);
+int register_generated_label_ttf_class(lua_State* L);
 // "ccexp": TMXLayer.
 int register_generated_experimental_module(lua_State* L);
 // "cc": the physics bodies, shapes, joints, world and contacts, and the physics methods of Node.

@@ -140,9 +140,15 @@ struct Value<T*, std::enable_if_t<std::is_class_v<T>>> : PlainValue<T*> {
     static void push(lua_State* L, T* value) { push_native_object(L, lua_type_of<std::remove_cv_t<T>>(), value); }
 };
 
-// An array table of objects, as an answer.
+// An array table of objects; read, the elements of other types are left out.
 template <class T>
 struct Value<Vector<T*>> {
+    static Vector<T*> read(lua_State* L, int index, const char* name) {
+        Vector<T*> value;
+        if (!read_native_vector(L, index, &value, name))
+            raise_invalid_arguments(L, name);
+        return value;
+    }
     static void push(lua_State* L, const Vector<T*>& value) { push_native_vector(L, value); }
 };
 

@@ -2,6 +2,7 @@
 
 #include <tolua++.h>
 
+#include "lua-generated/GeneratedModules.h"
 #include "manual/deprecated/DeprecatedClasses.h"
 
 void register_old_class(lua_State* L, const char* name, const char* base, const cocos2d::binding::FunctionRow* rows,
@@ -24,6 +25,8 @@ int register_deprecated_bindings(lua_State* L) {
     register_ccsize_class(L);
     register_ccarray_class(L);
     register_ccstring_class(L);
+    register_generated_label_bmfont_class(L);
+    register_generated_label_ttf_class(L);
     register_matrix_stack_functions(L);
     tolua_endmodule(L);
     return 0;
@@ -32,6 +35,7 @@ int register_deprecated_bindings(lua_State* L) {
 int register_deprecated_extensions(lua_State* L) {
     if (!L)
         return 0;
+    register_deprecated_extend_Animation(L);
     register_deprecated_extend_Sequence(L);
     register_deprecated_extend_tolua(L);
     register_deprecated_extend_Menu(L);

@@ -6,7 +6,8 @@
 
 struct lua_State;
 
-// The old classes and the matrix-stack functions, into the global table; answers 0.
+// The old classes, the old label classes and the matrix-stack functions, into the global
+// table; answers 0.
 int register_deprecated_bindings(lua_State* L);
 // The old creators and tolua.cast; answers 0.
 int register_deprecated_extensions(lua_State* L);

@@ -28,6 +28,7 @@ void register_ccstring_class(lua_State* L);
 void register_matrix_stack_functions(lua_State* L);
 
 // The additions to classes of the current interface (run by register_deprecated_extensions).
+void register_deprecated_extend_Animation(lua_State* L);
 void register_deprecated_extend_Sequence(lua_State* L);
 void register_deprecated_extend_Menu(lua_State* L);
 void register_deprecated_extend_LayerMultiplex(lua_State* L);

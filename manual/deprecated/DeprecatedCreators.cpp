@@ -1,9 +1,10 @@
 // The old array-taking creators, added to the class tables the registry holds under the bare
-// names "Sequence", "Menu" and "LayerMultiplex".
+// names "Animation", "Sequence", "Menu" and "LayerMultiplex".
 
 #include <lua.hpp>
 
 #include "engine/2d/ActionInterval.h"
+#include "engine/2d/Animation.h"
 #include "engine/2d/LayerMultiplex.h"
 #include "engine/2d/Menu.h"
 #include "engine/base/Value.h"
@@ -27,9 +28,38 @@ struct Arg<FiniteTimeAction*> : ObjectArg<kFiniteTimeAction, FiniteTimeAction> {
 
 namespace {
 
-// Where the create of "cc.Sequence" (the core bindings') is kept, for calls the old form does
-// not take.
+// Where the current creators are kept, for calls the old forms do not take: the create of
+// "cc.Sequence" (the core bindings') and the createWithSpriteFrames of "cc.Animation".
 const char* const kEarlierSequenceCreate = "deprecated.Sequence.create";
+const char* const kEarlierAnimationCreate = "deprecated.Animation.createWithSpriteFrames";
+
+bool registry_holds_table(lua_State* L, const char* name) {
+    lua_getfield(L, LUA_REGISTRYINDEX, name);
+    const bool present = lua_istable(L, -1);
+    lua_pop(L, 1);
+    return present;
+}
+
+// Keeps `function` of the class table the registry holds under `luaType`, under `key`. Taken
+// before the old creator goes in: the old and the current tables may be one.
+void keep_earlier(lua_State* L, const char* luaType, const char* function, const char* key) {
+    lua_getfield(L, LUA_REGISTRYINDEX, luaType);
+    if (lua_istable(L, -1)) {
+        lua_getfield(L, -1, function);
+        lua_setfield(L, LUA_REGISTRYINDEX, key);
+    }
+    lua_pop(L, 1);
+}
+
+// Hands the whole call to the function kept under `key`; the failed check when there is none.
+int call_earlier(lua_State* L, const char* key, tolua_Error* error) {
+    lua_getfield(L, LUA_REGISTRYINDEX, key);
+    if (!lua_isfunction(L, -1))
+        return raise_check_failure(L, error);
+    lua_insert(L, 1);
+    lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
+    return lua_gettop(L);
+}
 
 // The elements of the array that are T, in order; the others are left out.
 template <class T>
@@ -59,6 +89,10 @@ ValueVector values_of(__Array* array) {
     return out;
 }
 
+Animation* animation_with_array(__Array* frames, float delay) {
+    return Animation::createWithSpriteFrames(vector_of<SpriteFrame>(frames), delay, 1);
+}
+
 Sequence* sequence_with_array(__Array* actions) {
     return Sequence::create(vector_of<FiniteTimeAction>(actions));
 }
@@ -76,9 +110,27 @@ void menu_align(Menu* menu, __Array* numbers) {
     (menu->*Align)(values_of(numbers));
 }
 
+constexpr char kAnimation[] = "Animation";
 constexpr char kSequence[] = "Sequence";
 constexpr char kMenu[] = "Menu";
 constexpr char kLayerMultiplex[] = "LayerMultiplex";
+
+// Animation:createWithSpriteFrames(array[, delay]); any other call goes to the
+// createWithSpriteFrames of "cc.Animation".
+int animation_create(lua_State* L) {
+    tolua_Error error{};
+    if (tolua_isusertable(L, 1, kAnimation, 0, &error) && tolua_isusertype(L, 2, kCCArray, 0, &error)) {
+        if (tolua_isnoobj(L, 3, &error)) {
+            push_result(L, animation_with_array(Arg<__Array*>::read(L, 2), 0.0f));
+            return 1;
+        }
+        if (tolua_isnumber(L, 3, 0, &error) && tolua_isnoobj(L, 4, &error)) {
+            push_result(L, animation_with_array(Arg<__Array*>::read(L, 2), Arg<float>::read(L, 3)));
+            return 1;
+        }
+    }
+    return call_earlier(L, kEarlierAnimationCreate, &error);
+}
 
 // Sequence:create(array); any other call goes to the create of "cc.Sequence".
 int sequence_create(lua_State* L) {
@@ -88,12 +140,7 @@ int sequence_create(lua_State* L) {
         push_result(L, sequence_with_array(Arg<__Array*>::read(L, 2)));
         return 1;
     }
-    lua_getfield(L, LUA_REGISTRYINDEX, kEarlierSequenceCreate);
-    if (!lua_isfunction(L, -1))
-        return raise_check_failure(L, &error);
-    lua_insert(L, 1);
-    lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
-    return lua_gettop(L);
+    return call_earlier(L, kEarlierSequenceCreate, &error);
 }
 
 // Menu.alignItemsIn...WithArray(menu, array): self is a "Menu" user type.
@@ -110,6 +157,9 @@ int menu_align_with_array(lua_State* L) {
     return 0;
 }
 
+const binding::FunctionRow animationRows[] = {
+    {"createWithSpriteFrames", binding::guarded<animation_create>},
+};
 const binding::FunctionRow sequenceRows[] = {
     {"createWithTwoActions", tolua_class_function<kSequence, &Sequence::createWithTwoActions>},
     {"create", binding::guarded<sequence_create>},
@@ -125,19 +175,17 @@ const binding::FunctionRow multiplexRows[] = {
 
 } // namespace
 
-void register_deprecated_extend_Sequence(lua_State* L) {
-    lua_getfield(L, LUA_REGISTRYINDEX, kSequence);
-    const bool present = lua_istable(L, -1);
-    lua_pop(L, 1);
-    if (!present)
+void register_deprecated_extend_Animation(lua_State* L) {
+    if (!registry_holds_table(L, kAnimation))
         return;
-    // Taken before the old create goes in: the two tables may be one.
-    lua_getfield(L, LUA_REGISTRYINDEX, "cc.Sequence");
-    if (lua_istable(L, -1)) {
-        lua_getfield(L, -1, "create");
-        lua_setfield(L, LUA_REGISTRYINDEX, kEarlierSequenceCreate);
-    }
-    lua_pop(L, 1);
+    keep_earlier(L, "cc.Animation", "createWithSpriteFrames", kEarlierAnimationCreate);
+    extend_class(L, kAnimation, animationRows);
+}
+
+void register_deprecated_extend_Sequence(lua_State* L) {
+    if (!registry_holds_table(L, kSequence))
+        return;
+    keep_earlier(L, "cc.Sequence", "create", kEarlierSequenceCreate);
     extend_class(L, kSequence, sequenceRows);
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 
 #include <lua.hpp>
@@ -73,6 +74,17 @@ protected:
 
 bool holds(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
+}
+
+// The bare names, as an older generated module registered them: each deriving from "cc.<name>".
+void register_bare_classes(lua_State* L, std::initializer_list<std::string> names) {
+    for (const std::string& name : names)
+        tolua_usertype(L, name.c_str());
+    tolua_module(L, nullptr, 0);
+    tolua_beginmodule(L, nullptr);
+    for (const std::string& name : names)
+        tolua_cclass(L, name.c_str(), name.c_str(), ("cc." + name).c_str(), nullptr);
+    tolua_endmodule(L);
 }
 
 } // namespace
@@ -152,18 +164,7 @@ TEST_F(DeprecatedRegistrars, CastDropsTheCCOfOldNames) {
 
 TEST_F(DeprecatedRegistrars, OldCreatorsJoinTheClassesRegisteredUnderBareNames) {
     EXPECT_EQ(eval("Menu"), "nil");
-    // The bare names, as an older generated module registered them.
-    tolua_usertype(L, "Menu");
-    tolua_usertype(L, "Sequence");
-    tolua_usertype(L, "LayerMultiplex");
-    tolua_usertype(L, "FiniteTimeAction");
-    tolua_module(L, nullptr, 0);
-    tolua_beginmodule(L, nullptr);
-    tolua_cclass(L, "Menu", "Menu", "cc.Menu", nullptr);
-    tolua_cclass(L, "Sequence", "Sequence", "cc.Sequence", nullptr);
-    tolua_cclass(L, "LayerMultiplex", "LayerMultiplex", "cc.LayerMultiplex", nullptr);
-    tolua_cclass(L, "FiniteTimeAction", "FiniteTimeAction", "cc.FiniteTimeAction", nullptr);
-    tolua_endmodule(L);
+    register_bare_classes(L, {"Menu", "Sequence", "LayerMultiplex", "FiniteTimeAction"});
     const int top = lua_gettop(L);
     EXPECT_EQ(register_deprecated_extensions(L), 0);
     EXPECT_EQ(lua_gettop(L), top);
@@ -203,4 +204,71 @@ TEST_F(DeprecatedRegistrars, OldCreatorsJoinTheClassesRegisteredUnderBareNames) 
                       "error in function 'createWithTwoActions'."))
         << "the actions are checked as the old \"FiniteTimeAction\"";
     EXPECT_TRUE(holds(lua("Menu:createWithArray(5)"), "error in function 'createWithArray'."));
+}
+
+TEST_F(DeprecatedRegistrars, OldAnimationCreatorTakesTheSpriteFramesOfAnArray) {
+    EXPECT_EQ(eval("Animation"), "nil");
+    register_bare_classes(L, {"Animation"});
+    ASSERT_EQ(register_deprecated_extensions(L), 0);
+    ASSERT_EQ(lua("a = cc.SpriteFrame:create('a.png', {x = 0, y = 0, width = 8, height = 8}) "
+                  "b = cc.SpriteFrame:create('b.png', {x = 8, y = 0, width = 8, height = 8}) "
+                  "frames = CCArray:create() frames:addObject(a) frames:addObject(cc.Node:create()) "
+                  "frames:addObject(b) frames:addObject(CCString:create('c'))"),
+              "");
+    const struct {
+        const char* call;
+        const char* delay;
+    } cases[] = {
+        {"Animation:createWithSpriteFrames(frames)", "0"},
+        {"Animation:createWithSpriteFrames(frames, 0.25)", "0.25"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(lua(std::string("animation = ") + c.call), "") << c.call;
+        EXPECT_EQ(eval("tolua.type(animation)"), "cc.Animation") << c.call;
+        EXPECT_EQ(eval("animation:getDelayPerUnit()"), c.delay) << c.call;
+        EXPECT_EQ(eval("animation:getLoops()"), "1") << c.call;
+        EXPECT_EQ(eval("animation:getTotalDelayUnits()"), "2") << c.call << ": only the sprite frames";
+        EXPECT_EQ(eval("animation:getSpriteFrames()[2] == b"), "true") << c.call;
+    }
+    // The frames stay with the animation after the array and the script let them go.
+    ASSERT_EQ(lua("frames:removeAllObjects() frames, a, b = nil, nil, nil collectgarbage('collect')"), "");
+    cocos2d::PoolManager::getInstance()->getCurrentPool()->clear();
+    EXPECT_EQ(eval("animation:getSpriteFrames()[1]:getTextureFileName()"), "a.png");
+
+    // Other calls go to the createWithSpriteFrames of cc.Animation.
+    ASSERT_EQ(lua("c = cc.SpriteFrame:create('c.png', {x = 0, y = 0, width = 4, height = 4}) "
+                  "current = Animation:createWithSpriteFrames({c, c, c}, 0.5, 3)"),
+              "");
+    EXPECT_EQ(eval("current:getTotalDelayUnits() .. ' ' .. current:getDelayPerUnit() .. ' ' .. current:getLoops()"),
+              "3 0.5 3");
+    EXPECT_EQ(eval("Animation:createWithSpriteFrames({c}):getTotalDelayUnits()"), "1");
+    EXPECT_EQ(eval("cc.Animation:createWithSpriteFrames({c}, 2):getDelayPerUnit()"), "2") << "which stays as it was";
+    EXPECT_NE(lua("Animation:createWithSpriteFrames(CCArray:create(), 'slow')"), "");
+    EXPECT_NE(lua("Animation:createWithSpriteFrames(5)"), "");
+}
+
+TEST_F(DeprecatedRegistrars, OldLabelClassesComeWithTheOldClasses) {
+    lua_pushnil(L);
+    lua_setglobal(L, "cc");
+    EXPECT_EQ(eval("cc"), "nil");
+    ASSERT_EQ(register_deprecated_bindings(L), 0);
+    EXPECT_EQ(eval("type(cc.LabelBMFont) .. ' ' .. type(cc.LabelTTF) .. ' ' .. type(CCArray)"), "table table table");
+
+    const struct {
+        const char* create;
+        const char* type;
+    } cases[] = {
+        {"cc.LabelTTF:create('one', 'sans-serif', 20)", "cc.LabelTTF"},
+        {"cc.LabelTTF:create()", "cc.LabelTTF"},
+        {"cc.LabelBMFont:create('one', 'fonts/score.fnt')", "cc.LabelBMFont"},
+        {"cc.LabelBMFont:create()", "cc.LabelBMFont"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(lua(std::string("label = ") + c.create), "") << c.create;
+        EXPECT_EQ(eval("tolua.type(label)"), c.type) << c.create;
+        ASSERT_EQ(lua("label:setString('two words')"), "") << c.create;
+        EXPECT_EQ(eval("label:getString()"), "two words") << c.create;
+    }
+    EXPECT_EQ(eval("cc.LabelBMFont:create('x', 'fonts/score.fnt'):getFntFile()"), "fonts/score.fnt");
+    EXPECT_NE(lua("cc.LabelTTF:create('one', 'sans-serif')"), "");
 }
