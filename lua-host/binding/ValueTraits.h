@@ -142,7 +142,7 @@ struct Value<T*, std::enable_if_t<std::is_class_v<T>>> : PlainValue<T*> {
 
 // An array table of objects; read, the elements of other types are left out.
 template <class T>
-struct Value<Vector<T*>> {
+struct Value<Vector<T*>> : PlainValue<Vector<T*>> {
     static Vector<T*> read(lua_State* L, int index, const char* name) {
         Vector<T*> value;
         if (!read_native_vector(L, index, &value, name))

@@ -9,6 +9,7 @@
 #include <lua.hpp>
 #include <tolua++.h>
 
+#include "engine/2d/Animation.h"
 #include "engine/2d/Menu.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/ScriptEngineProtocol.h"
@@ -230,10 +231,19 @@ TEST_F(DeprecatedRegistrars, OldAnimationCreatorTakesTheSpriteFramesOfAnArray) {
         EXPECT_EQ(eval("animation:getTotalDelayUnits()"), "2") << c.call << ": only the sprite frames";
         EXPECT_EQ(eval("animation:getSpriteFrames()[2] == b"), "true") << c.call;
     }
-    // The frames stay with the animation after the array and the script let them go.
-    ASSERT_EQ(lua("frames:removeAllObjects() frames, a, b = nil, nil, nil collectgarbage('collect')"), "");
+    // The frames stay with the animation after the array, the script and the pool let them go.
+    auto* animation = static_cast<cocos2d::Animation*>(
+        static_cast<cocos2d::Ref*>((lua_getglobal(L, "animation"), tolua_tousertype(L, -1, nullptr))));
+    lua_pop(L, 1);
+    ASSERT_NE(animation, nullptr);
+    animation->retain();
+    ASSERT_EQ(lua("frames:removeAllObjects() frames, a, b, animation = nil, nil, nil, nil collectgarbage('collect')"),
+              "");
     cocos2d::PoolManager::getInstance()->getCurrentPool()->clear();
-    EXPECT_EQ(eval("animation:getSpriteFrames()[1]:getTextureFileName()"), "a.png");
+    ASSERT_EQ(animation->getSpriteFrames().size(), 2);
+    EXPECT_EQ(animation->getSpriteFrames().at(0)->getTextureFileName(), "a.png");
+    EXPECT_EQ(animation->getSpriteFrames().at(1)->getRect().origin.x, 8);
+    animation->release();
 
     // Other calls go to the createWithSpriteFrames of cc.Animation.
     ASSERT_EQ(lua("c = cc.SpriteFrame:create('c.png', {x = 0, y = 0, width = 4, height = 4}) "
@@ -243,8 +253,10 @@ TEST_F(DeprecatedRegistrars, OldAnimationCreatorTakesTheSpriteFramesOfAnArray) {
               "3 0.5 3");
     EXPECT_EQ(eval("Animation:createWithSpriteFrames({c}):getTotalDelayUnits()"), "1");
     EXPECT_EQ(eval("cc.Animation:createWithSpriteFrames({c}, 2):getDelayPerUnit()"), "2") << "which stays as it was";
-    EXPECT_NE(lua("Animation:createWithSpriteFrames(CCArray:create(), 'slow')"), "");
-    EXPECT_NE(lua("Animation:createWithSpriteFrames(5)"), "");
+    for (const char* call :
+         {"Animation:createWithSpriteFrames(CCArray:create(), 'slow')", "Animation:createWithSpriteFrames(5)"}) {
+        EXPECT_TRUE(holds(lua(call), "invalid arguments in function 'cc.Animation:createWithSpriteFrames'")) << call;
+    }
 }
 
 TEST_F(DeprecatedRegistrars, OldLabelClassesComeWithTheOldClasses) {
@@ -270,5 +282,6 @@ TEST_F(DeprecatedRegistrars, OldLabelClassesComeWithTheOldClasses) {
         EXPECT_EQ(eval("label:getString()"), "two words") << c.create;
     }
     EXPECT_EQ(eval("cc.LabelBMFont:create('x', 'fonts/score.fnt'):getFntFile()"), "fonts/score.fnt");
-    EXPECT_NE(lua("cc.LabelTTF:create('one', 'sans-serif')"), "");
+    EXPECT_TRUE(holds(lua("cc.LabelTTF:create('one', 'sans-serif')"),
+                      "cc.LabelTTF:create has wrong number of arguments: 2, was expecting 0"));
 }
