@@ -1,5 +1,6 @@
 // The old interface's matrix-stack globals read back from the engine's stacks, tolua.cast's "CC"
-// names, and the array-taking creators in a registry that holds the old bare class names.
+// names, the old label classes, and the array-taking creators in a registry that holds the old
+// bare class names.
 
 #include <gtest/gtest.h>
 
