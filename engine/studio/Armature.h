@@ -26,6 +26,7 @@ public:
 
 protected:
     Armature() = default;
+    using Node::init;
     bool init(const std::string& name);
 
 private:

@@ -77,9 +77,10 @@ int invoke(lua_State* L, const char* name, std::tuple<A...>*, std::index_sequenc
             return receiver<Owner>(L, name);
     }();
     auto call = [self](auto&&... values) -> decltype(auto) {
-        if constexpr (std::is_void_v<Owner>)
+        if constexpr (std::is_void_v<Owner>) {
+            (void)self; // a free function has no receiver
             return F(values...);
-        else
+        } else
             return (self->*F)(values...);
     };
     // Braced initialisation reads the arguments in order, so an error names the first bad one.
@@ -98,7 +99,7 @@ template <const CountText& Text, class... Alternatives>
 int dispatch(lua_State* L) {
     const int count = argument_count(L);
     int results = -1;
-    ((count == Alternatives::arity && (results = Alternatives::call(L), true)) || ...);
+    (void)((count == Alternatives::arity && (results = Alternatives::call(L), true)) || ...);
     if (results < 0) {
         constexpr int expected[] = {Alternatives::arity...};
         return raise_count(L, Text, function_name(L), count, expected[0]);
