@@ -5,10 +5,10 @@
 #include "client/common/ClientSettings.h"
 #include "client/updater/UpdaterOutput.h"
 #include "client/updater/ZipEntryInflater.h"
-#include "client/updater/ZipEntryName.h"
 #include "client/updater/ZipLayout.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/zip/Unzip.h"
+#include "engine/zip/ZipEntryName.h"
 #include "os/FdTransfer.h"
 
 #include <fcntl.h>
@@ -129,8 +129,9 @@ bool extractEntry(cocos2d::unzFile zip, ZipEntryInflater& inflater, const ZipLay
     // refused like an unreadable one; so is a symbolic link, and an entry that the reader sees
     // otherwise than the checked layout.
     if (cocos2d::unzGetCurrentFileInfo64(zip, &info, name, sizeof(name), nullptr, 0, nullptr, 0) != UNZ_OK ||
-        info.size_filename >= sizeof(name) || std::strlen(name) != info.size_filename || !safeEntryPath(name, path) ||
-        layout.symlink || layout.name != name || layout.uncompressedSize != info.uncompressed_size) {
+        info.size_filename >= sizeof(name) || std::strlen(name) != info.size_filename ||
+        !cocos2d::safeEntryPath(name, path) || layout.symlink || layout.name != name ||
+        layout.uncompressedSize != info.uncompressed_size) {
         debugPrint("can not read file info");
         return false;
     }

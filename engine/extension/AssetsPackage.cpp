@@ -3,6 +3,7 @@
 #include "engine/base/Data.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/zip/Unzip.h"
+#include "engine/zip/ZipEntryName.h"
 
 #include <vector>
 
@@ -13,17 +14,10 @@ namespace {
 
 constexpr size_t kMaxNameBytes = 1024;
 
+// A name that stays below the storage folder as it is written ('\\' is not taken as a separator here).
 bool isSafeName(const std::string& name) {
-    if (name.empty() || name[0] == '/' || name.find('\\') != std::string::npos)
-        return false;
-    size_t start = 0;
-    while (start <= name.size()) {
-        const size_t end = std::min(name.find('/', start), name.size());
-        if (name.compare(start, end - start, "..") == 0)
-            return false;
-        start = end + 1;
-    }
-    return true;
+    std::string path;
+    return name.find('\\') == std::string::npos && safeEntryPath(name, path);
 }
 
 // The current entry's name; false when it is too long to be one of ours.

@@ -2,7 +2,7 @@
 // refused, and every name it accepts is one plain file name.
 
 #include "client/updater/ResList.h"
-#include "client/updater/ZipEntryName.h"
+#include "engine/zip/ZipEntryName.h"
 #include "fuzz/FuzzSupport.h"
 
 #include <cstdlib>
@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (zant::isPlainFileName(name) && (name.find("..") != std::string::npos || name.find('/') != std::string::npos))
         std::abort();
     std::string path;
-    if (zant::safeEntryPath(name, path) &&
+    if (cocos2d::safeEntryPath(name, path) &&
         (path.empty() || path.front() == '/' || path.find('\\') != std::string::npos))
         std::abort();
     return 0;

@@ -1,6 +1,6 @@
 // Names from outside that become paths: list file names and zip entry names.
 #include "client/updater/ResList.h"
-#include "client/updater/ZipEntryName.h"
+#include "engine/zip/ZipEntryName.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +45,7 @@ TEST(PackageNames, EntryPathsStayInsideTheDestination) {
     };
     for (const EntryCase& c : cases) {
         std::string path;
-        EXPECT_EQ(zant::safeEntryPath(c.name, path), c.path != nullptr) << c.name;
+        EXPECT_EQ(cocos2d::safeEntryPath(c.name, path), c.path != nullptr) << c.name;
         if (c.path) {
             EXPECT_EQ(path, c.path) << c.name;
         }

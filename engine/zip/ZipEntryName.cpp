@@ -1,8 +1,8 @@
-#include "client/updater/ZipEntryName.h"
+#include "engine/zip/ZipEntryName.h"
 
 #include <cctype>
 
-namespace zant {
+namespace cocos2d {
 
 bool safeEntryPath(const std::string& name, std::string& path) {
     path = name;
@@ -25,4 +25,4 @@ bool safeEntryPath(const std::string& name, std::string& path) {
     return true;
 }
 
-} // namespace zant
+} // namespace cocos2d
