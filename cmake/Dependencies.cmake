@@ -5,6 +5,9 @@ find_package(OpenGL REQUIRED COMPONENTS OpenGL)
 
 pkg_check_modules(LUA REQUIRED IMPORTED_TARGET lua5.1-c++)
 pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
+# libcurl is opened on first use (engine/network/CurlLibrary.cpp): the program takes its headers only.
+add_library(zant_curl_headers INTERFACE)
+target_include_directories(zant_curl_headers INTERFACE ${CURL_INCLUDE_DIRS})
 pkg_check_modules(MINIZIP REQUIRED IMPORTED_TARGET minizip)
 pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET zlib)
 pkg_check_modules(GLEW REQUIRED IMPORTED_TARGET glew)
