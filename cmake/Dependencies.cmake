@@ -1,7 +1,6 @@
 # Every dependency comes from a Debian package; nothing is vendored.
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
-find_package(OpenGL REQUIRED COMPONENTS OpenGL)
 
 pkg_check_modules(LUA REQUIRED IMPORTED_TARGET lua5.1-c++)
 pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
@@ -10,8 +9,13 @@ add_library(zant_curl_headers INTERFACE)
 target_include_directories(zant_curl_headers INTERFACE ${CURL_INCLUDE_DIRS})
 pkg_check_modules(MINIZIP REQUIRED IMPORTED_TARGET minizip)
 pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET zlib)
-pkg_check_modules(GLEW REQUIRED IMPORTED_TARGET glew)
+# GL entry points through libepoxy, which opens libGL itself when the first one is called.
+pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(GLFW REQUIRED IMPORTED_TARGET glfw3)
+# GLFW, and the window system below it, is opened with the first window
+# (engine/platform/GlfwLibrary.cpp): the program takes its headers only.
+add_library(zant_glfw_headers INTERFACE)
+target_include_directories(zant_glfw_headers INTERFACE ${GLFW_INCLUDE_DIRS})
 pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)

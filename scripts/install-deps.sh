@@ -4,7 +4,7 @@
 set -euo pipefail
 PACKAGES=(cmake ninja-build g++ pkg-config ccache clang libclang-rt-14-dev liblua5.1-0-dev lua5.1
   libtolua++5.1-dev lua-socket lua-socket-dev libcurl4-openssl-dev zlib1g-dev libminizip-dev
-  libprotobuf-dev protobuf-compiler libxxhash-dev rapidjson-dev libglew-dev libglfw3-dev libgl1-mesa-dri libegl-dev
+  libprotobuf-dev protobuf-compiler libxxhash-dev rapidjson-dev libepoxy-dev libglfw3-dev libgl1-mesa-dri libegl-dev
   xvfb xauth libpng-dev libstb-dev libfreetype-dev fonts-dejavu-core libsodium-dev libssl-dev openssl
   libboost-dev python3-websockets nginx libtinyxml2-dev libgtest-dev libgmock-dev libbenchmark-dev
   aria2 hyperfine ca-certificates unzip libwebkit2gtk-4.1-dev libgtk-3-dev libxtst-dev

@@ -3,7 +3,9 @@
 #include "engine/base/Log.h"
 #include "engine/platform/KeyboardInput.h"
 
-#include <GL/glew.h>
+// Before GLFW's header, which would otherwise bring GL/gl.h.
+#include <epoxy/gl.h>
+
 #include <GLFW/glfw3.h>
 
 #include <chrono>
@@ -19,6 +21,9 @@
 namespace cocos2d {
 
 namespace {
+
+// OpenGL 2.0, as libepoxy numbers versions.
+const int kLeastGLVersion = 20;
 
 // GLFW is process-wide; it stays initialised while any user (window or query) needs it.
 int glfwUsers = 0;
@@ -165,10 +170,12 @@ bool GLViewImpl::openWindow(const Rect& rect) {
     // The loop paces frames itself; waiting for vertical sync as well would halve the rate.
     glfwSwapInterval(0);
 
-    glewExperimental = GL_TRUE;
-    const GLenum glewStatus = glewInit();
-    if (glewStatus != GLEW_OK) {
-        log("GLView: GLEW failed to initialise: %s", reinterpret_cast<const char*>(glewGetErrorString(glewStatus)));
+    // libepoxy resolves each GL function on its first call and ends the process when the context
+    // lacks it; everything drawing needs (shaders, buffers) is in OpenGL 2.0, so an older context
+    // is refused here and the view runs headless.
+    const int glVersion = epoxy_gl_version();
+    if (glVersion < kLeastGLVersion) {
+        log("GLView: the window's OpenGL %d.%d is older than 2.0", glVersion / 10, glVersion % 10);
         destroyWindow();
         return false;
     }

@@ -4,7 +4,7 @@
 
 namespace cocos2d {
 
-// The desktop view: a GLFW window with an OpenGL compatibility context (GLEW initialised on it),
+// The desktop view: a GLFW window with an OpenGL compatibility context (2.0 or later),
 // or, when ZANT_HEADLESS=1 or no display can be opened, a headless view with no window and no GL
 // that still keeps the frame and design sizes, so the whole program runs without a screen.
 class GLViewImpl : public GLView {

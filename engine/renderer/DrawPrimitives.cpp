@@ -1,6 +1,8 @@
 #include "engine/renderer/DrawPrimitives.h"
 
-#include <GL/glew.h>
+// Before GLFW's header, which would otherwise bring GL/gl.h.
+#include <epoxy/gl.h>
+
 #include <GLFW/glfw3.h>
 
 #include <algorithm>
@@ -19,8 +21,7 @@ float pointSize = 1.0f;
 bool begin(GLenum mode, const Color4F& color) {
     if (!glfwGetCurrentContext())
         return false;
-    if (glUseProgram)
-        glUseProgram(0);
+    glUseProgram(0);
     glDisable(GL_TEXTURE_2D);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

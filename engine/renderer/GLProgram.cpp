@@ -4,7 +4,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/renderer/Renderer.h"
 
-#include <GL/glew.h>
+#include <epoxy/gl.h>
 
 #include <vector>
 
@@ -40,7 +40,7 @@ GLuint compileShader(GLenum kind, const char* source) {
 }
 
 bool glContextCurrent() {
-    return Renderer::currentGLView() != nullptr && glCreateProgram != nullptr;
+    return Renderer::currentGLView() != nullptr;
 }
 
 } // namespace

@@ -1,13 +1,19 @@
 #include "engine/renderer/GLStateCache.h"
 
-#include <GL/glew.h>
+// Before GLFW's header, which would otherwise bring GL/gl.h.
+#include <epoxy/gl.h>
+
 #include <GLFW/glfw3.h>
 
 namespace cocos2d {
 namespace GL {
 
+bool isContextCurrent() {
+    return glfwGetCurrentContext() != nullptr;
+}
+
 void enableVertexAttribs(std::uint32_t flags) {
-    if (!glfwGetCurrentContext() || !glEnableVertexAttribArray || !glDisableVertexAttribArray)
+    if (!isContextCurrent())
         return;
     GLint attributes = 0;
     glGetIntegerv(GL_MAX_VERTEX_ATTRIBS, &attributes);

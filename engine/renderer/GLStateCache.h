@@ -14,6 +14,10 @@ enum : std::uint32_t {
     VERTEX_ATTRIB_FLAG_NORMAL = 1u << 3,
 };
 
+// Whether a GL context is current on this thread. GL may be called only then: its functions are
+// resolved on their first call, and without a context that ends the process.
+bool isContextCurrent();
+
 // Enables the generic vertex attribute arrays whose bits are set and disables the others (of
 // those GL has). Does nothing without a GL context.
 void enableVertexAttribs(std::uint32_t flags);

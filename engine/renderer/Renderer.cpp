@@ -7,7 +7,9 @@
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TrianglesCommand.h"
 
-#include <GL/glew.h>
+// Before GLFW's header, which would otherwise bring GL/gl.h.
+#include <epoxy/gl.h>
+
 #include <GLFW/glfw3.h>
 
 #include <algorithm>

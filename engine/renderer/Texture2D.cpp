@@ -4,7 +4,9 @@
 #include "engine/platform/Image.h"
 #include "engine/renderer/Renderer.h"
 
-#include <GL/glew.h>
+// Before GLFW's header, which would otherwise bring GL/gl.h.
+#include <epoxy/gl.h>
+
 #include <GLFW/glfw3.h>
 
 #include <cstring>

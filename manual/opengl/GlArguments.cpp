@@ -8,6 +8,7 @@
 #include <lauxlib.h>
 #include <tolua++.h>
 
+#include "engine/renderer/GLStateCache.h"
 #include "lua-host/binding/ArgumentErrors.h"
 #include "lua-host/binding/ToluaArguments.h"
 
@@ -62,9 +63,57 @@ int raise_argument_error(lua_State* L, int index, const char* expected) {
     return 0;
 }
 
+namespace {
+
+// The entry points beyond OpenGL 2.0 (which every window's context has, see GLViewImpl), with
+// the version (as libepoxy numbers them) or extension that brings each.
+struct LaterEntry {
+    const void* entry;
+    int version;
+    const char* extension;
+};
+
+const LaterEntry kLaterEntries[] = {
+    {&glBindFramebuffer, 30, "GL_ARB_framebuffer_object"},
+    {&glBindRenderbuffer, 30, "GL_ARB_framebuffer_object"},
+    {&glCheckFramebufferStatus, 30, "GL_ARB_framebuffer_object"},
+    {&glDeleteFramebuffers, 30, "GL_ARB_framebuffer_object"},
+    {&glDeleteRenderbuffers, 30, "GL_ARB_framebuffer_object"},
+    {&glFramebufferRenderbuffer, 30, "GL_ARB_framebuffer_object"},
+    {&glFramebufferTexture2D, 30, "GL_ARB_framebuffer_object"},
+    {&glGenFramebuffers, 30, "GL_ARB_framebuffer_object"},
+    {&glGenRenderbuffers, 30, "GL_ARB_framebuffer_object"},
+    {&glGenerateMipmap, 30, "GL_ARB_framebuffer_object"},
+    {&glIsFramebuffer, 30, "GL_ARB_framebuffer_object"},
+    {&glIsRenderbuffer, 30, "GL_ARB_framebuffer_object"},
+    {&glRenderbufferStorage, 30, "GL_ARB_framebuffer_object"},
+    {&glClearDepthf, 41, "GL_ARB_ES2_compatibility"},
+    {&glDepthRangef, 41, "GL_ARB_ES2_compatibility"},
+    {&glReleaseShaderCompiler, 41, "GL_ARB_ES2_compatibility"},
+};
+
+bool context_has(const void* entry) {
+    for (const LaterEntry& later : kLaterEntries)
+        if (later.entry == entry)
+            return epoxy_gl_version() >= later.version || epoxy_has_gl_extension(later.extension);
+    return true;
+}
+
+int raise_without_context(lua_State* L) {
+    return luaL_error(L, "%s: not available without its GL context", function_name(L));
+}
+
+} // namespace
+
+void require_gl_context(lua_State* L) {
+    if (!cocos2d::GL::isContextCurrent())
+        raise_without_context(L);
+}
+
 void require_entry_point(lua_State* L, const void* entry) {
-    if (!entry)
-        luaL_error(L, "%s: not available without its GL context", function_name(L));
+    require_gl_context(L);
+    if (!context_has(entry))
+        raise_without_context(L);
 }
 
 namespace {

@@ -2,15 +2,14 @@
 
 // What every "gl" function shares: tolua++'s argument checks with the function's "#ferror"
 // report, the numbers converted the way GL takes them, counted data tables read into arrays that
-// never outgrow the table, and the GL entry points reached whether GL 1.1 exports them or GLEW
-// holds them as function pointers.
+// never outgrow the table, and the GL entry points called only where the current context has them.
 
 #include <cstddef>
 #include <string>
 #include <type_traits>
 #include <vector>
 
-#include <GL/glew.h>
+#include <epoxy/gl.h>
 #include <lua.h>
 
 #include "lua-host/ConversionNumbers.h"
@@ -81,8 +80,8 @@ struct GlValue<const GLchar*> {
     }
 };
 
-// The GL function behind `Entry`: an exported GL 1.1 function, or the function pointer GLEW holds
-// in the variable that `Entry` points to (its macros make &glActiveTexture that variable).
+// The function behind `Entry`: the function pointer libepoxy holds in the variable that `Entry`
+// points to (its macros make &glActiveTexture that variable), or one of the engine's functions.
 template <auto Entry>
 auto entry_point() {
     if constexpr (std::is_function_v<std::remove_pointer_t<decltype(Entry)>>)
@@ -91,14 +90,19 @@ auto entry_point() {
         return *Entry;
 }
 
-// Raises "<name>: not available without its GL context" when GLEW has no pointer for the entry.
+// Raises "<name>: not available without its GL context" when no GL context is current, or the
+// current one lacks the entry point (`entry`: its libepoxy variable). Calling it then would end
+// the process.
 void require_entry_point(lua_State* L, const void* entry);
+// The same for GL 1.1 functions called directly.
+void require_gl_context(lua_State* L);
 
 template <auto Entry>
 auto checked_entry_point(lua_State* L) {
-    auto entry = entry_point<Entry>();
-    require_entry_point(L, reinterpret_cast<const void*>(entry));
-    return entry;
+    // The engine's own functions work without a context.
+    if constexpr (!std::is_function_v<std::remove_pointer_t<decltype(Entry)>>)
+        require_entry_point(L, Entry);
+    return entry_point<Entry>();
 }
 
 // A data table's elements 1..n as E (missing or non-numeric elements as 0). n, at `countIndex`,

@@ -62,6 +62,7 @@ GLint bound_buffer(GLenum binding) {
 template <class E>
 void draw_indices(lua_State* L, GLenum mode, GLsizei count, GLenum type) {
     const std::vector<E> indices = counted_elements<E>(L, 4, 5, count);
+    require_gl_context(L);
     glDrawElements(mode, count, type, indices.data());
 }
 
@@ -99,6 +100,8 @@ int gl_compressedTexSubImage2D(lua_State* L) {
 // whole rectangle.
 int gl_texImage2D(lua_State* L) {
     check_counted_upload<8>(L);
+    // The bytes it reads depend on GL's pixel store settings.
+    require_gl_context(L);
     const GLenum format = GlValue<GLuint>::read(L, 7);
     const GLenum type = GlValue<GLuint>::read(L, 8);
     const bool empty = lua_tonumber(L, 9) == 0;
@@ -119,6 +122,7 @@ int gl_texSubImage2D(lua_State* L) {
     else
         check_arguments(L, {Arg::Number, Arg::Number, Arg::Number, Arg::Number, Arg::Number, Arg::Number, Arg::Number,
                             Arg::Number, Arg::Number});
+    require_gl_context(L);
     const GLenum format = GlValue<GLuint>::read(L, 7);
     const GLenum type = GlValue<GLuint>::read(L, 8);
     const std::size_t needed = rectangle_bytes(L, 5, format, type, false);
@@ -153,6 +157,7 @@ int gl_drawElements(lua_State* L) {
     if (type != GL_UNSIGNED_BYTE && type != GL_UNSIGNED_SHORT && type != GL_UNSIGNED_INT)
         return 0;
     if (lua_tonumber(L, 4) == 0) {
+        require_gl_context(L);
         // Without a bound element buffer the null pointer would be read as memory of ours.
         if (bound_buffer(GL_ELEMENT_ARRAY_BUFFER_BINDING) == 0)
             raise_argument_error(L, 4, "count of indices (no element array buffer is bound)");
@@ -174,6 +179,7 @@ int gl_drawElements(lua_State* L) {
 // what GL writes for the rectangle.
 int gl_readPixels(lua_State* L) {
     check_arguments(L, {Arg::Number, Arg::Number, Arg::Number, Arg::Number, Arg::Number, Arg::Number, Arg::Number});
+    require_gl_context(L);
     const GLenum format = GlValue<GLuint>::read(L, 5);
     const GLenum type = GlValue<GLuint>::read(L, 6);
     const std::size_t needed = rectangle_bytes(L, 3, format, type, true);

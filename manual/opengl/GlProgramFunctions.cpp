@@ -125,6 +125,7 @@ GLenum uniform_type_at(lua_State* L, GLuint program, GLint location) {
 
 int gl_getSupportedExtensions(lua_State* L) {
     check_no_arguments(L);
+    require_gl_context(L);
     const auto* text = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
     push_string_table(L, extension_tokens(text ? text : ""));
     return 1;

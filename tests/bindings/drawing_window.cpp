@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include <GL/glew.h>
+#include <epoxy/gl.h>
 
 #include "tests/bindings/lua_window.h"
 #include "tests/bindings/pixel_checks.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include <GL/glew.h>
+#include <epoxy/gl.h>
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/renderer/Renderer.h"

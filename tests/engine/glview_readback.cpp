@@ -1,10 +1,12 @@
-// The windowed view on a real display (Xvfb in CI): the context is current, GLEW is loaded, the
+// The windowed view on a real display (Xvfb in CI): the context is current and has OpenGL 2.0, the
 // requested bit depths are there, and what is drawn can be read back.
 
 #include "engine/platform/GLViewImpl.h"
 #include "tests/kit/Display.h"
 
-#include <GL/glew.h>
+// Before GLFW's header, which would otherwise bring GL/gl.h.
+#include <epoxy/gl.h>
+
 #include <GLFW/glfw3.h>
 
 #include <gtest/gtest.h>
@@ -82,14 +84,20 @@ TEST_F(WindowedView, ClearColourReadsBack) {
     EXPECT_FALSE(view->windowShouldClose());
 }
 
-TEST_F(WindowedView, CompatibilityContextWithGlew) {
+TEST_F(WindowedView, CompatibilityContextOfOpenGL2) {
     // Fixed-function calls are valid only in a compatibility context.
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
-    // Entry points beyond OpenGL 1.1 come through GLEW once it is initialised.
-    EXPECT_NE(glCreateShader, nullptr);
-    EXPECT_NE(glGenBuffers, nullptr);
+    // Entry points beyond OpenGL 1.1 are resolved on their first call.
+    EXPECT_GE(epoxy_gl_version(), 20);
+    const GLuint shader = glCreateShader(GL_VERTEX_SHADER);
+    EXPECT_NE(shader, 0u);
+    glDeleteShader(shader);
+    GLuint buffer = 0;
+    glGenBuffers(1, &buffer);
+    EXPECT_NE(buffer, 0u);
+    glDeleteBuffers(1, &buffer);
     GLint depthBits = 0;
     GLint stencilBits = 0;
     glGetIntegerv(GL_DEPTH_BITS, &depthBits);

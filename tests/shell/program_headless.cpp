@@ -99,6 +99,20 @@ TEST(ProgramHeadless, RunsFramesAndExitsCleanly) {
     EXPECT_GE(took, std::chrono::milliseconds(60));
 }
 
+// GL and the window system are opened with the first window: the loader's own report of a
+// headless run names none of them. (A game without sound: the sound server's client library
+// brings X11 of its own.)
+TEST(ProgramHeadless, LoadsNoWindowSystem) {
+    const testkit::TempFolder game("zant-silent-game");
+    game.write("src/main.lua", "");
+    ScopedEnv env({{"ZANT_HEADLESS", "1"}, {"ZANT_EXIT_AFTER_FRAMES", "5"}, {"LD_DEBUG", "files"}});
+    const ClientRun run = runClient({"-workdir", game.path()});
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    ASSERT_TRUE(contains(run.output, "file=liblua5.1-c++.so")) << "the loader reported its files";
+    for (const char* library : {"libGL.so", "libGLX", "libGLdispatch", "libGLEW", "libglfw", "libX11", "libxcb"})
+        EXPECT_FALSE(contains(run.output, std::string("file=") + library)) << library;
+}
+
 // No display at all is the same as asking for headless.
 TEST(ProgramHeadless, NoDisplayFallsBackToHeadless) {
     ScopedEnv env({{"ZANT_HEADLESS", nullptr},
