@@ -1,5 +1,6 @@
 -- The "gl" table's argument checks: every function raises tolua++'s report naming its GL entry
--- point for one argument too few and one too many, before GL is called.
+-- point for one argument too few and one too many, before GL is called; and with arguments that
+-- pass, GL is not called without a context (these tests run headless).
 
 -- Lua name, the entry point its errors name, its argument kinds (N number, S string, B Lua
 -- boolean, T table), in registration order.
@@ -148,4 +149,37 @@ end)
 
 testkit.test("drawElements with another index type does nothing", function()
     gl.drawElements(4, 3, 0x1406, 3, { 0, 1, 2 })
+end)
+
+testkit.test("without a GL context every GL call raises the entry point's error instead", function()
+    -- Arguments that pass every check before GL: zero counts, sizes and formats, and data enough
+    -- for the counts that matrices and attribute vectors need.
+    local passing = { N = 0, S = "a", B = true, T = { 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 } }
+    -- The engine's own function works without a context; an unknown index type draws nothing.
+    local without_gl = { glEnableVertexAttribs = true, drawElements = true }
+    local raised = 0
+    for _, row in ipairs(functions) do
+        local name, entry, kinds = row[1], row[2], row[3]
+        local arguments = {}
+        for i = 1, #kinds do
+            arguments[i] = passing[kinds:sub(i, i)]
+        end
+        local size = name:match("^uniformMatrix(%d)fv$")
+        if size then
+            arguments[3] = size * size
+        elseif name:match("^vertexAttrib%dfv$") then
+            arguments[2] = 4
+        end
+        local ok, err = pcall(gl[name], unpack(arguments, 1, #kinds))
+        if without_gl[name] or without_gl[entry] then
+            assert(ok, name .. ": " .. tostring(err))
+        else
+            assert(not ok and err == entry .. ": not available without its GL context", name .. ": " .. tostring(err))
+            raised = raised + 1
+        end
+    end
+    assert(raised == 126, raised)
+    -- Index data from the bound buffer asks GL which buffer that is.
+    local ok, err = pcall(gl.drawElements, 4, 3, 0x1403, 0)
+    assert(not ok and err == "glDrawElements: not available without its GL context", tostring(err))
 end)
