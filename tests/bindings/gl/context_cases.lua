@@ -144,7 +144,7 @@ expect_error("error in function 'glTexImage2D'.", gl._texImage2D, GL_TEXTURE_2D,
 gl._bindTexture(GL_TEXTURE_2D, 0)
 gl._deleteTexture(texture)
 
--- The ES entry points come through GLEW.
+-- The ES entry points (OpenGL 4.1 or ARB_ES2_compatibility) are there in the context.
 gl.clearDepthf(0.5)
 gl.depthRangef(0, 1)
 gl.releaseShaderCompiler()
