@@ -108,6 +108,17 @@ const SSL_METHOD* TLS_client_method() {
     return real ? real() : nullptr;
 }
 
+// Asio's context names these in its choice of method, which only an optimised build drops.
+const SSL_METHOD* TLS_method() {
+    static const auto real = SSL_FUNCTION(TLS_method);
+    return real ? real() : nullptr;
+}
+
+const SSL_METHOD* TLS_server_method() {
+    static const auto real = SSL_FUNCTION(TLS_server_method);
+    return real ? real() : nullptr;
+}
+
 SSL_CTX* SSL_CTX_new(const SSL_METHOD* meth) {
     static const auto real = SSL_FUNCTION(SSL_CTX_new);
     return real ? real(meth) : nullptr;
