@@ -1,19 +1,14 @@
 #include "engine/physics3d/Physics3DBackend.h"
 
-#include <dlfcn.h>
 #include <limits.h>
 #include <unistd.h>
 
 #include "engine/base/Log.h"
+#include "engine/platform/ModuleEntry.h"
 
 namespace cocos2d {
 
 namespace {
-
-std::string lastLoaderError() {
-    const char* error = dlerror();
-    return error ? error : "unknown error";
-}
 
 // The running program's folder with its trailing '/'; empty when it cannot be read.
 std::string programFolder() {
@@ -28,18 +23,9 @@ std::string programFolder() {
 } // namespace
 
 const Physics3DBackend* openPhysics3DModule(const std::string& path, std::string& failure) {
-    // Bound at once and kept to itself: a missing Bullet library shows here, not at a later call.
-    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-        failure = lastLoaderError();
+    const auto entry = reinterpret_cast<Physics3DModuleEntry>(moduleEntry(path, kPhysics3DModuleEntry, failure));
+    if (!entry)
         return nullptr;
-    }
-    const auto entry = reinterpret_cast<Physics3DModuleEntry>(dlsym(handle, kPhysics3DModuleEntry));
-    if (!entry) {
-        failure = lastLoaderError();
-        dlclose(handle);
-        return nullptr;
-    }
     const Physics3DBackend* backend = entry(kPhysics3DBackendVersion);
     if (!backend)
         failure = path + " is from another build";
