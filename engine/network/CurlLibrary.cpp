@@ -7,13 +7,17 @@
 #define CURL_DISABLE_TYPECHECK
 #include <curl/curl.h>
 
+#include "engine/network/OpenSslLibrary.h"
 #include "engine/platform/LazyLibrary.h"
 
 #include <cstdarg>
 
 namespace {
 
+// libcurl's global set-up starts OpenSSL, also the one curl_easy_init does when nothing called
+// curl_global_init yet: OpenSSL is set up to stay before libcurl is opened, on whichever thread.
 cocos2d::LazyLibrary& curlLibrary() {
+    cocos2d::network::setUpOpenSsl();
     static cocos2d::LazyLibrary library("libcurl.so.4");
     return library;
 }

@@ -1,6 +1,7 @@
 // What a start loads: the program's own link line does not name the window toolkit (GTK,
 // WebKitGTK and what they bring: GStreamer, libsoup, ...) nor Bullet, nor does anything it links
 // bring them in; the modules, opened on first use, name them and export only their entry points.
+// Nor does the start load the libraries the program opens on first use (HTTP, TLS, sound).
 
 #include "tests/kit/ChildProcess.h"
 #include "tests/kit/TestFiles.h"
@@ -14,8 +15,12 @@
 namespace {
 
 const std::string binFolder = ZANT_BINARY_DIR "/bin/";
-const std::vector<std::string> toolkitLibraries{"libgtk-3", "libgdk-3", "libwebkit2gtk", "libjavascriptcoregtk",
-                                                "libsoup",  "libgst",   "libBullet",     "libLinearMath"};
+// The window toolkit's and Bullet (in the program's modules), then the ones the program opens on
+// first use.
+const std::vector<std::string> notAtStart{"libgtk-3",  "libgdk-3", "libwebkit2gtk", "libjavascriptcoregtk",
+                                          "libsoup",   "libgst",   "libBullet",     "libLinearMath",
+                                          "libcurl",   "libssl",   "libcrypto",     "libopenal",
+                                          "libsndfile"};
 
 // The output of a tool run on a file.
 std::string toolOutput(const std::vector<std::string>& argv) {
@@ -47,7 +52,7 @@ bool names(const std::vector<std::string>& libraries, const std::string& prefix)
 TEST(ProgramLibraries, TheProgramLinksNoToolkit) {
     const std::vector<std::string> needed = neededLibraries(binFolder + "zant-client");
     ASSERT_TRUE(names(needed, "liblua5.1-c++")) << "the dynamic section was read";
-    for (const std::string& library : toolkitLibraries)
+    for (const std::string& library : notAtStart)
         EXPECT_FALSE(names(needed, library)) << library;
 }
 
@@ -55,7 +60,7 @@ TEST(ProgramLibraries, TheProgramLinksNoToolkit) {
 TEST(ProgramLibraries, NothingItLinksBringsThemIn) {
     const std::string loaded = toolOutput({"ldd", binFolder + "zant-client"});
     ASSERT_NE(loaded.find("liblua5.1-c++"), std::string::npos) << loaded;
-    for (const std::string& library : toolkitLibraries)
+    for (const std::string& library : notAtStart)
         EXPECT_EQ(loaded.find(library), std::string::npos) << library;
 }
 
