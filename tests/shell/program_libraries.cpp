@@ -1,7 +1,7 @@
 // What a start loads: the program's own link line does not name the window toolkit (GTK,
-// WebKitGTK and what they bring: GStreamer, libsoup, ...), nor does anything it links bring it
-// in; the toolkit module, opened on first use, names it and exports only its entry point. Nor
-// does the start load the libraries the program opens on first use (HTTP, TLS, sound, GL and
+// WebKitGTK and what they bring: GStreamer, libsoup, ...) nor Bullet, nor does anything it links
+// bring them in; the modules, opened on first use, name them and export only their entry points.
+// Nor does the start load the libraries the program opens on first use (HTTP, TLS, sound, GL and
 // the window system).
 
 #include "tests/kit/ChildProcess.h"
@@ -16,11 +16,13 @@
 namespace {
 
 const std::string binFolder = ZANT_BINARY_DIR "/bin/";
-// The window toolkit's, then the ones the program opens on first use.
-const std::vector<std::string> notAtStart{"libgtk-3",  "libgdk-3",  "libwebkit2gtk", "libjavascriptcoregtk",
-                                          "libsoup",   "libgst",    "libcurl",       "libssl",
-                                          "libcrypto", "libopenal", "libsndfile",    "libGL",
-                                          "libglfw",   "libX11",    "libxcb"};
+// The window toolkit's and Bullet (in the program's modules), then the ones the program opens on
+// first use.
+const std::vector<std::string> notAtStart{"libgtk-3",   "libgdk-3", "libwebkit2gtk", "libjavascriptcoregtk",
+                                          "libsoup",    "libgst",   "libBullet",     "libLinearMath",
+                                          "libcurl",    "libssl",   "libcrypto",     "libopenal",
+                                          "libsndfile", "libGL",    "libglfw",       "libX11",
+                                          "libxcb"};
 
 // The output of a tool run on a file.
 std::string toolOutput(const std::vector<std::string>& argv) {
@@ -64,16 +66,29 @@ TEST(ProgramLibraries, NothingItLinksBringsThemIn) {
         EXPECT_EQ(loaded.find(library), std::string::npos) << library;
 }
 
-TEST(ProgramLibraries, TheToolkitModuleHoldsTheToolkitAndExportsItsEntryOnly) {
-    const std::vector<std::string> needed = neededLibraries(binFolder + "libzant-toolkit.so");
-    EXPECT_TRUE(names(needed, "libgtk-3"));
-    EXPECT_TRUE(names(needed, "libwebkit2gtk-4.1"));
-    std::istringstream symbols(toolOutput({"nm", "-D", "--defined-only", binFolder + "libzant-toolkit.so"}));
-    std::vector<std::string> functions;
-    for (std::string line; std::getline(symbols, line);)
-        if (line.find(" T ") != std::string::npos)
-            functions.push_back(line.substr(line.find(" T ") + 3));
-    EXPECT_EQ(functions, std::vector<std::string>{"zant_toolkit_module"});
+TEST(ProgramLibraries, EachModuleHoldsItsLibrariesAndExportsItsEntryOnly) {
+    const struct {
+        const char* file;
+        std::vector<std::string> libraries;
+        const char* entry;
+    } modules[] = {
+        {"libzant-toolkit.so", {"libgtk-3", "libwebkit2gtk-4.1"}, "zant_toolkit_module"},
+        {"libzant-physics3d.so",
+         {"libBulletDynamics", "libBulletCollision", "libLinearMath"},
+         "zant_physics3d_backend"},
+    };
+    for (const auto& module : modules) {
+        SCOPED_TRACE(module.file);
+        const std::vector<std::string> needed = neededLibraries(binFolder + module.file);
+        for (const std::string& library : module.libraries)
+            EXPECT_TRUE(names(needed, library)) << library;
+        std::istringstream symbols(toolOutput({"nm", "-D", "--defined-only", binFolder + module.file}));
+        std::vector<std::string> functions;
+        for (std::string line; std::getline(symbols, line);)
+            if (line.find(" T ") != std::string::npos)
+                functions.push_back(line.substr(line.find(" T ") + 3));
+        EXPECT_EQ(functions, std::vector<std::string>{module.entry});
+    }
 }
 
 } // namespace
