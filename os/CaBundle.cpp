@@ -4,7 +4,7 @@
 #include <sys/stat.h>
 
 #include "engine/base/Log.h"
-#include "os/ExecutablePath.h"
+#include "engine/platform/ExecutablePath.h"
 
 namespace zant {
 namespace os {
@@ -19,7 +19,7 @@ bool isRegularFile(const std::string& path) {
 } // namespace
 
 std::string caBundlePath() {
-    const std::string folder = executableFolder();
+    const std::string folder = cocos2d::executableFolder();
     return folder.empty() ? std::string() : folder + "cacert.pem";
 }
 

@@ -2,7 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/ModuleEntry.h"
-#include "os/ExecutablePath.h"
+#include "engine/platform/ExecutablePath.h"
 
 namespace zant {
 namespace os {
@@ -32,7 +32,7 @@ const ToolkitModule* openToolkitModule(const std::string& path, std::string& fai
 
 const ToolkitModule* toolkitModule() {
     static const ToolkitModule* const module = [] {
-        const std::string folder = executableFolder();
+        const std::string folder = cocos2d::executableFolder();
         std::string failure = "the executable's folder is unknown";
         const ToolkitModule* opened =
             folder.empty() ? nullptr : openToolkitModule(folder + kToolkitModuleFile, failure);

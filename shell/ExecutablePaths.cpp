@@ -1,9 +1,9 @@
 #include "shell/ExecutablePaths.h"
 
-#include "os/ExecutablePath.h"
+#include "engine/platform/ExecutablePath.h"
 
 std::string getExecutablePathUtf8() {
-    return zant::os::executablePath();
+    return cocos2d::executablePath();
 }
 
 std::string getExecutableFolder() {

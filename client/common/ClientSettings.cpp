@@ -3,7 +3,7 @@
 #include "client/common/ClientSettingsDefaults.h"
 #include "engine/base/JsonParse.h"
 #include "engine/base/Log.h"
-#include "os/ExecutablePath.h"
+#include "engine/platform/ExecutablePath.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -43,7 +43,7 @@ const char* const ClientSettings::kFileName = "zant-settings.json";
 ClientSettings* ClientSettings::getInstance() {
     static ClientSettings* instance = [] {
         auto* settings = new ClientSettings();
-        const std::string folder = os::executableFolder();
+        const std::string folder = cocos2d::executableFolder();
         if (!folder.empty())
             settings->loadFile(folder + kFileName);
         return settings;

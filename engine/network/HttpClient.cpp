@@ -4,6 +4,7 @@
 #include "engine/base/Scheduler.h"
 #include "engine/network/HttpTransfer.h"
 #include "engine/network/HttpWorker.h"
+#include "engine/platform/ExecutablePath.h"
 
 #include <curl/curl.h>
 #include <limits.h>
@@ -18,17 +19,6 @@ namespace network {
 namespace {
 
 HttpClient* s_instance = nullptr;
-
-// The folder of the running program, with its trailing '/'; empty when it cannot be read.
-std::string executableFolder() {
-    char path[PATH_MAX];
-    ssize_t length = readlink("/proc/self/exe", path, sizeof(path));
-    if (length <= 0 || static_cast<size_t>(length) >= sizeof(path))
-        return std::string();
-    std::string full(path, static_cast<size_t>(length));
-    size_t slash = full.rfind('/');
-    return slash == std::string::npos ? std::string() : full.substr(0, slash + 1);
-}
 
 bool isRegularFile(const std::string& path) {
     struct stat info;

@@ -5,7 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/GLView.h"
-#include "os/ExecutablePath.h"
+#include "engine/platform/ExecutablePath.h"
 #include "player/runtime/ConnectWaitLayer.h"
 #include "player/runtime/ConsoleCommand.h"
 #include "player/runtime/FileServer.h"
@@ -69,7 +69,7 @@ void RuntimeEngine::setProjectSettings(const ProjectSettings& settings) {
 void RuntimeEngine::applyProjectPath(const std::string& path) {
     cocos2d::FileUtils* files = cocos2d::FileUtils::getInstance();
     std::vector<std::string> searchPaths = files->getSearchPaths();
-    const std::string projectPath = path.empty() ? forwardSlashes(zant::os::executableFolder() + "../../") : path;
+    const std::string projectPath = path.empty() ? forwardSlashes(cocos2d::executableFolder() + "../../") : path;
     searchPaths.insert(searchPaths.begin(), projectPath);
     searchPaths.insert(searchPaths.begin(), FileServer::getInstance()->getWritePath());
     files->setSearchPaths(searchPaths);

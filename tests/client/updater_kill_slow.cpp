@@ -8,7 +8,7 @@
 #include "tests/client/updater_support.h"
 
 #include "client/updater/ResApply.h"
-#include "os/ExecutablePath.h"
+#include "engine/platform/ExecutablePath.h"
 #include "tests/kit/ChildProcess.h"
 
 #include <signal.h>
@@ -84,7 +84,7 @@ protected:
         const std::string config = scratch.write("config", writable + "\n" + gameFolder() + "\n" + listUrl + "\n");
         const std::string outputFile = scratch.path() + "child.out";
         ::setenv(kChildVariable, config.c_str(), 1);
-        testkit::ChildProcess child({zant::os::executablePath(), "--gtest_filter=UpdateChild.Run"}, outputFile);
+        testkit::ChildProcess child({cocos2d::executablePath(), "--gtest_filter=UpdateChild.Run"}, outputFile);
         ::unsetenv(kChildVariable);
         if (!marker.empty()) {
             const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);

@@ -1,5 +1,7 @@
 #include "tests/kit/TestFiles.h"
 
+#include "engine/platform/ExecutablePath.h"
+
 #include <limits.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -13,12 +15,10 @@
 namespace testkit {
 
 std::string executableFolder() {
-    char path[PATH_MAX];
-    ssize_t length = readlink("/proc/self/exe", path, sizeof(path));
-    if (length <= 0 || static_cast<size_t>(length) >= sizeof(path))
+    const std::string folder = cocos2d::executableFolder();
+    if (folder.empty())
         throw std::runtime_error("cannot read /proc/self/exe");
-    std::string full(path, static_cast<size_t>(length));
-    return full.substr(0, full.rfind('/') + 1);
+    return folder;
 }
 
 std::string makeTempFolder(const std::string& prefix) {

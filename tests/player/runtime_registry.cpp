@@ -7,7 +7,7 @@
 #include "engine/base/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/GLViewImpl.h"
-#include "os/ExecutablePath.h"
+#include "engine/platform/ExecutablePath.h"
 #include "player/runtime/RuntimeCCSImpl.h"
 #include "player/runtime/RuntimeProtocol.h"
 #include "player/settings/RuntimeConfigFile.h"
@@ -62,7 +62,7 @@ TEST_F(RuntimeRegistry, PushAreaThenProjectGoInFrontOfTheSearchPaths) {
     ASSERT_GE(paths.size(), 3u);
     EXPECT_EQ(std::vector<std::string>(paths.begin(), paths.begin() + 3),
               std::vector<std::string>(
-                  {folder.path() + "debugruntime/", zant::os::executableFolder() + "../../", "/elsewhere/"}));
+                  {folder.path() + "debugruntime/", cocos2d::executableFolder() + "../../", "/elsewhere/"}));
 
     FileUtils::getInstance()->setSearchPaths({"/elsewhere/"});
     handOver(folder.path() + "game/", "src/main.lua");

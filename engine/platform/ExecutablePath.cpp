@@ -1,10 +1,9 @@
-#include "os/ExecutablePath.h"
+#include "engine/platform/ExecutablePath.h"
 
 #include <limits.h>
 #include <unistd.h>
 
-namespace zant {
-namespace os {
+namespace cocos2d {
 
 std::string executablePath() {
     char path[PATH_MAX];
@@ -20,5 +19,4 @@ std::string executableFolder() {
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-} // namespace os
-} // namespace zant
+} // namespace cocos2d

@@ -4,8 +4,7 @@
 
 #include <string>
 
-namespace zant {
-namespace os {
+namespace cocos2d {
 
 // Full path of the running executable; empty when it cannot be read or does not fit PATH_MAX.
 std::string executablePath();
@@ -13,5 +12,4 @@ std::string executablePath();
 // The executable's folder with its trailing '/'; empty when the path is unknown.
 std::string executableFolder();
 
-} // namespace os
-} // namespace zant
+} // namespace cocos2d
