@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -113,6 +114,7 @@ void removeUpdatedResources(const ResApplyPlace& place) {
     FileUtils* files = FileUtils::getInstance();
     files->removeDirectory(place.resourcesDir);
     discardStaging(place);
+    discardStagingSiblings(place);
     ::unlink(place.journalPath.c_str());
 }
 
@@ -130,6 +132,19 @@ bool finishApply(const ResApplyPlace& place, const StagedPackage& package, const
     return true;
 }
 
+std::string withoutSlash(const std::string& folder) {
+    return !folder.empty() && folder.back() == '/' ? folder.substr(0, folder.size() - 1) : folder;
+}
+
+// Whatever had the new name goes first: only a left-over can have it.
+bool moveFolder(const std::string& from, const std::string& to) {
+    FileUtils::getInstance()->removeDirectory(to);
+    if (::rename(withoutSlash(from).c_str(), withoutSlash(to).c_str()) == 0)
+        return true;
+    debugPrint("can not move %s to %s: %s", from.c_str(), to.c_str(), std::strerror(errno));
+    return false;
+}
+
 } // namespace
 
 ResApplyPlace currentApplyPlace() {
@@ -143,6 +158,28 @@ bool prepareStaging(const ResApplyPlace& place) {
 
 void discardStaging(const ResApplyPlace& place) {
     FileUtils::getInstance()->removeDirectory(place.stagingDir);
+}
+
+bool holdStaged(const ResApplyPlace& place) {
+    return moveFolder(place.stagingDir, heldStagingDirOf(place.stagingDir));
+}
+
+bool setAsideNext(const ResApplyPlace& place) {
+    return moveFolder(place.stagingDir, nextStagingDirOf(place.stagingDir));
+}
+
+bool restoreHeld(const ResApplyPlace& place) {
+    return moveFolder(heldStagingDirOf(place.stagingDir), place.stagingDir);
+}
+
+bool promoteNext(const ResApplyPlace& place) {
+    return moveFolder(nextStagingDirOf(place.stagingDir), place.stagingDir);
+}
+
+void discardStagingSiblings(const ResApplyPlace& place) {
+    FileUtils* files = FileUtils::getInstance();
+    files->removeDirectory(heldStagingDirOf(place.stagingDir));
+    files->removeDirectory(nextStagingDirOf(place.stagingDir));
 }
 
 // One flush per package: the journal and the new serial are written beside the staged files
@@ -182,6 +219,7 @@ void recoverInterruptedApply(const ResApplyPlace& place) {
     // Prepared by an apply that ended before it renamed them.
     ::unlink((place.journalPath + ".tmp").c_str());
     ::unlink((localResSignSnPath(place.resourcesDir) + ".tmp").c_str());
+    discardStagingSiblings(place);
     std::ifstream journal(place.journalPath, std::ios::binary);
     if (journal) {
         std::string text(kMaxJournalSize + 1, '\0');

@@ -9,6 +9,12 @@
 // finishes the move (renames are atomic, so it can always pick up where the crash left it); a
 // start that finds only a staging folder removes it. A move that cannot be finished removes the
 // updated resources altogether, so the game falls back to its packaged ones and updates again.
+//
+// The flush waits for the disk to write the package; the disk can do that while the next package
+// is unpacked. So a whole package whose successor is downloaded already waits beside the staging
+// folder (".held") while the successor is unpacked into it, comes back once that is done (the
+// successor waits in ".next" meanwhile), and its flush then finds little left to write. Only the
+// staging folder is ever journaled: a start removes the other two whatever else it finds.
 
 #include <string>
 
@@ -34,6 +40,18 @@ struct StagedPackage {
 // An empty staging folder; false when it cannot be made.
 bool prepareStaging(const ResApplyPlace& place);
 void discardStaging(const ResApplyPlace& place);
+
+// Each moves one folder to another name (what had it goes first); false when nothing moved.
+// The staged package into ".held".
+bool holdStaged(const ResApplyPlace& place);
+// The package unpacked meanwhile into ".next".
+bool setAsideNext(const ResApplyPlace& place);
+// The held package back into the staging folder, discarding what that holds.
+bool restoreHeld(const ResApplyPlace& place);
+// After the apply: the package in ".next" becomes the staged one.
+bool promoteNext(const ResApplyPlace& place);
+// ".held" and ".next" with whatever they hold.
+void discardStagingSiblings(const ResApplyPlace& place);
 
 // Moves the staged package into the resources. False when it could not: before the journal the
 // staging folder is discarded and the resources are untouched (a staged file whose place is taken
