@@ -1,6 +1,6 @@
 // The unpacking thread: packages in list order, each unpacked into the staging folder after its
 // layout was checked, then moved into the Resources folder, the local serial advanced after each;
-// the next package's unpacking overlaps the previous one's wait for the disk.
+// the next package is unpacked while the disk writes the one before it.
 #include "client/updater/ResUpdateJob.h"
 
 #include "client/common/ClientSettings.h"
@@ -11,6 +11,7 @@
 #include "engine/zip/Unzip.h"
 #include "engine/zip/ZipEntryName.h"
 #include "os/FdTransfer.h"
+#include "os/FlushBatch.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -322,9 +323,8 @@ bool ResUpdateJob::stageOrFail(int task) {
     return false;
 }
 
-// The staged package waits aside while the next one is unpacked, so that the disk writes it
-// meanwhile; then it is the staged one again. A next package that cannot be set aside is
-// unpacked again after the apply.
+// The staged package waits aside while the next one is unpacked; then it is the staged one again.
+// A next package that cannot be set aside is unpacked again after the apply.
 ResUpdateJob::Ahead ResUpdateJob::unpackAhead(int next, bool& cancelled) {
     const ResApplyPlace& place = _settings.place;
     if (!holdStaged(place))
@@ -339,35 +339,47 @@ ResUpdateJob::Ahead ResUpdateJob::unpackAhead(int next, bool& cancelled) {
     return aside ? Ahead::Staged : Ahead::None;
 }
 
+StagedPackage ResUpdateJob::stagedPackage(int task) const {
+    const ResTask& entry = _settings.tasks[task];
+    return {_settings.packageSign, entry.serial, entry.name};
+}
+
 // The local serial advances only with the package wholly in place; on failure the package stays
 // for the retry, and one unpacked after it goes. True while more packages follow.
-bool ResUpdateJob::applyPackage(int task, bool staged) {
-    const ResTask& entry = _settings.tasks[task];
-    if (!staged || !applyStaged(_settings.place, {_settings.packageSign, entry.serial, entry.name})) {
+bool ResUpdateJob::applyPackage(int task, bool staged, os::FlushBatch& flush) {
+    const StagedPackage package = stagedPackage(task);
+    if (!staged)
+        abandonApply(_settings.place);
+    if (!staged || !completeApply(_settings.place, package, flush)) {
         discardStagingSiblings(_settings.place);
-        fail(3, entry.name);
+        fail(3, package.name);
         return false;
     }
     if (!finishUnpacked(task))
         return true;
-    debugPrint("update to sn %d", entry.serial);
-    postTrace(formatText(">> DONE update to sn %d -> vao game", entry.serial));
+    debugPrint("update to sn %d", package.serial);
+    postTrace(formatText(">> DONE update to sn %d -> vao game", package.serial));
     postUpdateOk();
     return false;
 }
 
-// Packages are unpacked and applied in list order. While one is staged, the next, if downloaded
-// already, is unpacked before the apply (whose flush then finds the staged files written); one
-// still downloading is not waited for with a package ready to apply.
+// Packages are unpacked and applied in list order. While the disk writes a staged package, the
+// next one, if downloaded already, is unpacked; one still downloading is not waited for with a
+// package ready to apply.
 void ResUpdateJob::unzipWorker() {
     const ResApplyPlace& place = _settings.place;
     int task;
     bool staged = waitForNextDownloaded(task) && stageOrFail(task);
     while (staged) {
+        os::FlushBatch flush;
+        if (!beginApply(place, stagedPackage(task), flush)) {
+            fail(3, _settings.tasks[task].name);
+            return;
+        }
         const int next = task + 1;
         bool nextCancelled = false;
         const Ahead ahead = claimIfDownloaded(next) ? unpackAhead(next, nextCancelled) : Ahead::None;
-        if (!applyPackage(task, ahead != Ahead::Lost))
+        if (!applyPackage(task, ahead != Ahead::Lost, flush))
             return;
         // The package before a broken one is in place: its failure is reported as it would have been.
         if (ahead == Ahead::Failed) {

@@ -84,7 +84,8 @@ private:
     void unpackFailed(int task, bool cancelled);
     bool stageOrFail(int task);
     Ahead unpackAhead(int next, bool& cancelled);
-    bool applyPackage(int task, bool staged);
+    StagedPackage stagedPackage(int task) const;
+    bool applyPackage(int task, bool staged, os::FlushBatch& flush);
     bool finishUnpacked(int task);
     void setEntry(int index, int count);
 

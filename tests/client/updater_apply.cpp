@@ -87,26 +87,29 @@ TEST_F(ApplyTest, NextPackageIsUnpackedBeforeTheStagedOneIsApplied) {
 struct FaultCase {
     const char* name;
     bool secondBroken; // the second archive is not a zip (its digest is right)
-    bool stateBlocked; // the state file's temporary is taken by a folder: no apply succeeds
+    const char* taken; // a folder under W/auc/ that takes a name the apply writes; empty: none
     const char* terminal;
     const char* serial; // the state file afterwards; empty: none
-    bool secondKept;    // the second package waits in the downloads folder
+    bool firstApplied;
+    bool secondUnpacked; // before the first one's move into place
 };
 
-// Either fault ends the update at once with the package's own error; the staging folders go.
+// Either fault ends the update at once with the package's own error; the staging folders go, and
+// what was not applied stays in the downloads folder, but a package that cannot be unpacked.
 TEST_F(ApplyTest, FaultOnEitherSideOfTheOverlap) {
     const FaultCase cases[] = {
         // The first package is whole when the second fails: it is applied first.
-        {"second unpack fails", true, false, "error 3 p3.zip", "abc 2", false},
-        // The second package was unpacked meanwhile: it goes with the failed one, both stay.
-        {"first apply fails", false, true, "error 3 p2.zip", "", true},
+        {"second unpack fails", true, "", "error 3 p3.zip", "abc 2", true, true},
+        // The journal's name is taken when the first package moves into place.
+        {"first apply fails after the second unpacked", false, "ApplyJournal/x", "error 3 p2.zip", "", false, true},
+        // The new serial cannot be written: the second package is not unpacked at all.
+        {"first apply cannot begin", false, "Resources/LocalResSignSn.tmp/x", "error 3 p2.zip", "", false, false},
     };
     for (const FaultCase& c : cases) {
         SCOPED_TRACE(c.name);
         testkit::removeTree(world.writable() + "auc");
-        if (c.stateBlocked) {
-            ASSERT_TRUE(
-                cocos2d::FileUtils::getInstance()->createDirectory(world.resourcesDir() + "LocalResSignSn.tmp/x"));
+        if (*c.taken) {
+            ASSERT_TRUE(cocos2d::FileUtils::getInstance()->createDirectory(world.writable() + "auc/" + c.taken));
         }
         const zant::ResTask first = package(2);
         const std::string secondBytes = c.secondBroken ? testkit::randomBytes(4000, 4) : bytesOf(package(3));
@@ -115,15 +118,16 @@ TEST_F(ApplyTest, FaultOnEitherSideOfTheOverlap) {
         ASSERT_TRUE(run({first, second}, {bytesOf(first), secondBytes}));
         EXPECT_EQ(world.lastTerminal(), c.terminal);
         world.settle();
-        EXPECT_EQ(world.delegate.terminal.back(), c.terminal) << "one error only";
-        // The second package was unpacked while the first was staged.
-        EXPECT_LT(lineOf("unzip 'p3.zip'", linesBefore), lineOf("move 'p2.zip' into place", linesBefore));
+        EXPECT_EQ(world.delegate.terminal.size(), 1u) << "one error only";
+        const size_t unzipped = lineOf("unzip 'p3.zip'", linesBefore);
+        EXPECT_EQ(unzipped < lineOf("move 'p2.zip' into place", linesBefore), c.secondUnpacked);
+        EXPECT_EQ(unzipped < output.debug().size(), c.secondUnpacked);
         const std::string state = world.resourcesDir() + "LocalResSignSn";
         EXPECT_EQ(exists(state) ? testkit::readFile(state) : "", c.serial);
-        EXPECT_EQ(exists(world.resourcesDir() + "f2.txt"), !c.stateBlocked);
+        EXPECT_EQ(exists(world.resourcesDir() + "f2.txt"), c.firstApplied);
         EXPECT_FALSE(exists(world.resourcesDir() + "f3.txt"));
-        EXPECT_EQ(exists(world.downloadsDir() + "p2.zip"), c.stateBlocked);
-        EXPECT_EQ(exists(world.downloadsDir() + "p3.zip"), c.secondKept);
+        EXPECT_EQ(exists(world.downloadsDir() + "p2.zip"), !c.firstApplied);
+        EXPECT_EQ(exists(world.downloadsDir() + "p3.zip"), !c.secondBroken);
         EXPECT_EQ(lineOf("unzip err: 'p3.zip'\n", linesBefore) < output.debug().size(), c.secondBroken);
         expectNoStagingFolders();
         world.delegate.terminal.clear();
