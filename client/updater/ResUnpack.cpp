@@ -369,9 +369,10 @@ bool ResUpdateJob::applyPackage(int task, bool staged, os::FlushBatch& flush) {
 void ResUpdateJob::unzipWorker() {
     const ResApplyPlace& place = _settings.place;
     int task;
+    // One for every package: its kernel context is made once.
+    os::FlushBatch flush;
     bool staged = waitForNextDownloaded(task) && stageOrFail(task);
     while (staged) {
-        os::FlushBatch flush;
         if (!beginApply(place, stagedPackage(task), flush)) {
             fail(3, _settings.tasks[task].name);
             return;
