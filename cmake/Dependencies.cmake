@@ -5,6 +5,9 @@ find_package(OpenGL REQUIRED COMPONENTS OpenGL)
 
 pkg_check_modules(LUA REQUIRED IMPORTED_TARGET lua5.1-c++)
 pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
+# libcurl is opened on first use (engine/network/CurlLibrary.cpp): the program takes its headers only.
+add_library(zant_curl_headers INTERFACE)
+target_include_directories(zant_curl_headers INTERFACE ${CURL_INCLUDE_DIRS})
 pkg_check_modules(MINIZIP REQUIRED IMPORTED_TARGET minizip)
 pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET zlib)
 pkg_check_modules(GLEW REQUIRED IMPORTED_TARGET glew)
@@ -18,8 +21,17 @@ pkg_check_modules(XXHASH REQUIRED IMPORTED_TARGET libxxhash)
 # The updater inflates whole package entries with it.
 pkg_check_modules(DEFLATE REQUIRED IMPORTED_TARGET libdeflate)
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
-pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
-pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
+# OpenAL, libsndfile and OpenSSL are opened on first use too (engine/audio/OpenAlLibrary.cpp,
+# engine/audio/SoundFileLibrary.cpp, engine/network/OpenSslLibrary.cpp): headers only.
+pkg_check_modules(OPENAL REQUIRED openal)
+add_library(zant_openal_headers INTERFACE)
+target_include_directories(zant_openal_headers INTERFACE ${OPENAL_INCLUDE_DIRS})
+pkg_check_modules(SNDFILE REQUIRED sndfile)
+add_library(zant_sndfile_headers INTERFACE)
+target_include_directories(zant_sndfile_headers INTERFACE ${SNDFILE_INCLUDE_DIRS})
+find_package(OpenSSL REQUIRED)
+add_library(zant_openssl_headers INTERFACE)
+target_include_directories(zant_openssl_headers INTERFACE ${OPENSSL_INCLUDE_DIR})
 
 # tolua++ ships only a static library and a header, without pkg-config.
 find_library(TOLUA_LIBRARY NAMES tolua++5.1 REQUIRED)

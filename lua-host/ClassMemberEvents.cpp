@@ -4,6 +4,9 @@
 
 #include "lua-host/tolua_fix.h"
 
+// tolua++'s own, behind the link's wrap of it below.
+extern "C" void __real_tolua_classevents(lua_State* L);
+
 namespace {
 
 // Longest metatable chain walked; a chain made cyclic by a script ends here instead of hanging.
@@ -230,16 +233,38 @@ void put_check_in_front(lua_State* L, const char* name, lua_CFunction check) {
     lua_rawset(L, -3);
 }
 
-} // namespace
+// The events every class metatable gets, made once per state: a template table in the registry
+// from which each metatable copies them. tolua++ makes its events anew for every metatable, some
+// fifteen closures for each of the engine's several hundred classes at every start.
+const char* const kClassEventsKey = "zant.class_events";
 
-// tolua++ builds every class metatable through tolua_classevents; the link wraps it so each one
-// also gets our "__newindex" event and argument checks in front of tolua++'s "__index" and "__gc".
-extern "C" void __real_tolua_classevents(lua_State* L);
-extern "C" void __wrap_tolua_classevents(lua_State* L) {
+void push_class_events(lua_State* L) {
+    lua_getfield(L, LUA_REGISTRYINDEX, kClassEventsKey);
+    if (lua_istable(L, -1))
+        return;
+    lua_pop(L, 1);
+    lua_newtable(L);
     __real_tolua_classevents(L);
     lua_pushstring(L, "__newindex");
     lua_pushcfunction(L, class_newindex_metamethod);
     lua_rawset(L, -3);
     put_check_in_front(L, "__index", checked_index_event);
     put_check_in_front(L, "__gc", checked_gc_event);
+    lua_pushvalue(L, -1);
+    lua_setfield(L, LUA_REGISTRYINDEX, kClassEventsKey);
+}
+
+} // namespace
+
+// tolua++ builds every class metatable through tolua_classevents; the link wraps it so each one
+// also gets our "__newindex" event and argument checks in front of tolua++'s "__index" and "__gc".
+extern "C" void __wrap_tolua_classevents(lua_State* L) {
+    push_class_events(L); /* mt events */
+    lua_pushnil(L);
+    while (lua_next(L, -2)) { /* mt events name event */
+        lua_pushvalue(L, -2);
+        lua_insert(L, -2);
+        lua_rawset(L, -5);
+    }
+    lua_pop(L, 1);
 }

@@ -1,9 +1,8 @@
 #include "os/ToolkitModule.h"
 
 #include "engine/base/Log.h"
+#include "engine/platform/ModuleEntry.h"
 #include "os/ExecutablePath.h"
-
-#include <dlfcn.h>
 
 namespace zant {
 namespace os {
@@ -16,27 +15,13 @@ void logLine(const std::string& line) {
 
 const ToolkitHost programHost{&cocos2d::GLView::addEventSource, &cocos2d::GLView::removeEventSource, &logLine};
 
-std::string lastLoaderError() {
-    const char* error = dlerror();
-    return error ? error : "unknown error";
-}
-
 } // namespace
 
 const ToolkitModule* openToolkitModule(const std::string& path, std::string& failure) {
-    // Bound at once and kept to itself: a missing library shows here, not at a later call, and
-    // the toolkit's symbols stay out of the program's way.
-    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-        failure = lastLoaderError();
+    // The toolkit's symbols stay out of the program's way.
+    const auto entry = reinterpret_cast<ToolkitModuleEntry>(cocos2d::moduleEntry(path, kToolkitModuleEntry, failure));
+    if (!entry)
         return nullptr;
-    }
-    const auto entry = reinterpret_cast<ToolkitModuleEntry>(dlsym(handle, kToolkitModuleEntry));
-    if (!entry) {
-        failure = lastLoaderError();
-        dlclose(handle);
-        return nullptr;
-    }
     const ToolkitModule* module = entry(sizeof(ToolkitHost), &programHost);
     if (!module || module->size != sizeof(ToolkitModule)) {
         failure = path + " is from another build";

@@ -28,9 +28,9 @@ openssl x509 -req -in "$work/ca/server.csr" -CA "$work/ca/ca.pem" -CAkey "$work/
 port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 origin="https://127.0.0.1:$port"
 
-# The program trusts the CA bundle beside itself: links to the built program and its toolkit
-# module in a folder of their own, so the build's folder keeps trusting only what it trusted before.
-for file in zant-client libzant-toolkit.so; do
+# The program trusts the CA bundle beside itself: links to the built program and its modules in a
+# folder of their own, so the build's folder keeps trusting only what it trusted before.
+for file in zant-client libzant-toolkit.so libzant-physics3d.so; do
   ln "$root/build/bin/$file" "$work/bin/$file" 2>/dev/null || cp "$root/build/bin/$file" "$work/bin/"
 done
 cp "$work/ca/ca.pem" "$work/bin/cacert.pem"

@@ -1,11 +1,11 @@
 #include "client/boot/TlsWarmup.h"
 
 #include "client/common/ClientSettings.h"
+#include "engine/network/OpenSslLibrary.h"
 #include "os/CaBundle.h"
 #include "os/DebugOutput.h"
 
 #include <curl/curl.h>
-#include <openssl/crypto.h>
 
 #include <chrono>
 #include <cstdio>
@@ -38,10 +38,14 @@ CURLcode connectOnce(const std::string& url, const std::string& caBundlePath) {
 }
 
 // libcurl's global set-up starts OpenSSL (its configuration, its algorithms); it is done at the
-// start of the warm-up thread, so that the main thread goes on with the start meanwhile. The
-// set-up is thread-safe in the libcurl the program uses, should the updater get there first.
+// start of the warm-up thread, so that the main thread goes on with the start meanwhile (the
+// loading of both libraries included). The set-up is thread-safe in the libcurl the program
+// uses, should the updater get there first.
 void setUpThenWarmUp(std::unique_ptr<TlsWarmupRecord> record) {
     const auto start = std::chrono::steady_clock::now();
+    // OpenSSL stays up until the process is gone: this detached thread may still be setting it
+    // up, or be in a handshake, when the program ends. Told before libcurl starts it.
+    cocos2d::network::setUpOpenSsl();
     const CURLcode init = curl_global_init(CURL_GLOBAL_ALL);
     record->globalInitMs = millisecondsSince(start);
     if (init != CURLE_OK) {
@@ -72,9 +76,6 @@ void startTlsWarmup() {
         return;
     started = true;
 
-    // OpenSSL stays up until the process is gone: the detached thread may still be setting it
-    // up, or be in a handshake, when the program ends.
-    OPENSSL_init_crypto(OPENSSL_INIT_NO_ATEXIT, nullptr);
     auto record = std::make_unique<TlsWarmupRecord>();
     record->caBundlePath = os::caBundlePath();
     getTlsWarmupState().exchange(kTlsWarmupRunning);

@@ -80,10 +80,13 @@ bool Scene::initWithPhysics() {
     if (!init())
         return false;
     _physicsWorld.reset(PhysicsWorld::construct(this));
-    if (!_physicsWorld)
-        return false;
-    hold(_physics3DWorld, Physics3DWorld::create());
-    return _physics3DWorld != nullptr;
+    return _physicsWorld != nullptr;
+}
+
+Physics3DWorld* Scene::getPhysics3DWorld() {
+    if (_physicsWorld && !_physics3DWorld)
+        hold(_physics3DWorld, Physics3DWorld::create());
+    return _physics3DWorld;
 }
 
 void Scene::onEnter() {

@@ -14,7 +14,8 @@ class PhysicsWorld;
 // The root of a tree the Director runs; its content size is the window's design size. A scene
 // made with physics owns a 2D and a 3D physics world; it may hold a navigation mesh and the
 // cameras their debug drawing uses (all retained while held). The 2D world steps every frame
-// while the scene runs.
+// while the scene runs. The 3D world is made when it is first asked for: the physics engine
+// behind it is loaded on first use (engine/physics3d/Physics3DBackend.h).
 class Scene : public Node {
 public:
     static Scene* create();
@@ -26,7 +27,8 @@ public:
     bool initWithPhysics();
 
     PhysicsWorld* getPhysicsWorld() const { return _physicsWorld.get(); }
-    Physics3DWorld* getPhysics3DWorld() const { return _physics3DWorld; }
+    // Null for a scene made without physics, and where the 3D physics engine is missing.
+    Physics3DWorld* getPhysics3DWorld();
     NavMesh* getNavMesh() const { return _navMesh; }
     // Null for none.
     void setNavMesh(NavMesh* navMesh);

@@ -58,9 +58,7 @@ void HttpClient::destroyInstance() {
     delete client;
 }
 
-HttpClient::HttpClient() : _alive(std::make_shared<int>(0)) {
-    curl_global_init(CURL_GLOBAL_ALL);
-}
+HttpClient::HttpClient() : _alive(std::make_shared<int>(0)) {}
 
 HttpClient::~HttpClient() {
     _worker.reset();
@@ -126,6 +124,9 @@ void HttpClient::submit(HttpRequest* request, bool queued) {
     // The Director must exist before the worker looks for it.
     Director::getInstance();
     if (!_worker) {
+        // libcurl is opened and set up with the first request, not with the client: the
+        // application makes the client at launch, and most launches send nothing through it.
+        curl_global_init(CURL_GLOBAL_ALL);
         std::weak_ptr<int> alive = _alive;
         _worker.reset(new HttpWorker([this, alive](HttpResult&& result) { onWorkerResult(std::move(result), alive); }));
     }

@@ -7,10 +7,9 @@
 #include "engine/math/Mat4.h"
 #include "engine/math/Vec3.h"
 
-class btCollisionObject;
-
 namespace cocos2d {
 
+class Physics3DBodyBackend;
 class Physics3DObject;
 class Physics3DWorld;
 
@@ -38,7 +37,8 @@ public:
 
     virtual PhysicsObjType getObjType() const = 0;
     virtual Mat4 getWorldTransform() const = 0;
-    virtual btCollisionObject* getCollisionObject() const = 0;
+    // What the world simulates for the object.
+    virtual Physics3DBodyBackend& getBodyBackend() const = 0;
 
     // The world the object is in (not retained; the world retains its objects).
     Physics3DWorld* getPhysicsWorld() const { return _world; }

@@ -1,12 +1,10 @@
 #include "engine/physics3d/Physics3DRigidBody.h"
 
-#include <BulletCollision/CollisionShapes/btEmptyShape.h>
-
 #include <cmath>
 #include <new>
 
 #include "engine/base/Autoreleased.h"
-#include "engine/physics3d/BulletMath.h"
+#include "engine/physics3d/Physics3DBackend.h"
 
 namespace cocos2d {
 
@@ -16,6 +14,7 @@ Physics3DRigidBody* Physics3DRigidBody::create(Physics3DRigidBodyDes* info) {
 }
 
 Physics3DRigidBody::~Physics3DRigidBody() {
+    // The body points to its shape.
     _body.reset();
     if (_shape)
         _shape->release();
@@ -24,33 +23,29 @@ Physics3DRigidBody::~Physics3DRigidBody() {
 bool Physics3DRigidBody::init(const Physics3DRigidBodyDes& info) {
     if (!std::isfinite(info.mass) || info.mass < 0)
         return false;
-    btCollisionShape* shape = nullptr;
-    if (info.shape) {
-        _shape = info.shape;
+    const Physics3DBackend* backend = physics3DBackend();
+    if (!backend)
+        return false;
+    Physics3DBodySetup setup;
+    setup.mass = info.mass;
+    setup.localInertia = info.localInertia;
+    setup.shape = info.shape ? &info.shape->getBackend() : nullptr;
+    setup.transform = info.originalTransform;
+    setup.disableSleep = info.disableSleep;
+    setup.owner = this;
+    _body = backend->createBody(setup);
+    if (!_body)
+        return false;
+    _shape = info.shape;
+    if (_shape)
         _shape->retain();
-        shape = _shape->getbtShape();
-    } else {
-        _emptyShape = std::make_unique<btEmptyShape>();
-        shape = _emptyShape.get();
-    }
-    btVector3 inertia = toBullet(info.localInertia);
-    if (info.mass != 0 && info.shape && inertia.isZero())
-        shape->calculateLocalInertia(info.mass, inertia);
-    _motionState = std::make_unique<btDefaultMotionState>(toBullet(info.originalTransform));
-    btRigidBody::btRigidBodyConstructionInfo construction(info.mass, _motionState.get(), shape, inertia);
-    _body = std::make_unique<btRigidBody>(construction);
-    _body->setUserPointer(this);
-    if (info.disableSleep)
-        _body->setActivationState(DISABLE_DEACTIVATION);
     return true;
 }
 
 Mat4 Physics3DRigidBody::getWorldTransform() const {
-    return fromBullet(_body->getWorldTransform());
-}
-
-btCollisionObject* Physics3DRigidBody::getCollisionObject() const {
-    return _body.get();
+    Mat4 transform;
+    _body->getWorldTransform(&transform);
+    return transform;
 }
 
 float Physics3DRigidBody::getInvMass() const {
@@ -58,20 +53,19 @@ float Physics3DRigidBody::getInvMass() const {
 }
 
 Vec3 Physics3DRigidBody::getLocalInertia() const {
-    return fromBullet(_body->getLocalInertia());
+    return _body->getLocalInertia();
 }
 
 Vec3 Physics3DRigidBody::getLinearVelocity() const {
-    return fromBullet(_body->getLinearVelocity());
+    return _body->getLinearVelocity();
 }
 
 void Physics3DRigidBody::setLinearVelocity(const Vec3& velocity) {
-    _body->activate(true);
-    _body->setLinearVelocity(toBullet(velocity));
+    _body->setLinearVelocity(velocity);
 }
 
 bool Physics3DRigidBody::isSleepingAllowed() const {
-    return _body->getActivationState() != DISABLE_DEACTIVATION;
+    return _body->isSleepingAllowed();
 }
 
 } // namespace cocos2d

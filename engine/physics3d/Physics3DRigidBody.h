@@ -5,10 +5,6 @@
 #include "engine/physics3d/Physics3DObject.h"
 #include "engine/physics3d/Physics3DShape.h"
 
-class btRigidBody;
-class btMotionState;
-class btCollisionShape;
-
 namespace cocos2d {
 
 // What a rigid body is made from.
@@ -24,15 +20,15 @@ struct Physics3DRigidBodyDes {
 
 class Physics3DRigidBody : public Physics3DObject {
 public:
-    // Null for a negative or non-finite mass. A body without a shape collides with nothing.
+    // Null for a negative or non-finite mass, and where the physics engine is missing. A body
+    // without a shape collides with nothing.
     static Physics3DRigidBody* create(Physics3DRigidBodyDes* info);
 
     ~Physics3DRigidBody() override;
 
     PhysicsObjType getObjType() const override { return PhysicsObjType::RIGID_BODY; }
     Mat4 getWorldTransform() const override;
-    btCollisionObject* getCollisionObject() const override;
-    btRigidBody* getRigidBody() const { return _body.get(); }
+    Physics3DBodyBackend& getBodyBackend() const override { return *_body; }
 
     Physics3DShape* getShape() const { return _shape; }
     float getInvMass() const;
@@ -46,9 +42,7 @@ private:
     bool init(const Physics3DRigidBodyDes& info);
 
     Physics3DShape* _shape = nullptr;
-    std::unique_ptr<btCollisionShape> _emptyShape;
-    std::unique_ptr<btMotionState> _motionState;
-    std::unique_ptr<btRigidBody> _body;
+    std::unique_ptr<Physics3DBodyBackend> _body;
 };
 
 } // namespace cocos2d

@@ -1,11 +1,9 @@
 #include "engine/physics3d/Physics3DShape.h"
 
-#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
-
 #include <cmath>
 #include <new>
 
-#include "engine/physics3d/BulletMath.h"
+#include "engine/physics3d/Physics3DBackend.h"
 
 namespace cocos2d {
 
@@ -19,14 +17,14 @@ bool positiveFinite(float value) {
 
 Physics3DShape::~Physics3DShape() = default;
 
-Physics3DShape* Physics3DShape::adopt(ShapeType type, btCollisionShape* shape) {
-    auto* result = new (std::nothrow) Physics3DShape();
-    if (!result) {
-        delete shape;
+Physics3DShape* Physics3DShape::adopt(ShapeType type, std::unique_ptr<Physics3DShapeBackend> backend) {
+    if (!backend)
         return nullptr;
-    }
+    auto* result = new (std::nothrow) Physics3DShape();
+    if (!result)
+        return nullptr;
     result->_type = type;
-    result->_shape.reset(shape);
+    result->_backend = std::move(backend);
     result->autorelease();
     return result;
 }
@@ -34,26 +32,22 @@ Physics3DShape* Physics3DShape::adopt(ShapeType type, btCollisionShape* shape) {
 Physics3DShape* Physics3DShape::createBox(const Vec3& extent) {
     if (!positiveFinite(extent.x) || !positiveFinite(extent.y) || !positiveFinite(extent.z))
         return nullptr;
-    return adopt(ShapeType::BOX, new btBoxShape(toBullet(extent * 0.5f)));
+    const Physics3DBackend* backend = physics3DBackend();
+    return backend ? adopt(ShapeType::BOX, backend->createBox(extent * 0.5f)) : nullptr;
 }
 
 Physics3DShape* Physics3DShape::createSphere(float radius) {
     if (!positiveFinite(radius))
         return nullptr;
-    return adopt(ShapeType::SPHERE, new btSphereShape(radius));
+    const Physics3DBackend* backend = physics3DBackend();
+    return backend ? adopt(ShapeType::SPHERE, backend->createSphere(radius)) : nullptr;
 }
 
 Physics3DShape* Physics3DShape::createMesh(const Vec3* triangles, int numTriangles) {
     if (!triangles || numTriangles <= 0)
         return nullptr;
-    auto mesh = std::make_unique<btTriangleMesh>();
-    for (int i = 0; i < numTriangles; ++i) {
-        mesh->addTriangle(toBullet(triangles[3 * i]), toBullet(triangles[3 * i + 1]), toBullet(triangles[3 * i + 2]));
-    }
-    Physics3DShape* shape = adopt(ShapeType::MESH, new btBvhTriangleMeshShape(mesh.get(), true));
-    if (shape)
-        shape->_mesh = std::move(mesh);
-    return shape;
+    const Physics3DBackend* backend = physics3DBackend();
+    return backend ? adopt(ShapeType::MESH, backend->createMesh(triangles, numTriangles)) : nullptr;
 }
 
 Physics3DShape* Physics3DShape::createHeightfield(int heightStickWidth, int heightStickLength,
@@ -64,32 +58,40 @@ Physics3DShape* Physics3DShape::createHeightfield(int heightStickWidth, int heig
         heightStickLength > kMaxHeightfieldSide || !std::isfinite(heightScale) || !std::isfinite(minHeight) ||
         !std::isfinite(maxHeight) || minHeight > maxHeight)
         return nullptr;
-    const size_t count = static_cast<size_t>(heightStickWidth) * static_cast<size_t>(heightStickLength);
-    const auto* bytes = static_cast<const unsigned char*>(heightfieldData);
-    std::vector<unsigned char> heights(bytes, bytes + count * (useFloatData ? sizeof(float) : 1));
-    auto* field =
-        new btHeightfieldTerrainShape(heightStickWidth, heightStickLength, heights.data(), heightScale, minHeight,
-                                      maxHeight, 1, useFloatData ? PHY_FLOAT : PHY_UCHAR, flipQuadEdges);
-    field->setUseDiamondSubdivision(useDiamondSubdivision);
-    Physics3DShape* shape = adopt(ShapeType::HEIGHT_FIELD, field);
-    if (shape) {
-        // A vector's buffer keeps its address when the vector is moved.
-        shape->_heights = std::move(heights);
+    const Physics3DBackend* backend = physics3DBackend();
+    if (!backend)
+        return nullptr;
+    Physics3DHeightfieldSetup setup;
+    setup.width = heightStickWidth;
+    setup.length = heightStickLength;
+    setup.heights = heightfieldData;
+    setup.heightScale = heightScale;
+    setup.minHeight = minHeight;
+    setup.maxHeight = maxHeight;
+    setup.floatData = useFloatData;
+    setup.flipQuadEdges = flipQuadEdges;
+    setup.diamondSubdivision = useDiamondSubdivision;
+    Physics3DShape* shape = adopt(ShapeType::HEIGHT_FIELD, backend->createHeightfield(setup));
+    if (shape)
         shape->_diamondSubdivision = useDiamondSubdivision;
-    }
     return shape;
 }
 
 Physics3DShape* Physics3DShape::createCompoundShape(const std::vector<std::pair<Physics3DShape*, Mat4>>& shapes) {
-    auto* compound = new btCompoundShape();
-    Physics3DShape* result = adopt(ShapeType::COMPOUND, compound);
+    const Physics3DBackend* backend = physics3DBackend();
+    if (!backend)
+        return nullptr;
+    std::vector<std::pair<const Physics3DShapeBackend*, Mat4>> children;
+    for (const auto& [child, transform] : shapes) {
+        if (child)
+            children.emplace_back(child->_backend.get(), transform);
+    }
+    Physics3DShape* result = adopt(ShapeType::COMPOUND, backend->createCompound(children));
     if (!result)
         return nullptr;
-    for (const auto& [child, transform] : shapes) {
-        if (!child)
-            continue;
-        compound->addChildShape(toBullet(transform), child->getbtShape());
-        result->_children.pushBack(child);
+    for (const auto& entry : shapes) {
+        if (entry.first)
+            result->_children.pushBack(entry.first);
     }
     return result;
 }

@@ -9,13 +9,12 @@
 #include "engine/math/Mat4.h"
 #include "engine/math/Vec3.h"
 
-class btCollisionShape;
-class btStridingMeshInterface;
-
 namespace cocos2d {
 
-// A collision shape over Bullet's. Creators answer null for sizes Bullet cannot take (not
-// positive, not finite, missing data).
+class Physics3DShapeBackend;
+
+// A collision shape. Creators answer null for sizes the physics engine cannot take (not positive,
+// not finite, missing data) and where the physics engine is missing (Physics3DBackend.h).
 class Physics3DShape : public Ref {
 public:
     enum class ShapeType { UNKNOWN = 0, BOX, SPHERE, CYLINDER, CAPSULE, CONVEX, MESH, HEIGHT_FIELD, COMPOUND };
@@ -38,7 +37,7 @@ public:
     ~Physics3DShape() override;
 
     ShapeType getShapeType() const { return _type; }
-    btCollisionShape* getbtShape() const { return _shape.get(); }
+    const Physics3DShapeBackend& getBackend() const { return *_backend; }
     // Compound shapes: the number of children.
     int getChildCount() const { return static_cast<int>(_children.size()); }
     // Height fields: whether the diamond subdivision is on.
@@ -46,15 +45,14 @@ public:
 
 private:
     Physics3DShape() = default;
-    static Physics3DShape* adopt(ShapeType type, btCollisionShape* shape);
+    // Null when `backend` is.
+    static Physics3DShape* adopt(ShapeType type, std::unique_ptr<Physics3DShapeBackend> backend);
 
     ShapeType _type = ShapeType::UNKNOWN;
-    // What the shape points into lives as long as the shape.
-    std::unique_ptr<btStridingMeshInterface> _mesh;
-    std::vector<unsigned char> _heights;
     Vector<Physics3DShape*> _children;
     bool _diamondSubdivision = false;
-    std::unique_ptr<btCollisionShape> _shape;
+    // Goes before the children it points to.
+    std::unique_ptr<Physics3DShapeBackend> _backend;
 };
 
 } // namespace cocos2d

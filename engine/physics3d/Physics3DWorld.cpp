@@ -4,31 +4,13 @@
 #include <new>
 
 #include "engine/base/Autoreleased.h"
-#include "engine/physics3d/BulletMath.h"
-#include "engine/physics3d/Physics3DRigidBody.h"
+#include "engine/physics3d/Physics3DBackend.h"
 
 namespace cocos2d {
 
 namespace {
 
 constexpr int kMaxSubSteps = 10;
-
-Physics3DObject* objectOf(const btCollisionObject* body) {
-    return static_cast<Physics3DObject*>(body->getUserPointer());
-}
-
-Physics3DCollisionInfo collisionOf(const btPersistentManifold& manifold) {
-    Physics3DCollisionInfo info;
-    info.objA = objectOf(manifold.getBody0());
-    info.objB = objectOf(manifold.getBody1());
-    for (int i = 0; i < manifold.getNumContacts(); ++i) {
-        const btManifoldPoint& point = manifold.getContactPoint(i);
-        info.collisionPointList.push_back({fromBullet(point.m_localPointA), fromBullet(point.getPositionWorldOnA()),
-                                           fromBullet(point.m_localPointB), fromBullet(point.getPositionWorldOnB()),
-                                           fromBullet(point.m_normalWorldOnB)});
-    }
-    return info;
-}
 
 } // namespace
 
@@ -45,23 +27,16 @@ Physics3DWorld::~Physics3DWorld() {
 }
 
 bool Physics3DWorld::init(const Physics3DWorldDes& info) {
-    _configuration = std::make_unique<btDefaultCollisionConfiguration>();
-    _dispatcher = std::make_unique<btCollisionDispatcher>(_configuration.get());
-    _broadphase = std::make_unique<btDbvtBroadphase>();
-    _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    _world = std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
-                                                       _configuration.get());
-    setGravity(info.gravity);
-    return true;
+    const Physics3DBackend* backend = physics3DBackend();
+    if (backend)
+        _world = backend->createWorld(info.gravity);
+    return _world != nullptr;
 }
 
 void Physics3DWorld::addPhysics3DObject(Physics3DObject* object) {
     if (!object || object->getPhysicsWorld())
         return;
-    if (object->getObjType() == Physics3DObject::PhysicsObjType::RIGID_BODY)
-        _world->addRigidBody(static_cast<Physics3DRigidBody*>(object)->getRigidBody());
-    else
-        _world->addCollisionObject(object->getCollisionObject());
+    _world->addBody(object->getBodyBackend());
     object->setPhysicsWorld(this);
     _objects.pushBack(object);
 }
@@ -69,45 +44,42 @@ void Physics3DWorld::addPhysics3DObject(Physics3DObject* object) {
 void Physics3DWorld::removePhysics3DObject(Physics3DObject* object) {
     if (!object || object->getPhysicsWorld() != this)
         return;
-    _world->removeCollisionObject(object->getCollisionObject());
+    _world->removeBody(object->getBodyBackend());
     object->setPhysicsWorld(nullptr);
     _objects.eraseObject(object);
 }
 
 void Physics3DWorld::removeAllPhysics3DObjects() {
     for (Physics3DObject* object : _objects) {
-        _world->removeCollisionObject(object->getCollisionObject());
+        _world->removeBody(object->getBodyBackend());
         object->setPhysicsWorld(nullptr);
     }
     _objects.clear();
 }
 
 void Physics3DWorld::setGravity(const Vec3& gravity) {
-    _world->setGravity(toBullet(gravity));
+    _world->setGravity(gravity);
 }
 
 Vec3 Physics3DWorld::getGravity() const {
-    return fromBullet(_world->getGravity());
+    return _world->getGravity();
 }
 
 void Physics3DWorld::stepSimulate(float dt) {
     if (!std::isfinite(dt) || dt <= 0)
         return;
-    _world->stepSimulation(dt, kMaxSubSteps);
+    _world->step(dt, kMaxSubSteps);
     reportCollisions();
 }
 
 bool Physics3DWorld::rayCast(const Vec3& startPos, const Vec3& endPos, HitResult* result) {
-    const btVector3 from = toBullet(startPos);
-    const btVector3 to = toBullet(endPos);
-    btCollisionWorld::ClosestRayResultCallback closest(from, to);
-    _world->rayTest(from, to, closest);
-    if (!closest.hasHit())
+    Physics3DRayHit hit;
+    if (!_world->rayCast(startPos, endPos, &hit))
         return false;
     if (result) {
-        result->hitPosition = fromBullet(closest.m_hitPointWorld);
-        result->hitNormal = fromBullet(closest.m_hitNormalWorld);
-        result->hitObj = objectOf(closest.m_collisionObject);
+        result->hitPosition = hit.position;
+        result->hitNormal = hit.normal;
+        result->hitObj = hit.object;
     }
     return true;
 }
@@ -120,13 +92,11 @@ void Physics3DWorld::reportCollisions() {
         Physics3DObject::CollisionCallbackFunc callbacks[2];
     };
     std::vector<Report> reports;
-    for (int i = 0; i < _dispatcher->getNumManifolds(); ++i) {
-        const btPersistentManifold& manifold = *_dispatcher->getManifoldByIndexInternal(i);
-        Physics3DObject* a = objectOf(manifold.getBody0());
-        Physics3DObject* b = objectOf(manifold.getBody1());
-        if (!a || !b || (!a->needCollisionCallback() && !b->needCollisionCallback()))
-            continue;
-        reports.push_back({collisionOf(manifold), {a->getCollisionCallback(), b->getCollisionCallback()}});
+    for (Physics3DCollisionInfo& info :
+         _world->collisions([](const Physics3DObject& object) { return object.needCollisionCallback(); })) {
+        Physics3DObject* a = info.objA;
+        Physics3DObject* b = info.objB;
+        reports.push_back({std::move(info), {a->getCollisionCallback(), b->getCollisionCallback()}});
         a->retain();
         b->retain();
     }

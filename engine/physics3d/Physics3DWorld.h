@@ -6,19 +6,15 @@
 #include "engine/base/Vector.h"
 #include "engine/physics3d/Physics3DObject.h"
 
-class btDiscreteDynamicsWorld;
-class btBroadphaseInterface;
-class btCollisionConfiguration;
-class btCollisionDispatcher;
-class btConstraintSolver;
-
 namespace cocos2d {
+
+class Physics3DWorldBackend;
 
 struct Physics3DWorldDes {
     Vec3 gravity{0, -9.8f, 0};
 };
 
-// A discrete dynamics world over Bullet (a scene made with Scene::createWithPhysics has one).
+// A discrete dynamics world (a scene made with Scene::createWithPhysics has one).
 // It retains the objects added to it and, after each step, reports every contact manifold
 // between two objects to the collision callbacks of both.
 class Physics3DWorld : public Ref {
@@ -29,7 +25,8 @@ public:
         Physics3DObject* hitObj = nullptr;
     };
 
-    // Without a description: the defaults of Physics3DWorldDes.
+    // Without a description: the defaults of Physics3DWorldDes. Null where the physics engine is
+    // missing (Physics3DBackend.h).
     static Physics3DWorld* create(Physics3DWorldDes* info = nullptr);
 
     ~Physics3DWorld() override;
@@ -55,11 +52,7 @@ private:
     bool init(const Physics3DWorldDes& info);
     void reportCollisions();
 
-    std::unique_ptr<btCollisionConfiguration> _configuration;
-    std::unique_ptr<btCollisionDispatcher> _dispatcher;
-    std::unique_ptr<btBroadphaseInterface> _broadphase;
-    std::unique_ptr<btConstraintSolver> _solver;
-    std::unique_ptr<btDiscreteDynamicsWorld> _world;
+    std::unique_ptr<Physics3DWorldBackend> _world;
     Vector<Physics3DObject*> _objects;
     bool _debugDraw = false;
 };

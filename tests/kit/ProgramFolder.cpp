@@ -15,11 +15,13 @@ void linkOrCopy(const std::string& from, const std::string& to) {
 
 } // namespace
 
-ProgramFolder::ProgramFolder(Toolkit toolkit) {
+ProgramFolder::ProgramFolder(Modules modules) {
     const std::string built = ZANT_BINARY_DIR "/bin/";
     linkOrCopy(built + "zant-client", program());
-    if (toolkit == WithToolkit)
+    if (modules != WithoutToolkit)
         linkOrCopy(built + "libzant-toolkit.so", path() + "libzant-toolkit.so");
+    if (modules != WithoutPhysics3D)
+        linkOrCopy(built + "libzant-physics3d.so", path() + "libzant-physics3d.so");
 }
 
 } // namespace testkit

@@ -1,7 +1,7 @@
 #pragma once
 
-// The built program in a folder of its own, as it is deployed: zant-client and, unless left out,
-// its toolkit module beside it (hard links to the build's, or copies across file systems), with
+// The built program in a folder of its own, as it is deployed: zant-client and, unless one is left
+// out, its modules (toolkit, 3D physics) beside it (hard links to the build's, or copies across file systems), with
 // room for the files the program reads beside itself (zant-settings.json, cacert.pem).
 
 #include <string>
@@ -12,9 +12,9 @@ namespace testkit {
 
 class ProgramFolder {
 public:
-    enum Toolkit { WithToolkit, WithoutToolkit };
+    enum Modules { AllModules, WithoutToolkit, WithoutPhysics3D };
 
-    explicit ProgramFolder(Toolkit toolkit = WithToolkit);
+    explicit ProgramFolder(Modules modules = AllModules);
 
     // The program's path in the folder.
     std::string program() const { return _folder.path() + "zant-client"; }

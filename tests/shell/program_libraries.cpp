@@ -1,6 +1,7 @@
 // What a start loads: the program's own link line does not name the window toolkit (GTK,
-// WebKitGTK and what they bring: GStreamer, libsoup, ...), nor does anything it links bring it
-// in; the toolkit module, opened on first use, names it and exports only its entry point.
+// WebKitGTK and what they bring: GStreamer, libsoup, ...) nor Bullet, nor does anything it links
+// bring them in; the modules, opened on first use, name them and export only their entry points.
+// Nor does the start load the libraries the program opens on first use (HTTP, TLS, sound).
 
 #include "tests/kit/ChildProcess.h"
 #include "tests/kit/TestFiles.h"
@@ -14,8 +15,12 @@
 namespace {
 
 const std::string binFolder = ZANT_BINARY_DIR "/bin/";
-const std::vector<std::string> toolkitLibraries{"libgtk-3", "libgdk-3", "libwebkit2gtk", "libjavascriptcoregtk",
-                                                "libsoup",  "libgst"};
+// The window toolkit's and Bullet (in the program's modules), then the ones the program opens on
+// first use.
+const std::vector<std::string> notAtStart{"libgtk-3",  "libgdk-3", "libwebkit2gtk", "libjavascriptcoregtk",
+                                          "libsoup",   "libgst",   "libBullet",     "libLinearMath",
+                                          "libcurl",   "libssl",   "libcrypto",     "libopenal",
+                                          "libsndfile"};
 
 // The output of a tool run on a file.
 std::string toolOutput(const std::vector<std::string>& argv) {
@@ -47,7 +52,7 @@ bool names(const std::vector<std::string>& libraries, const std::string& prefix)
 TEST(ProgramLibraries, TheProgramLinksNoToolkit) {
     const std::vector<std::string> needed = neededLibraries(binFolder + "zant-client");
     ASSERT_TRUE(names(needed, "liblua5.1-c++")) << "the dynamic section was read";
-    for (const std::string& library : toolkitLibraries)
+    for (const std::string& library : notAtStart)
         EXPECT_FALSE(names(needed, library)) << library;
 }
 
@@ -55,20 +60,33 @@ TEST(ProgramLibraries, TheProgramLinksNoToolkit) {
 TEST(ProgramLibraries, NothingItLinksBringsThemIn) {
     const std::string loaded = toolOutput({"ldd", binFolder + "zant-client"});
     ASSERT_NE(loaded.find("liblua5.1-c++"), std::string::npos) << loaded;
-    for (const std::string& library : toolkitLibraries)
+    for (const std::string& library : notAtStart)
         EXPECT_EQ(loaded.find(library), std::string::npos) << library;
 }
 
-TEST(ProgramLibraries, TheToolkitModuleHoldsTheToolkitAndExportsItsEntryOnly) {
-    const std::vector<std::string> needed = neededLibraries(binFolder + "libzant-toolkit.so");
-    EXPECT_TRUE(names(needed, "libgtk-3"));
-    EXPECT_TRUE(names(needed, "libwebkit2gtk-4.1"));
-    std::istringstream symbols(toolOutput({"nm", "-D", "--defined-only", binFolder + "libzant-toolkit.so"}));
-    std::vector<std::string> functions;
-    for (std::string line; std::getline(symbols, line);)
-        if (line.find(" T ") != std::string::npos)
-            functions.push_back(line.substr(line.find(" T ") + 3));
-    EXPECT_EQ(functions, std::vector<std::string>{"zant_toolkit_module"});
+TEST(ProgramLibraries, EachModuleHoldsItsLibrariesAndExportsItsEntryOnly) {
+    const struct {
+        const char* file;
+        std::vector<std::string> libraries;
+        const char* entry;
+    } modules[] = {
+        {"libzant-toolkit.so", {"libgtk-3", "libwebkit2gtk-4.1"}, "zant_toolkit_module"},
+        {"libzant-physics3d.so",
+         {"libBulletDynamics", "libBulletCollision", "libLinearMath"},
+         "zant_physics3d_backend"},
+    };
+    for (const auto& module : modules) {
+        SCOPED_TRACE(module.file);
+        const std::vector<std::string> needed = neededLibraries(binFolder + module.file);
+        for (const std::string& library : module.libraries)
+            EXPECT_TRUE(names(needed, library)) << library;
+        std::istringstream symbols(toolOutput({"nm", "-D", "--defined-only", binFolder + module.file}));
+        std::vector<std::string> functions;
+        for (std::string line; std::getline(symbols, line);)
+            if (line.find(" T ") != std::string::npos)
+                functions.push_back(line.substr(line.find(" T ") + 3));
+        EXPECT_EQ(functions, std::vector<std::string>{module.entry});
+    }
 }
 
 } // namespace

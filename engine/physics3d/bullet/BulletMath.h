@@ -1,6 +1,7 @@
 #pragma once
 
-// Engine math to Bullet's and back. Both matrix layouts are column major (OpenGL's order).
+// Engine math to Bullet's and back. Both matrix layouts are column major (OpenGL's order). A Mat4
+// is only read or written into here: its constructors are the program's, not the module's.
 
 #include <btBulletDynamicsCommon.h>
 
@@ -23,10 +24,8 @@ inline btTransform toBullet(const Mat4& m) {
     return transform;
 }
 
-inline Mat4 fromBullet(const btTransform& transform) {
-    Mat4 m;
-    transform.getOpenGLMatrix(m.m);
-    return m;
+inline void fromBullet(const btTransform& transform, Mat4* m) {
+    transform.getOpenGLMatrix(m->m);
 }
 
 } // namespace cocos2d

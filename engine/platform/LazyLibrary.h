@@ -1,0 +1,49 @@
+#pragma once
+
+// A shared library opened the first time one of its functions is called. The program's link
+// line names only what every start needs: the libraries that only some paths use (the network
+// stack, TLS, sound, the window system) are opened on first use, so a start does not pay the
+// dynamic loader for dozens of libraries it may never call. Each such library has one small file
+// that defines the functions the program calls, with the library's own declarations, and
+// forwards every call to the library:
+//
+//     CURL* curl_easy_init() {
+//         static const auto real = CC_LAZY_FUNCTION(curlLibrary(), curl_easy_init);
+//         return real ? real() : nullptr;
+//     }
+//
+// A library or function that cannot be found makes the call fail the way the library reports
+// its own failures (a null handle, an error code), logged once with the loader's reason.
+
+#include <mutex>
+
+namespace cocos2d {
+
+class LazyLibrary {
+public:
+    // soname: the library's run-time name ("libcurl.so.4"), the one its headers belong to.
+    explicit LazyLibrary(const char* soname) : _soname(soname) {}
+    LazyLibrary(const LazyLibrary&) = delete;
+    LazyLibrary& operator=(const LazyLibrary&) = delete;
+
+    // Opens the library now (once; any thread). False when it cannot be opened.
+    bool load();
+    // The named function; null when the library or the function is missing.
+    void* symbol(const char* name);
+
+private:
+    const char* _soname;
+    std::once_flag _once;
+    void* _handle = nullptr;
+};
+
+// The function `name` of `library`, typed like the declaration `declared`.
+template <typename Function>
+Function lazyFunction(LazyLibrary& library, Function declared, const char* name) {
+    (void)declared;
+    return reinterpret_cast<Function>(library.symbol(name));
+}
+
+} // namespace cocos2d
+
+#define CC_LAZY_FUNCTION(library, name) cocos2d::lazyFunction(library, &name, #name)
