@@ -8,8 +8,8 @@
 // Prints the medians and their ratio (ours / the tools), and where the program's time went in
 // its median round: the program's own lines, stamped as they arrive on its output, and nginx's
 // log of when each request ended and how long it took (so the first and last byte of each
-// package). A package is unpacked when its move into place begins; the flush and the move
-// happen before the next package's unpack starts.
+// package). A package is unpacked when its move into place begins; when the next package was
+// downloaded by then, that one is unpacked first, while the disk writes the one before it.
 //
 //   bench_whole_update [rounds]
 #include "client/updater/Md5.h"

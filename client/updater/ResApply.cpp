@@ -5,6 +5,7 @@
 #include "client/updater/UpdaterFolders.h"
 #include "client/updater/UpdaterOutput.h"
 #include "engine/platform/FileUtils.h"
+#include "os/FlushBatch.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -12,6 +13,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -79,26 +81,26 @@ bool moveIntoPlace(const ResApplyPlace& place) {
     });
 }
 
-// A file's bytes (and what it takes to read them back), or a folder's entries.
-void flushPath(const std::string& path, bool isFolder) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd >= 0) {
-        isFolder ? ::fsync(fd) : ::fdatasync(fd);
-        ::close(fd);
-    }
-}
-
 // The staged files and their folders reach the disk, and with them the prepared journal and
 // serial. Only this package's own files are flushed, not the whole file system, which other
 // programs may keep busy with writes of their own; the unpacking started their write-back already.
-void flushStaging(const ResApplyPlace& place, const std::string& journalTemporary, const std::string& serialTemporary) {
+void flushStaging(const ResApplyPlace& place, const std::string& journalTemporary, const std::string& serialTemporary,
+                  os::FlushBatch& flush) {
     walkStaged(place.stagingDir, "", [&](const std::string& path, bool isFolder) {
-        flushPath(place.stagingDir + path, isFolder);
+        flush.add(place.stagingDir + path, isFolder);
         return true;
     });
-    flushPath(place.stagingDir, true);
-    flushPath(journalTemporary, false);
-    flushPath(serialTemporary, false);
+    flush.add(place.stagingDir, true);
+    flush.add(journalTemporary, false);
+    flush.add(serialTemporary, false);
+}
+
+std::string journalTemporaryOf(const ResApplyPlace& place) {
+    return place.journalPath + ".tmp";
+}
+
+std::string serialTemporaryOf(const ResApplyPlace& place) {
+    return localResSignSnPath(place.resourcesDir) + ".tmp";
 }
 
 bool readJournal(const std::string& text, StagedPackage& package) {
@@ -113,6 +115,7 @@ void removeUpdatedResources(const ResApplyPlace& place) {
     FileUtils* files = FileUtils::getInstance();
     files->removeDirectory(place.resourcesDir);
     discardStaging(place);
+    discardStagingSiblings(place);
     ::unlink(place.journalPath.c_str());
 }
 
@@ -130,6 +133,19 @@ bool finishApply(const ResApplyPlace& place, const StagedPackage& package, const
     return true;
 }
 
+std::string withoutSlash(const std::string& folder) {
+    return !folder.empty() && folder.back() == '/' ? folder.substr(0, folder.size() - 1) : folder;
+}
+
+// Whatever had the new name goes first: only a left-over can have it.
+bool moveFolder(const std::string& from, const std::string& to) {
+    FileUtils::getInstance()->removeDirectory(to);
+    if (::rename(withoutSlash(from).c_str(), withoutSlash(to).c_str()) == 0)
+        return true;
+    debugPrint("can not move %s to %s: %s", from.c_str(), to.c_str(), std::strerror(errno));
+    return false;
+}
+
 } // namespace
 
 ResApplyPlace currentApplyPlace() {
@@ -145,43 +161,81 @@ void discardStaging(const ResApplyPlace& place) {
     FileUtils::getInstance()->removeDirectory(place.stagingDir);
 }
 
+bool holdStaged(const ResApplyPlace& place) {
+    return moveFolder(place.stagingDir, heldStagingDirOf(place.stagingDir));
+}
+
+bool setAsideNext(const ResApplyPlace& place) {
+    return moveFolder(place.stagingDir, nextStagingDirOf(place.stagingDir));
+}
+
+bool restoreHeld(const ResApplyPlace& place) {
+    return moveFolder(heldStagingDirOf(place.stagingDir), place.stagingDir);
+}
+
+bool promoteNext(const ResApplyPlace& place) {
+    return moveFolder(nextStagingDirOf(place.stagingDir), place.stagingDir);
+}
+
+void discardStagingSiblings(const ResApplyPlace& place) {
+    FileUtils* files = FileUtils::getInstance();
+    files->removeDirectory(heldStagingDirOf(place.stagingDir));
+    files->removeDirectory(nextStagingDirOf(place.stagingDir));
+}
+
 // One flush per package: the journal and the new serial are written beside the staged files
 // before it and reach the disk with them, so the renames that follow only give them their names.
 // A crash before the journal's rename leaves the resources untouched; after it, the journal
 // finds everything it needs on the disk.
-bool applyStaged(const ResApplyPlace& place, const StagedPackage& package) {
+bool beginApply(const ResApplyPlace& place, const StagedPackage& package, os::FlushBatch& flush) {
     FileUtils::getInstance()->createDirectory(place.resourcesDir);
     if (!fitsResources(place)) {
         discardStaging(place);
         return false;
     }
-    debugPrint("move '%s' into place", package.name.c_str());
-    const std::string serialPath = localResSignSnPath(place.resourcesDir);
-    const std::string serialTemporary = serialPath + ".tmp";
-    const std::string journalTemporary = place.journalPath + ".tmp";
     const std::string journal = localResSignSnText(package.sign, package.serial) + "\n" + package.name;
     if (!writeUnflushedTemporary(place.journalPath, journal) ||
-        !writeUnflushedTemporary(serialPath, localResSignSnText(package.sign, package.serial))) {
+        !writeUnflushedTemporary(localResSignSnPath(place.resourcesDir),
+                                 localResSignSnText(package.sign, package.serial))) {
         debugPrint("can not write %s", place.journalPath.c_str());
-        ::unlink(journalTemporary.c_str());
+        ::unlink(journalTemporaryOf(place).c_str());
         discardStaging(place);
         return false;
     }
-    flushStaging(place, journalTemporary, serialTemporary);
-    if (::rename(journalTemporary.c_str(), place.journalPath.c_str()) != 0) {
+    flushStaging(place, journalTemporaryOf(place), serialTemporaryOf(place), flush);
+    return true;
+}
+
+bool completeApply(const ResApplyPlace& place, const StagedPackage& package, os::FlushBatch& flush) {
+    debugPrint("move '%s' into place", package.name.c_str());
+    flush.wait();
+    const std::string serialTemporary = serialTemporaryOf(place);
+    if (::rename(journalTemporaryOf(place).c_str(), place.journalPath.c_str()) != 0) {
         debugPrint("can not write %s", place.journalPath.c_str());
-        ::unlink(journalTemporary.c_str());
-        ::unlink(serialTemporary.c_str());
-        discardStaging(place);
+        abandonApply(place);
         return false;
     }
-    return finishApply(place, package, [&] { return ::rename(serialTemporary.c_str(), serialPath.c_str()) == 0; });
+    return finishApply(place, package, [&] {
+        return ::rename(serialTemporary.c_str(), localResSignSnPath(place.resourcesDir).c_str()) == 0;
+    });
+}
+
+void abandonApply(const ResApplyPlace& place) {
+    ::unlink(journalTemporaryOf(place).c_str());
+    ::unlink(serialTemporaryOf(place).c_str());
+    discardStaging(place);
+}
+
+bool applyStaged(const ResApplyPlace& place, const StagedPackage& package) {
+    os::FlushBatch flush;
+    return beginApply(place, package, flush) && completeApply(place, package, flush);
 }
 
 void recoverInterruptedApply(const ResApplyPlace& place) {
     // Prepared by an apply that ended before it renamed them.
-    ::unlink((place.journalPath + ".tmp").c_str());
-    ::unlink((localResSignSnPath(place.resourcesDir) + ".tmp").c_str());
+    ::unlink(journalTemporaryOf(place).c_str());
+    ::unlink(serialTemporaryOf(place).c_str());
+    discardStagingSiblings(place);
     std::ifstream journal(place.journalPath, std::ios::binary);
     if (journal) {
         std::string text(kMaxJournalSize + 1, '\0');

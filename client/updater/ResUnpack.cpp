@@ -1,5 +1,6 @@
 // The unpacking thread: packages in list order, each unpacked into the staging folder after its
-// layout was checked, then moved into the Resources folder, the local serial advanced after each.
+// layout was checked, then moved into the Resources folder, the local serial advanced after each;
+// the next package is unpacked while the disk writes the one before it.
 #include "client/updater/ResUpdateJob.h"
 
 #include "client/common/ClientSettings.h"
@@ -10,6 +11,7 @@
 #include "engine/zip/Unzip.h"
 #include "engine/zip/ZipEntryName.h"
 #include "os/FdTransfer.h"
+#include "os/FlushBatch.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -236,6 +238,20 @@ bool ResUpdateJob::unzip(const std::string& packageFile, const std::string& dest
     return true;
 }
 
+bool ResUpdateJob::claimLocked(int task) {
+    if (_cancelled || task >= static_cast<int>(_settings.tasks.size()) || _state[task] != kDownloaded)
+        return false;
+    _entryTask = task;
+    _entryIndex = 0;
+    _entryCount = 0;
+    return true;
+}
+
+bool ResUpdateJob::claimIfDownloaded(int task) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    return claimLocked(task);
+}
+
 bool ResUpdateJob::waitForNextDownloaded(int& task) {
     const int count = static_cast<int>(_settings.tasks.size());
     std::unique_lock<std::mutex> lock(_mutex);
@@ -245,10 +261,8 @@ bool ResUpdateJob::waitForNextDownloaded(int& task) {
                           [&] { return _cancelled || _unpackIndex >= count || _state[_unpackIndex] == kDownloaded; });
         if (_cancelled || _unpackIndex >= count)
             return false;
-        if (_state[_unpackIndex] == kDownloaded) {
+        if (claimLocked(_unpackIndex)) {
             task = _unpackIndex;
-            _entryIndex = 0;
-            _entryCount = 0;
             return true;
         }
     }
@@ -264,8 +278,12 @@ bool ResUpdateJob::finishUnpacked(int task) {
         _unpackedBytes += _settings.tasks[task].size;
         _state[task] = kUnpacked;
         ++_unpackIndex;
-        _entryIndex = 0;
-        _entryCount = 0;
+        // The entries of a package unpacked meanwhile stay its own.
+        if (_entryTask < _unpackIndex) {
+            _entryTask = _unpackIndex;
+            _entryIndex = 0;
+            _entryCount = 0;
+        }
         if (_unpackIndex >= count && !_finished) {
             _finished = true;
             last = true;
@@ -275,39 +293,108 @@ bool ResUpdateJob::finishUnpacked(int task) {
     return last;
 }
 
+// Into the staging folder first: the resources change only once the package is whole.
+bool ResUpdateJob::unpackPackage(int task) {
+    const ResApplyPlace& place = _settings.place;
+    const ResTask& entry = _settings.tasks[task];
+    debugPrint("unzip '%s' (luong rieng)", entry.name.c_str());
+    postTrace(formatText("UNZIP sn=%d %s", entry.serial, entry.name.c_str()));
+    if (prepareStaging(place) && unzip(place.downloadsDir + entry.name, place.stagingDir))
+        return true;
+    discardStaging(place);
+    return false;
+}
+
+void ResUpdateJob::unpackFailed(int task, bool cancelled) {
+    const ResTask& entry = _settings.tasks[task];
+    if (cancelled) {
+        debugPrint("unzip '%s' bi huy giua chung", entry.name.c_str());
+        return;
+    }
+    FileUtils::getInstance()->removeFile(_settings.place.downloadsDir + entry.name);
+    debugPrint("unzip err: '%s'", entry.name.c_str());
+    fail(3, entry.name);
+}
+
+bool ResUpdateJob::stageOrFail(int task) {
+    if (unpackPackage(task))
+        return true;
+    unpackFailed(task, isCancelled());
+    return false;
+}
+
+// The staged package waits aside while the next one is unpacked; then it is the staged one again.
+// A next package that cannot be set aside is unpacked again after the apply.
+ResUpdateJob::Ahead ResUpdateJob::unpackAhead(int next, bool& cancelled) {
+    const ResApplyPlace& place = _settings.place;
+    if (!holdStaged(place))
+        return Ahead::None;
+    const bool unpacked = unpackPackage(next);
+    cancelled = !unpacked && isCancelled();
+    const bool aside = unpacked && setAsideNext(place);
+    if (!restoreHeld(place))
+        return Ahead::Lost;
+    if (!unpacked)
+        return Ahead::Failed;
+    return aside ? Ahead::Staged : Ahead::None;
+}
+
+StagedPackage ResUpdateJob::stagedPackage(int task) const {
+    const ResTask& entry = _settings.tasks[task];
+    return {_settings.packageSign, entry.serial, entry.name};
+}
+
+// The local serial advances only with the package wholly in place; on failure the package stays
+// for the retry, and one unpacked after it goes. True while more packages follow.
+bool ResUpdateJob::applyPackage(int task, bool staged, os::FlushBatch& flush) {
+    const StagedPackage package = stagedPackage(task);
+    if (!staged)
+        abandonApply(_settings.place);
+    if (!staged || !completeApply(_settings.place, package, flush)) {
+        discardStagingSiblings(_settings.place);
+        fail(3, package.name);
+        return false;
+    }
+    if (!finishUnpacked(task))
+        return true;
+    debugPrint("update to sn %d", package.serial);
+    postTrace(formatText(">> DONE update to sn %d -> vao game", package.serial));
+    postUpdateOk();
+    return false;
+}
+
+// Packages are unpacked and applied in list order. While the disk writes a staged package, the
+// next one, if downloaded already, is unpacked; one still downloading is not waited for with a
+// package ready to apply.
 void ResUpdateJob::unzipWorker() {
     const ResApplyPlace& place = _settings.place;
     int task;
-    while (waitForNextDownloaded(task)) {
-        const ResTask entry = _settings.tasks[task];
-        const std::string package = place.downloadsDir + entry.name;
-        debugPrint("unzip '%s' (luong rieng)", entry.name.c_str());
-        postTrace(formatText("UNZIP sn=%d %s", entry.serial, entry.name.c_str()));
-
-        // Into the staging folder first: the resources change only once the package is whole.
-        if (!prepareStaging(place) || !unzip(package, place.stagingDir)) {
-            discardStaging(place);
-            if (isCancelled()) {
-                debugPrint("unzip '%s' bi huy giua chung", entry.name.c_str());
-            } else {
-                FileUtils::getInstance()->removeFile(package);
-                debugPrint("unzip err: '%s'", entry.name.c_str());
-                fail(3, entry.name);
+    // One for every package: its kernel context is made once.
+    os::FlushBatch flush;
+    bool staged = waitForNextDownloaded(task) && stageOrFail(task);
+    while (staged) {
+        if (!beginApply(place, stagedPackage(task), flush)) {
+            fail(3, _settings.tasks[task].name);
+            return;
+        }
+        const int next = task + 1;
+        bool nextCancelled = false;
+        const Ahead ahead = claimIfDownloaded(next) ? unpackAhead(next, nextCancelled) : Ahead::None;
+        if (!applyPackage(task, ahead != Ahead::Lost, flush))
+            return;
+        // The package before a broken one is in place: its failure is reported as it would have been.
+        if (ahead == Ahead::Failed) {
+            unpackFailed(next, nextCancelled);
+            return;
+        }
+        if (ahead == Ahead::Staged) {
+            if (!isCancelled() && promoteNext(place)) {
+                task = next;
+                continue;
             }
-            return;
+            discardStagingSiblings(place);
         }
-        // The local serial advances only with the package wholly in place; on failure the
-        // package stays for the retry.
-        if (!applyStaged(place, {_settings.packageSign, entry.serial, entry.name})) {
-            fail(3, entry.name);
-            return;
-        }
-        if (finishUnpacked(task)) {
-            debugPrint("update to sn %d", entry.serial);
-            postTrace(formatText(">> DONE update to sn %d -> vao game", entry.serial));
-            postUpdateOk();
-            return;
-        }
+        staged = waitForNextDownloaded(task) && stageOrFail(task);
     }
 }
 

@@ -125,13 +125,17 @@ ResProgress ResUpdateJob::progress() const {
     }
     progress.done = std::min(done, progress.total);
 
+    // A package unpacked whole and waiting to be applied counts whole; the entries are those of
+    // the package being unpacked, which is the one reported.
     int64_t unpacked = _unpackedBytes;
-    progress.packageIndex = _unpackIndex;
+    for (int i = _unpackIndex; i < _entryTask && i < progress.packageCount; ++i)
+        unpacked += _settings.tasks[i].size;
+    progress.packageIndex = _entryTask;
     progress.entryCount = _entryCount;
     progress.entryIndex = _entryIndex;
-    if (_unpackIndex < progress.packageCount && _entryCount > 0) {
+    if (_entryTask < progress.packageCount && _entryCount > 0) {
         progress.entryIndex = std::min(_entryIndex, _entryCount);
-        unpacked += partOf(_settings.tasks[_unpackIndex].size, progress.entryIndex, _entryCount);
+        unpacked += partOf(_settings.tasks[_entryTask].size, progress.entryIndex, _entryCount);
     }
     progress.unpacked = std::min(unpacked, progress.total);
     return progress;

@@ -75,7 +75,17 @@ private:
     bool reuseCompleteFile(int task, const std::string& path, const char* traceFormat);
     bool transfer(int task, int64_t offset, DownloadConnection& connection);
     bool unzip(const std::string& packageFile, const std::string& destination);
+    // What became of the package unpacked while the one before it waited to be applied.
+    enum class Ahead { None, Staged, Failed, Lost /* the waiting one could not come back */ };
+    bool claimLocked(int task);
+    bool claimIfDownloaded(int task);
     bool waitForNextDownloaded(int& task);
+    bool unpackPackage(int task);
+    void unpackFailed(int task, bool cancelled);
+    bool stageOrFail(int task);
+    Ahead unpackAhead(int next, bool& cancelled);
+    StagedPackage stagedPackage(int task) const;
+    bool applyPackage(int task, bool staged, os::FlushBatch& flush);
     bool finishUnpacked(int task);
     void setEntry(int index, int count);
 
@@ -101,6 +111,9 @@ private:
     std::vector<int64_t> _downloaded;
     std::vector<int64_t> _resumeOffset;
     int64_t _unpackedBytes = 0;
+    // The package whose entries are being unpacked: _unpackIndex, or the one after it while
+    // that waits to be applied.
+    int _entryTask = 0;
     int _entryIndex = 0;
     int _entryCount = 0;
     int _localSerial;
