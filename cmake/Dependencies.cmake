@@ -21,6 +21,15 @@ pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
 pkg_check_modules(TINYXML2 REQUIRED IMPORTED_TARGET tinyxml2)
 pkg_check_modules(PROTOBUF_LITE REQUIRED IMPORTED_TARGET protobuf-lite)
+
+# libsodium and protobuf-lite are linked in from their packages' static archives: loading and
+# relocating the two shared libraries took a start more time than all the work they do in it.
+function(zant_link_archive target archive)
+  find_library(${target}_ARCHIVE NAMES ${archive} REQUIRED)
+  set_property(TARGET PkgConfig::${target} PROPERTY INTERFACE_LINK_LIBRARIES ${${target}_ARCHIVE} Threads::Threads)
+endfunction()
+zant_link_archive(SODIUM libsodium.a)
+zant_link_archive(PROTOBUF_LITE libprotobuf-lite.a)
 pkg_check_modules(XXHASH REQUIRED IMPORTED_TARGET libxxhash)
 # The updater inflates whole package entries with it.
 pkg_check_modules(DEFLATE REQUIRED IMPORTED_TARGET libdeflate)
