@@ -17,12 +17,13 @@ namespace {
 
 const std::string binFolder = ZANT_BINARY_DIR "/bin/";
 // The window toolkit's and Bullet (in the program's modules), then the ones the program opens on
-// first use.
-const std::vector<std::string> notAtStart{"libgtk-3",   "libgdk-3", "libwebkit2gtk", "libjavascriptcoregtk",
-                                          "libsoup",    "libgst",   "libBullet",     "libLinearMath",
-                                          "libcurl",    "libssl",   "libcrypto",     "libopenal",
-                                          "libsndfile", "libGL",    "libglfw",       "libX11",
-                                          "libxcb"};
+// first use, then the two it takes in from their static archives.
+const std::vector<std::string> notAtStart{"libgtk-3",   "libgdk-3",    "libwebkit2gtk", "libjavascriptcoregtk",
+                                          "libsoup",    "libgst",      "libBullet",     "libLinearMath",
+                                          "libcurl",    "libssl",      "libcrypto",     "libopenal",
+                                          "libsndfile", "libGL",       "libglfw",       "libX11",
+                                          "libxcb",     "libfreetype", "libpng",        "libsodium",
+                                          "libprotobuf"};
 
 // The output of a tool run on a file.
 std::string toolOutput(const std::vector<std::string>& argv) {
