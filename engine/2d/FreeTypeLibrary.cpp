@@ -21,83 +21,65 @@ const FT_Error kMissing = FT_Err_Cannot_Open_Resource;
 
 } // namespace
 
-#define FREETYPE_FUNCTION(name) CC_LAZY_FUNCTION(freeTypeLibrary(), name)
+#define FREETYPE_FORWARD(name, failure, ...) CC_LAZY_FORWARD(freeTypeLibrary(), name, failure, __VA_ARGS__)
 
 FT_Error FT_Init_FreeType(FT_Library* library) {
-    static const auto real = FREETYPE_FUNCTION(FT_Init_FreeType);
-    return real ? real(library) : kMissing;
+    FREETYPE_FORWARD(FT_Init_FreeType, kMissing, library);
 }
 
 FT_Error FT_Done_FreeType(FT_Library library) {
-    static const auto real = FREETYPE_FUNCTION(FT_Done_FreeType);
-    return real ? real(library) : kMissing;
+    FREETYPE_FORWARD(FT_Done_FreeType, kMissing, library);
 }
 
 FT_Error FT_New_Face(FT_Library library, const char* path, FT_Long index, FT_Face* face) {
-    static const auto real = FREETYPE_FUNCTION(FT_New_Face);
-    return real ? real(library, path, index, face) : kMissing;
+    FREETYPE_FORWARD(FT_New_Face, kMissing, library, path, index, face);
 }
 
 FT_Error FT_Done_Face(FT_Face face) {
-    static const auto real = FREETYPE_FUNCTION(FT_Done_Face);
-    return real ? real(face) : kMissing;
+    FREETYPE_FORWARD(FT_Done_Face, kMissing, face);
 }
 
 FT_Error FT_Set_Pixel_Sizes(FT_Face face, FT_UInt width, FT_UInt height) {
-    static const auto real = FREETYPE_FUNCTION(FT_Set_Pixel_Sizes);
-    return real ? real(face, width, height) : kMissing;
+    FREETYPE_FORWARD(FT_Set_Pixel_Sizes, kMissing, face, width, height);
 }
 
 FT_UInt FT_Get_Char_Index(FT_Face face, FT_ULong code) {
-    static const auto real = FREETYPE_FUNCTION(FT_Get_Char_Index);
-    return real ? real(face, code) : 0;
+    FREETYPE_FORWARD(FT_Get_Char_Index, 0, face, code);
 }
 
 FT_Error FT_Load_Glyph(FT_Face face, FT_UInt index, FT_Int32 flags) {
-    static const auto real = FREETYPE_FUNCTION(FT_Load_Glyph);
-    return real ? real(face, index, flags) : kMissing;
+    FREETYPE_FORWARD(FT_Load_Glyph, kMissing, face, index, flags);
 }
 
 FT_Error FT_Get_Glyph(FT_GlyphSlot slot, FT_Glyph* glyph) {
-    static const auto real = FREETYPE_FUNCTION(FT_Get_Glyph);
-    return real ? real(slot, glyph) : kMissing;
+    FREETYPE_FORWARD(FT_Get_Glyph, kMissing, slot, glyph);
 }
 
 FT_Error FT_Glyph_Copy(FT_Glyph source, FT_Glyph* target) {
-    static const auto real = FREETYPE_FUNCTION(FT_Glyph_Copy);
-    return real ? real(source, target) : kMissing;
+    FREETYPE_FORWARD(FT_Glyph_Copy, kMissing, source, target);
 }
 
 FT_Error FT_Glyph_To_Bitmap(FT_Glyph* glyph, FT_Render_Mode mode, const FT_Vector* origin, FT_Bool destroy) {
-    static const auto real = FREETYPE_FUNCTION(FT_Glyph_To_Bitmap);
-    return real ? real(glyph, mode, origin, destroy) : kMissing;
+    FREETYPE_FORWARD(FT_Glyph_To_Bitmap, kMissing, glyph, mode, origin, destroy);
 }
 
 FT_Error FT_Glyph_StrokeBorder(FT_Glyph* glyph, FT_Stroker stroker, FT_Bool inside, FT_Bool destroy) {
-    static const auto real = FREETYPE_FUNCTION(FT_Glyph_StrokeBorder);
-    return real ? real(glyph, stroker, inside, destroy) : kMissing;
+    FREETYPE_FORWARD(FT_Glyph_StrokeBorder, kMissing, glyph, stroker, inside, destroy);
 }
 
 void FT_Done_Glyph(FT_Glyph glyph) {
-    static const auto real = FREETYPE_FUNCTION(FT_Done_Glyph);
-    if (real)
-        real(glyph);
+    FREETYPE_FORWARD(FT_Done_Glyph, void(), glyph);
 }
 
 FT_Error FT_Stroker_New(FT_Library library, FT_Stroker* stroker) {
-    static const auto real = FREETYPE_FUNCTION(FT_Stroker_New);
-    return real ? real(library, stroker) : kMissing;
+    FREETYPE_FORWARD(FT_Stroker_New, kMissing, library, stroker);
 }
 
 void FT_Stroker_Set(FT_Stroker stroker, FT_Fixed radius, FT_Stroker_LineCap cap, FT_Stroker_LineJoin join,
                     FT_Fixed miterLimit) {
-    static const auto real = FREETYPE_FUNCTION(FT_Stroker_Set);
-    if (real)
-        real(stroker, radius, cap, join, miterLimit);
+    FREETYPE_FORWARD(FT_Stroker_Set, void(), stroker, radius, cap, join, miterLimit);
 }
 
 void FT_Stroker_Done(FT_Stroker stroker) {
-    static const auto real = FREETYPE_FUNCTION(FT_Stroker_Done);
-    if (real)
-        real(stroker);
+    FREETYPE_FORWARD(FT_Stroker_Done, void(), stroker);
 }

@@ -16,95 +16,68 @@ cocos2d::LazyLibrary& openAlLibrary() {
 
 } // namespace
 
-#define AL_FUNCTION(name) CC_LAZY_FUNCTION(openAlLibrary(), name)
+#define AL_FORWARD(name, failure, ...) CC_LAZY_FORWARD(openAlLibrary(), name, failure, __VA_ARGS__)
 
 ALCdevice* alcOpenDevice(const ALCchar* devicename) {
-    static const auto real = AL_FUNCTION(alcOpenDevice);
-    return real ? real(devicename) : nullptr;
+    AL_FORWARD(alcOpenDevice, nullptr, devicename);
 }
 
 ALCboolean alcCloseDevice(ALCdevice* device) {
-    static const auto real = AL_FUNCTION(alcCloseDevice);
-    return real ? real(device) : ALC_FALSE;
+    AL_FORWARD(alcCloseDevice, ALC_FALSE, device);
 }
 
 ALCcontext* alcCreateContext(ALCdevice* device, const ALCint* attrlist) {
-    static const auto real = AL_FUNCTION(alcCreateContext);
-    return real ? real(device, attrlist) : nullptr;
+    AL_FORWARD(alcCreateContext, nullptr, device, attrlist);
 }
 
 ALCboolean alcMakeContextCurrent(ALCcontext* context) {
-    static const auto real = AL_FUNCTION(alcMakeContextCurrent);
-    return real ? real(context) : ALC_FALSE;
+    AL_FORWARD(alcMakeContextCurrent, ALC_FALSE, context);
 }
 
 void alcDestroyContext(ALCcontext* context) {
-    static const auto real = AL_FUNCTION(alcDestroyContext);
-    if (real)
-        real(context);
+    AL_FORWARD(alcDestroyContext, void(), context);
 }
 
 ALenum alGetError() {
-    static const auto real = AL_FUNCTION(alGetError);
-    return real ? real() : AL_INVALID_OPERATION;
+    AL_FORWARD(alGetError, AL_INVALID_OPERATION);
 }
 
 void alGenBuffers(ALsizei n, ALuint* buffers) {
-    static const auto real = AL_FUNCTION(alGenBuffers);
-    if (real)
-        real(n, buffers);
+    AL_FORWARD(alGenBuffers, void(), n, buffers);
 }
 
 void alDeleteBuffers(ALsizei n, const ALuint* buffers) {
-    static const auto real = AL_FUNCTION(alDeleteBuffers);
-    if (real)
-        real(n, buffers);
+    AL_FORWARD(alDeleteBuffers, void(), n, buffers);
 }
 
 void alBufferData(ALuint buffer, ALenum format, const ALvoid* data, ALsizei size, ALsizei freq) {
-    static const auto real = AL_FUNCTION(alBufferData);
-    if (real)
-        real(buffer, format, data, size, freq);
+    AL_FORWARD(alBufferData, void(), buffer, format, data, size, freq);
 }
 
 void alGenSources(ALsizei n, ALuint* sources) {
-    static const auto real = AL_FUNCTION(alGenSources);
-    if (real)
-        real(n, sources);
+    AL_FORWARD(alGenSources, void(), n, sources);
 }
 
 void alDeleteSources(ALsizei n, const ALuint* sources) {
-    static const auto real = AL_FUNCTION(alDeleteSources);
-    if (real)
-        real(n, sources);
+    AL_FORWARD(alDeleteSources, void(), n, sources);
 }
 
 void alSourcei(ALuint source, ALenum param, ALint value) {
-    static const auto real = AL_FUNCTION(alSourcei);
-    if (real)
-        real(source, param, value);
+    AL_FORWARD(alSourcei, void(), source, param, value);
 }
 
 void alSourcef(ALuint source, ALenum param, ALfloat value) {
-    static const auto real = AL_FUNCTION(alSourcef);
-    if (real)
-        real(source, param, value);
+    AL_FORWARD(alSourcef, void(), source, param, value);
 }
 
 void alGetSourcei(ALuint source, ALenum param, ALint* value) {
-    static const auto real = AL_FUNCTION(alGetSourcei);
-    if (real)
-        real(source, param, value);
+    AL_FORWARD(alGetSourcei, void(), source, param, value);
 }
 
 void alSourcePlay(ALuint source) {
-    static const auto real = AL_FUNCTION(alSourcePlay);
-    if (real)
-        real(source);
+    AL_FORWARD(alSourcePlay, void(), source);
 }
 
 void alSourceStop(ALuint source) {
-    static const auto real = AL_FUNCTION(alSourceStop);
-    if (real)
-        real(source);
+    AL_FORWARD(alSourceStop, void(), source);
 }

@@ -15,19 +15,16 @@ cocos2d::LazyLibrary& soundFileLibrary() {
 
 } // namespace
 
-#define SOUND_FILE_FUNCTION(name) CC_LAZY_FUNCTION(soundFileLibrary(), name)
+#define SOUND_FILE_FORWARD(name, failure, ...) CC_LAZY_FORWARD(soundFileLibrary(), name, failure, __VA_ARGS__)
 
 SNDFILE* sf_open(const char* path, int mode, SF_INFO* sfinfo) {
-    static const auto real = SOUND_FILE_FUNCTION(sf_open);
-    return real ? real(path, mode, sfinfo) : nullptr;
+    SOUND_FILE_FORWARD(sf_open, nullptr, path, mode, sfinfo);
 }
 
 sf_count_t sf_readf_short(SNDFILE* sndfile, short* ptr, sf_count_t frames) {
-    static const auto real = SOUND_FILE_FUNCTION(sf_readf_short);
-    return real ? real(sndfile, ptr, frames) : 0;
+    SOUND_FILE_FORWARD(sf_readf_short, 0, sndfile, ptr, frames);
 }
 
 int sf_close(SNDFILE* sndfile) {
-    static const auto real = SOUND_FILE_FUNCTION(sf_close);
-    return real ? real(sndfile) : SF_ERR_UNRECOGNISED_FORMAT;
+    SOUND_FILE_FORWARD(sf_close, SF_ERR_UNRECOGNISED_FORMAT, sndfile);
 }

@@ -27,32 +27,26 @@ const char* const kNotLoaded = "libcurl could not be loaded";
 } // namespace
 
 #define CURL_FUNCTION(name) CC_LAZY_FUNCTION(curlLibrary(), name)
+#define CURL_FORWARD(name, failure, ...) CC_LAZY_FORWARD(curlLibrary(), name, failure, __VA_ARGS__)
 
 CURLcode curl_global_init(long flags) {
-    static const auto real = CURL_FUNCTION(curl_global_init);
-    return real ? real(flags) : CURLE_FAILED_INIT;
+    CURL_FORWARD(curl_global_init, CURLE_FAILED_INIT, flags);
 }
 
 CURL* curl_easy_init() {
-    static const auto real = CURL_FUNCTION(curl_easy_init);
-    return real ? real() : nullptr;
+    CURL_FORWARD(curl_easy_init, nullptr);
 }
 
 void curl_easy_cleanup(CURL* handle) {
-    static const auto real = CURL_FUNCTION(curl_easy_cleanup);
-    if (real)
-        real(handle);
+    CURL_FORWARD(curl_easy_cleanup, void(), handle);
 }
 
 void curl_easy_reset(CURL* handle) {
-    static const auto real = CURL_FUNCTION(curl_easy_reset);
-    if (real)
-        real(handle);
+    CURL_FORWARD(curl_easy_reset, void(), handle);
 }
 
 CURLcode curl_easy_perform(CURL* handle) {
-    static const auto real = CURL_FUNCTION(curl_easy_perform);
-    return real ? real(handle) : CURLE_FAILED_INIT;
+    CURL_FORWARD(curl_easy_perform, CURLE_FAILED_INIT, handle);
 }
 
 // The one value after the option is a long, a pointer (objects, strings, lists, callbacks) or a
@@ -86,126 +80,99 @@ CURLcode curl_easy_getinfo(CURL* handle, CURLINFO info, ...) {
 }
 
 const char* curl_easy_strerror(CURLcode code) {
-    static const auto real = CURL_FUNCTION(curl_easy_strerror);
-    return real ? real(code) : kNotLoaded;
+    CURL_FORWARD(curl_easy_strerror, kNotLoaded, code);
 }
 
 char* curl_easy_escape(CURL* handle, const char* text, int length) {
-    static const auto real = CURL_FUNCTION(curl_easy_escape);
-    return real ? real(handle, text, length) : nullptr;
+    CURL_FORWARD(curl_easy_escape, nullptr, handle, text, length);
 }
 
 char* curl_escape(const char* text, int length) {
-    static const auto real = CURL_FUNCTION(curl_escape);
-    return real ? real(text, length) : nullptr;
+    CURL_FORWARD(curl_escape, nullptr, text, length);
 }
 
 void curl_free(void* pointer) {
-    static const auto real = CURL_FUNCTION(curl_free);
-    if (real)
-        real(pointer);
+    CURL_FORWARD(curl_free, void(), pointer);
 }
 
 curl_slist* curl_slist_append(curl_slist* list, const char* text) {
-    static const auto real = CURL_FUNCTION(curl_slist_append);
-    return real ? real(list, text) : nullptr;
+    CURL_FORWARD(curl_slist_append, nullptr, list, text);
 }
 
 void curl_slist_free_all(curl_slist* list) {
-    static const auto real = CURL_FUNCTION(curl_slist_free_all);
-    if (real)
-        real(list);
+    CURL_FORWARD(curl_slist_free_all, void(), list);
 }
 
 curl_mime* curl_mime_init(CURL* handle) {
-    static const auto real = CURL_FUNCTION(curl_mime_init);
-    return real ? real(handle) : nullptr;
+    CURL_FORWARD(curl_mime_init, nullptr, handle);
 }
 
 void curl_mime_free(curl_mime* mime) {
-    static const auto real = CURL_FUNCTION(curl_mime_free);
-    if (real)
-        real(mime);
+    CURL_FORWARD(curl_mime_free, void(), mime);
 }
 
 curl_mimepart* curl_mime_addpart(curl_mime* mime) {
-    static const auto real = CURL_FUNCTION(curl_mime_addpart);
-    return real ? real(mime) : nullptr;
+    CURL_FORWARD(curl_mime_addpart, nullptr, mime);
 }
 
 CURLcode curl_mime_name(curl_mimepart* part, const char* name) {
-    static const auto real = CURL_FUNCTION(curl_mime_name);
-    return real ? real(part, name) : CURLE_FAILED_INIT;
+    CURL_FORWARD(curl_mime_name, CURLE_FAILED_INIT, part, name);
 }
 
 CURLcode curl_mime_type(curl_mimepart* part, const char* type) {
-    static const auto real = CURL_FUNCTION(curl_mime_type);
-    return real ? real(part, type) : CURLE_FAILED_INIT;
+    CURL_FORWARD(curl_mime_type, CURLE_FAILED_INIT, part, type);
 }
 
 CURLcode curl_mime_data(curl_mimepart* part, const char* data, size_t size) {
-    static const auto real = CURL_FUNCTION(curl_mime_data);
-    return real ? real(part, data, size) : CURLE_FAILED_INIT;
+    CURL_FORWARD(curl_mime_data, CURLE_FAILED_INIT, part, data, size);
 }
 
 CURLcode curl_mime_filedata(curl_mimepart* part, const char* path) {
-    static const auto real = CURL_FUNCTION(curl_mime_filedata);
-    return real ? real(part, path) : CURLE_FAILED_INIT;
+    CURL_FORWARD(curl_mime_filedata, CURLE_FAILED_INIT, part, path);
 }
 
 CURLM* curl_multi_init() {
-    static const auto real = CURL_FUNCTION(curl_multi_init);
-    return real ? real() : nullptr;
+    CURL_FORWARD(curl_multi_init, nullptr);
 }
 
 CURLMcode curl_multi_cleanup(CURLM* multi) {
-    static const auto real = CURL_FUNCTION(curl_multi_cleanup);
-    return real ? real(multi) : CURLM_BAD_HANDLE;
+    CURL_FORWARD(curl_multi_cleanup, CURLM_BAD_HANDLE, multi);
 }
 
 CURLMcode curl_multi_add_handle(CURLM* multi, CURL* handle) {
-    static const auto real = CURL_FUNCTION(curl_multi_add_handle);
-    return real ? real(multi, handle) : CURLM_BAD_HANDLE;
+    CURL_FORWARD(curl_multi_add_handle, CURLM_BAD_HANDLE, multi, handle);
 }
 
 CURLMcode curl_multi_remove_handle(CURLM* multi, CURL* handle) {
-    static const auto real = CURL_FUNCTION(curl_multi_remove_handle);
-    return real ? real(multi, handle) : CURLM_BAD_HANDLE;
+    CURL_FORWARD(curl_multi_remove_handle, CURLM_BAD_HANDLE, multi, handle);
 }
 
 CURLMcode curl_multi_perform(CURLM* multi, int* running) {
-    static const auto real = CURL_FUNCTION(curl_multi_perform);
-    return real ? real(multi, running) : CURLM_BAD_HANDLE;
+    CURL_FORWARD(curl_multi_perform, CURLM_BAD_HANDLE, multi, running);
 }
 
 CURLMcode curl_multi_poll(CURLM* multi, curl_waitfd extra[], unsigned count, int timeoutMs, int* ready) {
-    static const auto real = CURL_FUNCTION(curl_multi_poll);
-    return real ? real(multi, extra, count, timeoutMs, ready) : CURLM_BAD_HANDLE;
+    CURL_FORWARD(curl_multi_poll, CURLM_BAD_HANDLE, multi, extra, count, timeoutMs, ready);
 }
 
 CURLMcode curl_multi_wakeup(CURLM* multi) {
-    static const auto real = CURL_FUNCTION(curl_multi_wakeup);
-    return real ? real(multi) : CURLM_BAD_HANDLE;
+    CURL_FORWARD(curl_multi_wakeup, CURLM_BAD_HANDLE, multi);
 }
 
 CURLMsg* curl_multi_info_read(CURLM* multi, int* left) {
-    static const auto real = CURL_FUNCTION(curl_multi_info_read);
-    return real ? real(multi, left) : nullptr;
+    CURL_FORWARD(curl_multi_info_read, nullptr, multi, left);
 }
 
 const char* curl_multi_strerror(CURLMcode code) {
-    static const auto real = CURL_FUNCTION(curl_multi_strerror);
-    return real ? real(code) : kNotLoaded;
+    CURL_FORWARD(curl_multi_strerror, kNotLoaded, code);
 }
 
 CURLSH* curl_share_init() {
-    static const auto real = CURL_FUNCTION(curl_share_init);
-    return real ? real() : nullptr;
+    CURL_FORWARD(curl_share_init, nullptr);
 }
 
 CURLSHcode curl_share_cleanup(CURLSH* share) {
-    static const auto real = CURL_FUNCTION(curl_share_cleanup);
-    return real ? real(share) : CURLSHE_INVALID;
+    CURL_FORWARD(curl_share_cleanup, CURLSHE_INVALID, share);
 }
 
 // What to share and not to share are enumerations (read as int); the lock functions and their

@@ -33,8 +33,8 @@ cocos2d::LazyLibrary& setUp(cocos2d::LazyLibrary& library) {
 
 } // namespace
 
-#define CRYPTO_FUNCTION(name) CC_LAZY_FUNCTION(setUp(libcrypto()), name)
-#define SSL_FUNCTION(name) CC_LAZY_FUNCTION(setUp(libssl()), name)
+#define CRYPTO_FORWARD(name, failure, ...) CC_LAZY_FORWARD(setUp(libcrypto()), name, failure, __VA_ARGS__)
+#define SSL_FORWARD(name, failure, ...) CC_LAZY_FORWARD(setUp(libssl()), name, failure, __VA_ARGS__)
 
 namespace cocos2d {
 namespace network {
@@ -53,208 +53,162 @@ int OPENSSL_init_crypto(uint64_t opts, const OPENSSL_INIT_SETTINGS* settings) {
 }
 
 long BIO_ctrl(BIO* bp, int cmd, long larg, void* parg) {
-    static const auto real = CRYPTO_FUNCTION(BIO_ctrl);
-    return real ? real(bp, cmd, larg, parg) : 0;
+    CRYPTO_FORWARD(BIO_ctrl, 0, bp, cmd, larg, parg);
 }
 
 size_t BIO_ctrl_pending(BIO* b) {
-    static const auto real = CRYPTO_FUNCTION(BIO_ctrl_pending);
-    return real ? real(b) : 0;
+    CRYPTO_FORWARD(BIO_ctrl_pending, 0, b);
 }
 
 int BIO_free(BIO* a) {
-    static const auto real = CRYPTO_FUNCTION(BIO_free);
-    return real ? real(a) : 0;
+    CRYPTO_FORWARD(BIO_free, 0, a);
 }
 
 int BIO_new_bio_pair(BIO** bio1, size_t writebuf1, BIO** bio2, size_t writebuf2) {
-    static const auto real = CRYPTO_FUNCTION(BIO_new_bio_pair);
-    return real ? real(bio1, writebuf1, bio2, writebuf2) : 0;
+    CRYPTO_FORWARD(BIO_new_bio_pair, 0, bio1, writebuf1, bio2, writebuf2);
 }
 
 int BIO_read(BIO* b, void* data, int dlen) {
-    static const auto real = CRYPTO_FUNCTION(BIO_read);
-    return real ? real(b, data, dlen) : -1;
+    CRYPTO_FORWARD(BIO_read, -1, b, data, dlen);
 }
 
 int BIO_write(BIO* b, const void* data, int dlen) {
-    static const auto real = CRYPTO_FUNCTION(BIO_write);
-    return real ? real(b, data, dlen) : -1;
+    CRYPTO_FORWARD(BIO_write, -1, b, data, dlen);
 }
 
 void ERR_clear_error() {
-    static const auto real = CRYPTO_FUNCTION(ERR_clear_error);
-    if (real)
-        real();
+    CRYPTO_FORWARD(ERR_clear_error, void());
 }
 
 unsigned long ERR_get_error() {
-    static const auto real = CRYPTO_FUNCTION(ERR_get_error);
-    return real ? real() : 0;
+    CRYPTO_FORWARD(ERR_get_error, 0);
 }
 
 const char* ERR_reason_error_string(unsigned long e) {
-    static const auto real = CRYPTO_FUNCTION(ERR_reason_error_string);
-    return real ? real(e) : nullptr;
+    CRYPTO_FORWARD(ERR_reason_error_string, nullptr, e);
 }
 
 int X509_VERIFY_PARAM_set1_ip_asc(X509_VERIFY_PARAM* param, const char* ipasc) {
-    static const auto real = CRYPTO_FUNCTION(X509_VERIFY_PARAM_set1_ip_asc);
-    return real ? real(param, ipasc) : 0;
+    CRYPTO_FORWARD(X509_VERIFY_PARAM_set1_ip_asc, 0, param, ipasc);
 }
 
 const SSL_METHOD* TLS_client_method() {
-    static const auto real = SSL_FUNCTION(TLS_client_method);
-    return real ? real() : nullptr;
+    SSL_FORWARD(TLS_client_method, nullptr);
 }
 
 // Asio's context names these in its choice of method, which only an optimised build drops.
 const SSL_METHOD* TLS_method() {
-    static const auto real = SSL_FUNCTION(TLS_method);
-    return real ? real() : nullptr;
+    SSL_FORWARD(TLS_method, nullptr);
 }
 
 const SSL_METHOD* TLS_server_method() {
-    static const auto real = SSL_FUNCTION(TLS_server_method);
-    return real ? real() : nullptr;
+    SSL_FORWARD(TLS_server_method, nullptr);
 }
 
 SSL_CTX* SSL_CTX_new(const SSL_METHOD* meth) {
-    static const auto real = SSL_FUNCTION(SSL_CTX_new);
-    return real ? real(meth) : nullptr;
+    SSL_FORWARD(SSL_CTX_new, nullptr, meth);
 }
 
 void SSL_CTX_free(SSL_CTX* ctx) {
-    static const auto real = SSL_FUNCTION(SSL_CTX_free);
-    if (real)
-        real(ctx);
+    SSL_FORWARD(SSL_CTX_free, void(), ctx);
 }
 
 long SSL_CTX_ctrl(SSL_CTX* ctx, int cmd, long larg, void* parg) {
-    static const auto real = SSL_FUNCTION(SSL_CTX_ctrl);
-    return real ? real(ctx, cmd, larg, parg) : 0;
+    SSL_FORWARD(SSL_CTX_ctrl, 0, ctx, cmd, larg, parg);
 }
 
 uint64_t SSL_CTX_set_options(SSL_CTX* ctx, uint64_t op) {
-    static const auto real = SSL_FUNCTION(SSL_CTX_set_options);
-    return real ? real(ctx, op) : 0;
+    SSL_FORWARD(SSL_CTX_set_options, 0, ctx, op);
 }
 
 void SSL_CTX_set_verify(SSL_CTX* ctx, int mode, SSL_verify_cb callback) {
-    static const auto real = SSL_FUNCTION(SSL_CTX_set_verify);
-    if (real)
-        real(ctx, mode, callback);
+    SSL_FORWARD(SSL_CTX_set_verify, void(), ctx, mode, callback);
 }
 
 SSL_verify_cb SSL_CTX_get_verify_callback(const SSL_CTX* ctx) {
-    static const auto real = SSL_FUNCTION(SSL_CTX_get_verify_callback);
-    return real ? real(ctx) : nullptr;
+    SSL_FORWARD(SSL_CTX_get_verify_callback, nullptr, ctx);
 }
 
 int SSL_CTX_load_verify_locations(SSL_CTX* ctx, const char* CAfile, const char* CApath) {
-    static const auto real = SSL_FUNCTION(SSL_CTX_load_verify_locations);
-    return real ? real(ctx, CAfile, CApath) : 0;
+    SSL_FORWARD(SSL_CTX_load_verify_locations, 0, ctx, CAfile, CApath);
 }
 
 int SSL_CTX_set_default_verify_paths(SSL_CTX* ctx) {
-    static const auto real = SSL_FUNCTION(SSL_CTX_set_default_verify_paths);
-    return real ? real(ctx) : 0;
+    SSL_FORWARD(SSL_CTX_set_default_verify_paths, 0, ctx);
 }
 
 void* SSL_CTX_get_default_passwd_cb_userdata(SSL_CTX* ctx) {
-    static const auto real = SSL_FUNCTION(SSL_CTX_get_default_passwd_cb_userdata);
-    return real ? real(ctx) : nullptr;
+    SSL_FORWARD(SSL_CTX_get_default_passwd_cb_userdata, nullptr, ctx);
 }
 
 void SSL_CTX_set_default_passwd_cb_userdata(SSL_CTX* ctx, void* u) {
-    static const auto real = SSL_FUNCTION(SSL_CTX_set_default_passwd_cb_userdata);
-    if (real)
-        real(ctx, u);
+    SSL_FORWARD(SSL_CTX_set_default_passwd_cb_userdata, void(), ctx, u);
 }
 
 void* SSL_CTX_get_ex_data(const SSL_CTX* ssl, int idx) {
-    static const auto real = SSL_FUNCTION(SSL_CTX_get_ex_data);
-    return real ? real(ssl, idx) : nullptr;
+    SSL_FORWARD(SSL_CTX_get_ex_data, nullptr, ssl, idx);
 }
 
 int SSL_CTX_set_ex_data(SSL_CTX* ssl, int idx, void* data) {
-    static const auto real = SSL_FUNCTION(SSL_CTX_set_ex_data);
-    return real ? real(ssl, idx, data) : 0;
+    SSL_FORWARD(SSL_CTX_set_ex_data, 0, ssl, idx, data);
 }
 
 SSL* SSL_new(SSL_CTX* ctx) {
-    static const auto real = SSL_FUNCTION(SSL_new);
-    return real ? real(ctx) : nullptr;
+    SSL_FORWARD(SSL_new, nullptr, ctx);
 }
 
 void SSL_free(SSL* ssl) {
-    static const auto real = SSL_FUNCTION(SSL_free);
-    if (real)
-        real(ssl);
+    SSL_FORWARD(SSL_free, void(), ssl);
 }
 
 long SSL_ctrl(SSL* ssl, int cmd, long larg, void* parg) {
-    static const auto real = SSL_FUNCTION(SSL_ctrl);
-    return real ? real(ssl, cmd, larg, parg) : 0;
+    SSL_FORWARD(SSL_ctrl, 0, ssl, cmd, larg, parg);
 }
 
 void SSL_set_bio(SSL* s, BIO* rbio, BIO* wbio) {
-    static const auto real = SSL_FUNCTION(SSL_set_bio);
-    if (real)
-        real(s, rbio, wbio);
+    SSL_FORWARD(SSL_set_bio, void(), s, rbio, wbio);
 }
 
 int SSL_set1_host(SSL* s, const char* hostname) {
-    static const auto real = SSL_FUNCTION(SSL_set1_host);
-    return real ? real(s, hostname) : 0;
+    SSL_FORWARD(SSL_set1_host, 0, s, hostname);
 }
 
 X509_VERIFY_PARAM* SSL_get0_param(SSL* ssl) {
-    static const auto real = SSL_FUNCTION(SSL_get0_param);
-    return real ? real(ssl) : nullptr;
+    SSL_FORWARD(SSL_get0_param, nullptr, ssl);
 }
 
 void* SSL_get_ex_data(const SSL* ssl, int idx) {
-    static const auto real = SSL_FUNCTION(SSL_get_ex_data);
-    return real ? real(ssl, idx) : nullptr;
+    SSL_FORWARD(SSL_get_ex_data, nullptr, ssl, idx);
 }
 
 int SSL_set_ex_data(SSL* ssl, int idx, void* data) {
-    static const auto real = SSL_FUNCTION(SSL_set_ex_data);
-    return real ? real(ssl, idx, data) : 0;
+    SSL_FORWARD(SSL_set_ex_data, 0, ssl, idx, data);
 }
 
 int SSL_connect(SSL* ssl) {
-    static const auto real = SSL_FUNCTION(SSL_connect);
-    return real ? real(ssl) : -1;
+    SSL_FORWARD(SSL_connect, -1, ssl);
 }
 
 int SSL_accept(SSL* ssl) {
-    static const auto real = SSL_FUNCTION(SSL_accept);
-    return real ? real(ssl) : -1;
+    SSL_FORWARD(SSL_accept, -1, ssl);
 }
 
 int SSL_read(SSL* ssl, void* buf, int num) {
-    static const auto real = SSL_FUNCTION(SSL_read);
-    return real ? real(ssl, buf, num) : -1;
+    SSL_FORWARD(SSL_read, -1, ssl, buf, num);
 }
 
 int SSL_write(SSL* ssl, const void* buf, int num) {
-    static const auto real = SSL_FUNCTION(SSL_write);
-    return real ? real(ssl, buf, num) : -1;
+    SSL_FORWARD(SSL_write, -1, ssl, buf, num);
 }
 
 int SSL_shutdown(SSL* s) {
-    static const auto real = SSL_FUNCTION(SSL_shutdown);
-    return real ? real(s) : -1;
+    SSL_FORWARD(SSL_shutdown, -1, s);
 }
 
 int SSL_get_shutdown(const SSL* ssl) {
-    static const auto real = SSL_FUNCTION(SSL_get_shutdown);
-    return real ? real(ssl) : 0;
+    SSL_FORWARD(SSL_get_shutdown, 0, ssl);
 }
 
 int SSL_get_error(const SSL* s, int ret_code) {
-    static const auto real = SSL_FUNCTION(SSL_get_error);
-    return real ? real(s, ret_code) : SSL_ERROR_SSL;
+    SSL_FORWARD(SSL_get_error, SSL_ERROR_SSL, s, ret_code);
 }

@@ -23,6 +23,7 @@ std::atomic<bool> started{false};
 } // namespace
 
 #define GLFW_FUNCTION(name) CC_LAZY_FUNCTION(glfwLibrary(), name)
+#define GLFW_FORWARD(name, failure, ...) CC_LAZY_FORWARD(glfwLibrary(), name, failure, __VA_ARGS__)
 
 int glfwInit() {
     static const auto real = GLFW_FUNCTION(glfwInit);
@@ -31,9 +32,7 @@ int glfwInit() {
 }
 
 void glfwTerminate() {
-    static const auto real = GLFW_FUNCTION(glfwTerminate);
-    if (real)
-        real();
+    GLFW_FORWARD(glfwTerminate, void());
 }
 
 int glfwGetError(const char** description) {
@@ -46,180 +45,131 @@ int glfwGetError(const char** description) {
 }
 
 GLFWerrorfun glfwSetErrorCallback(GLFWerrorfun callback) {
-    static const auto real = GLFW_FUNCTION(glfwSetErrorCallback);
-    return real ? real(callback) : nullptr;
+    GLFW_FORWARD(glfwSetErrorCallback, nullptr, callback);
 }
 
 GLFWmonitor* glfwGetPrimaryMonitor() {
-    static const auto real = GLFW_FUNCTION(glfwGetPrimaryMonitor);
-    return real ? real() : nullptr;
+    GLFW_FORWARD(glfwGetPrimaryMonitor, nullptr);
 }
 
 void glfwGetMonitorContentScale(GLFWmonitor* monitor, float* scaleX, float* scaleY) {
-    static const auto real = GLFW_FUNCTION(glfwGetMonitorContentScale);
-    if (real)
-        real(monitor, scaleX, scaleY);
+    GLFW_FORWARD(glfwGetMonitorContentScale, void(), monitor, scaleX, scaleY);
 }
 
 void glfwDefaultWindowHints() {
-    static const auto real = GLFW_FUNCTION(glfwDefaultWindowHints);
-    if (real)
-        real();
+    GLFW_FORWARD(glfwDefaultWindowHints, void());
 }
 
 void glfwWindowHint(int hint, int value) {
-    static const auto real = GLFW_FUNCTION(glfwWindowHint);
-    if (real)
-        real(hint, value);
+    GLFW_FORWARD(glfwWindowHint, void(), hint, value);
 }
 
 GLFWwindow* glfwCreateWindow(int width, int height, const char* title, GLFWmonitor* monitor, GLFWwindow* share) {
-    static const auto real = GLFW_FUNCTION(glfwCreateWindow);
-    return real ? real(width, height, title, monitor, share) : nullptr;
+    GLFW_FORWARD(glfwCreateWindow, nullptr, width, height, title, monitor, share);
 }
 
 void glfwDestroyWindow(GLFWwindow* window) {
-    static const auto real = GLFW_FUNCTION(glfwDestroyWindow);
-    if (real)
-        real(window);
+    GLFW_FORWARD(glfwDestroyWindow, void(), window);
 }
 
 int glfwWindowShouldClose(GLFWwindow* window) {
-    static const auto real = GLFW_FUNCTION(glfwWindowShouldClose);
-    return real ? real(window) : GLFW_FALSE;
+    GLFW_FORWARD(glfwWindowShouldClose, GLFW_FALSE, window);
 }
 
 void glfwSetWindowShouldClose(GLFWwindow* window, int value) {
-    static const auto real = GLFW_FUNCTION(glfwSetWindowShouldClose);
-    if (real)
-        real(window, value);
+    GLFW_FORWARD(glfwSetWindowShouldClose, void(), window, value);
 }
 
 void glfwSetWindowTitle(GLFWwindow* window, const char* title) {
-    static const auto real = GLFW_FUNCTION(glfwSetWindowTitle);
-    if (real)
-        real(window, title);
+    GLFW_FORWARD(glfwSetWindowTitle, void(), window, title);
 }
 
 void glfwGetWindowPos(GLFWwindow* window, int* x, int* y) {
-    static const auto real = GLFW_FUNCTION(glfwGetWindowPos);
-    if (real)
-        real(window, x, y);
+    GLFW_FORWARD(glfwGetWindowPos, void(), window, x, y);
 }
 
 void glfwSetWindowPos(GLFWwindow* window, int x, int y) {
-    static const auto real = GLFW_FUNCTION(glfwSetWindowPos);
-    if (real)
-        real(window, x, y);
+    GLFW_FORWARD(glfwSetWindowPos, void(), window, x, y);
 }
 
 void glfwSetWindowSize(GLFWwindow* window, int width, int height) {
-    static const auto real = GLFW_FUNCTION(glfwSetWindowSize);
-    if (real)
-        real(window, width, height);
+    GLFW_FORWARD(glfwSetWindowSize, void(), window, width, height);
 }
 
 void glfwGetFramebufferSize(GLFWwindow* window, int* width, int* height) {
-    static const auto real = GLFW_FUNCTION(glfwGetFramebufferSize);
-    if (real)
-        real(window, width, height);
+    GLFW_FORWARD(glfwGetFramebufferSize, void(), window, width, height);
 }
 
 void glfwSetWindowUserPointer(GLFWwindow* window, void* pointer) {
-    static const auto real = GLFW_FUNCTION(glfwSetWindowUserPointer);
-    if (real)
-        real(window, pointer);
+    GLFW_FORWARD(glfwSetWindowUserPointer, void(), window, pointer);
 }
 
 void* glfwGetWindowUserPointer(GLFWwindow* window) {
-    static const auto real = GLFW_FUNCTION(glfwGetWindowUserPointer);
-    return real ? real(window) : nullptr;
+    GLFW_FORWARD(glfwGetWindowUserPointer, nullptr, window);
 }
 
 GLFWwindowclosefun glfwSetWindowCloseCallback(GLFWwindow* window, GLFWwindowclosefun callback) {
-    static const auto real = GLFW_FUNCTION(glfwSetWindowCloseCallback);
-    return real ? real(window, callback) : nullptr;
+    GLFW_FORWARD(glfwSetWindowCloseCallback, nullptr, window, callback);
 }
 
 GLFWwindowfocusfun glfwSetWindowFocusCallback(GLFWwindow* window, GLFWwindowfocusfun callback) {
-    static const auto real = GLFW_FUNCTION(glfwSetWindowFocusCallback);
-    return real ? real(window, callback) : nullptr;
+    GLFW_FORWARD(glfwSetWindowFocusCallback, nullptr, window, callback);
 }
 
 GLFWwindowiconifyfun glfwSetWindowIconifyCallback(GLFWwindow* window, GLFWwindowiconifyfun callback) {
-    static const auto real = GLFW_FUNCTION(glfwSetWindowIconifyCallback);
-    return real ? real(window, callback) : nullptr;
+    GLFW_FORWARD(glfwSetWindowIconifyCallback, nullptr, window, callback);
 }
 
 GLFWframebuffersizefun glfwSetFramebufferSizeCallback(GLFWwindow* window, GLFWframebuffersizefun callback) {
-    static const auto real = GLFW_FUNCTION(glfwSetFramebufferSizeCallback);
-    return real ? real(window, callback) : nullptr;
+    GLFW_FORWARD(glfwSetFramebufferSizeCallback, nullptr, window, callback);
 }
 
 GLFWkeyfun glfwSetKeyCallback(GLFWwindow* window, GLFWkeyfun callback) {
-    static const auto real = GLFW_FUNCTION(glfwSetKeyCallback);
-    return real ? real(window, callback) : nullptr;
+    GLFW_FORWARD(glfwSetKeyCallback, nullptr, window, callback);
 }
 
 GLFWcharfun glfwSetCharCallback(GLFWwindow* window, GLFWcharfun callback) {
-    static const auto real = GLFW_FUNCTION(glfwSetCharCallback);
-    return real ? real(window, callback) : nullptr;
+    GLFW_FORWARD(glfwSetCharCallback, nullptr, window, callback);
 }
 
 GLFWmousebuttonfun glfwSetMouseButtonCallback(GLFWwindow* window, GLFWmousebuttonfun callback) {
-    static const auto real = GLFW_FUNCTION(glfwSetMouseButtonCallback);
-    return real ? real(window, callback) : nullptr;
+    GLFW_FORWARD(glfwSetMouseButtonCallback, nullptr, window, callback);
 }
 
 GLFWcursorposfun glfwSetCursorPosCallback(GLFWwindow* window, GLFWcursorposfun callback) {
-    static const auto real = GLFW_FUNCTION(glfwSetCursorPosCallback);
-    return real ? real(window, callback) : nullptr;
+    GLFW_FORWARD(glfwSetCursorPosCallback, nullptr, window, callback);
 }
 
 GLFWdropfun glfwSetDropCallback(GLFWwindow* window, GLFWdropfun callback) {
-    static const auto real = GLFW_FUNCTION(glfwSetDropCallback);
-    return real ? real(window, callback) : nullptr;
+    GLFW_FORWARD(glfwSetDropCallback, nullptr, window, callback);
 }
 
 void glfwPollEvents() {
-    static const auto real = GLFW_FUNCTION(glfwPollEvents);
-    if (real)
-        real();
+    GLFW_FORWARD(glfwPollEvents, void());
 }
 
 void glfwGetCursorPos(GLFWwindow* window, double* x, double* y) {
-    static const auto real = GLFW_FUNCTION(glfwGetCursorPos);
-    if (real)
-        real(window, x, y);
+    GLFW_FORWARD(glfwGetCursorPos, void(), window, x, y);
 }
 
 void glfwSetClipboardString(GLFWwindow* window, const char* text) {
-    static const auto real = GLFW_FUNCTION(glfwSetClipboardString);
-    if (real)
-        real(window, text);
+    GLFW_FORWARD(glfwSetClipboardString, void(), window, text);
 }
 
 const char* glfwGetClipboardString(GLFWwindow* window) {
-    static const auto real = GLFW_FUNCTION(glfwGetClipboardString);
-    return real ? real(window) : nullptr;
+    GLFW_FORWARD(glfwGetClipboardString, nullptr, window);
 }
 
 void glfwMakeContextCurrent(GLFWwindow* window) {
-    static const auto real = GLFW_FUNCTION(glfwMakeContextCurrent);
-    if (real)
-        real(window);
+    GLFW_FORWARD(glfwMakeContextCurrent, void(), window);
 }
 
 void glfwSwapBuffers(GLFWwindow* window) {
-    static const auto real = GLFW_FUNCTION(glfwSwapBuffers);
-    if (real)
-        real(window);
+    GLFW_FORWARD(glfwSwapBuffers, void(), window);
 }
 
 void glfwSwapInterval(int interval) {
-    static const auto real = GLFW_FUNCTION(glfwSwapInterval);
-    if (real)
-        real(interval);
+    GLFW_FORWARD(glfwSwapInterval, void(), interval);
 }
 
 // Asked on every frame, headless runs included ("may GL be called here?"): before GLFW is started

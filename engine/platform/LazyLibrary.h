@@ -7,9 +7,8 @@
 // that defines the functions the program calls, with the library's own declarations, and
 // forwards every call to the library:
 //
-//     CURL* curl_easy_init() {
-//         static const auto real = CC_LAZY_FUNCTION(curlLibrary(), curl_easy_init);
-//         return real ? real() : nullptr;
+//     CURLcode curl_easy_perform(CURL* handle) {
+//         CC_LAZY_FORWARD(curlLibrary(), curl_easy_perform, CURLE_FAILED_INIT, handle);
 //     }
 //
 // A library or function that cannot be found makes the call fail the way the library reports
@@ -47,3 +46,9 @@ Function lazyFunction(LazyLibrary& library, Function declared, const char* name)
 } // namespace cocos2d
 
 #define CC_LAZY_FUNCTION(library, name) cocos2d::lazyFunction(library, &name, #name)
+
+// The body of a forwarding definition: the result of `name` of `library` called with the
+// arguments, or `failure` (void() where there is no result) when the library or function is missing.
+#define CC_LAZY_FORWARD(library, name, failure, ...)                                                                   \
+    static const auto real = CC_LAZY_FUNCTION(library, name);                                                          \
+    return real ? real(__VA_ARGS__) : failure

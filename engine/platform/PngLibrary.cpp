@@ -25,27 +25,23 @@ int missing(png_imagep image) {
 
 } // namespace
 
-#define LIBPNG_FUNCTION(name) CC_LAZY_FUNCTION(pngLibrary(), name)
+#define LIBPNG_FORWARD(name, failure, ...) CC_LAZY_FORWARD(pngLibrary(), name, failure, __VA_ARGS__)
 
 int png_image_begin_read_from_memory(png_imagep image, png_const_voidp memory, size_t size) {
-    static const auto real = LIBPNG_FUNCTION(png_image_begin_read_from_memory);
-    return real ? real(image, memory, size) : missing(image);
+    LIBPNG_FORWARD(png_image_begin_read_from_memory, missing(image), image, memory, size);
 }
 
 int png_image_finish_read(png_imagep image, png_const_colorp background, void* buffer, png_int_32 rowStride,
                           void* colormap) {
-    static const auto real = LIBPNG_FUNCTION(png_image_finish_read);
-    return real ? real(image, background, buffer, rowStride, colormap) : missing(image);
+    LIBPNG_FORWARD(png_image_finish_read, missing(image), image, background, buffer, rowStride, colormap);
 }
 
 void png_image_free(png_imagep image) {
-    static const auto real = LIBPNG_FUNCTION(png_image_free);
-    if (real)
-        real(image);
+    LIBPNG_FORWARD(png_image_free, void(), image);
 }
 
 int png_image_write_to_memory(png_imagep image, void* memory, png_alloc_size_t* size, int convertTo8Bit,
                               const void* buffer, png_int_32 rowStride, const void* colormap) {
-    static const auto real = LIBPNG_FUNCTION(png_image_write_to_memory);
-    return real ? real(image, memory, size, convertTo8Bit, buffer, rowStride, colormap) : missing(image);
+    LIBPNG_FORWARD(png_image_write_to_memory, missing(image), image, memory, size, convertTo8Bit, buffer, rowStride,
+                   colormap);
 }
