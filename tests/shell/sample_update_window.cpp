@@ -109,6 +109,13 @@ bool contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
 
+// Whether the frame was written before the update ended: after it the title scene follows, whose
+// green bodies would pass for a pill.
+bool showsTheUpdate(const std::string& log, int number) {
+    const size_t written = log.find("zant-client: frame " + std::to_string(number) + " written");
+    return written != std::string::npos && written < log.find("update ok");
+}
+
 TEST(SampleUpdateWindow, ThePillGrowsAndTheStatusLineIsDrawnInsideTheWindow) {
     ZANT_SKIP_WITHOUT_DISPLAY();
     testkit::TestCA::get().installBundle();
@@ -150,12 +157,11 @@ TEST(SampleUpdateWindow, ThePillGrowsAndTheStatusLineIsDrawnInsideTheWindow) {
     const std::string log = testkit::readFile(output);
     ASSERT_TRUE(contains(log, "update ok")) << log;
 
-    // Pill widths in frame order, of the frames that show one on its way (the last frames may
-    // show the title scene that follows).
+    // Pill widths in frame order, of the update's frames that show one on its way.
     std::vector<int> widths;
     for (int number = kFrameStep; number <= kLastFrame; number += kFrameStep) {
         Frame frame;
-        if (!frame.load(work.path() + "frame-" + std::to_string(number) + ".png"))
+        if (!showsTheUpdate(log, number) || !frame.load(work.path() + "frame-" + std::to_string(number) + ".png"))
             continue;
         SCOPED_TRACE("frame " + std::to_string(number));
         ASSERT_EQ(frame.width(), kWidth);
