@@ -7,9 +7,7 @@
 #include "engine/platform/ExecutablePath.h"
 
 #include <curl/curl.h>
-#include <limits.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <utility>
 
