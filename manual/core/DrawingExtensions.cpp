@@ -12,6 +12,7 @@
 #include "engine/2d/ParticleSystem.h"
 #include "lua-host/ConversionNumbers.h"
 #include "lua-host/GeometryConversions.h"
+#include "manual/CountedTable.h"
 #include "manual/core/BlendFuncExtension.h"
 #include "manual/core/ClassExtension.h"
 
@@ -20,21 +21,20 @@ using namespace cocos2d::binding;
 
 namespace {
 
-// Elements 1..count of the point table at `index`, each an {x, y} table; false (nothing read)
-// when the value is no table or an element is missing or no table. A table shorter than the count
-// is refused before anything is allocated.
+// Elements 1..count of the point table at `index`, each an {x, y} table, whatever the table's
+// length; false (nothing drawn) when the value is no table, the count is beyond the bound, or an
+// element is missing or no table. The points are kept as they are read, so a short table reserves
+// no more than it holds.
 bool read_point_list(lua_State* L, int index, std::uint32_t count, std::vector<Vec2>* out) {
-    if (!lua_istable(L, index) || lua_objlen(L, index) < count)
+    if (!lua_istable(L, index) || count > kMaxCountedElements)
         return false;
-    out->resize(count);
-    for (std::uint32_t i = 0; i < count; ++i) {
-        lua_rawgeti(L, index, int(i + 1));
-        const bool read = lua_istable(L, -1) && read_vec2(L, -1, &(*out)[i], "");
-        lua_pop(L, 1);
-        if (!read)
+    return read_elements(L, index, count, [&](std::uint64_t) {
+        Vec2 point;
+        if (!lua_istable(L, -1) || !read_vec2(L, -1, &point, ""))
             return false;
-    }
-    return true;
+        out->push_back(point);
+        return true;
+    });
 }
 
 // The rest of a point-count call after the points: answers whether it drew.

@@ -11,7 +11,7 @@
 #include "lua-host/ConversionNumbers.h"
 #include "lua-host/RendererRecordConversions.h"
 #include "lua-host/ScalarConversions.h"
-#include "manual/core/BoundedArray.h"
+#include "manual/CountedTable.h"
 #include "manual/core/ClassExtension.h"
 
 using namespace cocos2d;
@@ -109,12 +109,8 @@ int uniform_array(lua_State* L) {
     std::vector<T> values;
     if (!allocate_bounded(&values, total, kMaxUniformValues))
         return raise_text(L, (std::string("Allocate ") + ArrayName + " in the " + member + " failed!").c_str());
-    const bool table = lua_istable(L, 3);
-    for (std::uint64_t i = 0; table && i < total; ++i) {
-        lua_rawgeti(L, 3, int(i + 1));
-        values[size_t(i)] = Convert(lua_tonumber(L, -1));
-        lua_pop(L, 1);
-    }
+    if (lua_istable(L, 3))
+        read_numbers(L, 3, &values, Convert);
     (program->*Set)(location, values.data(), count);
     return self_result(L);
 }

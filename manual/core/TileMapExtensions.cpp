@@ -10,7 +10,7 @@
 #include "lua-host/GeometryConversions.h"
 #include "lua-host/ScalarConversions.h"
 #include "lua-host/ValueConversions.h"
-#include "manual/core/BoundedArray.h"
+#include "manual/CountedTable.h"
 #include "manual/core/ClassExtension.h"
 
 using namespace cocos2d;

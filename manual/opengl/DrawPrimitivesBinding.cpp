@@ -1,7 +1,7 @@
 #include "manual/opengl/DrawPrimitivesBinding.h"
 
 #include <algorithm>
-#include <memory>
+#include <cstdint>
 #include <vector>
 
 #include <lua.h>
@@ -10,6 +10,7 @@
 #include "lua-host/GeometryConversions.h"
 #include "lua-host/binding/ArgumentErrors.h"
 #include "lua-host/binding/ExceptionGuard.h"
+#include "manual/PointArrayArgument.h"
 #include "manual/opengl/GlArguments.h"
 
 using namespace cocos2d;
@@ -40,32 +41,30 @@ unsigned char byte_at(lua_State* L, int index) {
     return lua_conversion::truncate_to_uint8(lua_tonumber(L, index));
 }
 
-// Elements 1..n of the list at 1, n at 2. A count beyond the list, or an element that is not a
-// table, raises the function's error; nothing is reserved for a count the list cannot fill.
+// Elements 1..n of the list at 1, n at 2, whatever the list's length. A count beyond the bound,
+// or an element that is not a table (a missing one included), raises the function's error; the
+// points are kept as they are read, so a short list reserves no more than it holds.
 std::vector<Vec2> counted_points(lua_State* L) {
     const unsigned int count = unsigned_at(L, 2);
-    if (count > lua_objlen(L, 1))
-        raise_argument_error(L, 2, "count within the list's length");
-    std::vector<Vec2> points(count);
-    for (unsigned int i = 0; i < count; ++i) {
-        lua_pushnumber(L, i + 1);
-        lua_gettable(L, 1);
+    check_count_bound(L, 2, count);
+    std::vector<Vec2> points;
+    read_elements(L, 1, count, [&](std::uint64_t) {
         if (!lua_istable(L, -1))
             raise_argument_error(L, -1, "table");
-        read_vec2(L, -1, &points[i], function_name(L));
-        lua_pop(L, 1);
-    }
+        Vec2 point;
+        read_vec2(L, -1, &point, function_name(L));
+        points.push_back(point);
+        return true;
+    });
     return points;
 }
 
 // The whole list at 1 as points; false when an element is not a table.
 bool listed_points(lua_State* L, std::vector<Vec2>* points) {
-    Vec2* read = nullptr;
-    int count = 0;
-    if (!read_point_array(L, 1, &read, &count, function_name(L)))
+    PointArrayArgument read;
+    if (!read.read(L, 1, function_name(L)))
         return false;
-    const std::unique_ptr<Vec2[]> owned(read);
-    points->assign(read, read + count);
+    points->assign(read.array.get(), read.array.get() + read.count);
     return true;
 }
 

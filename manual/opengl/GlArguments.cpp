@@ -63,6 +63,11 @@ int raise_argument_error(lua_State* L, int index, const char* expected) {
     return 0;
 }
 
+void check_count_bound(lua_State* L, int index, double count) {
+    if (!(count >= 0 && count <= double(kMaxCountedElements)))
+        raise_argument_error(L, index, ("count of 0 to " + std::to_string(kMaxCountedElements)).c_str());
+}
+
 namespace {
 
 // The entry points beyond OpenGL 2.0 (which every window's context has, see GLViewImpl), with
@@ -132,17 +137,15 @@ E element_from(double number) {
 
 template <class E>
 std::vector<E> counted_elements(lua_State* L, int countIndex, int tableIndex, double least) {
-    const double count = lua_tonumber(L, countIndex);
-    const double length = lua_istable(L, tableIndex) ? static_cast<double>(lua_objlen(L, tableIndex)) : 0.0;
-    if (!(count == std::trunc(count) && count >= least && count >= 0 && count <= length))
-        raise_argument_error(L, countIndex, "count within the table's length");
-    const auto n = static_cast<std::size_t>(count);
-    std::vector<E> elements(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        lua_rawgeti(L, tableIndex, static_cast<int>(i + 1));
-        elements[i] = element_from<E>(lua_tonumber(L, -1));
-        lua_pop(L, 1);
-    }
+    // A fraction of an element is dropped, as GL's other sizes are truncated.
+    const double count = std::trunc(lua_tonumber(L, countIndex));
+    check_count_bound(L, countIndex, count);
+    if (!(count >= least))
+        raise_argument_error(L, countIndex, "count covering what GL reads");
+    std::vector<E> elements;
+    if (!allocate_bounded(&elements, static_cast<std::uint64_t>(count)))
+        raise_argument_error(L, countIndex, "count of elements that memory can hold");
+    read_numbers(L, tableIndex, &elements, element_from<E>);
     return elements;
 }
 

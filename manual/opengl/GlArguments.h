@@ -1,8 +1,8 @@
 #pragma once
 
 // What every "gl" function shares: tolua++'s argument checks with the function's "#ferror"
-// report, the numbers converted the way GL takes them, counted data tables read into arrays that
-// never outgrow the table, and the GL entry points called only where the current context has them.
+// report, the numbers converted the way GL takes them, counted data tables read into arrays of
+// a bounded count, and the GL entry points called only where the current context has them.
 
 #include <cstddef>
 #include <string>
@@ -14,6 +14,7 @@
 
 #include "lua-host/ConversionNumbers.h"
 #include "lua-host/binding/FunctionRows.h"
+#include "manual/CountedTable.h"
 
 namespace opengl_binding {
 
@@ -45,6 +46,10 @@ void check_no_arguments(lua_State* L);
 
 // The same report for argument `index`, with `expected` as what the function wanted there.
 int raise_argument_error(lua_State* L, int index, const char* expected);
+
+// Raises the report for argument `index` unless `count` lies between 0 and kMaxCountedElements:
+// the bound on the elements of any counted table, checked before anything is reserved for them.
+void check_count_bound(lua_State* L, int index, double count);
 
 // Numbers as GL's parameters take them: truncated toward zero and reduced to the parameter's
 // width (a negative number wraps for an unsigned parameter), floats rounded to 32 bits, GL
@@ -105,10 +110,10 @@ auto checked_entry_point(lua_State* L) {
     return entry_point<Entry>();
 }
 
-// A data table's elements 1..n as E (missing or non-numeric elements as 0). n, at `countIndex`,
-// must be a whole number from `least` up to the length of the table at `tableIndex`, so the array
-// never holds more than the table does nor fewer than the GL call reads; otherwise the function's
-// error is raised before anything is allocated.
+// A data table's elements 1..n as E, whatever the table's length (missing or non-numeric elements
+// as 0). n, at `countIndex` and truncated, must lie between `least` (what the GL call reads, so
+// the array is never shorter) and kMaxCountedElements; otherwise the function's error is raised
+// before anything is allocated.
 template <class E>
 std::vector<E> counted_elements(lua_State* L, int countIndex, int tableIndex, double least);
 

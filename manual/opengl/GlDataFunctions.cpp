@@ -1,5 +1,6 @@
 #include "manual/opengl/GlDataFunctions.h"
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -104,7 +105,7 @@ int gl_texImage2D(lua_State* L) {
     require_gl_context(L);
     const GLenum format = GlValue<GLuint>::read(L, 7);
     const GLenum type = GlValue<GLuint>::read(L, 8);
-    const bool empty = lua_tonumber(L, 9) == 0;
+    const bool empty = std::trunc(lua_tonumber(L, 9)) == 0;
     const double least = empty ? 0.0 : double(rectangle_bytes(L, 4, format, type, false));
     const std::vector<GLubyte> data = counted_elements<GLubyte>(L, 9, 10, least);
     glTexImage2D(GlValue<GLuint>::read(L, 1), GlValue<GLint>::read(L, 2), GlValue<GLint>::read(L, 3),
@@ -156,7 +157,7 @@ int gl_drawElements(lua_State* L) {
     const GLenum type = GlValue<GLuint>::read(L, 3);
     if (type != GL_UNSIGNED_BYTE && type != GL_UNSIGNED_SHORT && type != GL_UNSIGNED_INT)
         return 0;
-    if (lua_tonumber(L, 4) == 0) {
+    if (std::trunc(lua_tonumber(L, 4)) == 0) {
         require_gl_context(L);
         // Without a bound element buffer the null pointer would be read as memory of ours.
         if (bound_buffer(GL_ELEMENT_ARRAY_BUFFER_BINDING) == 0)

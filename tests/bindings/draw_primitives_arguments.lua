@@ -38,7 +38,8 @@ testkit.test("argument failures and list errors raise the function's report", fu
         { "drawQuadBezier", { p, p, p } }, { "drawCubicBezier", { p, p, p, p, {} } },
         { "drawCatmullRom", { { p }, "x" } }, { "drawCardinalSpline", { { p }, 1 } },
         { "drawColor4B", { 1, 2, 3 } }, { "drawColor4F", { 1, 2, 3, 4, 5 } }, { "setPointSize", { true } },
-        { "drawPoints", { { p }, -1 } },
+        { "drawPoints", { { p }, -1 } }, { "drawPoints", { {}, 2 ^ 26 + 1 } },
+        { "drawPoly", { { p }, 2 ^ 26 + 1, true }, "ccDrawPoly" }, { "drawSolidPoly", { { p, p }, 3, red } },
     }
     for _, case in ipairs(cases) do
         local name, arguments = case[1], case[2]
@@ -53,6 +54,10 @@ testkit.test("empty counts, optional scales and unreadable lists raise nothing",
     D.drawPoly({}, 0, false)
     D.drawSolidPoly({}, 0, red)
     D.drawPoints({ p, p, p }, 2)
+    -- The list is indexed as a table is, its length never asked: elements may come from __index.
+    local endless = setmetatable({}, { __index = function() return p end })
+    D.drawPoints(endless, 3)
+    D.drawSolidPoly(endless, 4, red)
     D.drawCircle(p, 5, 0, 8, false)
     D.drawCircle(p, 5, 0, 8, true, 2, 3)
     D.drawSolidCircle(p, 5, 0, 8, 2)

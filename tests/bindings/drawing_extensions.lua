@@ -35,6 +35,8 @@ testkit.test("draw-node point calls draw only what reads", function()
         { "drawCatmullRom", { square, 20, red }, 20 * 6 },
         { "drawCatmullRom", { square, "x", red }, 0 },
         { "drawCardinalSpline", { { 1, 2 }, 0.5, 10, red }, 0 },
+        -- Counted points are indexed as a table is, whatever its length: __index may give them.
+        { "drawSolidPoly", { setmetatable({}, { __index = function(_, i) return square[i] end }), 4, red }, 6 },
     }
     for i, case in ipairs(cases) do
         local before = node:getVertexCount()

@@ -130,11 +130,14 @@ testkit.test("argument kinds: numeric strings pass, booleans and numbers are not
     end
 end)
 
-testkit.test("a count beyond the data table raises before anything is reserved", function()
+testkit.test("a count beyond the bound, or short of what GL reads, raises before anything is reserved", function()
     local cases = {
-        { "bufferData", "glBufferData", { 0x8892, 3, { 1, 2 }, 0x88E4 }, 2 },
+        { "bufferData", "glBufferData", { 0x8892, 2 ^ 26 + 1, {}, 0x88E4 }, 2 },
         { "bufferData", "glBufferData", { 0x8892, 1e12, {}, 0x88E4 }, 2 },
         { "bufferData", "glBufferData", { 0x8892, -1, {}, 0x88E4 }, 2 },
+        { "bufferData", "glBufferData", { 0x8892, 0 / 0, {}, 0x88E4 }, 2 },
+        { "bufferSubData", "glBufferSubData", { 0x8892, 0, 2 ^ 40, {} }, 3 },
+        { "uniform1iv", "glUniform1iv", { 0, 1, 2 ^ 26 + 1, {} }, 3 },
         { "uniform3fv", "glUniform3fv", { 0, 2, 3, { 1, 2, 3 } }, 3 },
         { "uniformMatrix4fv", "glUniformMatrix4fv", { 0, false, 4, { 1, 2, 3, 4 } }, 3 },
         { "vertexAttrib2fv", "glVertexAttrib2fv", { 0, 1, { 1 } }, 2 },
@@ -144,6 +147,21 @@ testkit.test("a count beyond the data table raises before anything is reserved",
     }
     for _, case in ipairs(cases) do
         expect_report(case[1], case[2], case[3], #case[3], case[4])
+    end
+end)
+
+testkit.test("a count the bound allows is read past the table's end, up to GL's context check", function()
+    -- The elements the table lacks read as 0, so only the missing context stops these.
+    local cases = {
+        { "bufferData", "glBufferData", { 0x8892, 3, { 1, 2 }, 0x88E4 } },
+        { "bufferSubData", "glBufferSubData", { 0x8892, 0, 2 ^ 20, {} } },
+        { "uniformMatrix4fv", "glUniformMatrix4fv", { 0, false, 16, { 1 } } },
+        { "vertexAttrib3fv", "glVertexAttrib3fv", { 0, 3, {} } },
+        { "compressedTexImage2D", "glCompressedTexImage2D", { 0xDE1, 0, 0x83F0, 4, 4, 0, 8, 8, { 1, 2 } } },
+    }
+    for _, case in ipairs(cases) do
+        local ok, err = pcall(gl[case[1]], unpack(case[3]))
+        assert(not ok and err == case[2] .. ": not available without its GL context", case[1] .. ": " .. tostring(err))
     end
 end)
 

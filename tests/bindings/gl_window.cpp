@@ -21,6 +21,15 @@ namespace {
 
 using GlWindow = LuaWindowTest;
 
+// The floats in the buffer bound to GL_ARRAY_BUFFER, as many as it holds.
+std::vector<GLfloat> arrayBufferFloats() {
+    GLint bytes = 0;
+    glGetBufferParameteriv(GL_ARRAY_BUFFER, GL_BUFFER_SIZE, &bytes);
+    std::vector<GLfloat> stored(std::size_t(bytes) / sizeof(GLfloat), 99.0f);
+    glGetBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(stored.size() * sizeof(GLfloat)), stored.data());
+    return stored;
+}
+
 } // namespace
 
 TEST_F(GlWindow, GlFunctionsAgainstTheContext) {
@@ -31,12 +40,40 @@ TEST_F(GlWindow, GlFunctionsAgainstTheContext) {
     glBindBuffer(GL_ARRAY_BUFFER, GLuint(buffer));
     glGetBufferSubData(GL_ARRAY_BUFFER, 0, 6 * sizeof(GLfloat), stored.data());
     EXPECT_EQ(stored, (std::vector<GLfloat>{-1, -1, 1, -1, -1, 1}));
-    // n = 3 from a table of 2 is refused; bufferSubData's offset counts floats.
-    EXPECT_NE(lua("gl.bufferData(0x8892, 3, {1, 2}, 0x88E4)"), "");
+    // bufferSubData's offset counts floats.
     ASSERT_EQ(lua("gl.bufferSubData(0x8892, 2, 2, {7, '8'})"), "");
     glGetBufferSubData(GL_ARRAY_BUFFER, 0, 6 * sizeof(GLfloat), stored.data());
     EXPECT_EQ(stored, (std::vector<GLfloat>{-1, -1, 7, 8, -1, 1}));
     glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+// A data table is read for its count: the elements it lacks, or holds as no number, upload as 0.
+TEST_F(GlWindow, DataTablesAreReadForTheirCount) {
+    const struct {
+        const char* upload;
+        std::vector<GLfloat> stored;
+    } cases[] = {
+        {"gl.bufferData(0x8892, 3, {1, 2}, 0x88E4)", {1, 2, 0}},
+        {"gl.bufferData(0x8892, 4, {1, nil, 3}, 0x88E4)", {1, 0, 3, 0}},
+        {"gl.bufferData(0x8892, 2, {1, 'x', 3}, 0x88E4)", {1, 0}},
+        {"gl.bufferData(0x8892, 0, {1}, 0x88E4)", {}},
+        {"gl.bufferData(0x8892, 4, {1, 2, 3, 4}, 0x88E4) gl.bufferSubData(0x8892, 1, 2, {9})", {1, 9, 0, 4}},
+    };
+    int buffer = 0;
+    ASSERT_EQ(lua("local b = gl._createBuffer() gl._bindBuffer(0x8892, b) return b", &buffer), "");
+    for (const auto& c : cases) {
+        ASSERT_EQ(lua(c.upload), "") << c.upload;
+        EXPECT_EQ(arrayBufferFloats(), c.stored) << c.upload;
+    }
+    // A count beyond the bound is refused before anything is reserved or uploaded.
+    ASSERT_EQ(lua("gl.bufferData(0x8892, 2, {5, 6}, 0x88E4)"), "");
+    const std::string error = lua("gl.bufferData(0x8892, 2^26 + 1, {}, 0x88E4)");
+    EXPECT_NE(error.find("error in function 'glBufferData'.\n     argument #2 is 'number'; 'count of 0 to 67108864'"),
+              std::string::npos)
+        << error;
+    EXPECT_EQ(arrayBufferFloats(), (std::vector<GLfloat>{5, 6}));
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    ASSERT_EQ(lua("gl._bindBuffer(0x8892, 0) gl._deleteBuffer(" + std::to_string(buffer) + ")"), "");
 }
 
 TEST_F(GlWindow, DrawHandlerGetsTheVisitsTransformAndFlags) {

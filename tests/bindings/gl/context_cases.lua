@@ -91,6 +91,9 @@ local function same(t, expected)
 end
 same(gl._getUniform(p, lf), { 0.25 })
 same(gl._getUniform(p, lv), { 1.5, 2.5, 3.5 })
+-- Elements the table lacks are set as 0.
+gl.uniform3fv(lv, 1, 3, { 4.5 })
+same(gl._getUniform(p, lv), { 4.5, 0, 0 })
 same(gl._getUniform(p, li), { 7, -3 })
 expect_error("error in function 'glGetUniformfv'.", gl._getUniform, p, ls)
 local shaders = gl._getAttachedShaders(p)
