@@ -31,7 +31,7 @@ const GeneratedClass audioClasses[] = {
      "",
      typeid(AudioEngine),
      {{"play2d", by_count<Method<&play>, Method<&playLooped>, Method<&playAtVolume>>},
-      {"stop", method<&AudioEngine::stop>},
+      {"stop", remove_by_id<&AudioEngine::stop>},
       {"stopAll", method<&AudioEngine::stopAll>},
       {"getState", method<&AudioEngine::getState>},
       {"getDuration", method<&AudioEngine::getDuration>},

@@ -39,7 +39,7 @@ const GeneratedClass spineClasses[] = {
      {{"setTimeScale", method<&SkeletonAnimation::setTimeScale>},
       {"getTimeScale", method<&SkeletonAnimation::getTimeScale>},
       {"clearTracks", method<&SkeletonAnimation::clearTracks>},
-      {"clearTrack", method<&SkeletonAnimation::clearTrack>}}},
+      {"clearTrack", remove_by_id<&SkeletonAnimation::clearTrack>}}},
 };
 
 } // namespace

@@ -13,6 +13,7 @@
 //               overload<void(float)>(&Node::setScale)          picks one of overloaded f
 //               counted<N, f> / counted_between<L, M, f>         hand-written f after the count
 //               guarded<f>             hand-written f that checks its own count
+//               remove_by_id<&C::remove>   removal by an id: one no entry can have does nothing
 //               Every Function runs under the exception guard: a C++ exception becomes a Lua
 //               error "<name>: <what()>" raised after the catch block.
 //   Checks      check_count(L, expected, name[, text]); check_count(L, least, most, expected, ...)
@@ -24,6 +25,7 @@
 //   Values      argument<T>(L, index[, name]) reads by Value<T>: booleans, range-checked integers
 //               and enums, numbers, text (string or number), objects, geometry tables;
 //               push_value(L, v); integer_argument<Int>; to_integer(double, &out) without UB;
+//               entry_id_argument(L, index, name, &id): false for an id no entry can have;
 //               handler_kind_argument(L, index, name, offset).
 //
 // Example: a class with three generated methods and one written by hand.

@@ -12,6 +12,8 @@
 //                                     call has arguments; otherwise the count error names the
 //                                     first alternative's count
 //   counted<2, g> / counted_between<1, 3, g>    the hand-written g, after the count check
+//   remove_by_id<&Scheduler::unscheduleScriptEntry>   receiver:unscheduleScriptEntry(id); an id
+//                                     no entry can have (-1 for an unsigned id, 1e20, NaN) does nothing
 //
 // Every one of them is a Function, already under the exception guard; the count is checked
 // first, then the receiver, then the arguments in order. Errors name the function by its
@@ -95,6 +97,25 @@ int invoke(lua_State* L, const char* name, std::tuple<A...>*, std::index_sequenc
     }
 }
 
+// Remove(id) with the id at argument 1, when some entry can have it.
+template <auto Remove>
+int remove_by_id(lua_State* L) {
+    using S = Signature<decltype(Remove)>;
+    using Owner = typename S::Owner;
+    using Id = std::decay_t<std::tuple_element_t<0, typename S::Arguments>>;
+    const char* name = function_name(L);
+    Id id{};
+    if constexpr (std::is_void_v<Owner>) {
+        if (entry_id_argument(L, 2, name, &id))
+            Remove(id);
+    } else {
+        Owner* self = receiver<Owner>(L, name);
+        if (entry_id_argument(L, 2, name, &id))
+            (self->*Remove)(id);
+    }
+    return 0;
+}
+
 template <const CountText& Text, class... Alternatives>
 int dispatch(lua_State* L) {
     const int count = argument_count(L);
@@ -142,6 +163,11 @@ inline constexpr Function by_count = guarded<detail::dispatch<kCountA, Alternati
 
 template <const CountText& Text, class... Alternatives>
 inline constexpr Function by_count_as = guarded<detail::dispatch<Text, Alternatives...>>;
+
+// receiver:remove(id), or a class function Class:remove(id), for the entry that the id names. An
+// id that no entry can have (entry_id_argument) removes nothing and raises nothing.
+template <auto Remove, const CountText& Text = kCountA>
+inline constexpr Function remove_by_id = guarded<detail::count_then<1, 1, detail::remove_by_id<Remove>, Text>>;
 
 // The hand-written F, called with exactly N arguments.
 template <int N, lua_CFunction F, const CountText& Text = kCountA>

@@ -64,6 +64,15 @@ Int integer_argument(lua_State* L, int index, const char* name) {
     return value;
 }
 
+// An id that may name an entry the script was given (a schedule entry, a playing audio): its
+// truncation, when it fits Id. A number that no entry can have (NaN, the infinities, one beyond
+// Id, a negative one for an unsigned Id) answers false: it names no entry, and a binding answers
+// it as it answers an id already removed. Anything but a number still raises.
+template <class Id>
+bool entry_id_argument(lua_State* L, int index, const char* name, Id* out) {
+    return to_integer(number_argument(L, index, name), out);
+}
+
 // What the traits share: a value is stored as itself.
 template <class T>
 struct PlainValue {

@@ -19,15 +19,9 @@ int scheduleScriptFunc(lua_State* L) {
     return 1;
 }
 
-// scheduler:unscheduleScriptEntry(entryId)
-int unscheduleScriptEntry(lua_State* L) {
-    receiver<Scheduler>(L)->unscheduleScriptEntry(integer_argument<unsigned int>(L, 2, function_name(L)));
-    return 0;
-}
-
 const FunctionRow schedulerRows[] = {
     {"scheduleScriptFunc", counted<3, scheduleScriptFunc>},
-    {"unscheduleScriptEntry", counted<1, unscheduleScriptEntry>},
+    {"unscheduleScriptEntry", remove_by_id<&Scheduler::unscheduleScriptEntry>},
 };
 
 } // namespace

@@ -62,7 +62,6 @@ testkit.test("scheduleScriptFunc honours its interval and pause flag", function(
     scheduler:unscheduleScriptEntry(pausedEntry)
     testkit.stepFrames(10, 0.1)
     assert(calls == 2)
-    expect_error("cc.Scheduler:unscheduleScriptEntry: argument 1 is out of range: -1", scheduler.unscheduleScriptEntry, scheduler, -1)
 end)
 
 testkit.test("a call-func's extra table goes to its first run only, also inside a repeat", function()
