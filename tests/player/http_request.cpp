@@ -203,6 +203,26 @@ TEST_F(HttpRequestTest, AStallEndsAtTheTimeout) {
     expectReleasedByItself(request);
 }
 
+// The header lines are readable as they arrive: here the body never comes.
+TEST_F(HttpRequestTest, HeadersReceivedSoFarWhileInProgress) {
+    testkit::FaultServer faults;
+    faults.route("/stall", testkit::FaultReply::headersThenStall("never sent"));
+    HTTPRequest* request = HTTPRequest::create(&recorder, faults.url("/stall").c_str());
+    request->retain();
+    ASSERT_TRUE(request->start());
+    EXPECT_TRUE(testkit::FrameStepper().stepUntil(
+        [&] { return request->getResponseHeadersString().find("\r\n\r\n") != std::string::npos; }));
+    EXPECT_EQ(request->getState(), HTTPRequest::kStateInProgress);
+    const std::string headers = request->getResponseHeadersString();
+    EXPECT_EQ(headers.find("HTTP/1.1 200 "), 0u) << headers;
+    EXPECT_NE(headers.find("Content-Length: 10\r\n"), std::string::npos) << headers;
+    EXPECT_TRUE(log.assertions().empty());
+    request->cancel();
+    EXPECT_TRUE(
+        testkit::FrameStepper().stepUntil([&] { return request->getReferenceCount() == 1; }, std::chrono::seconds(5)));
+    request->release();
+}
+
 TEST_F(HttpRequestTest, AnUnreachablePeerFailsOnce) {
     run("http://127.0.0.1:" + std::to_string(playertest::freePort()) + "/");
     testkit::FrameStepper().step(10);
