@@ -2,6 +2,7 @@
 
 #include "client/boot/AppDelegate.h"
 #include "client/boot/TlsWarmup.h"
+#include "client/common/ClientSettings.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -88,16 +89,20 @@ int SimulatorWin::prepareRun() {
         return 2;
 
     _app = new AppDelegate();
-    RuntimeEngine::getInstance()->setProjectSettings(_settings);
+    // The runtime registry makes its push area in the writable folder of the moment and names
+    // it first in the search paths, so the folder must already be the settings' one.
+    FileUtils* files = FileUtils::getInstance();
+    files->setWritablePath(_settings.getWritableFullPath());
+    RuntimeEngine* runtime = RuntimeEngine::getInstance();
+    runtime->setUsageReportSettings(zant::usageReportEndpoint(), zant::usageReportTrackingId());
+    runtime->setProjectSettings(_settings);
     if (_settings.isWriteDebugLog())
         openDebugLog();
 
     const std::string projectDir = _settings.getProjectDir();
     if (!projectDir.empty() && chdir(projectDir.c_str()) != 0)
         log("zant-client: can not change into %s", projectDir.c_str());
-    FileUtils* files = FileUtils::getInstance();
     files->setDefaultResourceRootPath(projectDir);
-    files->setWritablePath(_settings.getWritableFullPath());
 
     const int status = openGameView(displayScaleForDensity(screenPixelDensity()));
     if (status != 0)

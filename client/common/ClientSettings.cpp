@@ -23,6 +23,8 @@ const DefaultSetting kDefaults[] = {
     {"patchServerHost", ZANT_DEFAULT_PATCH_SERVER_HOST},
     {"updateMaxPackageBytes", ZANT_DEFAULT_UPDATE_MAX_PACKAGE_BYTES},
     {"updateMaxUnpackedBytes", ZANT_DEFAULT_UPDATE_MAX_UNPACKED_BYTES},
+    {"usageReportEndpoint", ZANT_DEFAULT_USAGE_REPORT_ENDPOINT},
+    {"usageReportTrackingId", ZANT_DEFAULT_USAGE_REPORT_TRACKING_ID},
 };
 
 // Byte bounds above this are taken as this: sums of a few million such sizes still fit 64 bits.
@@ -92,6 +94,14 @@ bool ClientSettings::loadFile(const std::string& path) {
 
 std::string patchServerHost() {
     return ClientSettings::getInstance()->get("patchServerHost");
+}
+
+std::string usageReportEndpoint() {
+    return ClientSettings::getInstance()->get("usageReportEndpoint");
+}
+
+std::string usageReportTrackingId() {
+    return ClientSettings::getInstance()->get("usageReportTrackingId");
 }
 
 namespace {

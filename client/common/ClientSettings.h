@@ -45,6 +45,11 @@ private:
 // Host name of the patch server, optionally with ":port" (setting "patchServerHost").
 std::string patchServerHost();
 
+// Where the development runtime's usage report posts and under which tracking id (settings
+// "usageReportEndpoint" and "usageReportTrackingId"); empty, and so no report, by default.
+std::string usageReportEndpoint();
+std::string usageReportTrackingId();
+
 // The most bytes one package of the resource list may declare (setting "updateMaxPackageBytes");
 // a list with a larger size is malformed.
 int64_t updateMaxPackageBytes();

@@ -67,6 +67,13 @@ int bindListener(const std::string& address, int port) {
     return fd;
 }
 
+// The writable folder's push area as it is now, '/'-separated.
+std::string pushArea() {
+    std::string path = cocos2d::FileUtils::getInstance()->getWritablePath() + "debugruntime/";
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return path;
+}
+
 } // namespace
 
 FileServer* FileServer::getInstance() {
@@ -80,14 +87,8 @@ void FileServer::destroyInstance() {
     instance = nullptr;
 }
 
-FileServer::FileServer() {
+FileServer::FileServer() : _writePath(pushArea()) {
     _fileInfo.SetObject();
-}
-
-std::string FileServer::getWritePath() const {
-    std::string path = cocos2d::FileUtils::getInstance()->getWritablePath() + "debugruntime/";
-    std::replace(path.begin(), path.end(), '\\', '/');
-    return path;
 }
 
 FileServer::~FileServer() {

@@ -38,9 +38,10 @@ public:
     static FileServer* getInstance();
     static void destroyInstance();
 
-    // The engine's writable folder + "debugruntime/", '/'-separated, ending in '/'. It follows
-    // the writable folder when that changes.
-    std::string getWritePath() const;
+    // The engine's writable folder + "debugruntime/", '/'-separated, ending in '/', as it was
+    // when the server was made. It stays put when the writable folder changes later: the search
+    // paths name this folder, so pushed files must keep landing where they are looked for.
+    const std::string& getWritePath() const { return _writePath; }
 
     // Binds the port (0: a free one) on the config file's bind address, or 127.0.0.1 when it
     // has none, and starts the three threads.
@@ -93,6 +94,7 @@ private:
     template <class Entry>
     bool takeNext(std::deque<Entry>& queue, Entry& out);
 
+    const std::string _writePath;
     int _listenFd = -1;
     int _port = 0;
     std::thread _receiveThread;

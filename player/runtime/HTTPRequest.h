@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <map>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -69,6 +70,7 @@ public:
     int getState() const { return _state.load(); }
     int getResponseStatusCode();
     std::vector<std::string> getResponseHeaders();
+    // The header lines received so far, joined; readable while the request is in progress.
     std::string getResponseHeadersString();
     std::string getResponseString();
     // A new copy of the body that the caller frees with delete[]; null when not completed.
@@ -114,6 +116,8 @@ private:
     std::map<std::string, std::string> _postFields;
     std::vector<std::string> _headers;
     long _responseCode = 0;
+    // Appended by the worker while the main thread may read it.
+    std::mutex _responseHeadersMutex;
     std::vector<std::string> _responseHeaders;
     std::string _body;
     std::string _responseCookies;

@@ -23,13 +23,14 @@ int HTTPRequest::getResponseDataLength() {
 }
 
 std::vector<std::string> HTTPRequest::getResponseHeaders() {
-    return isCompleted("HTTPRequest::getResponseHeaders() - request not completed") ? _responseHeaders
-                                                                                    : std::vector<std::string>();
+    if (!isCompleted("HTTPRequest::getResponseHeaders() - request not completed"))
+        return std::vector<std::string>();
+    std::lock_guard<std::mutex> lock(_responseHeadersMutex);
+    return _responseHeaders;
 }
 
 std::string HTTPRequest::getResponseHeadersString() {
-    if (_state != kStateCompleted)
-        return std::string();
+    std::lock_guard<std::mutex> lock(_responseHeadersMutex);
     std::string joined;
     for (const std::string& line : _responseHeaders)
         joined += line;

@@ -73,7 +73,9 @@ size_t HTTPRequest::onBody(char* data, size_t size, size_t count, void* self) {
 }
 
 size_t HTTPRequest::onHeader(char* data, size_t size, size_t count, void* self) {
-    static_cast<HTTPRequest*>(self)->_responseHeaders.emplace_back(data, size * count);
+    HTTPRequest* request = static_cast<HTTPRequest*>(self);
+    std::lock_guard<std::mutex> lock(request->_responseHeadersMutex);
+    request->_responseHeaders.emplace_back(data, size * count);
     return size * count;
 }
 

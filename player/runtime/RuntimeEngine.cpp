@@ -44,8 +44,6 @@ RuntimeEngine* RuntimeEngine::getInstance() {
 
 RuntimeEngine::RuntimeEngine() {
     registerRuntime(std::make_unique<RuntimeCCSImpl>(), kRuntimeCcs);
-    _usageReportEndpoint = ZANT_USAGE_REPORT_ENDPOINT;
-    _usageReportTrackingId = ZANT_USAGE_REPORT_TRACKING_ID;
 }
 
 void RuntimeEngine::registerRuntime(std::unique_ptr<RuntimeProtocol> runtime, int type) {

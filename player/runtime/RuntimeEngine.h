@@ -33,7 +33,8 @@ public:
     const char* getVersion() const { return "2.0"; }
     const std::string& getLaunchEvent() const { return _launchEvent; }
 
-    // The usage report: off by default; it posts to the endpoint with the tracking id.
+    // The usage report: off by default; it posts to the endpoint with the tracking id, both
+    // empty until the program hands over its settings.
     void setUsageReportEnabled(bool enabled) { _usageReportEnabled = enabled; }
     void setUsageReportSettings(const std::string& endpoint, const std::string& trackingId);
     void report_usage_event(const std::string& action);

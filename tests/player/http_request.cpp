@@ -74,6 +74,18 @@ protected:
         return request;
     }
 
+    // A request held by the test (which releases it) to a peer that sends its headers and then
+    // nothing; null when it does not start.
+    HTTPRequest* startStalled(testkit::FaultServer& faults) {
+        faults.route("/stall", testkit::FaultReply::headersThenStall("never sent"));
+        HTTPRequest* request = HTTPRequest::create(&recorder, faults.url("/stall").c_str());
+        request->retain();
+        if (request->start())
+            return request;
+        request->release();
+        return nullptr;
+    }
+
     // The start's reference goes once the worker has ended.
     void expectReleasedByItself(HTTPRequest* request) {
         EXPECT_TRUE(testkit::FrameStepper().stepUntil([&] { return request->getReferenceCount() == 1; }));
@@ -203,6 +215,24 @@ TEST_F(HttpRequestTest, AStallEndsAtTheTimeout) {
     expectReleasedByItself(request);
 }
 
+// The header lines are readable as they arrive: here the body never comes.
+TEST_F(HttpRequestTest, HeadersReceivedSoFarWhileInProgress) {
+    testkit::FaultServer faults;
+    HTTPRequest* request = startStalled(faults);
+    ASSERT_NE(request, nullptr);
+    EXPECT_TRUE(testkit::FrameStepper().stepUntil(
+        [&] { return request->getResponseHeadersString().find("\r\n\r\n") != std::string::npos; }));
+    EXPECT_EQ(request->getState(), HTTPRequest::kStateInProgress);
+    const std::string headers = request->getResponseHeadersString();
+    EXPECT_EQ(headers.find("HTTP/1.1 200 "), 0u) << headers;
+    EXPECT_NE(headers.find("Content-Length: 10\r\n"), std::string::npos) << headers;
+    EXPECT_TRUE(log.assertions().empty());
+    request->cancel();
+    EXPECT_TRUE(
+        testkit::FrameStepper().stepUntil([&] { return request->getReferenceCount() == 1; }, std::chrono::seconds(5)));
+    request->release();
+}
+
 TEST_F(HttpRequestTest, AnUnreachablePeerFailsOnce) {
     run("http://127.0.0.1:" + std::to_string(playertest::freePort()) + "/");
     testkit::FrameStepper().step(10);
@@ -214,10 +244,8 @@ TEST_F(HttpRequestTest, AnUnreachablePeerFailsOnce) {
 // abandoned at the next progress report and the request lets go of itself.
 TEST_F(HttpRequestTest, CancelSilencesTheListener) {
     testkit::FaultServer faults;
-    faults.route("/stall", testkit::FaultReply::headersThenStall("never sent"));
-    HTTPRequest* request = HTTPRequest::create(&recorder, faults.url("/stall").c_str());
-    request->retain();
-    ASSERT_TRUE(request->start());
+    HTTPRequest* request = startStalled(faults);
+    ASSERT_NE(request, nullptr);
     testkit::FrameStepper().stepUntil([&] { return faults.requests().size() == 1; });
     request->cancel();
     EXPECT_EQ(request->getListener(), nullptr);

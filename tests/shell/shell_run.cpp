@@ -6,6 +6,7 @@
 #include "shell/SimulatorWin.h"
 
 #include "client/boot/AppDelegate.h"
+#include "client/common/ClientSettings.h"
 #include "client/update-scene/AutoUpdate.h"
 #include "engine/base/Director.h"
 #include "engine/base/EventCustom.h"
@@ -15,6 +16,7 @@
 #include "engine/platform/GLView.h"
 #include "os/MenuModel.h"
 #include "os/WindowMessage.h"
+#include "player/runtime/FileServer.h"
 #include "player/runtime/RuntimeEngine.h"
 #include "player/services/AppEvent.h"
 #include "player/services/PlayerWin.h"
@@ -23,8 +25,11 @@
 #include "shell/DisplayScale.h"
 #include "shell/ExecutablePaths.h"
 #include "shell/ShellWindowProc.h"
+#include "tests/kit/FrameStepper.h"
 #include "tests/kit/LogCapture.h"
 #include "tests/kit/TestFiles.h"
+#include "tests/player/push_client.h"
+#include "tests/player/request_capture.h"
 #include "tests/shell/shell_singletons.h"
 
 #include <gtest/gtest.h>
@@ -207,6 +212,39 @@ TEST_F(ShellTest, ProjectFolderFileSystemAndWindowChain) {
     // The shell's procedure is in front and passes every message on.
     EXPECT_EQ(zant::os::sendWindowMessage(WindowMessage::command(1)), 7);
     EXPECT_EQ(passedOn, std::vector<WindowMessage::Kind>{WindowMessage::Kind::Command});
+}
+
+// The push area lies in the settings' writable folder, and a file pushed there is the one the
+// project's start finds.
+TEST_F(ShellTest, PushedFilesAreWhatTheProjectRuns) {
+    const std::string writable = folder.path() + "writable/";
+    ASSERT_EQ(shell({"-workdir", game(), "-writable-path", writable})->prepareRun(), 0);
+    FileUtils* files = FileUtils::getInstance();
+    EXPECT_EQ(files->getSearchPaths().at(0), writable + "debugruntime/");
+    FileServer* server = FileServer::getInstance();
+    ASSERT_TRUE(server->listen(0));
+    playertest::LoopbackClient tool(server->getListenPort());
+    EXPECT_EQ(playertest::pushWholeFile(tool, "src/main.lua", "release_print('pushed')"), 0);
+    EXPECT_EQ(files->fullPathForFilename("src/main.lua"), writable + "debugruntime/src/main.lua");
+}
+
+// The usage report posts where the settings file says, under its tracking id.
+TEST_F(ShellTest, UsageReportTakesItsPlaceFromTheSettings) {
+    playertest::RequestCapture capture;
+    zant::ClientSettings* settings = zant::ClientSettings::getInstance();
+    settings->set("usageReportEndpoint", capture.url("/collect"));
+    settings->set("usageReportTrackingId", "UA-SETTINGS-7");
+    ASSERT_EQ(shell({"-workdir", game()})->prepareRun(), 0);
+    settings->resetToDefaults();
+    RuntimeEngine* runtime = RuntimeEngine::getInstance();
+    runtime->setUsageReportEnabled(true);
+    runtime->report_usage_event("lua");
+    runtime->setUsageReportEnabled(false);
+    ASSERT_TRUE(testkit::FrameStepper().stepUntil([&] { return !capture.requests().empty(); }));
+    EXPECT_EQ(capture.requests()[0].find("POST /collect HTTP/1.1\r\n"), 0u);
+    EXPECT_NE(capture.body(0).find("&tid=UA-SETTINGS-7&"), std::string::npos) << capture.body(0);
+    // The request lets go of itself once its worker ends.
+    testkit::FrameStepper().stepUntil([] { return false; }, std::chrono::milliseconds(500));
 }
 
 TEST_F(ShellTest, WhichFolderIsTheProject) {

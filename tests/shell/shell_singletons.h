@@ -7,6 +7,7 @@
 #include "engine/base/Director.h"
 #include "engine/base/ScriptEngineProtocol.h"
 #include "os/WindowMessage.h"
+#include "player/runtime/FileServer.h"
 #include "player/services/PlayerProtocol.h"
 #include "player/settings/RuntimeConfigFile.h"
 #include "shell/ShellWindowProc.h"
@@ -17,6 +18,8 @@ inline void releaseShellSingletons() {
     player::PlayerProtocol::purgeInstance();
     zant::AutoUpdate::destroyInstance();
     cocos2d::ScriptEngineManager::getInstance()->removeScriptEngine();
+    // It leaves the Director's scheduler as it goes.
+    FileServer::destroyInstance();
     cocos2d::Director::destroyInstance();
     RuntimeConfigFile::destroyInstance();
     zant::os::setWindowProc(nullptr);
