@@ -148,6 +148,8 @@ local function runCommand(name)
     read_until("probe " .. probes .. "\n")
 end
 
+local NIL = {}
+
 local cases = {
     { name = "a widget's click listener",
       make = function() stage() return touchable(place(ccui.Widget:create(), 0, 0, 100, 40)) end,
@@ -213,6 +215,22 @@ local cases = {
           assert(math.abs(y - 111) < 1, "the ball rests on the ground: " .. y)
       end,
       done = function(s) director:getEventDispatcher():removeEventListener(s.listener) end },
+    { name = "a keyboard listener's key-pressed handler",
+      make = function() return cc.EventListenerKeyboard:create() end,
+      register = function(l, h) l:registerScriptHandler(h, 38) dispatched(l) end,
+      fire = function() testkit.dispatchKey(7, true) end,
+      done = function(l) director:getEventDispatcher():removeEventListener(l) end },
+    { name = "a menu item's tap handler",
+      make = function() return cc.MenuItemFont:create("Go") end,
+      register = function(item, h) item:registerScriptTapHandler(h) end,
+      fire = function(item) item:activate() end },
+    { name = "a node's enter and exit handler",
+      make = function() stage() return cc.Node:create() end,
+      register = function(node, h) node:registerScriptHandler(h) end,
+      fire = function(node)
+          director:getRunningScene():addChild(node)
+          node:removeFromParent()
+      end },
     { name = "a physics 3D object's collision callback",
       make = collisionStage, kept = true,
       register = function(s, h) s.sphere:setCollisionCallback(h) end,
@@ -223,35 +241,41 @@ local cases = {
       fire = runCommand },
 }
 
-local NIL = {}
+-- Registers f, fires, clears with `value`, fires again; raises naming what went wrong.
+local function clearing(case, value, label)
+    local object = case.make()
+    local before = testkit.registryCount(FUNCTIONS)
+    local calls = 0
+    case.register(object, function() calls = calls + 1 return true end)
+    assert(testkit.registryCount(FUNCTIONS) == before + (case.ids or 1), label .. ": the function is held")
+    case.fire(object)
+    assert(calls > 0, label .. ": the function hears the event first")
+    calls = 0
+    if value == NIL then case.register(object, nil) else case.register(object, value) end
+    case.fire(object)
+    if case.done then case.done(object) end
+    assert(calls == 0, label .. ": still called " .. calls .. " times")
+    -- Handlers that scripts add one after another stay with their object until it goes.
+    local held = case.kept and before + 1 or before
+    assert(testkit.registryCount(FUNCTIONS) == held, label .. ": " .. testkit.registryCount(FUNCTIONS) - before .. " ids")
+end
 
 testkit.test("a value that is not a function clears the handler and gives its id back", function()
     connect()
+    local failures = {}
     for _, case in ipairs(cases) do
         for _, value in ipairs({ NIL, 5 }) do
-            local label = case.name .. " (" .. (value == NIL and "nil" or tostring(value)) .. ")"
             -- What the cases before left behind goes first: it gives its own ids back.
             collectgarbage()
             testkit.stepFrames(2)
-            local object = case.make()
-            local before = testkit.registryCount(FUNCTIONS)
-            local calls = 0
-            case.register(object, function() calls = calls + 1 return true end)
-            assert(testkit.registryCount(FUNCTIONS) == before + (case.ids or 1), label .. ": the function is held")
-            case.fire(object)
-            assert(calls > 0, label .. ": the function hears the event first")
-            calls = 0
-            if value == NIL then case.register(object, nil) else case.register(object, value) end
-            case.fire(object)
-            assert(calls == 0, label .. ": still called " .. calls .. " times")
-            -- Handlers that scripts add one after another stay with their object until it goes.
-            local held = case.kept and before + 1 or before
-            assert(testkit.registryCount(FUNCTIONS) == held, label .. ": " .. testkit.registryCount(FUNCTIONS) - before)
-            if case.done then case.done(object) end
+            local label = case.name .. " (" .. (value == NIL and "nil" or tostring(value)) .. ")"
+            local ok, err = pcall(clearing, case, value, label)
+            if not ok then failures[#failures + 1] = err end
         end
     end
     client:close()
     console:stop()
+    assert(#failures == 0, table.concat(failures, "\n"))
 end)
 
 testkit.test("a console command added with a handler that is not a function is listed and does nothing", function()
