@@ -3,20 +3,13 @@
 -- no longer reaches the old function, and the old function's handler id is given back.
 
 local socket = require("socket")
+local here = debug.getinfo(1, "S").source:match("^@(.*)/[^/]*$")
+local kit = dofile(here .. "/helpers/scene_kit.lua")
 
 local director = cc.Director:getInstance()
 local FUNCTIONS = "toluafix_refid_function_mapping"
 
--- One touch (id 1) at a point in GL coordinates (origin at the bottom left).
-local function touch(phase, x, y)
-    local height = director:getWinSize().height
-    testkit.dispatchTouches(phase, { { 1, x, height - y } })
-end
-
-local function tap(x, y)
-    touch(0, x, y)
-    touch(2, x, y)
-end
+local touch, tap = kit.touch, kit.tap
 
 local function drag(x1, y1, x2, y2)
     touch(0, x1, y1)
@@ -25,13 +18,7 @@ local function drag(x1, y1, x2, y2)
     touch(2, x2, y2)
 end
 
--- A new running scene.
-local function stage()
-    local scene = cc.Scene:create()
-    director:replaceScene(scene)
-    testkit.stepFrames(2)
-    return scene
-end
+local stage = kit.running_scene
 
 -- Adds a widget or control of w x h with its lower left corner at (x, y) to the running scene.
 local function place(node, x, y, w, h)
