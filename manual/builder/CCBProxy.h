@@ -29,7 +29,8 @@ public:
     // menu item gets one for its clicks; a control one for each of the event bits 0 to 8 set in
     // `controlEvents`, so that unregistering one kind of event leaves the others' handlers alive.
     // Other nodes (and null) take none.
-    void setCallback(cocos2d::Node* node, const std::function<void(cocos2d::Ref*, cocos2d::ScriptHandlerKind)>& keepHandler,
+    void setCallback(cocos2d::Node* node,
+                     const std::function<void(cocos2d::Ref*, cocos2d::ScriptHandlerKind)>& keepHandler,
                      int controlEvents);
 
 protected:

@@ -67,8 +67,8 @@ int proxy_setCallback(lua_State* L) {
     if (count == 3 && !to_integer(lua_tonumber(L, 4), &events))
         events = 0;
     proxy->setCallback(
-        loose_object<Node>(L, 2),
-        [L](Ref* node, ScriptHandlerKind kind) { replace_script_handler(L, 3, node, kind); }, events);
+        loose_object<Node>(L, 2), [L](Ref* node, ScriptHandlerKind kind) { replace_script_handler(L, 3, node, kind); },
+        events);
     return 0;
 }
 

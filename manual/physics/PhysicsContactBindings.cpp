@@ -49,9 +49,10 @@ void attach(EventListenerPhysicsContact* listener, ScriptHandlerKind kind, int h
                      [handler](PhysicsContact& contact) { return run_contact_handler(handler, contact); });
         break;
     case ScriptHandlerKind::ContactPreSolve:
-        set_callback(listener->onContactPreSolve, handler, [handler](PhysicsContact& contact, PhysicsContactPreSolve& solve) {
-            return run_contact_handler(handler, contact, &solve, "cc.PhysicsContactPreSolve");
-        });
+        set_callback(listener->onContactPreSolve, handler,
+                     [handler](PhysicsContact& contact, PhysicsContactPreSolve& solve) {
+                         return run_contact_handler(handler, contact, &solve, "cc.PhysicsContactPreSolve");
+                     });
         break;
     case ScriptHandlerKind::ContactPostSolve:
         set_callback(listener->onContactPostSolve, handler,
