@@ -284,3 +284,21 @@ testkit.test("a collision callback that is not a function raises nothing", funct
     s.sphere:setCollisionCallback(nil)
     for _ = 1, 120 do s.world:stepSimulate(1 / 60) end
 end)
+
+testkit.test("an Ex assets listener made with a value that is not a function hears events and calls nothing", function()
+    local dispatcher = director:getEventDispatcher()
+    local manager = cc.AssetsManagerEx:create("/nonexistent/zant/project.manifest", "zant-assets-unused")
+    manager:retain()
+    local functions = testkit.registryCount(FUNCTIONS)
+    for _, value in ipairs({ 5, "text" }) do
+        local listener = cc.EventListenerAssetsManagerEx:create(manager, value)
+        assert(tolua.type(listener) == "cc.EventListenerAssetsManagerEx")
+        dispatcher:addEventListenerWithFixedPriority(listener, 1)
+        manager:checkUpdate()
+        dispatcher:removeEventListener(listener)
+    end
+    local listener = cc.EventListenerAssetsManagerEx:create(manager, nil)
+    assert(tolua.type(listener) == "cc.EventListenerAssetsManagerEx")
+    assert(testkit.registryCount(FUNCTIONS) == functions)
+    manager:release()
+end)
