@@ -71,6 +71,7 @@ const GeneratedClass extensionClasses[] = {
      typeid(AssetsManager),
      {{"create", method<&AssetsManager::create>},
       {"update", method<&AssetsManager::update>},
+      {"isUpdating", method<&AssetsManager::isUpdating>},
       {"getVersion", method<&AssetsManager::getVersion>},
       {"deleteVersion", method<&AssetsManager::deleteVersion>}}},
     {"AssetsManagerEx",

@@ -84,10 +84,10 @@ const char* CCBProxy::getNodeTypeName(Ref* node) const {
     return "No Support";
 }
 
-void CCBProxy::setCallback(Node* node, const std::function<int()>& takeHandler, int controlEvents) {
-    ScriptHandlerMgr* handlers = ScriptHandlerMgr::getInstance();
+void CCBProxy::setCallback(Node* node, const std::function<void(Ref*, ScriptHandlerKind)>& keepHandler,
+                           int controlEvents) {
     if (dynamic_cast<MenuItem*>(node)) {
-        handlers->registerScriptHandler(static_cast<Ref*>(node), takeHandler(), ScriptHandlerKind::MenuItemClick);
+        keepHandler(node, ScriptHandlerKind::MenuItemClick);
         return;
     }
     if (!dynamic_cast<extension::Control*>(node))
@@ -96,7 +96,7 @@ void CCBProxy::setCallback(Node* node, const std::function<int()>& takeHandler, 
         if (controlEvents & (1 << bit)) {
             const auto kind =
                 static_cast<ScriptHandlerKind>(static_cast<int>(ScriptHandlerKind::ControlEventFirst) + bit);
-            handlers->registerScriptHandler(static_cast<Ref*>(node), takeHandler(), kind);
+            keepHandler(node, kind);
         }
     }
 }

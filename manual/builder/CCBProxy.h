@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "engine/2d/Layer.h"
+#include "lua-host/ScriptHandlerKind.h"
 
 namespace cocosbuilder {
 class CCBReader;
@@ -24,11 +25,13 @@ public:
     // The Lua type name of the object's class, by the first class it is an instance of in a
     // fixed order (specific classes before their bases); "No Support" outside it; null for null.
     const char* getNodeTypeName(cocos2d::Ref* node) const;
-    // Connects the node to Lua handlers taken from `takeHandler`: a menu item gets one for its
-    // clicks; a control one for each of the event bits 0 to 8 set in `controlEvents`, so that
-    // unregistering one kind of event leaves the others' handlers alive. Other nodes (and null)
-    // take none.
-    void setCallback(cocos2d::Node* node, const std::function<int()>& takeHandler, int controlEvents);
+    // Connects the node to Lua handlers through `keepHandler`, called once per handler kind: a
+    // menu item gets one for its clicks; a control one for each of the event bits 0 to 8 set in
+    // `controlEvents`, so that unregistering one kind of event leaves the others' handlers alive.
+    // Other nodes (and null) take none.
+    void setCallback(cocos2d::Node* node,
+                     const std::function<void(cocos2d::Ref*, cocos2d::ScriptHandlerKind)>& keepHandler,
+                     int controlEvents);
 
 protected:
     CCBProxy() = default;

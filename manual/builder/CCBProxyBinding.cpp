@@ -8,7 +8,7 @@
 #include "lua-host/BindingKit.h"
 #include "lua-host/GeometryConversions.h"
 #include "lua-host/ScalarConversions.h"
-#include "lua-host/tolua_fix.h"
+#include "lua-host/ScriptHandlerArgument.h"
 #include "manual/builder/CCBProxy.h"
 #include "manual/core/ClassExtension.h"
 
@@ -66,10 +66,9 @@ int proxy_setCallback(lua_State* L) {
     int events = 1;
     if (count == 3 && !to_integer(lua_tonumber(L, 4), &events))
         events = 0;
-    if (!lua_isfunction(L, 3))
-        return 0;
     proxy->setCallback(
-        loose_object<Node>(L, 2), [L] { return toluafix_register_function(L, 3); }, events);
+        loose_object<Node>(L, 2), [L](Ref* node, ScriptHandlerKind kind) { replace_script_handler(L, 3, node, kind); },
+        events);
     return 0;
 }
 

@@ -10,6 +10,7 @@
 #include "engine/base/ScriptEngineProtocol.h"
 #include "engine/base/Types.h"
 #include "engine/platform/Device.h"
+#include "lua-host/ScriptHandlerArgument.h"
 #include "lua-host/ScriptHandlerMgr.h"
 #include "lua-host/tolua_fix.h"
 #include "manual/core/ClassExtension.h"
@@ -166,11 +167,10 @@ int registerScriptTouchHandler(lua_State* L) {
     __Dictionary* dictionary = settings(layer, true);
     if (!dictionary)
         return 0;
-    const int handler = toluafix_register_function(L, 2);
     storeTouchSetting(layer, dictionary, kTouchMode, multiTouches ? 0 : 1);
     storeTouchSetting(layer, dictionary, kPriority, priority);
     storeTouchSetting(layer, dictionary, kSwallowTouches, swallow ? 1 : 0);
-    ScriptHandlerMgr::getInstance()->registerScriptHandler(layer, handler, ScriptHandlerKind::LayerTouch);
+    replace_script_handler(L, 2, layer, ScriptHandlerKind::LayerTouch);
     return 0;
 }
 
@@ -186,8 +186,7 @@ int unregisterScriptTouchHandler(lua_State* L) {
 
 template <ScriptHandlerKind Kind>
 int registerHandler(lua_State* L) {
-    Layer* layer = receiver<Layer>(L);
-    ScriptHandlerMgr::getInstance()->registerScriptHandler(layer, toluafix_register_function(L, 2), Kind);
+    replace_script_handler(L, 2, receiver<Layer>(L), Kind);
     return 0;
 }
 

@@ -14,8 +14,8 @@
 #include "engine/base/ScriptEngineProtocol.h"
 #include "lua-host/LuaEngine.h"
 #include "lua-host/ScriptEventValues.h"
+#include "lua-host/ScriptHandlerArgument.h"
 #include "lua-host/ScriptHandlerMgr.h"
-#include "lua-host/tolua_fix.h"
 #include "manual/core/ClassExtension.h"
 
 using namespace cocos2d;
@@ -151,16 +151,13 @@ struct ListenerFunctions {
     // listener:registerScriptHandler(handler, kind)
     static int registerScriptHandler(lua_State* L) {
         Listener* self = receiver<Listener>(L);
-        // The id is taken first, as scripts expect; a rejected kind gives it back.
-        const int handler = toluafix_register_function(L, 2);
         int number = 0;
         const bool fits = to_integer(tolua_tonumber(L, 3, 0), &number);
         const auto kind = static_cast<ScriptHandlerKind>(number);
-        if (!fits || !is_kind_of(kind, Forwarding::kinds)) {
-            LuaEngine::getInstance()->releaseHandler(handler);
+        // A rejected kind keeps nothing, so it takes no handler id either.
+        if (!fits || !is_kind_of(kind, Forwarding::kinds))
             return 0;
-        }
-        ScriptHandlerMgr::getInstance()->registerScriptHandler(self, handler, kind);
+        replace_script_handler(L, 2, self, kind);
         Forwarding::attach(self, kind);
         return 0;
     }
@@ -205,7 +202,7 @@ int push_new_listener(lua_State* L, int handlerIndex, ScriptHandlerKind kind, Ma
         return 1;
     }
     listener->autorelease();
-    ScriptHandlerMgr::getInstance()->registerScriptHandler(listener, toluafix_register_function(L, handlerIndex), kind);
+    replace_script_handler(L, handlerIndex, listener, kind);
     push_value(L, listener);
     return 1;
 }

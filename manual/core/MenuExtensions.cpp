@@ -5,6 +5,7 @@
 #include "engine/2d/MenuItemLabel.h"
 #include "engine/2d/MenuItemSprite.h"
 #include "engine/2d/MenuItemToggle.h"
+#include "lua-host/ScriptHandlerArgument.h"
 #include "lua-host/ScriptHandlerMgr.h"
 #include "lua-host/ValueConversions.h"
 #include "lua-host/tolua_fix.h"
@@ -51,9 +52,7 @@ int menu_align(lua_State* L) {
 }
 
 int menuItem_registerScriptTapHandler(lua_State* L) {
-    MenuItem* item = receiver<MenuItem>(L);
-    ScriptHandlerMgr::getInstance()->registerScriptHandler(item, toluafix_register_function(L, 2),
-                                                           ScriptHandlerKind::MenuItemClick);
+    replace_script_handler(L, 2, receiver<MenuItem>(L), ScriptHandlerKind::MenuItemClick);
     return 0;
 }
 

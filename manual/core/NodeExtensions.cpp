@@ -5,6 +5,7 @@
 #include "lua-host/LuaEngine.h"
 #include "lua-host/LuaStack.h"
 #include "lua-host/ScalarConversions.h"
+#include "lua-host/ScriptHandlerArgument.h"
 #include "lua-host/ScriptHandlerMgr.h"
 #include "lua-host/tolua_fix.h"
 #include "manual/core/ClassExtension.h"
@@ -24,9 +25,7 @@ int self_result(lua_State* L) {
 }
 
 int registerScriptHandler(lua_State* L) {
-    Node* node = receiver<Node>(L);
-    ScriptHandlerMgr::getInstance()->registerScriptHandler(node, toluafix_register_function(L, 2),
-                                                           ScriptHandlerKind::NodeEvent);
+    replace_script_handler(L, 2, receiver<Node>(L), ScriptHandlerKind::NodeEvent);
     return 0;
 }
 

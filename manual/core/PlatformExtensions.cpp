@@ -215,15 +215,14 @@ int console_addCommand(lua_State* L) {
             const auto found = definition.find(key);
             return found == definition.end() ? std::string() : found->second.asString();
         };
-        // A handler that is not a function would be a command that does nothing: none is added.
+        // A handler that is not a function (id 0) still adds the command, which then does
+        // nothing: it replaces a command of that name as any other would.
         const int handler = toluafix_register_function(L, 3);
-        if (handler) {
-            ScriptHandlerMgr::getInstance()->addCustomHandler(self, handler);
-            lua_State* state = owner_state(L);
-            self->addCommand({text("name"), text("help"), [state, handler](int socket, const std::string& arguments) {
-                                  run_command_handler(state, handler, socket, arguments);
-                              }});
-        }
+        ScriptHandlerMgr::getInstance()->addCustomHandler(self, handler);
+        lua_State* state = owner_state(L);
+        self->addCommand({text("name"), text("help"), [state, handler](int socket, const std::string& arguments) {
+                              run_command_handler(state, handler, socket, arguments);
+                          }});
     }
     return answer_self(L);
 }

@@ -8,6 +8,7 @@
 #include "lua-host/LuaEngine.h"
 #include "lua-host/LuaStackGuard.h"
 #include "lua-host/ScriptEventValues.h"
+#include "lua-host/ScriptHandlerArgument.h"
 #include "lua-host/ScriptHandlerMgr.h"
 #include "lua-host/tolua_fix.h"
 #include "manual/core/ClassExtension.h"
@@ -42,8 +43,7 @@ int assetsManager_setDelegate(lua_State* L) {
         self->setDelegate(bridge);
         bridge->release();
     }
-    if (const int handler = toluafix_register_function(L, 2))
-        ScriptHandlerMgr::getInstance()->registerScriptHandler(static_cast<Ref*>(bridge), handler, kind);
+    replace_script_handler(L, 2, static_cast<Ref*>(bridge), kind);
     return 0;
 }
 
@@ -54,8 +54,6 @@ int listener_create(lua_State* L) {
     if (!read_native_object(L, 2, "cc.AssetsManagerEx", &manager, function_name(L)) || !manager)
         return raise_invalid_arguments(L, function_name(L));
     const int handler = toluafix_register_function(L, 3);
-    if (!handler)
-        return raise_invalid_arguments(L, function_name(L));
     auto* listener = EventListenerAssetsManagerEx::create(manager, [handler](EventAssetsManagerEx* event) {
         LuaStack* stack = LuaEngine::getInstance()->getStack();
         LuaStackGuard guard(stack->getState());

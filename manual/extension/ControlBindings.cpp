@@ -3,9 +3,8 @@
 #include <lua.hpp>
 
 #include "engine/extension/Control.h"
-#include "lua-host/LuaEngine.h"
+#include "lua-host/ScriptHandlerArgument.h"
 #include "lua-host/ScriptHandlerMgr.h"
-#include "lua-host/tolua_fix.h"
 #include "manual/core/ClassExtension.h"
 
 using namespace cocos2d;
@@ -23,26 +22,14 @@ ScriptHandlerKind control_kind(int bit) {
 
 // control:registerControlEventHandler(function, events). Every event bit gets a handler id of its
 // own for the same function, so unregistering one kind (which releases its id) leaves the others
-// calling it. With no bit set the id is given back at once; a value that is not a function
-// registers nothing.
+// calling it; with no bit set no id is taken.
 int registerControlEventHandler(lua_State* L) {
     Control* self = receiver<Control>(L);
     const int events = integer_argument<int>(L, 3, function_name(L));
-    const int handler = toluafix_register_function(L, 2);
-    if (!handler)
-        return 0;
-    LuaEngine* engine = LuaEngine::getInstance();
-    bool used = false;
     for (int bit = 0; bit < Control::kEventTypeCount; ++bit) {
-        if (!(events & (1 << bit)))
-            continue;
-        const int id = used ? engine->duplicateHandler(handler) : handler;
-        used = true;
-        if (id > 0)
-            ScriptHandlerMgr::getInstance()->registerScriptHandler(self, id, control_kind(bit));
+        if (events & (1 << bit))
+            replace_script_handler(L, 2, self, control_kind(bit));
     }
-    if (!used)
-        engine->releaseHandler(handler);
     return 0;
 }
 

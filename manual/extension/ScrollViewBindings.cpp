@@ -6,8 +6,8 @@
 
 #include "engine/base/Types.h"
 #include "lua-host/GeometryConversions.h"
+#include "lua-host/ScriptHandlerArgument.h"
 #include "lua-host/ScriptHandlerMgr.h"
-#include "lua-host/tolua_fix.h"
 #include "manual/core/ClassExtension.h"
 #include "manual/extension/TableViewBridges.h"
 
@@ -29,8 +29,7 @@ constexpr CountText kTableViewMethodCount{"'%s' function of TableView", "\n", tr
 int registerScriptHandler(lua_State* L) {
     ScrollView* self = receiver<ScrollView>(L);
     const ScriptHandlerKind kind = handler_kind_argument(L, 3, function_name(L), kViewKindOffset);
-    if (const int handler = toluafix_register_function(L, 2))
-        ScriptHandlerMgr::getInstance()->registerScriptHandler(static_cast<Ref*>(self), handler, kind);
+    replace_script_handler(L, 2, static_cast<Ref*>(self), kind);
     return 0;
 }
 

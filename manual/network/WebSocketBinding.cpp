@@ -6,6 +6,7 @@
 
 #include "engine/base/Types.h"
 #include "lua-host/BindingKit.h"
+#include "lua-host/ScriptHandlerArgument.h"
 #include "lua-host/ScriptHandlerMgr.h"
 #include "lua-host/tolua_fix.h"
 #include "manual/network/LuaWebSocket.h"
@@ -103,7 +104,7 @@ int lua_websocket_registerScriptHandler(lua_State* L) {
     ToluaArguments(L, "registerScriptHandler").userType(1, kType).function(2).number(3).end(4);
     if (auto* socket = socket_of(L)) {
         const ScriptHandlerKind kind = handler_kind_argument(L, 3, "registerScriptHandler", kFirstHandlerKind);
-        ScriptHandlerMgr::getInstance()->registerScriptHandler(socket, toluafix_register_function(L, 2), kind);
+        replace_script_handler(L, 2, socket, kind);
     }
     return 0;
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "lua-host/BindingKit.h"
+#include "lua-host/ScriptHandlerArgument.h"
 #include "lua-host/ScriptHandlerMgr.h"
 #include "lua-host/tolua_fix.h"
 #include "manual/network/LuaMinXmlHttpRequest.h"
@@ -146,9 +147,7 @@ int lua_xhr_getResponseHeader(lua_State* L) {
 int lua_xhr_registerScriptHandler(lua_State* L) {
     auto* request = receiver<LuaMinXmlHttpRequest>(L);
     ToluaArguments(L, "registerScriptHandler").function(2);
-    const int handler = toluafix_register_function(L, 2);
-    ScriptHandlerMgr::getInstance()->registerScriptHandler(handler_key(request), handler,
-                                                           ScriptHandlerKind::XhrReadyStateChange);
+    replace_script_handler(L, 2, handler_key(request), ScriptHandlerKind::XhrReadyStateChange);
     return 0;
 }
 

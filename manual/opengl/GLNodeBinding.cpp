@@ -6,6 +6,7 @@
 #include <tolua++.h>
 
 #include "lua-host/LuaObjectConversions.h"
+#include "lua-host/ScriptHandlerArgument.h"
 #include "lua-host/ScriptHandlerMgr.h"
 #include "lua-host/binding/ExceptionGuard.h"
 #include "lua-host/binding/ToluaArguments.h"
@@ -59,10 +60,7 @@ int lua_glnode_setShaderProgram(lua_State* L) {
 
 int lua_glnode_registerScriptDrawHandler(lua_State* L) {
     ToluaArguments(L, "registerScriptDrawHandler").userType(1, kType).function(2).end(3);
-    // A nil node gets nothing: no handler id is taken that nothing would release.
-    if (GLNode* node = node_at_1(L))
-        ScriptHandlerMgr::getInstance()->registerScriptHandler(node, toluafix_register_function(L, 2),
-                                                               ScriptHandlerKind::GlNodeDraw);
+    replace_script_handler(L, 2, node_at_1(L), ScriptHandlerKind::GlNodeDraw);
     return 0;
 }
 

@@ -7,8 +7,7 @@
 #include "engine/physics/PhysicsContact.h"
 #include "lua-host/BindingKit.h"
 #include "lua-host/LuaEngine.h"
-#include "lua-host/ScriptHandlerMgr.h"
-#include "lua-host/tolua_fix.h"
+#include "lua-host/ScriptHandlerArgument.h"
 #include "manual/core/ClassExtension.h"
 #include "manual/physics/PhysicsBindingParts.h"
 
@@ -31,45 +30,55 @@ bool run_contact_handler(int handler, PhysicsContact& contact, void* solve = nul
     return result != 0;
 }
 
+// Sets a callback of the listener to `function`, which runs the handler. Handler id 0 (a cleared
+// handler) takes the callback away instead, so the world treats the contact as it does for a
+// listener without one: a begin or pre-solve callback that ran no function would answer false
+// and reject every contact.
+template <class Callback, class Function>
+void set_callback(Callback& slot, int handler, Function function) {
+    if (handler)
+        slot = function;
+    else
+        slot = nullptr;
+}
+
 void attach(EventListenerPhysicsContact* listener, ScriptHandlerKind kind, int handler) {
     switch (kind) {
     case ScriptHandlerKind::ContactBegin:
-        listener->onContactBegin = [handler](PhysicsContact& contact) { return run_contact_handler(handler, contact); };
+        set_callback(listener->onContactBegin, handler,
+                     [handler](PhysicsContact& contact) { return run_contact_handler(handler, contact); });
         break;
     case ScriptHandlerKind::ContactPreSolve:
-        listener->onContactPreSolve = [handler](PhysicsContact& contact, PhysicsContactPreSolve& solve) {
-            return run_contact_handler(handler, contact, &solve, "cc.PhysicsContactPreSolve");
-        };
+        set_callback(listener->onContactPreSolve, handler,
+                     [handler](PhysicsContact& contact, PhysicsContactPreSolve& solve) {
+                         return run_contact_handler(handler, contact, &solve, "cc.PhysicsContactPreSolve");
+                     });
         break;
     case ScriptHandlerKind::ContactPostSolve:
-        listener->onContactPostSolve = [handler](PhysicsContact& contact, const PhysicsContactPostSolve& solve) {
-            run_contact_handler(handler, contact, const_cast<PhysicsContactPostSolve*>(&solve),
-                                "cc.PhysicsContactPostSolve");
-        };
+        set_callback(listener->onContactPostSolve, handler,
+                     [handler](PhysicsContact& contact, const PhysicsContactPostSolve& solve) {
+                         run_contact_handler(handler, contact, const_cast<PhysicsContactPostSolve*>(&solve),
+                                             "cc.PhysicsContactPostSolve");
+                     });
         break;
     default:
-        listener->onContactSeparate = [handler](PhysicsContact& contact) { run_contact_handler(handler, contact); };
+        set_callback(listener->onContactSeparate, handler,
+                     [handler](PhysicsContact& contact) { run_contact_handler(handler, contact); });
         break;
     }
 }
 
-// listener:registerScriptHandler(callback, kind); kinds other than 53 to 56 keep nothing.
+// listener:registerScriptHandler(callback, kind); kinds other than 53 to 56 keep nothing (and
+// take no handler id).
 int listener_registerScriptHandler(lua_State* L) {
     check_count(L, 2, function_name(L), kRegisterCount);
     EventListenerPhysicsContact* self = receiver<EventListenerPhysicsContact>(L);
-    const int handler = toluafix_register_function(L, 2);
     int number = 0;
     const bool fits = to_integer(tolua_tonumber(L, 3, 0), &number);
     const auto kind = static_cast<ScriptHandlerKind>(number);
-    const bool contactKind =
-        fits && kind >= ScriptHandlerKind::ContactBegin && kind <= ScriptHandlerKind::ContactSeparate;
-    if (!contactKind || !handler) {
-        if (handler)
-            LuaEngine::getInstance()->releaseHandler(handler);
+    if (!fits || kind < ScriptHandlerKind::ContactBegin || kind > ScriptHandlerKind::ContactSeparate)
         return 0;
-    }
-    ScriptHandlerMgr::getInstance()->registerScriptHandler(self, handler, kind);
-    attach(self, kind, handler);
+    attach(self, kind, replace_script_handler(L, 2, self, kind));
     return 0;
 }
 

@@ -151,17 +151,20 @@ int sprite_create(lua_State* L) {
 }
 
 // object:setCollisionCallback(handler): the handler sees each collision report as one table;
-// it stays registered against the object until the object's script object goes.
+// it stays registered against the object until the object's script object goes. A value that
+// is not a function (id 0) replaces the callback with none, so reports are no longer built.
 int object_setCollisionCallback(lua_State* L) {
     Physics3DObject* object = receiver<Physics3DObject>(L);
-    if (!lua_isfunction(L, 2))
-        return raise_invalid_arguments(L, function_name(L));
     const int handler = toluafix_register_function(L, 2);
-    object->setCollisionCallback([handler](const Physics3DCollisionInfo& info) {
-        LuaStack* stack = LuaEngine::getInstance()->getStack();
-        push_collision_info(stack->getState(), info);
-        stack->runHandler(handler, 1);
-    });
+    if (handler) {
+        object->setCollisionCallback([handler](const Physics3DCollisionInfo& info) {
+            LuaStack* stack = LuaEngine::getInstance()->getStack();
+            push_collision_info(stack->getState(), info);
+            stack->runHandler(handler, 1);
+        });
+    } else {
+        object->setCollisionCallback(nullptr);
+    }
     ScriptHandlerMgr::getInstance()->addCustomHandler(object, handler);
     return 0;
 }

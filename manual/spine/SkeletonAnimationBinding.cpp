@@ -5,6 +5,7 @@
 #include <lua.hpp>
 
 #include "lua-host/ConversionNumbers.h"
+#include "lua-host/ScriptHandlerArgument.h"
 #include "lua-host/ScriptHandlerMgr.h"
 #include "lua-host/tolua_fix.h"
 #include "manual/FileNameArgument.h"
@@ -106,13 +107,11 @@ int skeleton_registerSpineEventHandler(lua_State* L) {
     spine::SkeletonAnimation* node = checked_node(L);
     if (!node)
         return 0;
-    const int handler = toluafix_register_function(L, 2);
     int type = -1;
     if (!to_integer(lua_tonumber(L, 3), &type) || type < 0 || type > 3)
         return 0;
     const auto eventType = static_cast<SpineEventType>(type);
-    install_listener(node, handler, eventType);
-    ScriptHandlerMgr::getInstance()->registerScriptHandler(static_cast<Ref*>(node), handler, handler_kind(eventType));
+    install_listener(node, replace_script_handler(L, 2, static_cast<Ref*>(node), handler_kind(eventType)), eventType);
     return 0;
 }
 

@@ -6,6 +6,7 @@
 #include "engine/ui/Widget.h"
 #include "lua-host/LuaEngine.h"
 #include "lua-host/LuaStackGuard.h"
+#include "lua-host/ScriptHandlerArgument.h"
 #include "lua-host/ScriptHandlerMgr.h"
 #include "lua-host/tolua_fix.h"
 #include "manual/core/ClassExtension.h"
@@ -43,11 +44,7 @@ int create(lua_State* L) {
 // listener:registerScriptHandler(function): replaces (and releases) an earlier handler.
 int registerScriptHandler(lua_State* L) {
     EventListenerFocus* self = receiver<EventListenerFocus>(L);
-    const int handler = toluafix_register_function(L, 2);
-    if (!handler)
-        return 0;
-    ScriptHandlerMgr::getInstance()->registerScriptHandler(static_cast<Ref*>(self), handler,
-                                                           ScriptHandlerKind::FocusListener);
+    replace_script_handler(L, 2, static_cast<Ref*>(self), ScriptHandlerKind::FocusListener);
     forward_focus(self);
     return 0;
 }

@@ -53,11 +53,10 @@ int setMargin(lua_State* L) {
     return 0;
 }
 
-// box:registerScriptEditBoxHandler(function): the box keeps the handler and calls it.
+// box:registerScriptEditBoxHandler(function): the box keeps the handler and calls it; it
+// releases the one it had, so a value that is not a function (id 0) leaves it none.
 int registerScriptEditBoxHandler(lua_State* L) {
-    EditBox* self = receiver<EditBox>(L);
-    if (const int handler = toluafix_register_function(L, 2))
-        self->registerScriptEditBoxHandler(handler);
+    receiver<EditBox>(L)->registerScriptEditBoxHandler(toluafix_register_function(L, 2));
     return 0;
 }
 

@@ -82,13 +82,12 @@ struct Forwarder<std::function<void(Arguments...)>> {
     }
 };
 
-// widget:<function>(handler): the widget's listener of one family becomes the Lua function.
+// widget:<function>(handler): the widget's listener of one family becomes the Lua function. A
+// value that is not a function (id 0) still replaces the listener, which then calls nothing.
 template <class W, class Callback, void (W::*Add)(const Callback&)>
 int add_listener(lua_State* L) {
     W* self = receiver<W>(L);
     const int handler = toluafix_register_function(L, 2);
-    if (!handler)
-        return 0;
     auto entry = std::make_shared<ListenerEntry>(self);
     (self->*Add)(Forwarder<Callback>::make(handler, entry));
     entry->add(handler);

@@ -7,16 +7,9 @@ local function expect_error(message, f, ...)
     assert(err:sub(-#message) == message, string.format("%q is not %q", err, message))
 end
 
--- One touch (id 1) at a point in GL coordinates.
-local function touch(phase, x, y)
-    local height = cc.Director:getInstance():getWinSize().height
-    testkit.dispatchTouches(phase, { { 1, x, height - y } })
-end
-
-local function tap(x, y)
-    touch(0, x, y)
-    touch(2, x, y)
-end
+local here = debug.getinfo(1, "S").source:match("^@(.*)/[^/]*$")
+local kit = dofile(here .. "/helpers/scene_kit.lua")
+local touch, tap = kit.touch, kit.tap
 
 local function drag(x1, y1, x2, y2)
     touch(0, x1, y1)

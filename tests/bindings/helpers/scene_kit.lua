@@ -22,4 +22,16 @@ function kit.running_scene()
     return scene
 end
 
+-- One touch (id 1) through the event dispatcher at a point in GL coordinates (origin at the
+-- bottom left); phase 0 began, 1 moved, 2 ended, 3 cancelled.
+function kit.touch(phase, x, y)
+    local height = cc.Director:getInstance():getWinSize().height
+    testkit.dispatchTouches(phase, { { 1, x, height - y } })
+end
+
+function kit.tap(x, y)
+    kit.touch(0, x, y)
+    kit.touch(2, x, y)
+end
+
 return kit
