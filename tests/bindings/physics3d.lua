@@ -17,6 +17,15 @@ local function is_identity(m)
     return true
 end
 
+-- A one-triangle model file for physics sprites; removed by the caller.
+local function model_file()
+    local path = os.tmpname()
+    local file = assert(io.open(path, "w"))
+    file:write("zant-triangles 1\n0 0 0\n1 0 0\n0 1 0\n")
+    file:close()
+    return path
+end
+
 -- A static 2 by 2 by 2 box at the origin in a new world.
 local function world_with_floor()
     local world = cc.Physics3DWorld:create()
@@ -142,10 +151,7 @@ testkit.test("components and physics sprites", function()
             #arguments)
         expect_error(message, cc.Physics3DComponent.create, cc.Physics3DComponent, unpack(arguments))
     end
-    local model = os.tmpname()
-    local file = assert(io.open(model, "w"))
-    file:write("zant-triangles 1\n0 0 0\n1 0 0\n0 1 0\n")
-    file:close()
+    local model = model_file()
     local sprite = cc.PhysicsSprite3D:create(model, { mass = 1, shape = cc.Physics3DShape:createSphere(1) },
         { x = 0, y = 1, z = 0 })
     assert(tolua.type(sprite) == "cc.PhysicsSprite3D" and tolua.type(sprite:getPhysicsObj()) == "cc.Physics3DRigidBody")
@@ -162,15 +168,6 @@ testkit.test("components and physics sprites", function()
     expect_error("invalid arguments in function 'lua_cocos2dx_physics3d_Physics3DRigidBody_create'",
         cc.Physics3DRigidBody.create, cc.Physics3DRigidBody, "x")
 end)
-
--- A one-triangle model file for physics sprites; removed by the caller.
-local function model_file()
-    local path = os.tmpname()
-    local file = assert(io.open(path, "w"))
-    file:write("zant-triangles 1\n0 0 0\n1 0 0\n0 1 0\n")
-    file:close()
-    return path
-end
 
 -- A scene made with physics, running.
 local function physics_stage()
