@@ -14,7 +14,7 @@ public:
     static Camera* createPerspective(float fieldOfView, float aspectRatio, float nearPlane, float farPlane);
     static Camera* createOrthographic(float width, float height, float nearPlane, float farPlane);
 
-    void setPosition3D(const Vec3& eye);
+    void setPosition3D(const Vec3& eye) override;
     Vec3 getPosition3D() const { return _eye; }
     void lookAt(const Vec3& target, const Vec3& up = Vec3::UNIT_Y);
 

@@ -12,19 +12,22 @@ public:
     CREATE_FUNC(Layer);
     ~Layer() override;
 
-    // Adds a fixed-priority listener that hears events no longer than the layer is on the stage:
-    // the dispatcher drops it when the layer exits or is destroyed, so a listener acting for the
-    // layer never outlives it.
+    // Adds a fixed-priority listener that hears events only while the layer is on the stage: it
+    // is paused while the layer is off it (and so across a removal and a new addition, in its
+    // place in the order), and the dispatcher drops it when the layer is destroyed, so a listener
+    // acting for the layer never outlives it.
     void addStageListener(EventListener* listener, int fixedPriority);
 
+    void onEnter() override;
     void onExit() override;
 
 protected:
     Layer() = default;
 
 private:
-    void removeStageListeners();
+    void pauseStageListeners(bool paused);
 
+    // Those removed from the dispatcher meanwhile are left out at the next addition.
     Vector<EventListener*> _stageListeners;
 };
 

@@ -2,6 +2,11 @@
 
 #include <algorithm>
 
+#include "engine/base/EventDispatcher.h"
+#include "engine/base/EventListenerTouch.h"
+#include "engine/base/Macros.h"
+#include "engine/base/Touch.h"
+
 namespace cocos2d {
 
 namespace {
@@ -18,15 +23,95 @@ Menu* Menu::createWithArray(const Vector<MenuItem*>& items) {
     return menu;
 }
 
-MenuItem* Menu::activateItemAt(const Vec2& point) {
-    for (Node* child : _children) {
-        auto* item = dynamic_cast<MenuItem*>(child);
-        if (item && item->isVisible() && item->isEnabled() && item->getBoundingBox().containsPoint(point)) {
-            item->activate();
+Menu::~Menu() {
+    CC_SAFE_RELEASE(_selectedItem);
+}
+
+bool Menu::init() {
+    if (!Layer::init())
+        return false;
+    auto* listener = EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    // The dispatcher drops the listener with the node, so the callbacks never outlive the menu.
+    listener->onTouchBegan = [this](Touch* touch, Event* event) { return onTouchBegan(touch, event); };
+    listener->onTouchMoved = [this](Touch* touch, Event* event) { onTouchMoved(touch, event); };
+    listener->onTouchEnded = [this](Touch* touch, Event* event) { onTouchEnded(touch, event); };
+    listener->onTouchCancelled = [this](Touch*, Event*) { stopTracking(); };
+    _eventDispatcher->addEventListenerWithSceneGraphPriority(listener, this);
+    return true;
+}
+
+bool Menu::isShownOnStage() const {
+    for (const Node* node = this; node; node = node->getParent())
+        if (!node->isVisible())
+            return false;
+    return true;
+}
+
+MenuItem* Menu::itemForTouch(Touch* touch) const {
+    const Vec2 location = touch->getLocation();
+    for (ssize_t i = _children.size() - 1; i >= 0; --i) {
+        auto* item = dynamic_cast<MenuItem*>(_children.at(i));
+        if (!item || !item->isVisible() || !item->isEnabled())
+            continue;
+        const Size& size = item->getContentSize();
+        if (Rect(0, 0, size.width, size.height).containsPoint(item->convertToNodeSpace(location)))
             return item;
-        }
     }
     return nullptr;
+}
+
+void Menu::select(MenuItem* item) {
+    if (item == _selectedItem)
+        return;
+    if (_selectedItem) {
+        _selectedItem->unselected();
+        _selectedItem->release();
+    }
+    _selectedItem = item;
+    if (item) {
+        item->retain();
+        item->selected();
+    }
+}
+
+bool Menu::onTouchBegan(Touch* touch, Event*) {
+    if (_tracking || !_enabled || !isShownOnStage())
+        return false;
+    MenuItem* item = itemForTouch(touch);
+    if (!item)
+        return false;
+    select(item);
+    _tracking = true;
+    return true;
+}
+
+void Menu::onTouchMoved(Touch* touch, Event*) {
+    if (_tracking)
+        select(itemForTouch(touch));
+}
+
+void Menu::onTouchEnded(Touch*, Event*) {
+    // The item's handler may remove the menu and drop its last reference.
+    retain();
+    MenuItem* item = _selectedItem;
+    if (item)
+        item->retain();
+    stopTracking();
+    if (item && item->getParent() == this)
+        item->activate();
+    CC_SAFE_RELEASE(item);
+    release();
+}
+
+void Menu::stopTracking() {
+    select(nullptr);
+    _tracking = false;
+}
+
+void Menu::onExit() {
+    stopTracking();
+    Layer::onExit();
 }
 
 void Menu::alignItemsInColumnsWithArray(const ValueVector& rows) {

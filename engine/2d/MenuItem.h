@@ -16,6 +16,10 @@ public:
     virtual void activate();
     virtual void setEnabled(bool enabled) { _enabled = enabled; }
     bool isEnabled() const { return _enabled; }
+    // Shown pressed while a touch that began on the item stays on it.
+    virtual void selected() { _selected = true; }
+    virtual void unselected() { _selected = false; }
+    bool isSelected() const { return _selected; }
     void setCallback(const std::function<void(Ref*)>& callback) { _callback = callback; }
 
 protected:
@@ -23,6 +27,7 @@ protected:
 
 private:
     bool _enabled = true;
+    bool _selected = false;
     std::function<void(Ref*)> _callback;
 };
 

@@ -36,10 +36,12 @@ void MenuItemSprite::show(Node* image) {
 }
 
 void MenuItemSprite::selected() {
+    MenuItem::selected();
     show(_selected ? _selected : _normal);
 }
 
 void MenuItemSprite::unselected() {
+    MenuItem::unselected();
     show(_normal);
 }
 

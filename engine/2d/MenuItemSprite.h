@@ -14,8 +14,8 @@ public:
     Node* getNormalImage() const { return _normal; }
     Node* getSelectedImage() const { return _selected; }
     Node* getDisabledImage() const { return _disabled; }
-    void selected();
-    void unselected();
+    void selected() override;
+    void unselected() override;
     void setEnabled(bool enabled) override;
 
 protected:

@@ -37,4 +37,16 @@ void MenuItemToggle::activate() {
     MenuItem::activate();
 }
 
+void MenuItemToggle::selected() {
+    MenuItem::selected();
+    if (MenuItem* shown = getSelectedItem())
+        shown->selected();
+}
+
+void MenuItemToggle::unselected() {
+    MenuItem::unselected();
+    if (MenuItem* shown = getSelectedItem())
+        shown->unselected();
+}
+
 } // namespace cocos2d

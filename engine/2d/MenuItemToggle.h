@@ -18,6 +18,9 @@ public:
     const Vector<MenuItem*>& getSubItems() const { return _subItems; }
     // Selects the next sub-item (wrapping), then activates as any item.
     void activate() override;
+    // The shown sub-item is shown pressed with the toggle.
+    void selected() override;
+    void unselected() override;
 
 protected:
     MenuItemToggle() = default;

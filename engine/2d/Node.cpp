@@ -309,6 +309,14 @@ void Node::setPosition(float x, float y) {
     markTransformDirty();
 }
 
+void Node::setPosition3D(const Vec3& position) {
+    setPosition(position.x, position.y);
+    if (_positionZ == position.z)
+        return;
+    _positionZ = position.z;
+    markTransformDirty();
+}
+
 void Node::getPosition(float* x, float* y) const {
     if (x)
         *x = _position.x;
@@ -407,7 +415,7 @@ const Mat4& Node::getNodeToParentTransform() const {
     if (_ignoreAnchorPointForPosition)
         origin += _anchorPointInPoints;
     Mat4 transform;
-    Mat4::createTranslation(origin.x, origin.y, 0.0f, &transform);
+    Mat4::createTranslation(origin.x, origin.y, _positionZ, &transform);
     if (_rotation != 0.0f)
         transform.rotateZ(-_rotation * static_cast<float>(M_PI) / 180.0f);
     if (_scaleX != 1.0f || _scaleY != 1.0f)

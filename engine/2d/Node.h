@@ -9,6 +9,7 @@
 #include "engine/math/Rect.h"
 #include "engine/math/Size.h"
 #include "engine/math/Vec2.h"
+#include "engine/math/Vec3.h"
 
 #include <cstdint>
 #include <functional>
@@ -95,6 +96,9 @@ public:
     void setPositionY(float y) { setPosition(_position.x, y); }
     float getPositionX() const { return _position.x; }
     float getPositionY() const { return _position.y; }
+    // The position with its depth (0 unless set: what 3D nodes use).
+    virtual void setPosition3D(const Vec3& position);
+    Vec3 getPosition3D() const { return Vec3(_position.x, _position.y, _positionZ); }
     virtual void setAnchorPoint(const Vec2& anchorPoint);
     const Vec2& getAnchorPoint() const { return _anchorPoint; }
     const Vec2& getAnchorPointInPoints() const { return _anchorPointInPoints; }
@@ -223,6 +227,7 @@ protected:
     Ref* _userObject = nullptr;
 
     Vec2 _position;
+    float _positionZ = 0.0f;
     Vec2 _anchorPoint;
     Vec2 _anchorPointInPoints;
     Size _contentSize;

@@ -93,7 +93,14 @@ void Scene::onEnter() {
     Node::onEnter();
     // Cleaning the scene up unschedules everything: the step comes back when it enters again.
     if (_physicsWorld && !isScheduled(physicsStepKey))
-        schedule([this](float delta) { _physicsWorld->update(delta); }, physicsStepKey);
+        schedule([this](float delta) { stepPhysics(delta); }, physicsStepKey);
+}
+
+// The 3D world is stepped only once something asked for it: stepping must not load its engine.
+void Scene::stepPhysics(float delta) {
+    _physicsWorld->update(delta);
+    if (_physics3DWorld)
+        _physics3DWorld->stepSimulate(delta);
 }
 
 void Scene::setNavMesh(NavMesh* navMesh) {

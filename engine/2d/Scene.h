@@ -13,9 +13,9 @@ class PhysicsWorld;
 
 // The root of a tree the Director runs; its content size is the window's design size. A scene
 // made with physics owns a 2D and a 3D physics world; it may hold a navigation mesh and the
-// cameras their debug drawing uses (all retained while held). The 2D world steps every frame
-// while the scene runs. The 3D world is made when it is first asked for: the physics engine
-// behind it is loaded on first use (engine/physics3d/Physics3DBackend.h).
+// cameras their debug drawing uses (all retained while held). Both worlds step every frame while
+// the scene runs, the 2D world first. The 3D world is made when it is first asked for: the
+// physics engine behind it is loaded on first use (engine/physics3d/Physics3DBackend.h).
 class Scene : public Node {
 public:
     static Scene* create();
@@ -44,6 +44,8 @@ protected:
     ~Scene() override;
 
 private:
+    void stepPhysics(float delta);
+
     std::unique_ptr<PhysicsWorld> _physicsWorld;
     Physics3DWorld* _physics3DWorld = nullptr;
     NavMesh* _navMesh = nullptr;

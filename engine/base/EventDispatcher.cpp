@@ -209,6 +209,11 @@ void EventDispatcher::resumeEventListenersForTarget(Node* target, bool recursive
     setPausedForTarget(target, recursive, false);
 }
 
+void EventDispatcher::setEventListenerPaused(EventListener* listener, bool paused) {
+    if (listener && listener->isRegistered())
+        listener->setPaused(paused);
+}
+
 void EventDispatcher::setPriority(EventListener* listener, int fixedPriority) {
     if (!listener || !listener->isRegistered() || listener->getAssociatedNode() || fixedPriority == 0)
         return;

@@ -41,6 +41,8 @@ public:
 
     void pauseEventListenersForTarget(Node* target, bool recursive = false);
     void resumeEventListenersForTarget(Node* target, bool recursive = false);
+    // Pauses or resumes one registered listener of any priority; it keeps its place in the order.
+    void setEventListenerPaused(EventListener* listener, bool paused);
 
     void setPriority(EventListener* listener, int fixedPriority);
 

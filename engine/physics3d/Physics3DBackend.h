@@ -37,6 +37,8 @@ public:
     virtual ~Physics3DBodyBackend() = default;
 
     virtual void getWorldTransform(Mat4* transform) const = 0;
+    // Moves the body there at once (a rotation and a translation); wakes it up.
+    virtual void setWorldTransform(const Mat4& transform) = 0;
     virtual float getInvMass() const = 0;
     virtual Vec3 getLocalInertia() const = 0;
     virtual Vec3 getLinearVelocity() const = 0;
@@ -115,7 +117,7 @@ protected:
     ~Physics3DBackend() = default;
 };
 
-constexpr unsigned kPhysics3DBackendVersion = 1;
+constexpr unsigned kPhysics3DBackendVersion = 2;
 
 using Physics3DModuleEntry = const Physics3DBackend* (*)(unsigned version);
 

@@ -5,6 +5,7 @@
 
 #include "engine/base/Autoreleased.h"
 #include "engine/physics3d/Physics3DBackend.h"
+#include "engine/physics3d/Physics3DComponent.h"
 
 namespace cocos2d {
 
@@ -46,6 +47,8 @@ void Physics3DWorld::removePhysics3DObject(Physics3DObject* object) {
         return;
     _world->removeBody(object->getBodyBackend());
     object->setPhysicsWorld(nullptr);
+    // The world's own reference keeps the object while its components go.
+    forgetComponentsOf(object);
     _objects.eraseObject(object);
 }
 
@@ -54,7 +57,28 @@ void Physics3DWorld::removeAllPhysics3DObjects() {
         _world->removeBody(object->getBodyBackend());
         object->setPhysicsWorld(nullptr);
     }
+    _components.clear();
     _objects.clear();
+}
+
+void Physics3DWorld::addPhysics3DComponent(Physics3DComponent* component) {
+    Physics3DObject* object = component ? component->getPhysics3DObject() : nullptr;
+    if (!object || _components.contains(component))
+        return;
+    addPhysics3DObject(object);
+    if (object->getPhysicsWorld() == this)
+        _components.pushBack(component);
+}
+
+void Physics3DWorld::removePhysics3DComponent(Physics3DComponent* component) {
+    if (component && _components.contains(component))
+        removePhysics3DObject(component->getPhysics3DObject());
+}
+
+void Physics3DWorld::forgetComponentsOf(Physics3DObject* object) {
+    for (ssize_t i = _components.size() - 1; i >= 0; --i)
+        if (_components.at(i)->getPhysics3DObject() == object)
+            _components.erase(i);
 }
 
 void Physics3DWorld::setGravity(const Vec3& gravity) {
@@ -68,7 +92,13 @@ Vec3 Physics3DWorld::getGravity() const {
 void Physics3DWorld::stepSimulate(float dt) {
     if (!std::isfinite(dt) || dt <= 0)
         return;
+    // Bodies the simulation does not move start the step where their nodes are; the nodes of
+    // the others end it where their bodies are.
+    for (Physics3DComponent* component : _components)
+        component->preSimulate();
     _world->step(dt, kMaxSubSteps);
+    for (Physics3DComponent* component : _components)
+        component->postSimulate();
     reportCollisions();
 }
 

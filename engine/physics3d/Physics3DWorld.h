@@ -8,15 +8,17 @@
 
 namespace cocos2d {
 
+class Physics3DComponent;
 class Physics3DWorldBackend;
 
 struct Physics3DWorldDes {
     Vec3 gravity{0, -9.8f, 0};
 };
 
-// A discrete dynamics world (a scene made with Scene::createWithPhysics has one).
-// It retains the objects added to it and, after each step, reports every contact manifold
-// between two objects to the collision callbacks of both.
+// A discrete dynamics world (a scene made with Scene::createWithPhysics has one, stepped with
+// the frames while the scene runs). It retains the objects and components added to it; each step
+// brings the components' nodes and bodies together (Physics3DComponent) and then reports every
+// contact manifold between two objects to the collision callbacks of both.
 class Physics3DWorld : public Ref {
 public:
     struct HitResult {
@@ -34,6 +36,9 @@ public:
     void addPhysics3DObject(Physics3DObject* object);
     void removePhysics3DObject(Physics3DObject* object);
     void removeAllPhysics3DObjects();
+    // The component's object joins (leaves) the world with it.
+    void addPhysics3DComponent(Physics3DComponent* component);
+    void removePhysics3DComponent(Physics3DComponent* component);
     const Vector<Physics3DObject*>& getPhysicsObjects() const { return _objects; }
 
     void setGravity(const Vec3& gravity);
@@ -51,9 +56,12 @@ private:
     Physics3DWorld();
     bool init(const Physics3DWorldDes& info);
     void reportCollisions();
+    void forgetComponentsOf(Physics3DObject* object);
 
     std::unique_ptr<Physics3DWorldBackend> _world;
     Vector<Physics3DObject*> _objects;
+    // Each of them has its object in the world.
+    Vector<Physics3DComponent*> _components;
     bool _debugDraw = false;
 };
 

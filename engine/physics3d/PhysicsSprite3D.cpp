@@ -14,8 +14,10 @@ PhysicsSprite3D* PhysicsSprite3D::create(const std::string& modelPath, Physics3D
 }
 
 PhysicsSprite3D::~PhysicsSprite3D() {
-    if (_component)
+    if (_component) {
+        _component->setOwner(nullptr);
         _component->release();
+    }
 }
 
 bool PhysicsSprite3D::initWithBody(const std::string& modelPath, Physics3DRigidBodyDes* rigidDes,
@@ -29,7 +31,18 @@ bool PhysicsSprite3D::initWithBody(const std::string& modelPath, Physics3DRigidB
     if (!_component)
         return false;
     _component->retain();
+    _component->setOwner(this);
     return true;
+}
+
+void PhysicsSprite3D::onEnter() {
+    Sprite3D::onEnter();
+    _component->onEnter();
+}
+
+void PhysicsSprite3D::onExit() {
+    _component->onExit();
+    Sprite3D::onExit();
 }
 
 } // namespace cocos2d

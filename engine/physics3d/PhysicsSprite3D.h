@@ -6,7 +6,9 @@
 
 namespace cocos2d {
 
-// A 3D sprite with a rigid body of its own, made from a description.
+// A 3D sprite with a rigid body of its own, made from a description. On the stage of a scene
+// made with physics its body is in the scene's 3D world and the two move together
+// (Physics3DComponent).
 class PhysicsSprite3D : public Sprite3D {
 public:
     // Null when the model or the body cannot be made.
@@ -18,6 +20,9 @@ public:
 
     Physics3DObject* getPhysicsObj() const { return _component->getPhysics3DObject(); }
     Physics3DComponent* getPhysicsComponent() const { return _component; }
+
+    void onEnter() override;
+    void onExit() override;
 
 private:
     PhysicsSprite3D() = default;

@@ -17,6 +17,15 @@ local function is_identity(m)
     return true
 end
 
+-- A one-triangle model file for physics sprites; removed by the caller.
+local function model_file()
+    local path = os.tmpname()
+    local file = assert(io.open(path, "w"))
+    file:write("zant-triangles 1\n0 0 0\n1 0 0\n0 1 0\n")
+    file:close()
+    return path
+end
+
 -- A static 2 by 2 by 2 box at the origin in a new world.
 local function world_with_floor()
     local world = cc.Physics3DWorld:create()
@@ -142,10 +151,7 @@ testkit.test("components and physics sprites", function()
             #arguments)
         expect_error(message, cc.Physics3DComponent.create, cc.Physics3DComponent, unpack(arguments))
     end
-    local model = os.tmpname()
-    local file = assert(io.open(model, "w"))
-    file:write("zant-triangles 1\n0 0 0\n1 0 0\n0 1 0\n")
-    file:close()
+    local model = model_file()
     local sprite = cc.PhysicsSprite3D:create(model, { mass = 1, shape = cc.Physics3DShape:createSphere(1) },
         { x = 0, y = 1, z = 0 })
     assert(tolua.type(sprite) == "cc.PhysicsSprite3D" and tolua.type(sprite:getPhysicsObj()) == "cc.Physics3DRigidBody")
@@ -161,4 +167,78 @@ testkit.test("components and physics sprites", function()
         cc.Physics3DRigidBody.create, cc.Physics3DRigidBody)
     expect_error("invalid arguments in function 'lua_cocos2dx_physics3d_Physics3DRigidBody_create'",
         cc.Physics3DRigidBody.create, cc.Physics3DRigidBody, "x")
+end)
+
+-- A scene made with physics, running.
+local function physics_stage()
+    local scene = cc.Scene:createWithPhysics()
+    cc.Director:getInstance():replaceScene(scene)
+    testkit.stepFrames(1)
+    assert(scene:isRunning())
+    return scene
+end
+
+testkit.test("a physics sprite falls with its body as the frames go, its offset in physics kept", function()
+    local model = model_file()
+    local scene = physics_stage()
+    local quarter = math.sqrt(0.5)
+    local sprite = cc.PhysicsSprite3D:create(model, { mass = 1, shape = cc.Physics3DShape:createSphere(0.5) },
+        { x = 0, y = 1, z = 0 }, { x = 0, y = 0, z = quarter, w = quarter })
+    local body = sprite:getPhysicsObj()
+    sprite:setPosition(3, 5)
+    scene:addChild(sprite)
+    assert(body:getPhysicsWorld() == scene:getPhysics3DWorld(), "the body joins the scene's world")
+    local m = body:getWorldTransform()
+    assert(near(m[13], 3) and near(m[14], 6), "the body starts where the node is, offset in physics")
+    assert(near(m[1], 0, 1e-5) and near(m[2], 1, 1e-5), "and turned by the rotation in physics")
+    testkit.stepFrames(60)
+    m = body:getWorldTransform()
+    assert(m[14] < 1.5 and m[14] > 0.5, "the body fell about 4.9 in a second: " .. m[14])
+    local x, y = sprite:getPosition()
+    assert(near(x, 3, 1e-3) and near(y, m[14] - 1, 1e-3), string.format("the node follows its body: %g %g", x, y))
+
+    sprite:retain()
+    sprite:removeFromParent()
+    assert(body:getPhysicsWorld() == nil, "the body leaves the world with its node")
+    testkit.stepFrames(10)
+    local _, still = sprite:getPosition()
+    assert(still == y and body:getWorldTransform()[14] == m[14], "nothing moves off the stage")
+    scene:addChild(sprite)
+    sprite:release()
+    assert(body:getPhysicsWorld() == scene:getPhysics3DWorld(), "and joins it again with its node")
+    assert(os.remove(model))
+end)
+
+testkit.test("a body without mass follows its node, and a falling one lands on it", function()
+    local model = model_file()
+    local scene = physics_stage()
+    local floor = cc.PhysicsSprite3D:create(model, { mass = 0,
+        shape = cc.Physics3DShape:createBox({ x = 10, y = 1, z = 10 }) })
+    floor:setPosition(0, -3)
+    scene:addChild(floor)
+    local ball = cc.PhysicsSprite3D:create(model, { mass = 1, shape = cc.Physics3DShape:createSphere(0.5) })
+    ball:setPosition(0, 2)
+    scene:addChild(ball)
+    testkit.stepFrames(180)
+    local _, y = ball:getPosition()
+    assert(near(y, -2, 0.05), "the ball rests on the floor's top at -2.5: " .. y)
+    floor:setPosition(4, -3)
+    testkit.stepFrames(1)
+    local m = floor:getPhysicsObj():getWorldTransform()
+    assert(near(m[13], 4) and near(m[14], -3), "the floor's body follows its node")
+    assert(os.remove(model))
+end)
+
+testkit.test("a scene made without physics has no world to join", function()
+    local model = model_file()
+    local scene = cc.Scene:create()
+    cc.Director:getInstance():replaceScene(scene)
+    testkit.stepFrames(1)
+    local sprite = cc.PhysicsSprite3D:create(model, { mass = 1, shape = cc.Physics3DShape:createSphere(0.5) })
+    sprite:setPosition(0, 5)
+    scene:addChild(sprite)
+    testkit.stepFrames(10)
+    local _, y = sprite:getPosition()
+    assert(sprite:getPhysicsObj():getPhysicsWorld() == nil and y == 5)
+    assert(os.remove(model))
 end)

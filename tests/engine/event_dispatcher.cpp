@@ -1,3 +1,4 @@
+#include "engine/2d/Layer.h"
 #include "engine/2d/Node.h"
 #include "engine/2d/Scene.h"
 #include "engine/base/EventCustom.h"
@@ -151,6 +152,47 @@ TEST_F(EventDispatcherTest, SceneGraphListenerFollowsItsNodesRunningState) {
     node->release();
     frames.step(1);
     EXPECT_FALSE(dispatcher()->hasEventListener("ev")) << "a destroyed node takes its listeners along";
+}
+
+// A layer's fixed-priority listener hears only while the layer is on the stage, keeps its place
+// in the order across a removal and a new addition, stays out once something removed it, and goes
+// with the layer.
+TEST_F(EventDispatcherTest, StageListenersOfALayerPauseOffTheStageAndGoWithIt) {
+    Scene* scene = runScene();
+    Layer* layer = Layer::create();
+    layer->retain();
+    EventListener* stage = listen("ev", "stage");
+    stage->retain();
+    layer->addStageListener(stage, 2);
+    dispatcher()->addEventListenerWithFixedPriority(listen("ev", "later"), 2);
+    dispatcher()->dispatchCustomEvent("ev");
+    EXPECT_EQ(calls, std::vector<std::string>{"later"}) << "not on the stage yet";
+
+    for (int shown = 0; shown < 2; ++shown) {
+        scene->addChild(layer);
+        calls.clear();
+        dispatcher()->dispatchCustomEvent("ev");
+        EXPECT_EQ(calls, (std::vector<std::string>{"stage", "later"})) << "shown " << shown;
+        layer->removeFromParentAndCleanup(false);
+        calls.clear();
+        dispatcher()->dispatchCustomEvent("ev");
+        EXPECT_EQ(calls, std::vector<std::string>{"later"});
+    }
+
+    // Removed while off the stage, it does not come back with the layer.
+    EventListener* removed = listen("ev", "removed");
+    layer->addStageListener(removed, -1);
+    dispatcher()->removeEventListener(removed);
+    scene->addChild(layer);
+    calls.clear();
+    dispatcher()->dispatchCustomEvent("ev");
+    EXPECT_EQ(calls, (std::vector<std::string>{"stage", "later"}));
+
+    layer->removeFromParentAndCleanup(false);
+    layer->release();
+    frames.step(1);
+    EXPECT_FALSE(stage->isRegistered()) << "the layer took its listener along";
+    stage->release();
 }
 
 TEST_F(EventDispatcherTest, RemovalByNameTypeAndTarget) {

@@ -30,6 +30,15 @@ void BulletBody::getWorldTransform(Mat4* transform) const {
     fromBullet(_body->getWorldTransform(), transform);
 }
 
+// The motion state and the interpolation transform move too: the next step starts from there.
+void BulletBody::setWorldTransform(const Mat4& transform) {
+    const btTransform placed = toBullet(transform);
+    _body->setWorldTransform(placed);
+    _body->setInterpolationWorldTransform(placed);
+    _motionState->setWorldTransform(placed);
+    _body->activate();
+}
+
 float BulletBody::getInvMass() const {
     return _body->getInvMass();
 }

@@ -17,6 +17,7 @@ public:
     static btRigidBody& of(Physics3DBodyBackend& body) { return *static_cast<BulletBody&>(body)._body; }
 
     void getWorldTransform(Mat4* transform) const override;
+    void setWorldTransform(const Mat4& transform) override;
     float getInvMass() const override;
     Vec3 getLocalInertia() const override;
     Vec3 getLinearVelocity() const override;
