@@ -8,22 +8,7 @@
 
 namespace cocos2d {
 
-namespace {
-
-bool hasFormat(const rapidjson::Document& document, const char* format, int version) {
-    if (!document.IsObject())
-        return false;
-    const auto name = document.FindMember("format");
-    const auto number = document.FindMember("version");
-    return name != document.MemberEnd() && name->value.IsString() &&
-           std::strcmp(name->value.GetString(), format) == 0 && number != document.MemberEnd() &&
-           number->value.IsInt() && number->value.GetInt() == version;
-}
-
-} // namespace
-
-bool readFormatFile(const std::string& fileName, const char* format, int version, const char* reader,
-                    rapidjson::Document& document) {
+bool readBoundedFile(const std::string& fileName, const char* reader, std::string& bytes) {
     FileUtils* files = FileUtils::getInstance();
     const std::string path = fileName.empty() ? std::string() : files->fullPathForFilename(fileName);
     const long size = path.empty() ? -1 : files->getFileSize(path);
@@ -35,16 +20,33 @@ bool readFormatFile(const std::string& fileName, const char* format, int version
         log("%s: %s: file larger than %ld bytes", reader, fileName.c_str(), kJsonFileMaxBytes);
         return false;
     }
-    if (const JsonParseResult parsed = parseJson(document, files->getStringFromFile(path)); !parsed) {
+    bytes = files->getStringFromFile(path);
+    return true;
+}
+
+bool checkFormat(const rapidjson::Document& document, const char* format, int version, const char* reader,
+                 const std::string& fileName) {
+    const auto name = document.IsObject() ? document.FindMember("format") : document.MemberEnd();
+    const auto number = document.IsObject() ? document.FindMember("version") : document.MemberEnd();
+    if (document.IsObject() && name != document.MemberEnd() && name->value.IsString() &&
+        std::strcmp(name->value.GetString(), format) == 0 && number != document.MemberEnd() &&
+        number->value.IsInt() && number->value.GetInt() == version)
+        return true;
+    log("%s: %s: not a \"%s\" file of version %d", reader, fileName.c_str(), format, version);
+    return false;
+}
+
+bool readFormatFile(const std::string& fileName, const char* format, int version, const char* reader,
+                    rapidjson::Document& document) {
+    std::string text;
+    if (!readBoundedFile(fileName, reader, text))
+        return false;
+    if (const JsonParseResult parsed = parseJson(document, text); !parsed) {
         log("%s: %s: not valid JSON: %s (at byte %zu)", reader, fileName.c_str(), parsed.message().c_str(),
             parsed.offset);
         return false;
     }
-    if (!hasFormat(document, format, version)) {
-        log("%s: %s: not a \"%s\" file of version %d", reader, fileName.c_str(), format, version);
-        return false;
-    }
-    return true;
+    return checkFormat(document, format, version, reader, fileName);
 }
 
 } // namespace cocos2d
