@@ -29,8 +29,8 @@ bool checkFormat(const rapidjson::Document& document, const char* format, int ve
     const auto name = document.IsObject() ? document.FindMember("format") : document.MemberEnd();
     const auto number = document.IsObject() ? document.FindMember("version") : document.MemberEnd();
     if (document.IsObject() && name != document.MemberEnd() && name->value.IsString() &&
-        std::strcmp(name->value.GetString(), format) == 0 && number != document.MemberEnd() &&
-        number->value.IsInt() && number->value.GetInt() == version)
+        std::strcmp(name->value.GetString(), format) == 0 && number != document.MemberEnd() && number->value.IsInt() &&
+        number->value.GetInt() == version)
         return true;
     log("%s: %s: not a \"%s\" file of version %d", reader, fileName.c_str(), format, version);
     return false;

@@ -41,15 +41,28 @@ private:
         if (!readByte(tag))
             return false;
         switch (tag) {
-        case Null: out.SetNull(); return true;
-        case False: out.SetBool(false); return true;
-        case True: out.SetBool(true); return true;
-        case Int: return readInt(out);
-        case Double: return readDouble(out);
-        case String: return readString(out);
-        case Array: return readArray(out, depth);
-        case Object: return readObject(out, depth);
-        default: --_at; return fail("unknown value tag");
+        case Null:
+            out.SetNull();
+            return true;
+        case False:
+            out.SetBool(false);
+            return true;
+        case True:
+            out.SetBool(true);
+            return true;
+        case Int:
+            return readInt(out);
+        case Double:
+            return readDouble(out);
+        case String:
+            return readString(out);
+        case Array:
+            return readArray(out, depth);
+        case Object:
+            return readObject(out, depth);
+        default:
+            --_at;
+            return fail("unknown value tag");
         }
     }
 
@@ -85,31 +98,37 @@ private:
     }
 
     bool readArray(rapidjson::Value& out, unsigned depth) {
-        uint32_t count = 0;
-        if (!readCount(count, kMinElementBytes))
-            return false;
         out.SetArray();
-        for (uint32_t i = 0; i < count; ++i) {
+        return readItems(kMinElementBytes, [&] {
             rapidjson::Value element;
             if (!value(element, depth + 1))
                 return false;
             out.PushBack(element, _allocator);
-        }
-        return true;
+            return true;
+        });
     }
 
     bool readObject(rapidjson::Value& out, unsigned depth) {
-        uint32_t count = 0;
-        if (!readCount(count, kMinMemberBytes))
-            return false;
         out.SetObject();
-        for (uint32_t i = 0; i < count; ++i) {
+        return readItems(kMinMemberBytes, [&] {
             rapidjson::Value name;
             rapidjson::Value member;
             if (!readString(name) || !value(member, depth + 1))
                 return false;
             out.AddMember(name, member, _allocator);
-        }
+            return true;
+        });
+    }
+
+    // A count, then that many items of at least `itemBytes` each.
+    template <typename ReadItem>
+    bool readItems(std::size_t itemBytes, const ReadItem& readItem) {
+        uint32_t count = 0;
+        if (!readCount(count, itemBytes))
+            return false;
+        for (uint32_t i = 0; i < count; ++i)
+            if (!readItem())
+                return false;
         return true;
     }
 

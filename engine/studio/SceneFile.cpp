@@ -33,9 +33,15 @@ bool parseSceneBytes(const std::string& bytes, const std::string& fileName, cons
     std::string error;
     bool decoded = false;
     switch (formOf(bytes)) {
-    case SceneForm::Binary: decoded = decodeSceneBinary(bytes, document, error); break;
-    case SceneForm::Project: decoded = decodeSceneProject(bytes, document, error); break;
-    case SceneForm::Json: decoded = decodeSceneJson(bytes, document, error); break;
+    case SceneForm::Binary:
+        decoded = decodeSceneBinary(bytes, document, error);
+        break;
+    case SceneForm::Project:
+        decoded = decodeSceneProject(bytes, document, error);
+        break;
+    case SceneForm::Json:
+        decoded = decodeSceneJson(bytes, document, error);
+        break;
     }
     if (!decoded) {
         log("%s: %s: %s", reader, fileName.c_str(), error.c_str());

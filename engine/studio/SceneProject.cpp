@@ -24,9 +24,9 @@ FieldType typeOf(const char* name) {
     static const struct {
         const char* name;
         FieldType type;
-    } kTypes[] = {{"version", FieldType::Integer},  {"tag", FieldType::Integer},
-                  {"duration", FieldType::Integer}, {"frame", FieldType::Integer},
-                  {"visible", FieldType::Boolean},  {"position", FieldType::Point},
+    } kTypes[] = {{"version", FieldType::Integer},      {"tag", FieldType::Integer},
+                  {"duration", FieldType::Integer},     {"frame", FieldType::Integer},
+                  {"visible", FieldType::Boolean},      {"position", FieldType::Point},
                   {"percentPosition", FieldType::Point}};
     for (const auto& entry : kTypes)
         if (std::strcmp(entry.name, name) == 0)
@@ -71,8 +71,10 @@ bool readTyped(const char* name, const char* text, Value& out, rapidjson::Docume
             return false;
         out.SetBool(text[0] == 't');
         return true;
-    case FieldType::Point: return readPoint(text, out, allocator);
-    case FieldType::Text: return false;
+    case FieldType::Point:
+        return readPoint(text, out, allocator);
+    case FieldType::Text:
+        return false;
     }
     return false;
 }

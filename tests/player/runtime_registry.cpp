@@ -241,8 +241,8 @@ TEST_F(RuntimeRegistry, SkeletonAndNodeProjectsAreCentred) {
         testkit::FrameStepper().step(1);
         cocos2d::Node* root = shownRoot();
         ASSERT_NE(root, nullptr) << c.what;
-        EXPECT_EQ(root->getPosition(), c.centred ? cocos2d::Vec2(visible.width / 2, visible.height / 2)
-                                                 : cocos2d::Vec2(5, 6))
+        EXPECT_EQ(root->getPosition(),
+                  c.centred ? cocos2d::Vec2(visible.width / 2, visible.height / 2) : cocos2d::Vec2(5, 6))
             << c.what;
     }
 }
