@@ -24,13 +24,23 @@ bool readBoundedFile(const std::string& fileName, const char* reader, std::strin
     return true;
 }
 
+namespace {
+
+bool hasFormat(const rapidjson::Document& document, const char* format, int version) {
+    if (!document.IsObject())
+        return false;
+    const auto name = document.FindMember("format");
+    const auto number = document.FindMember("version");
+    return name != document.MemberEnd() && name->value.IsString() &&
+           std::strcmp(name->value.GetString(), format) == 0 && number != document.MemberEnd() &&
+           number->value.IsInt() && number->value.GetInt() == version;
+}
+
+} // namespace
+
 bool checkFormat(const rapidjson::Document& document, const char* format, int version, const char* reader,
                  const std::string& fileName) {
-    const auto name = document.IsObject() ? document.FindMember("format") : document.MemberEnd();
-    const auto number = document.IsObject() ? document.FindMember("version") : document.MemberEnd();
-    if (document.IsObject() && name != document.MemberEnd() && name->value.IsString() &&
-        std::strcmp(name->value.GetString(), format) == 0 && number != document.MemberEnd() && number->value.IsInt() &&
-        number->value.GetInt() == version)
+    if (hasFormat(document, format, version))
         return true;
     log("%s: %s: not a \"%s\" file of version %d", reader, fileName.c_str(), format, version);
     return false;

@@ -123,6 +123,7 @@ std::vector<FileCase> faultyFiles() {
         {"armature node without its armature", readScene, scene(R"({"class": "Armature"})"),
          "root.armature: expected a string"},
         {"nodes nested too deep", readScene, scene(nestedNodes(65)), "nodes nested too deep"},
+        {"scene that is a number", readScene, "2", "not a \"zant-scene\" file of version 1"},
         {"scene without a root", readScene, R"({"format": "zant-scene", "version": 1})", "root: missing"},
         {"timeline without a duration", readTimeline, scene(R"({"class": "Node"})", R"({"frames": []})"),
          "timeline.duration: expected 1 to 1000000 frames"},
