@@ -1,7 +1,6 @@
 // The small formats of the skeleton, armature and scene readers (the scene's JSON text, XML
-// project and binary forms): malformed and hostile files
-// give null and one log line that says where, never a crash; the runtimes stay bounded however
-// long a step is.
+// project and binary forms): malformed and hostile files give null and one log line that says
+// where, never a crash; the runtimes stay bounded however long a step is.
 
 #include <gtest/gtest.h>
 
