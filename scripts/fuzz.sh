@@ -12,7 +12,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
 jobs=${JOBS:-$(nproc)}
 build=$root/build-fuzz
-all_targets="res_list zip json script text pb command_line runtime_config"
+all_targets="res_list zip json script text pb command_line runtime_config scene"
 read -r -a targets <<<"${ZANT_FUZZ_TARGETS:-$all_targets}"
 total=${ZANT_FUZZ_SECONDS:-120}
 seconds=$(( total / ${#targets[@]} ))

@@ -2,6 +2,7 @@
 
 #include "engine/2d/Action.h"
 #include "engine/2d/ActionManager.h"
+#include "engine/2d/Component.h"
 #include "engine/2d/Scene.h"
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
@@ -92,6 +93,8 @@ Node::~Node() {
     CCASSERT(!_running, "a node is destroyed while running");
     releaseScriptHandler(_updateScriptHandler);
     CC_SAFE_RELEASE_NULL(_userObject);
+    for (Component* component : _components)
+        component->setOwner(nullptr);
     if (_physicsBody) {
         _physicsBody->setNode(nullptr);
         _physicsBody->release();
@@ -289,6 +292,32 @@ void Node::setUserObject(Ref* userObject) {
     CC_SAFE_RETAIN(userObject);
     CC_SAFE_RELEASE(_userObject);
     _userObject = userObject;
+}
+
+// --- components ---
+
+bool Node::addComponent(Component* component) {
+    if (!component || component->getOwner() || getComponent(component->getName()))
+        return false;
+    component->setOwner(this);
+    _components.pushBack(component);
+    return true;
+}
+
+Component* Node::getComponent(const std::string& name) const {
+    for (Component* component : _components)
+        if (component->getName() == name)
+            return component;
+    return nullptr;
+}
+
+bool Node::removeComponent(const std::string& name) {
+    Component* component = getComponent(name);
+    if (!component)
+        return false;
+    component->setOwner(nullptr);
+    _components.eraseObject(component);
+    return true;
 }
 
 // --- geometry ---

@@ -19,6 +19,7 @@ namespace cocos2d {
 
 class Action;
 class ActionManager;
+class Component;
 class EventDispatcher;
 class PhysicsBody;
 class Renderer;
@@ -180,6 +181,13 @@ public:
     virtual void setScheduler(Scheduler* scheduler);
     Scheduler* getScheduler() const { return _scheduler; }
 
+    // --- components ---
+    // Keeps (retains) the component under its name and becomes its owner; false, changing
+    // nothing, when the name is taken or the component has an owner.
+    bool addComponent(Component* component);
+    Component* getComponent(const std::string& name) const;
+    bool removeComponent(const std::string& name);
+
     // --- actions ---
     virtual void setActionManager(ActionManager* actionManager);
     ActionManager* getActionManager() const { return _actionManager; }
@@ -225,6 +233,7 @@ protected:
     std::string _name;
     void* _userData = nullptr;
     Ref* _userObject = nullptr;
+    Vector<Component*> _components;
 
     Vec2 _position;
     float _positionZ = 0.0f;

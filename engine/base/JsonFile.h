@@ -19,4 +19,11 @@ constexpr long kJsonFileMaxBytes = 4L * 1024 * 1024;
 bool readFormatFile(const std::string& fileName, const char* format, int version, const char* reader,
                     rapidjson::Document& document);
 
+// The two halves of readFormatFile, for readers of formats with more than one encoding: the
+// file's bytes (found, and at most kJsonFileMaxBytes), and the check of a decoded document's
+// "format" and "version". Each logs its fault as readFormatFile does.
+bool readBoundedFile(const std::string& fileName, const char* reader, std::string& bytes);
+bool checkFormat(const rapidjson::Document& document, const char* format, int version, const char* reader,
+                 const std::string& fileName);
+
 } // namespace cocos2d

@@ -1,7 +1,7 @@
 #include "engine/studio/ActionTimelineCache.h"
 
-#include "engine/base/JsonFile.h"
 #include "engine/base/Log.h"
+#include "engine/studio/SceneFile.h"
 
 namespace cocostudio {
 namespace timeline {
@@ -85,6 +85,11 @@ ActionTimeline* readTimeline(const rapidjson::Document& document, const std::str
     return timeline;
 }
 
+ActionTimeline* readTimelineFile(const std::string& fileName) {
+    rapidjson::Document document;
+    return cocos2d::readSceneFile(fileName, kReader, document) ? readTimeline(document, fileName) : nullptr;
+}
+
 } // namespace
 
 ActionTimelineCache* ActionTimelineCache::getInstance() {
@@ -101,10 +106,7 @@ void ActionTimelineCache::destroyInstance() {
 ActionTimeline* ActionTimelineCache::loadAnimationActionWithFile(const std::string& fileName) {
     if (ActionTimeline* kept = _animationActions.at(fileName))
         return kept;
-    rapidjson::Document document;
-    if (!cocos2d::readFormatFile(fileName, "zant-scene", 1, kReader, document))
-        return nullptr;
-    ActionTimeline* timeline = readTimeline(document, fileName);
+    ActionTimeline* timeline = readTimelineFile(fileName);
     if (timeline)
         _animationActions.insert(fileName, timeline);
     return timeline;
@@ -113,6 +115,10 @@ ActionTimeline* ActionTimelineCache::loadAnimationActionWithFile(const std::stri
 ActionTimeline* ActionTimelineCache::createAction(const std::string& fileName) {
     ActionTimeline* timeline = loadAnimationActionWithFile(fileName);
     return timeline ? timeline->clone() : nullptr;
+}
+
+ActionTimeline* ActionTimelineCache::createActionWithFlatBuffersForSimulator(const std::string& fileName) {
+    return readTimelineFile(fileName);
 }
 
 } // namespace timeline

@@ -1,12 +1,14 @@
 #include "engine/studio/CSLoader.h"
 
 #include <cmath>
+#include <limits>
 
 #include "engine/2d/Layer.h"
-#include "engine/base/JsonFile.h"
 #include "engine/base/Log.h"
 #include "engine/studio/ActionTimelineCache.h"
 #include "engine/studio/Armature.h"
+#include "engine/studio/SceneFile.h"
+#include "engine/ui/LayoutComponent.h"
 
 namespace cocos2d {
 
@@ -72,15 +74,28 @@ private:
                 node->setVisible(value.GetBool());
             else if (key == "position" && isPoint(value))
                 node->setPosition(float(value[0].GetDouble()), float(value[1].GetDouble()));
+            else if (key == "percentPosition" && isPoint(value) && bindPercentPosition(node, value))
+                continue;
             else if (key != "class" && key != "armature" && key != "children")
                 return fault(path + "." + key, "not a field of this format, or of the wrong type"), false;
         }
         return true;
     }
 
+    static bool bindPercentPosition(Node* node, const Value& value) {
+        ui::LayoutComponent* layout = ui::LayoutComponent::bindLayoutComponent(node);
+        if (layout)
+            layout->setPositionPercent(Vec2(float(value[0].GetDouble()), float(value[1].GetDouble())));
+        return layout != nullptr;
+    }
+
+    // Two numbers a float holds (a larger one has no float value at all).
     static bool isPoint(const Value& value) {
-        return value.IsArray() && value.Size() == 2 && value[0].IsNumber() && value[1].IsNumber() &&
-               std::isfinite(value[0].GetDouble()) && std::isfinite(value[1].GetDouble());
+        return value.IsArray() && value.Size() == 2 && isCoordinate(value[0]) && isCoordinate(value[1]);
+    }
+
+    static bool isCoordinate(const Value& value) {
+        return value.IsNumber() && std::fabs(value.GetDouble()) <= std::numeric_limits<float>::max();
     }
 
     // The nodes made before a fault are autoreleased and go with the pool.
@@ -115,13 +130,17 @@ Node* CSLoader::createNode(const std::string& filename) {
 
 Node* CSLoader::createNode(const std::string& filename, const ccNodeLoadCallback& callback) {
     rapidjson::Document document;
-    if (!readFormatFile(filename, "zant-scene", 1, kReader, document))
+    if (!readSceneFile(filename, kReader, document))
         return nullptr;
     NodeReader reader(filename, callback);
     const auto root = document.FindMember("root");
     if (root == document.MemberEnd())
         return reader.fault("root", "missing (the top node)");
     return reader.read(root->value, "root", 0);
+}
+
+Node* CSLoader::createNodeWithFlatBuffersForSimulator(const std::string& filename) {
+    return createNode(filename, nullptr);
 }
 
 cocostudio::timeline::ActionTimeline* CSLoader::createTimeline(const std::string& filename) {

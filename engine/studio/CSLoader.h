@@ -16,8 +16,9 @@ class ActionTimeline;
 
 namespace cocos2d {
 
-// Builds node trees and their timelines from scene files in the small JSON format described in
-// README-scene-format.md beside this file. Main thread.
+// Builds node trees and their timelines from scene files in the small format described in
+// README-scene-format.md beside this file (its JSON text, its XML project form or its binary
+// form, whatever the file's name). Main thread.
 class CSLoader {
 public:
     // Called with each node the loader makes, parents before their children.
@@ -27,6 +28,8 @@ public:
     // when the file cannot be read.
     static Node* createNode(const std::string& filename);
     static Node* createNode(const std::string& filename, const ccNodeLoadCallback& callback);
+    // The development runtime's entry for a studio project file (".csd"): the same tree.
+    static Node* createNodeWithFlatBuffersForSimulator(const std::string& filename);
     // A new copy of the file's timeline (ActionTimelineCache).
     static cocostudio::timeline::ActionTimeline* createTimeline(const std::string& filename);
 };

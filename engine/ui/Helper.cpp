@@ -1,5 +1,6 @@
 #include "engine/ui/Helper.h"
 
+#include "engine/ui/LayoutComponent.h"
 #include "engine/ui/Widget.h"
 
 #include <functional>
@@ -28,6 +29,14 @@ Widget* Helper::seekWidgetByName(Widget* root, const std::string& name) {
 
 Widget* Helper::seekWidgetByTag(Widget* root, int tag) {
     return seek(root, [tag](Widget* widget) { return widget->getTag() == tag; });
+}
+
+void Helper::doLayout(Node* root) {
+    if (!root)
+        return;
+    for (Node* child : root->getChildren())
+        if (auto* layout = dynamic_cast<LayoutComponent*>(child->getComponent(LayoutComponent::NAME)))
+            layout->refreshLayout();
 }
 
 } // namespace ui

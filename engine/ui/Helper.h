@@ -3,6 +3,8 @@
 #include <string>
 
 namespace cocos2d {
+class Node;
+
 namespace ui {
 
 class Widget;
@@ -13,6 +15,10 @@ class Helper {
 public:
     static Widget* seekWidgetByName(Widget* root, const std::string& name);
     static Widget* seekWidgetByTag(Widget* root, int tag);
+    // Re-places the root's children that lay themselves out against their parent
+    // (LayoutComponent), after the root was resized. Their own children keep their places: the
+    // parents they are laid out against did not change.
+    static void doLayout(Node* root);
 };
 
 } // namespace ui

@@ -1,7 +1,7 @@
 #pragma once
 
-// The runtime for studio files: shows a ".csd" or ".csb" file's node tree as the scene. The
-// engine's studio reader here reads its own layout format; either ending names such a file.
+// The runtime for studio files: shows a ".csd" (project form, its timeline playing) or ".csb"
+// (binary form) scene file's node tree as the scene, sized to the visible area.
 
 #include "player/runtime/RuntimeProtocol.h"
 

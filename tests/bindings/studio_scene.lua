@@ -19,6 +19,20 @@ testkit.test("createNode calls back once per node, parents first, never with nil
     assert(tolua.type(plain) == "cc.Node" and plain:getChildrenCount() == 2)
 end)
 
+testkit.test("a studio project and a binary scene load as the JSON text does", function()
+    for _, file in ipairs({"stage.csd", "stage.csb"}) do
+        local reported = 0
+        local stage = cc.CSLoader:createNode(file, function() reported = reported + 1 end)
+        assert(tolua.type(stage) == "cc.Node" and stage:getName() == "stage" and reported == 3, file)
+        local hero, hud = stage:getChildByName("hero"), stage:getChildByName("hud")
+        local x, y = hero:getPosition()
+        assert(tolua.type(hero) == "ccs.Armature" and x == 100 and y == 40, file)
+        assert(hud:getTag() == 7 and not hud:isVisible(), file)
+        local timeline = cc.CSLoader:createTimeline(file)
+        assert(tolua.type(timeline) == "ccs.ActionTimeline" and timeline:getDuration() == 6, file)
+    end
+end)
+
 testkit.test("a load started in a coroutine calls back too", function()
     local reported = 0
     local load = coroutine.wrap(function()

@@ -1,6 +1,6 @@
-// The small JSON formats of the skeleton, armature and scene readers: malformed and hostile files
-// give null and one log line that says where, never a crash; the runtimes stay bounded however
-// long a step is.
+// The small formats of the skeleton, armature and scene readers (the scene's JSON text, XML
+// project and binary forms): malformed and hostile files give null and one log line that says
+// where, never a crash; the runtimes stay bounded however long a step is.
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,10 @@
 #include "engine/studio/ActionTimeline.h"
 #include "engine/studio/ArmatureData.h"
 #include "engine/studio/CSLoader.h"
+#include "engine/studio/SceneFile.h"
 #include "tests/kit/DeepJson.h"
 #include "tests/kit/LogCapture.h"
+#include "tests/kit/SceneBinary.h"
 #include "tests/kit/TestFiles.h"
 
 #include <cmath>
@@ -20,6 +22,8 @@
 #include <vector>
 
 using namespace cocos2d;
+using testkit::sceneTag;
+using testkit::sceneWord;
 
 namespace {
 
@@ -49,6 +53,30 @@ std::string nestedNodes(int depth) {
     return text;
 }
 
+std::string sceneMagic() {
+    return cocos2d::kSceneBinaryMagic;
+}
+
+std::string nestedArrays(int levels) {
+    std::string bytes = sceneMagic();
+    for (int i = 0; i < levels; ++i)
+        bytes += sceneTag(6) + sceneWord(1);
+    return bytes + sceneTag(0);
+}
+
+std::string nestedXmlNodes(int levels) {
+    std::string text = R"(<GameFile format="zant-scene" version="1">)";
+    for (int i = 0; i < levels; ++i)
+        text += R"(<Node class="Node">)";
+    for (int i = 0; i < levels; ++i)
+        text += "</Node>";
+    return text + "</GameFile>";
+}
+
+std::string project(const std::string& body) {
+    return R"(<GameFile format="zant-scene" version="1">)" + body + "</GameFile>";
+}
+
 bool readSkeleton(const std::string& path) {
     return spine::SkeletonData::readFile(path) != nullptr;
 }
@@ -63,6 +91,7 @@ bool readTimeline(const std::string& path) {
 }
 
 std::vector<FileCase> faultyFiles() {
+    const std::string nan = sceneTag(4) + sceneWord(0) + sceneWord(0x7FF80000);
     return {
         {"skeleton not JSON", readSkeleton, "{", "SkeletonData: "},
         {"skeleton of another format", readSkeleton, R"({"format": "zant-layout", "version": 1})",
@@ -93,6 +122,7 @@ std::vector<FileCase> faultyFiles() {
         {"armature node without its armature", readScene, scene(R"({"class": "Armature"})"),
          "root.armature: expected a string"},
         {"nodes nested too deep", readScene, scene(nestedNodes(65)), "nodes nested too deep"},
+        {"scene that is a number", readScene, "2", "not a \"zant-scene\" file of version 1"},
         {"scene without a root", readScene, R"({"format": "zant-scene", "version": 1})", "root: missing"},
         {"timeline without a duration", readTimeline, scene(R"({"class": "Node"})", R"({"frames": []})"),
          "timeline.duration: expected 1 to 1000000 frames"},
@@ -103,6 +133,51 @@ std::vector<FileCase> faultyFiles() {
          scene(R"({"class": "Node"})", R"({"duration": 2, "frames": [{"type": "move", "frame": 0}]})"),
          "timeline.frames[0]: expected"},
         {"file larger than 4 MiB", readSkeleton, std::string(4 * 1024 * 1024 + 1, ' '), "file larger than"},
+        {"scene binary: nothing after the magic", readScene, sceneMagic(),
+         "not a scene binary: file ends inside a value (at byte 4)"},
+        {"scene binary: unknown tag", readScene, sceneMagic() + sceneTag(9), "unknown value tag (at byte 4)"},
+        {"scene binary: array count past the end", readScene, sceneMagic() + sceneTag(6) + sceneWord(0xFFFFFFFF),
+         "length or count larger than the file (at byte 5)"},
+        {"scene binary: object count past the end", readScene,
+         sceneMagic() + sceneTag(7) + sceneWord(0x7FFFFFFF) + sceneTag(0), "length or count larger than the file"},
+        {"scene binary: string length past the end", readScene,
+         sceneMagic() + sceneTag(5) + sceneWord(1u << 30) + "abc", "length or count larger than the file"},
+        {"scene binary: member name past the end", readScene,
+         sceneMagic() + sceneTag(7) + sceneWord(1) + sceneWord(1000) + "ab", "length or count larger than the file"},
+        {"scene binary: cut inside a number", readScene, sceneMagic() + sceneTag(3) + "\x01\x02",
+         "file ends inside a value"},
+        {"scene binary: number not finite", readScene, sceneMagic() + nan, "number not finite"},
+        {"scene binary: bytes after the document", readScene, testkit::sceneBinary("{}") + sceneTag(0),
+         "bytes after the document"},
+        {"scene binary: nested too deep", readScene, nestedArrays(300), "nested deeper than 256 levels"},
+        {"scene binary: another format", readScene, testkit::sceneBinary(R"({"format": "zant-layout", "version": 1})"),
+         "not a \"zant-scene\" file of version 1"},
+        {"scene binary: position no float holds", readScene,
+         testkit::sceneBinary(R"({"format": "zant-scene", "version": 1, "root": {"class": "Node",
+                                  "position": [1e300, 0]}})"),
+         "root.position: not a field of this format"},
+        {"scene project: not XML", readScene, "<GameFile format=", "not valid XML"},
+        {"scene project: another root element", readScene, R"(<Scene format="zant-scene" version="1"/>)",
+         "line 1: <Scene>: expected the root element <GameFile>"},
+        {"scene project: unknown element", readScene, project("<Sprite/>"),
+         "<Sprite>: expected <PropertyGroup>, <Node> or <Timeline>"},
+        {"scene project: a second root node", readScene, project(R"(<Node class="Node"/><Node class="Node"/>)"),
+         "<Node>: a second one of these"},
+        {"scene project: a frame among the nodes", readScene, project(R"(<Node class="Node"><Frame/></Node>)"),
+         "<Frame>: expected <Node>"},
+        {"scene project: a frame holding an element", readScene,
+         project(
+             R"(<Node class="Node"/><Timeline duration="2"><Frame type="event" frame="0"><Node/></Frame></Timeline>)"),
+         "<Node>: a frame holds no elements"},
+        {"scene project: a tag that is no integer", readScene, project(R"(<Node class="Node" tag="seven"/>)"),
+         "root.tag: not a field of this format"},
+        {"scene project: a point with one number", readScene, project(R"(<Node class="Node" position="3"/>)"),
+         "root.position: not a field of this format"},
+        {"scene project: another version", readScene,
+         R"(<GameFile format="zant-scene" version="2"><Node class="Node"/></GameFile>)",
+         "not a \"zant-scene\" file of version 1"},
+        {"scene project: nodes nested past the loader's limit", readScene, nestedXmlNodes(70), "nodes nested too deep"},
+        {"scene project: nodes nested past the parser's limit", readScene, nestedXmlNodes(500), "not valid XML"},
     };
 }
 
