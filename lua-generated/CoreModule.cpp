@@ -8,6 +8,7 @@
 #include "engine/2d/Scene.h"
 #include "engine/2d/Sprite.h"
 #include "engine/base/EventCustom.h"
+#include "engine/base/Types.h"
 #include "engine/base/Touch.h"
 #include "engine/base/Vector.h"
 #include "lua-generated/GeneratedClassRegistrar.h"
@@ -58,11 +59,17 @@ const GeneratedClass coreClasses[] = {
       {"setTag", method<&Node::setTag>},
       {"getName", method<&Node::getName>},
       {"setName", method<&Node::setName>},
+      {"setRotation", method<&Node::setRotation>},
+      {"getRotation", method<&Node::getRotation>},
+      {"getRotationQuat", method<&Node::getRotationQuat>},
+      {"getBoundingBox", method<&Node::getBoundingBox>},
       {"isVisible", method<&Node::isVisible>},
       {"setVisible", method<&Node::setVisible>},
       {"isRunning", method<&Node::isRunning>},
       {"getUserObject", method<&Node::getUserObject>},
       {"setUserObject", method<&Node::setUserObject>}}},
+    // Strings reach scripts as the old interface's "CCString", which derives from this.
+    {"String", "cc.String", "cc.Ref", typeid(__String), {}},
     {"Scene", "cc.Scene", "cc.Node", typeid(Scene), {{"create", method<&Scene::create>}}},
     {"Layer", "cc.Layer", "cc.Node", typeid(Layer), {{"create", method<&Layer::create>}}},
     {"Sprite",

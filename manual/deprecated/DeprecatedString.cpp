@@ -1,6 +1,9 @@
 // "CCString": the old interface's reference-counted text over cocos2d::__String.
 
 #include <algorithm>
+#include <typeinfo>
+
+#include "lua-host/LuaObjectConversions.h"
 
 #include "manual/deprecated/DeprecatedClasses.h"
 #include "manual/deprecated/ToluaCall.h"
@@ -33,6 +36,10 @@ const binding::FunctionRow stringRows[] = {
 
 } // namespace
 
+// The engine's strings reach scripts as "CCString", the class with the string's functions. It
+// derives from the current interface's "cc.String" (registered before it), so a cast to that
+// name keeps the string a "CCString", and it takes the strings' native type over from it.
 void register_ccstring_class(lua_State* L) {
-    register_old_class(L, "CCString", "cc.Ref", stringRows);
+    register_old_class(L, "CCString", "cc.String", stringRows);
+    record_lua_class(typeid(__String), "CCString", "CCString");
 }
