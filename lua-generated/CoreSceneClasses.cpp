@@ -120,7 +120,7 @@ const GeneratedClass sceneClasses[] = {
      "cc.LayerGradient",
      "cc.LayerColor",
      typeid(LayerGradient),
-     {{"getVector", method<&LayerGradient::getVector>}, {"setVector", method<&LayerGradient::setVector>}}},
+     {{"getVector", method<&LayerGradient::getVector>}}},
     {"Label",
      "cc.Label",
      "cc.Node",

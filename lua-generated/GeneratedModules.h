@@ -19,7 +19,8 @@ int register_generated_core_event_classes(lua_State* L);
 // "cc": the interval, move, curve and grid actions, and the node's action methods (called by
 // register_generated_core_module).
 int register_generated_core_action_classes(lua_State* L);
-// "cc": the menu item kinds (MenuItemAtlasFont among them) and LayerMultiplex (called by register_generated_core_module).
+// "cc": the menu item kinds (MenuItemAtlasFont among them) and LayerMultiplex (called by
+// register_generated_core_module).
 int register_generated_core_menu_classes(lua_State* L);
 // "cc": the drawing, shader, texture, sprite-batch, particle, polygon and tile-map classes, and the
 // blend-function methods (called by register_generated_core_module).

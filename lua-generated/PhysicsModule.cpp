@@ -245,11 +245,7 @@ const GeneratedClass physicsClasses[] = {
      "cc.EventListenerCustom",
      typeid(EventListenerPhysicsContact),
      {{"create", method<&EventListenerPhysicsContact::create>}}},
-    {"Node",
-     "cc.Node",
-     "cc.Ref",
-     typeid(Node),
-     {{"getScene", method<&Node::getScene>}}},
+    {"Node", "cc.Node", "cc.Ref", typeid(Node), {{"getScene", method<&Node::getScene>}}},
 };
 
 } // namespace

@@ -19,7 +19,6 @@ public:
     const Size& getGridSize() const { return _gridSize; }
     // Where the effect stands after the last step: 0 untouched, 1 complete.
     float getProgress() const { return _progress; }
-    bool isReversed() const { return _reversed; }
 
     void update(float time) override;
     GridAction* clone() const override;

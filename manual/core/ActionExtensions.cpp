@@ -100,8 +100,8 @@ const FunctionRow callFuncRows[] = {{"create", counted_between<1, 2, callFunc_cr
 const FunctionRow sequenceRows[] = {{"create", counted_between<1, kAnyCount, compound_create<Sequence>>}};
 const FunctionRow spawnRows[] = {{"create", counted_between<1, kAnyCount, compound_create<Spawn>>}};
 
-// action:reverse(), answered under the Lua type of the class it was called on (or of the reverse's
-// own class when that is registered); nil when the engine makes none.
+// action:reverse(): the reverse under its most derived registered Lua type, else under the Lua
+// type of the class it was asked of; nil when the engine makes none.
 template <class Action, const char* LuaType>
 int reverse(lua_State* L) {
     push_native_object(L, LuaType, receiver<Action>(L)->reverse());

@@ -4,7 +4,6 @@
 #include <typeinfo>
 
 #include "lua-host/LuaObjectConversions.h"
-
 #include "manual/deprecated/DeprecatedClasses.h"
 #include "manual/deprecated/ToluaCall.h"
 

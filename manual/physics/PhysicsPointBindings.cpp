@@ -159,8 +159,9 @@ const FunctionRow boxRows[] = {{"getPoints", guarded<shape_getPoints<PhysicsShap
 const FunctionRow edgeBoxRows[] = {{"getPoints", guarded<shape_getPoints<PhysicsShapeEdgeBox>>}};
 const FunctionRow polygonRows[] = {
     {"getPoints", guarded<shape_getPoints<PhysicsShapePolygon>>},
-    {"create", guarded<point_factory<PhysicsShapePolygon, const Vec2&, PhysicsShapePolygon::create, kPolygon,
-                                     kShapeFactoryCount>>},
+    {"create",
+     guarded<
+         point_factory<PhysicsShapePolygon, const Vec2&, PhysicsShapePolygon::create, kPolygon, kShapeFactoryCount>>},
     {"calculateArea", guarded<points_measure<float, PhysicsShapePolygon::calculateArea, kArea>>},
     {"calculateMoment", guarded<polygon_calculateMoment>},
 };
@@ -171,8 +172,9 @@ const FunctionRow edgePolygonRows[] = {
 };
 const FunctionRow edgeChainRows[] = {
     {"getPoints", guarded<shape_getPoints<PhysicsShapeEdgeChain>>},
-    {"create", guarded<point_factory<PhysicsShapeEdgeChain, float, PhysicsShapeEdgeChain::create, kEdgeChain,
-                                     kShapeFactoryCount>>},
+    {"create",
+     guarded<
+         point_factory<PhysicsShapeEdgeChain, float, PhysicsShapeEdgeChain::create, kEdgeChain, kShapeFactoryCount>>},
 };
 
 } // namespace
