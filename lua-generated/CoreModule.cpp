@@ -68,8 +68,9 @@ const GeneratedClass coreClasses[] = {
       {"isRunning", method<&Node::isRunning>},
       {"getUserObject", method<&Node::getUserObject>},
       {"setUserObject", method<&Node::setUserObject>}}},
-    // Strings reach scripts as the old interface's "CCString", which derives from this.
-    {"String", "cc.String", "cc.Ref", typeid(__String), {}},
+    // A type scripts name and cast to. Strings themselves reach scripts as text inside containers
+    // and as the old interface's "CCString" (which derives from this), so none is pushed as it.
+    {"String", "cc.String", "cc.Ref", typeid(__String), {}, false},
     {"Scene", "cc.Scene", "cc.Node", typeid(Scene), {{"create", method<&Scene::create>}}},
     {"Layer", "cc.Layer", "cc.Node", typeid(Layer), {{"create", method<&Layer::create>}}},
     {"Sprite",

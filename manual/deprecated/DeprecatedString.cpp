@@ -1,9 +1,7 @@
 // "CCString": the old interface's reference-counted text over cocos2d::__String.
 
 #include <algorithm>
-#include <typeinfo>
 
-#include "lua-host/LuaObjectConversions.h"
 #include "manual/deprecated/DeprecatedClasses.h"
 #include "manual/deprecated/ToluaCall.h"
 
@@ -35,10 +33,8 @@ const binding::FunctionRow stringRows[] = {
 
 } // namespace
 
-// The engine's strings reach scripts as "CCString", the class with the string's functions. It
-// derives from the current interface's "cc.String" (registered before it), so a cast to that
-// name keeps the string a "CCString", and it takes the strings' native type over from it.
+// Derives from the current interface's "cc.String" (registered before it), so that a cast of a
+// "CCString" to that name keeps it a "CCString", with the string's functions.
 void register_ccstring_class(lua_State* L) {
     register_old_class(L, "CCString", "cc.String", stringRows);
-    record_lua_class(typeid(__String), "CCString", "CCString");
 }
