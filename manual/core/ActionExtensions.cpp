@@ -102,9 +102,9 @@ const FunctionRow spawnRows[] = {{"create", counted_between<1, kAnyCount, compou
 
 // action:reverse(): the reverse under its most derived registered Lua type, else under the Lua
 // type of the class it was asked of; nil when the engine makes none.
-template <class Action, const char* LuaType>
+template <class ActionClass, const char* LuaType>
 int reverse(lua_State* L) {
-    push_native_object(L, LuaType, receiver<Action>(L)->reverse());
+    push_native_object(L, LuaType, receiver<ActionClass>(L)->reverse());
     return 1;
 }
 
