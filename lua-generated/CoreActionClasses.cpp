@@ -3,6 +3,7 @@
 
 #include "engine/2d/ActionBezier.h"
 #include "engine/2d/ActionCardinalSpline.h"
+#include "engine/2d/ActionGrid.h"
 #include "engine/2d/ActionInterval.h"
 #include "engine/2d/Node.h"
 #include "lua-generated/GeneratedClassRegistrar.h"
@@ -43,6 +44,13 @@ const GeneratedClass actionClasses[] = {
     {"CardinalSplineBy", "cc.CardinalSplineBy", "cc.CardinalSplineTo", typeid(CardinalSplineBy), {}},
     {"CatmullRomTo", "cc.CatmullRomTo", "cc.CardinalSplineTo", typeid(CatmullRomTo), {}},
     {"CatmullRomBy", "cc.CatmullRomBy", "cc.CardinalSplineBy", typeid(CatmullRomBy), {}},
+    {"GridAction",
+     "cc.GridAction",
+     "cc.ActionInterval",
+     typeid(GridAction),
+     {{"create", method<&GridAction::create>},
+      {"getGridSize", method<&GridAction::getGridSize>},
+      {"getProgress", method<&GridAction::getProgress>}}},
 };
 
 } // namespace

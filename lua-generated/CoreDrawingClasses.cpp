@@ -9,6 +9,7 @@
 #include "engine/2d/MotionStreak.h"
 #include "engine/2d/ParticleBatchNode.h"
 #include "engine/2d/ParticleSystem.h"
+#include "engine/2d/ParticleSystemQuad.h"
 #include "engine/2d/Sprite.h"
 #include "engine/2d/SpriteBatchNode.h"
 #include "engine/2d/TMXLayer.h"
@@ -56,6 +57,11 @@ const GeneratedClass drawingClasses[] = {
      blending<MotionStreak>({{"create", method<&MotionStreak::create>}})},
     {"ParticleSystem", "cc.ParticleSystem", "cc.Node", typeid(ParticleSystem),
      blending<ParticleSystem>({{"create", method<&ParticleSystem::create>}})},
+    {"ParticleSystemQuad",
+     "cc.ParticleSystemQuad",
+     "cc.ParticleSystem",
+     typeid(ParticleSystemQuad),
+     {{"getTotalParticles", method<&ParticleSystemQuad::getTotalParticles>}}},
     {"ParticleBatchNode", "cc.ParticleBatchNode", "cc.Node", typeid(ParticleBatchNode),
      blending<ParticleBatchNode>({{"create", method<&ParticleBatchNode::create>}})},
     {"SpriteBatchNode", "cc.SpriteBatchNode", "cc.Node", typeid(SpriteBatchNode),

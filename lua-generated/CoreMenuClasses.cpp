@@ -2,6 +2,7 @@
 
 #include "engine/2d/LayerMultiplex.h"
 #include "engine/2d/Menu.h"
+#include "engine/2d/MenuItemAtlasFont.h"
 #include "engine/2d/MenuItemLabel.h"
 #include "engine/2d/MenuItemSprite.h"
 #include "engine/2d/MenuItemToggle.h"
@@ -20,6 +21,11 @@ const GeneratedClass menuClasses[] = {
      typeid(MenuItemLabel),
      {{"getLabel", method<&MenuItemLabel::getLabel>}, {"setLabel", method<&MenuItemLabel::setLabel>}}},
     {"MenuItemFont", "cc.MenuItemFont", "cc.MenuItemLabel", typeid(MenuItemFont), {}},
+    {"MenuItemAtlasFont",
+     "cc.MenuItemAtlasFont",
+     "cc.MenuItemLabel",
+     typeid(MenuItemAtlasFont),
+     {{"getItemHeight", method<&MenuItemAtlasFont::getItemHeight>}}},
     {"MenuItemSprite",
      "cc.MenuItemSprite",
      "cc.MenuItem",

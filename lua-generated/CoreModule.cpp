@@ -9,6 +9,7 @@
 #include "engine/2d/Sprite.h"
 #include "engine/base/EventCustom.h"
 #include "engine/base/Touch.h"
+#include "engine/base/Types.h"
 #include "engine/base/Vector.h"
 #include "lua-generated/GeneratedClassRegistrar.h"
 #include "lua-generated/GeneratedModules.h"
@@ -58,11 +59,18 @@ const GeneratedClass coreClasses[] = {
       {"setTag", method<&Node::setTag>},
       {"getName", method<&Node::getName>},
       {"setName", method<&Node::setName>},
+      {"setRotation", method<&Node::setRotation>},
+      {"getRotation", method<&Node::getRotation>},
+      {"getRotationQuat", method<&Node::getRotationQuat>},
+      {"getBoundingBox", method<&Node::getBoundingBox>},
       {"isVisible", method<&Node::isVisible>},
       {"setVisible", method<&Node::setVisible>},
       {"isRunning", method<&Node::isRunning>},
       {"getUserObject", method<&Node::getUserObject>},
       {"setUserObject", method<&Node::setUserObject>}}},
+    // A type scripts name and cast to. Strings themselves reach scripts as text inside containers
+    // and as the old interface's "CCString" (which derives from this), so none is pushed as it.
+    {"String", "cc.String", "cc.Ref", typeid(__String), {}, false},
     {"Scene", "cc.Scene", "cc.Node", typeid(Scene), {{"create", method<&Scene::create>}}},
     {"Layer", "cc.Layer", "cc.Node", typeid(Layer), {{"create", method<&Layer::create>}}},
     {"Sprite",

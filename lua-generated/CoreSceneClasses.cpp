@@ -7,6 +7,7 @@
 #include "engine/2d/DrawNode.h"
 #include "engine/2d/Label.h"
 #include "engine/2d/LayerColor.h"
+#include "engine/2d/LayerGradient.h"
 #include "engine/2d/Node.h"
 #include "engine/2d/Scene.h"
 #include "engine/base/Director.h"
@@ -115,6 +116,11 @@ const GeneratedClass sceneClasses[] = {
      {{"create", by_count<Method<overload<LayerColor*(const Color4B&)>(&LayerColor::create)>,
                           Method<overload<LayerColor*()>(&LayerColor::create)>,
                           Method<overload<LayerColor*(const Color4B&, float, float)>(&LayerColor::create)>>}}},
+    {"LayerGradient",
+     "cc.LayerGradient",
+     "cc.LayerColor",
+     typeid(LayerGradient),
+     {{"getVector", method<&LayerGradient::getVector>}}},
     {"Label",
      "cc.Label",
      "cc.Node",

@@ -20,7 +20,10 @@ void register_generated_classes(lua_State* L, const char* module, const Generate
         tolua_beginmodule(L, cls.name);
         cocos2d::binding::add_functions(L, cls.luaType, cls.methods.data(), cls.methods.size());
         tolua_endmodule(L);
-        record_lua_class(cls.nativeType, cls.name, cls.luaType);
+        if (cls.mapsNativeType)
+            record_lua_class(cls.nativeType, cls.name, cls.luaType);
+        else
+            class_lua_names[cls.name] = cls.luaType;
     }
     tolua_endmodule(L);
     lua_settop(L, top);

@@ -20,6 +20,9 @@ struct GeneratedClass {
     const char* baseLuaType; // "cc.Ref"; "" for a root class
     const std::type_info& nativeType;
     std::vector<cocos2d::binding::FunctionRow> methods; // each named "<luaType>:<name>"
+    // False for a Lua type that objects of the native type must not be pushed under: the class is
+    // entered in class_lua_names only, and the native type stays unmapped.
+    bool mapsNativeType = true;
 };
 
 // Registers `classes` (bases before the classes deriving from them) in the module table

@@ -5,23 +5,24 @@
 
 struct lua_State;
 
-// "cc": Ref, Node, Scene, Layer, Sprite, Menu, MenuItem, Touch, Event, EventCustom, Action,
+// "cc": Ref, Node, String, Scene, Layer, Sprite, Menu, MenuItem, Touch, Event, EventCustom, Action,
 // FiniteTimeAction, ActionInstant, CallFunc.
 int register_generated_core_module(lua_State* L);
 // "cc": Director, Scheduler, FileUtils, UserDefault (called by register_generated_core_module).
 int register_generated_core_service_classes(lua_State* L);
-// "cc": LayerColor, Label, DrawNode, and the scene methods of Node and Director (called by
+// "cc": LayerColor, LayerGradient, Label, DrawNode, and the scene methods of Node and Director (called by
 // register_generated_core_module).
 int register_generated_core_scene_classes(lua_State* L);
 // "cc": EventDispatcher, the event listeners and events, and the dispatcher getters of Node and
 // Director (called by register_generated_core_module).
 int register_generated_core_event_classes(lua_State* L);
-// "cc": the interval, move and curve actions, and the node's action methods (called by
+// "cc": the interval, move, curve and grid actions, and the node's action methods (called by
 // register_generated_core_module).
 int register_generated_core_action_classes(lua_State* L);
-// "cc": the menu item kinds and LayerMultiplex (called by register_generated_core_module).
+// "cc": the menu item kinds (MenuItemAtlasFont among them) and LayerMultiplex (called by
+// register_generated_core_module).
 int register_generated_core_menu_classes(lua_State* L);
-// "cc": the drawing, shader, texture, sprite-batch, polygon and tile-map classes, and the
+// "cc": the drawing, shader, texture, sprite-batch, particle, polygon and tile-map classes, and the
 // blend-function methods (called by register_generated_core_module).
 int register_generated_core_drawing_classes(lua_State* L);
 // "cc": Camera, ActionCamera, OrbitCamera, NavMesh, PhysicsWorld, Physics3DWorld, GLView,
@@ -35,7 +36,7 @@ int register_generated_label_bmfont_class(lua_State* L);
 int register_generated_label_ttf_class(lua_State* L);
 // "ccexp": TMXLayer.
 int register_generated_experimental_module(lua_State* L);
-// "cc": the physics bodies, shapes, joints, world and contacts, and the physics methods of Node.
+// "cc": the physics bodies, shapes, joints, world and contacts, and Node's getScene.
 int register_generated_physics_module(lua_State* L);
 // "cc": ScrollView, TableView, TableViewCell, Control, ControlButton, the assets managers and
 // their events, ParticleSystem3D, ParticlePool.
@@ -43,7 +44,7 @@ int register_generated_extension_module(lua_State* L);
 // "cc": CCBReader, CCBAnimationManager.
 int register_generated_cocosbuilder_module(lua_State* L);
 // "ccui": the widgets with listeners (Widget, Layout, CheckBox, RadioButton, RadioButtonGroup,
-// Slider, TextField, PageView, ScrollView, ListView), LayoutParameter, EditBox.
+// Slider, TextField, PageView, ScrollView, ListView), Scale9Sprite, LayoutParameter, EditBox.
 int register_generated_ui_module(lua_State* L);
 // "ccs": Armature, ArmatureAnimation, ArmatureDataManager, Bone, the timeline classes and the
 // GUI reader.

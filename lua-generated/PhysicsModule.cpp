@@ -1,5 +1,6 @@
-// The "cc" classes of the engine's physics module, and the physics methods of Node. (The core
-// platform classes register the world's gravity, the scene's world and physics scenes.)
+// The "cc" classes of the engine's physics module, and Node's getScene. (The core platform
+// classes register the world's gravity, the scene's world and physics scenes; the node's body
+// functions are hand-written core extensions.)
 
 #include "engine/2d/Scene.h"
 #include "engine/physics/PhysicsBody.h"
@@ -244,13 +245,7 @@ const GeneratedClass physicsClasses[] = {
      "cc.EventListenerCustom",
      typeid(EventListenerPhysicsContact),
      {{"create", method<&EventListenerPhysicsContact::create>}}},
-    {"Node",
-     "cc.Node",
-     "cc.Ref",
-     typeid(Node),
-     {{"setPhysicsBody", method<&Node::setPhysicsBody>},
-      {"getPhysicsBody", method<&Node::getPhysicsBody>},
-      {"getScene", method<&Node::getScene>}}},
+    {"Node", "cc.Node", "cc.Ref", typeid(Node), {{"getScene", method<&Node::getScene>}}},
 };
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "engine/ui/ListView.h"
 #include "engine/ui/PageView.h"
 #include "engine/ui/RadioButton.h"
+#include "engine/ui/Scale9Sprite.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/TextField.h"
 #include "lua-generated/GeneratedClassRegistrar.h"
@@ -33,6 +34,11 @@ const GeneratedClass uiClasses[] = {
       {"requestFocus", method<&Widget::requestFocus>},
       {"isFocused", method<&Widget::isFocused>}}},
     {"Layout", "ccui.Layout", "ccui.Widget", typeid(Layout), {{"create", method<&Layout::create>}}},
+    {"Scale9Sprite",
+     "ccui.Scale9Sprite",
+     "cc.Node",
+     typeid(Scale9Sprite),
+     {{"getOriginalSize", method<&Scale9Sprite::getOriginalSize>}}},
     {"AbstractCheckButton",
      "ccui.AbstractCheckButton",
      "ccui.Widget",

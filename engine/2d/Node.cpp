@@ -9,6 +9,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Scheduler.h"
 #include "engine/math/AffineTransform.h"
+#include "engine/math/MathBase.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsWorld.h"
 
@@ -397,6 +398,21 @@ void Node::setScaleY(float scaleY) {
 
 void Node::setRotation(float degrees) {
     _rotation = degrees;
+    const float half = MATH_DEG_TO_RAD(-degrees) * 0.5f;
+    _rotationQuat = Quaternion(0.0f, 0.0f, std::sin(half), std::cos(half));
+    markTransformDirty();
+}
+
+void Node::setRotationQuat(const Quaternion& rotation) {
+    const float length = std::sqrt(rotation.x * rotation.x + rotation.y * rotation.y + rotation.z * rotation.z +
+                                   rotation.w * rotation.w);
+    if (!std::isfinite(length) || length <= 0.0f)
+        return;
+    const Quaternion q(rotation.x / length, rotation.y / length, rotation.z / length, rotation.w / length);
+    _rotationQuat = q;
+    // The turn about z (counter-clockwise in radians), as clockwise degrees.
+    const float turn = std::atan2(2.0f * (q.w * q.z + q.x * q.y), 1.0f - 2.0f * (q.y * q.y + q.z * q.z));
+    _rotation = -MATH_RAD_TO_DEG(turn);
     markTransformDirty();
 }
 
@@ -445,7 +461,10 @@ const Mat4& Node::getNodeToParentTransform() const {
         origin += _anchorPointInPoints;
     Mat4 transform;
     Mat4::createTranslation(origin.x, origin.y, _positionZ, &transform);
-    if (_rotation != 0.0f)
+    // A turn about z alone keeps the exact 2D path; a tilt out of the plane takes the quaternion.
+    if (_rotationQuat.x != 0.0f || _rotationQuat.y != 0.0f)
+        transform.rotate(_rotationQuat);
+    else if (_rotation != 0.0f)
         transform.rotateZ(-_rotation * static_cast<float>(M_PI) / 180.0f);
     if (_scaleX != 1.0f || _scaleY != 1.0f)
         transform.scale(_scaleX, _scaleY, 1.0f);
@@ -620,6 +639,11 @@ void Node::setPhysicsBody(PhysicsBody* body) {
         if (_running)
             addPhysicsBodyToWorld();
     }
+}
+
+void Node::removeFromPhysicsWorld() {
+    if (_physicsBody)
+        _physicsBody->removeFromWorld();
 }
 
 void Node::addPhysicsBodyToWorld() {

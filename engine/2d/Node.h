@@ -6,6 +6,7 @@
 #include "engine/base/Vector.h"
 #include "engine/math/Color.h"
 #include "engine/math/Mat4.h"
+#include "engine/math/Quaternion.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Size.h"
 #include "engine/math/Vec2.h"
@@ -117,6 +118,10 @@ public:
     // Degrees, clockwise.
     virtual void setRotation(float degrees);
     float getRotation() const { return _rotation; }
+    // The rotation in 3D; a quaternion that is not of unit length is normalised (the zero one
+    // leaves the rotation as it was). The 2D rotation becomes the quaternion's turn about z.
+    virtual void setRotationQuat(const Quaternion& rotation);
+    const Quaternion& getRotationQuat() const { return _rotationQuat; }
     virtual void setVisible(bool visible) { _visible = visible; }
     bool isVisible() const { return _visible; }
     // With cascading on, children show their own opacity scaled by this node's.
@@ -207,6 +212,9 @@ public:
     // scene's world, and each step moves the node to its body. A body belongs to one node.
     virtual void setPhysicsBody(PhysicsBody* body);
     PhysicsBody* getPhysicsBody() const { return _physicsBody; }
+    // Takes the body out of its world; it stays this node's, and enters a world again when the
+    // node next enters a physics scene.
+    void removeFromPhysicsWorld();
     // The scene at the root of this node's tree, or null.
     Scene* getScene() const;
 
@@ -244,6 +252,7 @@ protected:
     float _scaleX = 1.0f;
     float _scaleY = 1.0f;
     float _rotation = 0.0f;
+    Quaternion _rotationQuat;
     bool _visible = true;
     uint8_t _realOpacity = 255;
     uint8_t _displayedOpacity = 255;

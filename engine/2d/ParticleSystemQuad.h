@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/2d/Node.h"
+#include "engine/2d/ParticleSystem.h"
 
 #include <string>
 
@@ -9,7 +9,7 @@ namespace cocos2d {
 // A particle emitter drawn as quads. The stand-in keeps the emitter's settings (its particle
 // budget and the description file it came from) and emits nothing: no script of this client
 // relies on particles being drawn.
-class ParticleSystemQuad : public Node {
+class ParticleSystemQuad : public ParticleSystem {
 public:
     CREATE_FUNC(ParticleSystemQuad);
     // A budget below 0 counts as 0.

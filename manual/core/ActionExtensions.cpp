@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/2d/ActionCamera.h"
+#include "engine/2d/ActionGrid.h"
 #include "engine/2d/ActionInterval.h"
 #include "engine/2d/Node.h"
 #include "lua-host/LuaCallFunc.h"
@@ -99,13 +100,19 @@ const FunctionRow callFuncRows[] = {{"create", counted_between<1, 2, callFunc_cr
 const FunctionRow sequenceRows[] = {{"create", counted_between<1, kAnyCount, compound_create<Sequence>>}};
 const FunctionRow spawnRows[] = {{"create", counted_between<1, kAnyCount, compound_create<Spawn>>}};
 
-// actionCamera:reverse(), answered under the camera action's own Lua type.
-int actionCamera_reverse(lua_State* L) {
-    push_native_object(L, "cc.ActionCamera", receiver<ActionCamera>(L)->reverse());
+// action:reverse(): the reverse under its most derived registered Lua type, else under the Lua
+// type of the class it was asked of; nil when the engine makes none.
+template <class ActionClass, const char* LuaType>
+int reverse(lua_State* L) {
+    push_native_object(L, LuaType, receiver<ActionClass>(L)->reverse());
     return 1;
 }
 
-const FunctionRow actionCameraRows[] = {{"reverse", counted<0, actionCamera_reverse, kCountB>}};
+constexpr char kActionCamera[] = "cc.ActionCamera";
+constexpr char kGridAction[] = "cc.GridAction";
+
+const FunctionRow actionCameraRows[] = {{"reverse", counted<0, reverse<ActionCamera, kActionCamera>, kCountB>}};
+const FunctionRow gridActionRows[] = {{"reverse", counted<0, reverse<GridAction, kGridAction>, kCountB>}};
 
 } // namespace
 
@@ -125,5 +132,6 @@ void extend_ActionCamera(lua_State* L) {
     extend_class(L, "cc.ActionCamera", actionCameraRows);
 }
 
-// The engine stand-in has no grid actions, so this finds no class to extend.
-void extend_GridAction(lua_State*) {}
+void extend_GridAction(lua_State* L) {
+    extend_class(L, "cc.GridAction", gridActionRows);
+}

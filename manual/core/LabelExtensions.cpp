@@ -14,22 +14,15 @@ using namespace cocos2d::binding;
 
 namespace {
 
-bool is_text_or_nil(lua_State* L, int index) {
-    return lua_isnil(L, index) || lua_type(L, index) == LUA_TSTRING;
-}
-
-bool is_absent_or(lua_State* L, int index, int type) {
-    return lua_isnone(L, index) || lua_type(L, index) == type;
-}
-
-// The text form's argument checks: the class table, then text, font file, size
-// [, dimensions [, horizontal [, vertical alignment]]].
+// The text form's argument checks, tolua++'s own: the class table, then text, font file (each a
+// string, a number or nil), size (a number or a numeric string) [, dimensions table
+// [, horizontal [, vertical alignment]]].
 bool is_text_form(lua_State* L) {
     tolua_Error error{};
     const int count = argument_count(L);
-    return count >= 3 && count <= 6 && tolua_isusertable(L, 1, "cc.Label", 0, &error) && is_text_or_nil(L, 2) &&
-           is_text_or_nil(L, 3) && lua_type(L, 4) == LUA_TNUMBER && is_absent_or(L, 5, LUA_TTABLE) &&
-           is_absent_or(L, 6, LUA_TNUMBER) && is_absent_or(L, 7, LUA_TNUMBER);
+    return count >= 3 && count <= 6 && tolua_isusertable(L, 1, "cc.Label", 0, &error) &&
+           tolua_isstring(L, 2, 0, &error) && tolua_isstring(L, 3, 0, &error) && tolua_isnumber(L, 4, 0, &error) &&
+           tolua_istable(L, 5, 1, &error) && tolua_isnumber(L, 6, 1, &error) && tolua_isnumber(L, 7, 1, &error);
 }
 
 // An alignment argument (absent: `fallback`); only 0, 1 and 2 name an alignment.
@@ -44,9 +37,9 @@ Alignment alignment_argument(lua_State* L, int index, int fallback) {
 }
 
 int create_from_text(lua_State* L) {
-    const std::string text = lua_isnil(L, 2) ? std::string() : lua_tostring(L, 2);
-    const std::string font = lua_isnil(L, 3) ? std::string() : lua_tostring(L, 3);
-    const float size = float(lua_tonumber(L, 4));
+    const std::string text = text_argument(L, 2, function_name(L));
+    const std::string font = text_argument(L, 3, function_name(L));
+    const float size = argument<float>(L, 4);
     Size dimensions = Size::ZERO;
     if (lua_istable(L, 5))
         read_size(L, 5, &dimensions, function_name(L));

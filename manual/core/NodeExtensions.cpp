@@ -2,6 +2,7 @@
 
 #include "engine/2d/Node.h"
 #include "engine/math/AffineTransform.h"
+#include "engine/physics/PhysicsBody.h"
 #include "lua-host/LuaEngine.h"
 #include "lua-host/LuaStack.h"
 #include "lua-host/ScalarConversions.h"
@@ -123,6 +124,28 @@ int setAdditionalTransform(lua_State* L) {
     return self_result(L);
 }
 
+// node:setRotationQuat({x, y, z, w}); a value that is not a table is reported as a wrong count.
+int setRotationQuat(lua_State* L) {
+    Node* node = receiver<Node>(L);
+    Quaternion rotation;
+    if (!read_quaternion(L, 2, &rotation, function_name(L)))
+        return raise_count(L, kCountB, function_name(L), argument_count(L), 1);
+    node->setRotationQuat(rotation);
+    return self_result(L);
+}
+
+// node:setPhysicsBody(body or nil)
+int setPhysicsBody(lua_State* L) {
+    Node* node = receiver<Node>(L);
+    node->setPhysicsBody(argument<PhysicsBody*>(L, 2, "lua_cocos2dx_Node_setPhysicsBody"));
+    return self_result(L);
+}
+
+int removeFromPhysicsWorld(lua_State* L) {
+    receiver<Node>(L)->removeFromPhysicsWorld();
+    return self_result(L);
+}
+
 const FunctionRow nodeRows[] = {
     {"registerScriptHandler", counted<1, registerScriptHandler>},
     {"unregisterScriptHandler", counted<0, unregisterScriptHandler>},
@@ -133,6 +156,10 @@ const FunctionRow nodeRows[] = {
     {"setAnchorPoint", counted_between<1, 2, setAnchorPoint, kCountB>},
     {"enumerateChildren", counted<2, enumerateChildren, kEnumerateCount>},
     {"setAdditionalTransform", counted<1, setAdditionalTransform, kCountB>},
+    {"setRotationQuat", counted<1, setRotationQuat, kCountB>},
+    {"setPhysicsBody", counted<1, setPhysicsBody, kCountB>},
+    {"removeFromPhysicsWorld", counted<0, removeFromPhysicsWorld, kCountB>},
+    {"getPhysicsBody", method<&Node::getPhysicsBody, kCountB>},
 };
 
 } // namespace

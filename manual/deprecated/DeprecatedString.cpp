@@ -33,6 +33,8 @@ const binding::FunctionRow stringRows[] = {
 
 } // namespace
 
+// Derives from the current interface's "cc.String" (registered before it), so that a cast of a
+// "CCString" to that name keeps it a "CCString", with the string's functions.
 void register_ccstring_class(lua_State* L) {
-    register_old_class(L, "CCString", "cc.Ref", stringRows);
+    register_old_class(L, "CCString", "cc.String", stringRows);
 }

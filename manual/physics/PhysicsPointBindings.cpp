@@ -49,13 +49,16 @@ bool read_last(lua_State* L, int index, float* out) {
     return true;
 }
 
+// The shape factories' count error names them by "create" alone.
+constexpr CountText kShapeFactoryCount{"%s has", "\n ", true};
+
 // Class:<factory>(points [, material [, offset or border]]) -> the body or shape, or nil.
 // Bodies default to the body material, shapes to the shape material; the offset to zero and
 // the border to 1.
 template <class Made, class Last, Made* (*Factory)(const Vec2*, int, const PhysicsMaterial&, Last),
-          const char* BindingName>
+          const char* BindingName, const CountText& Text = kCountC>
 int point_factory(lua_State* L) {
-    const int count = check_count(L, 1, 3, 2, function_name(L), kCountC);
+    const int count = check_count(L, 1, 3, 2, function_name(L), Text);
     using LastValue = std::decay_t<Last>;
     PointArrayArgument points;
     PhysicsMaterial material =
@@ -156,17 +159,22 @@ const FunctionRow boxRows[] = {{"getPoints", guarded<shape_getPoints<PhysicsShap
 const FunctionRow edgeBoxRows[] = {{"getPoints", guarded<shape_getPoints<PhysicsShapeEdgeBox>>}};
 const FunctionRow polygonRows[] = {
     {"getPoints", guarded<shape_getPoints<PhysicsShapePolygon>>},
-    {"create", guarded<point_factory<PhysicsShapePolygon, const Vec2&, PhysicsShapePolygon::create, kPolygon>>},
+    {"create",
+     guarded<
+         point_factory<PhysicsShapePolygon, const Vec2&, PhysicsShapePolygon::create, kPolygon, kShapeFactoryCount>>},
     {"calculateArea", guarded<points_measure<float, PhysicsShapePolygon::calculateArea, kArea>>},
     {"calculateMoment", guarded<polygon_calculateMoment>},
 };
 const FunctionRow edgePolygonRows[] = {
     {"getPoints", guarded<shape_getPoints<PhysicsShapeEdgePolygon>>},
-    {"create", guarded<point_factory<PhysicsShapeEdgePolygon, float, PhysicsShapeEdgePolygon::create, kEdgePolygon>>},
+    {"create", guarded<point_factory<PhysicsShapeEdgePolygon, float, PhysicsShapeEdgePolygon::create, kEdgePolygon,
+                                     kShapeFactoryCount>>},
 };
 const FunctionRow edgeChainRows[] = {
     {"getPoints", guarded<shape_getPoints<PhysicsShapeEdgeChain>>},
-    {"create", guarded<point_factory<PhysicsShapeEdgeChain, float, PhysicsShapeEdgeChain::create, kEdgeChain>>},
+    {"create",
+     guarded<
+         point_factory<PhysicsShapeEdgeChain, float, PhysicsShapeEdgeChain::create, kEdgeChain, kShapeFactoryCount>>},
 };
 
 } // namespace

@@ -70,6 +70,31 @@ testkit.test("type names follow the class order, derived classes first", functio
     assert(proxy:getNodeTypeName(nil) == nil and proxy:getNodeTypeName("Layer") == nil)
 end)
 
+testkit.test("read nodes reach scripts as the types the proxy names, and cast to them", function()
+    local proxy = cc.CCBProxy:create()
+    local root = proxy:readCCBFromFile(every_class, proxy:createCCBReader())
+    for _, node in ipairs(root:getChildren()) do
+        local name = proxy:getNodeTypeName(node)
+        if name ~= "No Support" then
+            assert(tolua.type(node) == name, node:getName() .. " reached Lua as " .. tolua.type(node))
+            assert(tolua.cast(node, name) == node, node:getName() .. " does not cast to " .. name)
+        end
+    end
+    -- Each answers its own functions, and those of its base classes.
+    local gradient = root:getChildByName("LayerGradient")
+    assert(gradient:getVector().y == -1)
+    gradient:setBlendFunc(770, 771)
+    assert(root:getChildByName("MenuItemAtlasFont"):getItemHeight() == 16)
+    assert(root:getChildByName("MenuItemAtlasFont"):getLabel() ~= nil)
+    assert(root:getChildByName("ParticleSystemQuad"):getTotalParticles() == 50)
+    local size = root:getChildByName("Scale9Sprite"):getOriginalSize()
+    assert(size.width == 0 and size.height == 0)
+    -- Strings keep their old class, which is also a "cc.String".
+    local text = CCString:create("text")
+    assert(proxy:getNodeTypeName(text) == "cc.String" and tolua.cast(text, "cc.String") == text)
+    assert(tolua.type(text) == "CCString" and text:getCString() == "text")
+end)
+
 testkit.test("read with the proxy as owner, the file's outlets go to it; without, they do not", function()
     local proxy = cc.CCBProxy:create()
     local reader = proxy:createCCBReader()

@@ -177,8 +177,15 @@ testkit.test("createWithTTF: the text form, else the configuration form", functi
     assert(label:getTTFConfig().fontSize == 18 and label:getTTFConfig().fontFilePath == "missing.ttf")
     label = cc.Label:createWithTTF({ fontSize = 10 }, "wrap", 2, 50.7)
     assert(label:getHorizontalAlignment() == 2 and label:getDimensions().width == 50)
+    -- tolua++'s checks: a number is text, a numeric string a number.
+    label = cc.Label:createWithTTF(5, "missing.ttf", 12)
+    assert(tolua.type(label) == "cc.Label" and label:getString() == "5")
+    label = cc.Label:createWithTTF("a", "missing.ttf", "12", { width = "30", height = 10 }, "2")
+    assert(label:getString() == "a" and label:getTTFConfig().fontSize == 12)
+    assert(label:getDimensions().width == 30 and label:getHorizontalAlignment() == 2)
     -- The text form needs a number size; this goes to the configuration form, which does not read "a".
     assert(results(cc.Label:createWithTTF("a", "b", "c")) == 0)
+    assert(results(cc.Label:createWithTTF("a", "b", "12 pt")) == 0)
     expect_error("cc.Label:createWithTTF has wrong number of arguments: 1, was expecting 2\n ",
         cc.Label.createWithTTF, cc.Label, "x")
     expect_error("cc.Label:createWithTTF has wrong number of arguments: 5, was expecting 2\n ",

@@ -31,14 +31,15 @@ local function values(...)
     return select("#", ...), ...
 end
 
--- By factory: the class, the function, the default material, and the third argument.
+-- By factory: the class, the function, the default material, the third argument, and the name
+-- its wrong-count error gives it.
 local factories = {
-    { "PhysicsBody", "createPolygon", { 0.1, 0.5, 0.5 }, { x = 10, y = -2 } },
-    { "PhysicsBody", "createEdgeChain", { 0.1, 0.5, 0.5 }, 3 },
-    { "PhysicsBody", "createEdgePolygon", { 0.1, 0.5, 0.5 }, 3 },
-    { "PhysicsShapePolygon", "create", { 0, 0, 0 }, { x = 10, y = -2 } },
-    { "PhysicsShapeEdgePolygon", "create", { 0, 0, 0 }, 3 },
-    { "PhysicsShapeEdgeChain", "create", { 0, 0, 0 }, 3 },
+    { "PhysicsBody", "createPolygon", { 0.1, 0.5, 0.5 }, { x = 10, y = -2 }, "cc.PhysicsBody:createPolygon" },
+    { "PhysicsBody", "createEdgeChain", { 0.1, 0.5, 0.5 }, 3, "cc.PhysicsBody:createEdgeChain" },
+    { "PhysicsBody", "createEdgePolygon", { 0.1, 0.5, 0.5 }, 3, "cc.PhysicsBody:createEdgePolygon" },
+    { "PhysicsShapePolygon", "create", { 0, 0, 0 }, { x = 10, y = -2 }, "create" },
+    { "PhysicsShapeEdgePolygon", "create", { 0, 0, 0 }, 3, "create" },
+    { "PhysicsShapeEdgeChain", "create", { 0, 0, 0 }, 3, "create" },
 }
 
 local function shape_of(made)
@@ -65,10 +66,14 @@ testkit.test("each point factory takes one, two or three arguments, with its def
         else
             expect_points(three:getPoints(), square)
         end
-        expect_error(string.format("cc.%s has wrong number of arguments: 0, was expecting 2\n ", what),
-            class[name], class)
-        expect_error(string.format("cc.%s has wrong number of arguments: 4, was expecting 2\n ", what),
-            class[name], class, square, {}, last, 1)
+        -- Whole texts: the shape factories' name is "create" alone, not the end of a longer one.
+        local function whole_error(given, ...)
+            local ok, err = pcall(class[name], class, ...)
+            local text = string.format("%s has wrong number of arguments: %d, was expecting 2\n ", case[5], given)
+            assert(not ok and err == text, string.format("%s: %q is not %q", what, tostring(err), text))
+        end
+        whole_error(0)
+        whole_error(4, square, {}, last, 1)
     end
 end)
 
