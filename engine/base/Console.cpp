@@ -6,9 +6,11 @@
 #include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 
 namespace cocos2d {
@@ -17,16 +19,6 @@ namespace {
 
 const char kPrompt[] = "> ";
 const int kPollMilliseconds = 100;
-
-void sendText(int fd, const std::string& text) {
-    size_t sent = 0;
-    while (sent < text.size()) {
-        const ssize_t n = ::send(fd, text.data() + sent, text.size() - sent, MSG_NOSIGNAL);
-        if (n <= 0)
-            return;
-        sent += static_cast<size_t>(n);
-    }
-}
 
 int bindListener(const std::string& address, int port, int& boundPort) {
     addrinfo hints{};
@@ -57,8 +49,11 @@ int bindListener(const std::string& address, int port, int& boundPort) {
 
 } // namespace
 
+Console::Console() : _wakeFd(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
+
 Console::~Console() {
     stop();
+    ::close(_wakeFd);
 }
 
 void Console::addCommand(const Command& command) {
@@ -79,6 +74,10 @@ bool Console::listenOnTCP(int port) {
         return false;
     }
     _stopping = false;
+    {
+        std::lock_guard<std::mutex> lock(_handedInMutex);
+        _takesAnswers = true;
+    }
     _thread = std::thread(&Console::loop, this);
     return true;
 }
@@ -94,21 +93,64 @@ void Console::stop() {
     ::close(_listenFd);
     _listenFd = -1;
     _port = 0;
+    std::lock_guard<std::mutex> lock(_handedInMutex);
+    _takesAnswers = false;
+    _handedIn.clear();
 }
 
-// Polls the listening socket and every session, a tenth of a second at a time, so that stop()
-// is noticed promptly.
+Console::SessionId Console::sessionOf(int fd) const {
+    for (const Session& session : _sessions) {
+        if (session.fd == fd)
+            return session.id;
+    }
+    return 0;
+}
+
+void Console::send(SessionId session, std::string bytes) {
+    {
+        std::lock_guard<std::mutex> lock(_handedInMutex);
+        if (!_takesAnswers)
+            return;
+        _handedIn.emplace_back(session, std::move(bytes));
+    }
+    const uint64_t one = 1;
+    if (::write(_wakeFd, &one, sizeof one) < 0) {
+        // The counter is already far from zero: the thread is awake anyway.
+    }
+}
+
+void Console::takeHandedIn() {
+    uint64_t count = 0;
+    if (::read(_wakeFd, &count, sizeof count) < 0) {
+        // Nothing was handed in since the last look.
+    }
+    std::vector<std::pair<SessionId, std::string>> handedIn;
+    {
+        std::lock_guard<std::mutex> lock(_handedInMutex);
+        handedIn.swap(_handedIn);
+    }
+    for (auto& entry : handedIn) {
+        for (Session& session : _sessions) {
+            if (session.id == entry.first)
+                session.outbox += entry.second;
+        }
+    }
+}
+
+// Polls the listening socket, the wake-up descriptor and every session (for writing too when it
+// has something waiting), a tenth of a second at a time, so that stop() is noticed promptly.
 void Console::loop() {
     while (!_stopping) {
-        std::vector<pollfd> fds{{_listenFd, POLLIN, 0}};
+        std::vector<pollfd> fds{{_listenFd, POLLIN, 0}, {_wakeFd, POLLIN, 0}};
         for (const Session& session : _sessions)
-            fds.push_back({session.fd, POLLIN, 0});
-        if (::poll(fds.data(), fds.size(), kPollMilliseconds) <= 0)
+            fds.push_back({session.fd, static_cast<short>(session.outbox.empty() ? POLLIN : POLLIN | POLLOUT), 0});
+        if (::poll(fds.data(), fds.size(), kPollMilliseconds) < 0)
             continue;
+        takeHandedIn();
         std::vector<Session> kept;
         for (size_t i = 0; i < _sessions.size(); ++i) {
-            const bool ready = fds[i + 1].revents != 0;
-            if (!ready || readFrom(_sessions[i]))
+            const bool readable = (fds[i + 2].revents & ~POLLOUT) != 0;
+            if ((!readable || readFrom(_sessions[i])) && flush(_sessions[i]))
                 kept.push_back(std::move(_sessions[i]));
             else
                 ::close(_sessions[i].fd);
@@ -127,13 +169,34 @@ void Console::acceptClient() {
         ::close(fd);
         return;
     }
-    sendText(fd, kPrompt);
-    _sessions.push_back({fd, std::string()});
+    _sessions.push_back({fd, ++_lastSessionId, std::string(), kPrompt});
 }
 
+bool Console::flush(Session& session) {
+    while (!session.outbox.empty()) {
+        const ssize_t n = ::send(session.fd, session.outbox.data(), session.outbox.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            break;
+        if (n <= 0)
+            return false;
+        session.outbox.erase(0, static_cast<size_t>(n));
+    }
+    if (session.outbox.size() > kMaxOutboxSize) {
+        log("Console: client %llu does not read; %zu bytes wait for it, disconnected", session.id,
+            session.outbox.size());
+        return false;
+    }
+    return true;
+}
+
+// Reads what has arrived (without waiting: a session may be polled only for writing).
 bool Console::readFrom(Session& session) {
     char buffer[4096];
-    const ssize_t n = ::recv(session.fd, buffer, sizeof buffer, 0);
+    const ssize_t n = ::recv(session.fd, buffer, sizeof buffer, MSG_DONTWAIT);
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
+        return true;
     if (n <= 0)
         return false;
     session.pending.append(buffer, static_cast<size_t>(n));
@@ -143,16 +206,16 @@ bool Console::readFrom(Session& session) {
         session.pending.erase(0, end + 1);
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
-        if (!runLine(session.fd, line))
+        if (!runLine(session, line))
             return false;
     }
     return session.pending.size() <= kMaxLineLength;
 }
 
-bool Console::runLine(int fd, const std::string& line) {
+bool Console::runLine(Session& session, const std::string& line) {
     const size_t start = line.find_first_not_of(' ');
     if (start == std::string::npos) {
-        sendText(fd, kPrompt);
+        session.outbox += kPrompt;
         return true;
     }
     const size_t nameEnd = line.find(' ', start);
@@ -162,7 +225,7 @@ bool Console::runLine(int fd, const std::string& line) {
     if (name == "exit")
         return false;
     if (name == "help") {
-        sendHelp(fd);
+        sendHelp(session);
     } else {
         Callback callback;
         {
@@ -172,20 +235,19 @@ bool Console::runLine(int fd, const std::string& line) {
                 callback = found->second.callback;
         }
         if (callback)
-            callback(fd, args);
+            callback(session.fd, args);
         else
-            sendText(fd, "Unknown command " + name + ". Type 'help' for options\n");
+            session.outbox += "Unknown command " + name + ". Type 'help' for options\n";
     }
-    sendText(fd, kPrompt);
+    session.outbox += kPrompt;
     return true;
 }
 
-void Console::sendHelp(int fd) {
-    std::string text = "Available commands:\n\texit - Closes this session\n\thelp - Lists the commands\n";
+void Console::sendHelp(Session& session) {
+    session.outbox += "Available commands:\n\texit - Closes this session\n\thelp - Lists the commands\n";
     std::lock_guard<std::mutex> lock(_commandsMutex);
     for (const auto& entry : _commands)
-        text += "\t" + entry.first + " - " + entry.second.help + "\n";
-    sendText(fd, text);
+        session.outbox += "\t" + entry.first + " - " + entry.second.help + "\n";
 }
 
 } // namespace cocos2d
