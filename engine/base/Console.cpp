@@ -169,6 +169,7 @@ void Console::acceptClient() {
         ::close(fd);
         return;
     }
+    setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &kSocketSendBuffer, sizeof kSocketSendBuffer);
     _sessions.push_back({fd, ++_lastSessionId, std::string(), kPrompt});
 }
 

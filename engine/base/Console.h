@@ -36,8 +36,10 @@ public:
 
     static constexpr size_t kMaxLineLength = 1 << 20;
     static constexpr size_t kMaxClients = 8;
-    // Room for a few answers as long as the longest line, which an answer may echo.
-    static constexpr size_t kMaxOutboxSize = 4 * kMaxLineLength;
+    // Room for two answers as long as the longest line, which an answer may echo.
+    static constexpr size_t kMaxOutboxSize = 2 * kMaxLineLength;
+    // The socket's own send buffer stays small: the outbox is where answers wait.
+    static constexpr int kSocketSendBuffer = 64 * 1024;
 
     Console();
     ~Console() override;

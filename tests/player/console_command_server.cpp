@@ -17,7 +17,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -158,6 +160,39 @@ TEST_F(ConsoleCommandServer, HelpListsTheCommand) {
     while (text.find("sendrequest") == std::string::npos && std::chrono::steady_clock::now() < end)
         text += client->receiveSome(std::chrono::milliseconds(50));
     EXPECT_NE(text.find("sendrequest - send command to runtime.Args[json format]"), std::string::npos) << text;
+}
+
+// A client that sends requests with long "seq" values and never reads its replies: frames go on
+// while its replies pile up (10 replies of 256 KiB: more than the outbox bound and the sockets'
+// buffers), it is cut off once they pass the bound, and others are still served.
+TEST_F(ConsoleCommandServer, AClientThatDoesNotReadHoldsUpNoFrame) {
+    testkit::LogCapture log;
+    LoopbackClient silent(consolePort, 4096);
+    const std::string line = R"(sendrequest {"cmd":"getversion","seq":")" + std::string(256 * 1024, 's') + "\"}\n";
+    std::thread sender([&silent, &line] {
+        for (int i = 0; i < 10 && silent.sendAll(line); ++i) {
+        }
+    });
+    // A reply that blocked would hold the frame until the client left: make it leave in the end.
+    playertest::CutOffAfter cutOff(silent.fd(), std::chrono::seconds(10));
+    using Clock = std::chrono::steady_clock;
+    Clock::duration longestFrame{};
+    const Clock::time_point end = Clock::now() + std::chrono::seconds(15);
+    while (!log.contains("does not read") && Clock::now() < end) {
+        const Clock::time_point start = Clock::now();
+        testkit::FrameStepper().step(1);
+        longestFrame = std::max(longestFrame, Clock::now() - start);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    cutOff.disarm();
+    sender.join();
+    // The frames that handle the long requests take a while in the sanitizer builds; a blocked one
+    // would last until the client is cut off.
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(longestFrame).count(), 3000);
+    EXPECT_TRUE(log.contains("Console: client ") && log.contains(" bytes wait for it, disconnected"));
+    EXPECT_TRUE(silent.closedWithin(std::chrono::seconds(5)));
+    EXPECT_EQ(ask(R"(sendrequest {"cmd":"getplatform"})"),
+              framed(R"({"cmd":"getplatform","body":{"platform":"WIN32"},"code":0})"));
 }
 
 TEST_F(ConsoleCommandServer, ShutdownEndsTheDirector) {

@@ -7,6 +7,7 @@
 #include "engine/base/Scheduler.h"
 #include "engine/platform/FileUtils.h"
 #include "player/runtime/FileSendMessages.pb.h"
+#include "tests/kit/FrameStepper.h"
 #include "tests/kit/LogCapture.h"
 #include "tests/kit/RandomBytes.h"
 #include "tests/kit/TestFiles.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -170,8 +172,10 @@ TEST_F(FilePushServer, NamesLeavingThePushAreaAreRefused) {
     ASSERT_EQ(mkdir(outside.c_str(), 0755), 0);
     ASSERT_EQ(mkdir(pushArea().c_str(), 0755), 0);
     ASSERT_EQ(symlink(outside.c_str(), (pushArea() + "link").c_str()), 0);
-    const char* names[] = {"../escape.txt",   "a/../../escape.txt", "..",
-                           "/tmp/escape.txt", "a\\..\\escape.txt",  "link/escape.txt"};
+    testkit::writeFileAtomically(outside + "kept.txt", "kept");
+    ASSERT_EQ(symlink((outside + "kept.txt").c_str(), (pushArea() + "filelink").c_str()), 0);
+    const char* names[] = {"../escape.txt",   "a/../../escape.txt", "..",       "/tmp/escape.txt",
+                           "a\\..\\escape.txt", "link/escape.txt",    "link/sub/y.txt", "filelink"};
     for (const char* name : names) {
         SCOPED_TRACE(name);
         client->send(partFrame({name, 1, 1, "hostile"}));
@@ -179,6 +183,8 @@ TEST_F(FilePushServer, NamesLeavingThePushAreaAreRefused) {
     }
     EXPECT_NE(access((folder.path() + "escape.txt").c_str(), F_OK), 0);
     EXPECT_NE(access((outside + "escape.txt").c_str(), F_OK), 0);
+    EXPECT_NE(access((outside + "sub").c_str(), F_OK), 0); // no folder made through the link either
+    EXPECT_EQ(testkit::readFile(outside + "kept.txt"), "kept");
     EXPECT_NE(access("/tmp/escape.txt", F_OK), 0);
 }
 
@@ -204,6 +210,66 @@ TEST_F(FilePushServer, OversizeHeadersAreRefused) {
     client->send(partFrame({"next.txt", 1, 1, "served"}));
     expectAnswer("next.txt", 0, 0);
     EXPECT_NE(access((pushArea() + "huge.bin").c_str(), F_OK), 0);
+}
+
+// A peer pushes many parts (each answered: they do not decompress, and long names make long
+// answers, 5.6 MB in all: more than the sockets' buffers hold), half-closes and never reads: the response thread is stuck in a send
+// to it, and stop() still returns at once.
+TEST_F(FilePushServer, StopDoesNotWaitForAPeerThatDoesNotRead) {
+    client = std::make_unique<LoopbackClient>(FileServer::getInstance()->getListenPort(), 4096);
+    std::string parts;
+    for (int i = 0; i < 6000; ++i)
+        parts += partFrame({std::to_string(i) + std::string(890, 'n'), 1, 1, "not zlib", true, 16});
+    parts += partFrame({"last.txt", 1, 1, "read all before it"});
+    ASSERT_TRUE(client->sendAll(parts));
+    ::shutdown(client->fd(), SHUT_WR);
+    // Everything was read once the last part is written, and answers fill the peer's buffer.
+    EXPECT_TRUE(testkit::FrameStepper().stepUntil(
+        [&] { return access((pushArea() + "last.txt").c_str(), F_OK) == 0 && client->unread() >= 4096; },
+        std::chrono::seconds(20)));
+    // A stop that waited for the peer would wait until it is cut off.
+    playertest::CutOffAfter cutOff(client->fd(), std::chrono::seconds(10));
+    const auto start = std::chrono::steady_clock::now();
+    FileServer::getInstance()->stop();
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count(),
+              1000);
+}
+
+// While the write thread is held up (opening a named pipe that nobody reads yet), received
+// parts wait up to the bound and no further: the receive thread stops reading. Once the pipe is
+// read, everything is written.
+TEST_F(FilePushServer, BytesWaitingToBeWrittenAreBounded) {
+    ASSERT_EQ(mkdir(pushArea().c_str(), 0755), 0);
+    const std::string pipe = pushArea() + "held.pipe";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+    int reader = -1;
+    // Reading the pipe frees the write thread, whatever happens below.
+    const auto release = [&] {
+        if (reader < 0)
+            reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+    };
+    const std::shared_ptr<void> releaseAtEnd(nullptr, [&](void*) {
+        release();
+        client.reset();
+        FileServer::destroyInstance();
+        ::close(reader);
+    });
+    client->send(partFrame({"held.pipe", 1, 1, "x"}));
+    const std::string plain = std::string(4 << 20, 'p') + testkit::randomBytes(1000, 5);
+    const std::string packed = compressed(plain);
+    for (int i = 0; i < 8; ++i)
+        client->send(partFrame({"big" + std::to_string(i), 1, 1, packed, true, plain.size()}));
+    EXPECT_TRUE(testkit::FrameStepper().stepUntil([&] { return log.contains("receiving waits for them"); },
+                                                  std::chrono::seconds(20)));
+    EXPECT_LE(FileServer::getInstance()->getQueuedBytes(), FileServer::kMaxQueuedBytes);
+    EXPECT_GE(FileServer::getInstance()->getQueuedBytes(), 3 * plain.size());
+
+    release();
+    expectAnswer("held.pipe", 0, 0);
+    for (int i = 0; i < 8; ++i)
+        expectAnswer("big" + std::to_string(i), 0, 0);
+    EXPECT_EQ(pushed("big7"), plain);
+    EXPECT_EQ(FileServer::getInstance()->getQueuedBytes(), 0u);
 }
 
 TEST_F(FilePushServer, AClosingPeerEndsTheConnectionQuietly) {

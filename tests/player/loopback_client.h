@@ -6,19 +6,27 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 namespace playertest {
 
 class LoopbackClient {
 public:
-    explicit LoopbackClient(int port) {
+    // receiveBuffer: when not 0, the socket's receive buffer size, set before connecting (a small
+    // one fills soon when the client does not read).
+    explicit LoopbackClient(int port, int receiveBuffer = 0) {
         _fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        if (receiveBuffer > 0)
+            setsockopt(_fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_port = htons(static_cast<uint16_t>(port));
@@ -33,6 +41,24 @@ public:
     void send(const std::string& bytes) const {
         if (::send(_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(bytes.size()))
             throw std::runtime_error("short send");
+    }
+
+    // Sends what it can of bytes, blocking; false once the connection failed (it does not throw,
+    // so a sending thread survives the server cutting it off).
+    bool sendAll(const std::string& bytes) const {
+        for (size_t done = 0; done < bytes.size();) {
+            const ssize_t n = ::send(_fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
+            if (n <= 0)
+                return false;
+            done += static_cast<size_t>(n);
+        }
+        return true;
+    }
+
+    // Bytes received and not yet read.
+    int unread() const {
+        int count = 0;
+        return ::ioctl(_fd, FIONREAD, &count) == 0 ? count : 0;
     }
 
     // Whatever arrives within the wait (may be empty); sets closed when the server closed.
@@ -83,6 +109,38 @@ public:
 private:
     int _fd = -1;
     std::string _pending;
+};
+
+// Shuts a client's socket down unless disarmed within the limit: a server that hangs on a peer is
+// freed by its peer going, so the test fails instead of hanging.
+class CutOffAfter {
+public:
+    CutOffAfter(int fd, std::chrono::milliseconds limit)
+        : _thread([this, fd, limit] {
+              std::unique_lock<std::mutex> lock(_mutex);
+              if (!_changed.wait_for(lock, limit, [this] { return _disarmed; }))
+                  ::shutdown(fd, SHUT_RDWR);
+          }) {}
+    ~CutOffAfter() {
+        disarm();
+        _thread.join();
+    }
+    CutOffAfter(const CutOffAfter&) = delete;
+    CutOffAfter& operator=(const CutOffAfter&) = delete;
+
+    void disarm() {
+        {
+            std::lock_guard<std::mutex> lock(_mutex);
+            _disarmed = true;
+        }
+        _changed.notify_all();
+    }
+
+private:
+    std::mutex _mutex;
+    std::condition_variable _changed;
+    bool _disarmed = false;
+    std::thread _thread; // last: it uses the members above
 };
 
 // A new TCP socket bound to a free port of 127.0.0.1; the port is stored in port.
