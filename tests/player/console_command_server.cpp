@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <thread>
 
@@ -162,33 +163,42 @@ TEST_F(ConsoleCommandServer, HelpListsTheCommand) {
     EXPECT_NE(text.find("sendrequest - send command to runtime.Args[json format]"), std::string::npos) << text;
 }
 
-// A client that sends requests with long "seq" values and never reads its replies: frames go on
-// while its replies pile up (10 replies of 256 KiB: more than the outbox bound and the sockets'
-// buffers), it is cut off once they pass the bound, and others are still served.
+// A client that sends requests with long "seq" values, one every other frame, and never reads
+// its replies: frames go on while its replies pile up, it is cut off once they pass the bound,
+// and others are still served. Its 24 replies of 256 KiB are more than the outbox bound and
+// more than the sockets' buffers could take.
 TEST_F(ConsoleCommandServer, AClientThatDoesNotReadHoldsUpNoFrame) {
+    using Clock = std::chrono::steady_clock;
     testkit::LogCapture log;
     LoopbackClient silent(consolePort, 4096);
-    const std::string line = R"(sendrequest {"cmd":"getversion","seq":")" + std::string(256 * 1024, 's') + "\"}\n";
-    std::thread sender([&silent, &line] {
-        for (int i = 0; i < 10 && silent.sendAll(line); ++i) {
-        }
-    });
-    // A reply that blocked would hold the frame until the client left: make it leave in the end.
-    playertest::CutOffAfter cutOff(silent.fd(), std::chrono::seconds(10));
-    using Clock = std::chrono::steady_clock;
+    std::atomic<unsigned> frames{0};
+    std::atomic<bool> over{false};
     Clock::duration longestFrame{};
-    const Clock::time_point end = Clock::now() + std::chrono::seconds(15);
-    while (!log.contains("does not read") && Clock::now() < end) {
-        const Clock::time_point start = Clock::now();
-        testkit::FrameStepper().step(1);
-        longestFrame = std::max(longestFrame, Clock::now() - start);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    {
+        const std::string line =
+            R"(sendrequest {"cmd":"getversion","seq":")" + std::string(256 * 1024, 's') + "\"}\n";
+        std::thread sender([&] {
+            for (int i = 0; i < 24 && !over && silent.sendAll(line); ++i) {
+                const unsigned next = frames + 2;
+                const Clock::time_point limit = Clock::now() + std::chrono::seconds(5);
+                while (frames < next && !over && Clock::now() < limit)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        });
+        // A reply that blocked would hold the frame until the client read: make it read in the end.
+        playertest::DrainAfter drain(silent.fd(), std::chrono::seconds(20));
+        const Clock::time_point end = Clock::now() + std::chrono::seconds(30);
+        while (!log.contains("does not read") && Clock::now() < end) {
+            const Clock::time_point start = Clock::now();
+            testkit::FrameStepper().step(1);
+            longestFrame = std::max(longestFrame, Clock::now() - start);
+            ++frames;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        over = true;
+        sender.join();
     }
-    cutOff.disarm();
-    sender.join();
-    // The frames that handle the long requests take a while in the sanitizer builds; a blocked one
-    // would last until the client is cut off.
-    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(longestFrame).count(), 3000);
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(longestFrame).count(), 1000);
     EXPECT_TRUE(log.contains("Console: client ") && log.contains(" bytes wait for it, disconnected"));
     EXPECT_TRUE(silent.closedWithin(std::chrono::seconds(5)));
     EXPECT_EQ(ask(R"(sendrequest {"cmd":"getplatform"})"),

@@ -227,8 +227,8 @@ TEST_F(FilePushServer, StopDoesNotWaitForAPeerThatDoesNotRead) {
     EXPECT_TRUE(testkit::FrameStepper().stepUntil(
         [&] { return access((pushArea() + "last.txt").c_str(), F_OK) == 0 && client->unread() >= 4096; },
         std::chrono::seconds(20)));
-    // A stop that waited for the peer would wait until it is cut off.
-    playertest::CutOffAfter cutOff(client->fd(), std::chrono::seconds(10));
+    // A stop that waited for the peer would wait until the peer reads.
+    playertest::DrainAfter drain(client->fd(), std::chrono::seconds(10));
     const auto start = std::chrono::steady_clock::now();
     FileServer::getInstance()->stop();
     EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count(),

@@ -111,22 +111,30 @@ private:
     std::string _pending;
 };
 
-// Shuts a client's socket down unless disarmed within the limit: a server that hangs on a peer is
-// freed by its peer going, so the test fails instead of hanging.
-class CutOffAfter {
+// Unless disarmed within the limit, the client turns into one that reads: it half-closes and
+// reads whatever the server sends until the server closes, it is disarmed, or a minute passed. A
+// server held up by a peer that does not read is freed, so the test fails instead of hanging.
+class DrainAfter {
 public:
-    CutOffAfter(int fd, std::chrono::milliseconds limit)
+    DrainAfter(int fd, std::chrono::milliseconds limit)
         : _thread([this, fd, limit] {
-              std::unique_lock<std::mutex> lock(_mutex);
-              if (!_changed.wait_for(lock, limit, [this] { return _disarmed; }))
-                  ::shutdown(fd, SHUT_RDWR);
+              if (waitDisarmed(limit))
+                  return;
+              ::shutdown(fd, SHUT_WR);
+              const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+              char buffer[65536];
+              while (!waitDisarmed(std::chrono::milliseconds(0)) && std::chrono::steady_clock::now() < end) {
+                  pollfd entry{fd, POLLIN, 0};
+                  if (::poll(&entry, 1, 50) > 0 && ::recv(fd, buffer, sizeof buffer, 0) <= 0)
+                      return;
+              }
           }) {}
-    ~CutOffAfter() {
+    ~DrainAfter() {
         disarm();
         _thread.join();
     }
-    CutOffAfter(const CutOffAfter&) = delete;
-    CutOffAfter& operator=(const CutOffAfter&) = delete;
+    DrainAfter(const DrainAfter&) = delete;
+    DrainAfter& operator=(const DrainAfter&) = delete;
 
     void disarm() {
         {
@@ -137,6 +145,11 @@ public:
     }
 
 private:
+    bool waitDisarmed(std::chrono::milliseconds limit) {
+        std::unique_lock<std::mutex> lock(_mutex);
+        return _changed.wait_for(lock, limit, [this] { return _disarmed; });
+    }
+
     std::mutex _mutex;
     std::condition_variable _changed;
     bool _disarmed = false;
