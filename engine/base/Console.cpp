@@ -113,17 +113,15 @@ void Console::send(SessionId session, std::string bytes) {
             return;
         _handedIn.emplace_back(session, std::move(bytes));
     }
+    // A failed write finds the counter far from zero: the thread is awake anyway.
     const uint64_t one = 1;
-    if (::write(_wakeFd, &one, sizeof one) < 0) {
-        // The counter is already far from zero: the thread is awake anyway.
-    }
+    [[maybe_unused]] const ssize_t written = ::write(_wakeFd, &one, sizeof one);
 }
 
 void Console::takeHandedIn() {
+    // Resets the wake-up counter; a failed read means it was zero already.
     uint64_t count = 0;
-    if (::read(_wakeFd, &count, sizeof count) < 0) {
-        // Nothing was handed in since the last look.
-    }
+    [[maybe_unused]] const ssize_t taken = ::read(_wakeFd, &count, sizeof count);
     std::vector<std::pair<SessionId, std::string>> handedIn;
     {
         std::lock_guard<std::mutex> lock(_handedInMutex);

@@ -59,11 +59,13 @@ FILE* openBeneath(const std::string& root, const std::string& name, bool truncat
     const int fd = ::openat(dir, file.c_str(), flags, 0644);
     const int error = fd < 0 ? stepError(dir, file, errno) : 0;
     ::close(dir);
-    FILE* opened = fd < 0 ? nullptr : ::fdopen(fd, truncate ? "wb" : "ab");
-    if (fd >= 0 && !opened)
-        ::close(fd);
-    else if (fd < 0)
+    if (fd < 0) {
         errno = error;
+        return nullptr;
+    }
+    FILE* opened = ::fdopen(fd, truncate ? "wb" : "ab");
+    if (!opened)
+        ::close(fd);
     return opened;
 }
 
