@@ -10,6 +10,7 @@
 #include "player/settings/RuntimeConfigFile.h"
 #include "tests/kit/FrameStepper.h"
 #include "tests/kit/LogCapture.h"
+#include "tests/kit/Slowdown.h"
 #include "tests/kit/TestFiles.h"
 #include "tests/player/loopback_client.h"
 
@@ -165,8 +166,8 @@ TEST_F(ConsoleCommandServer, HelpListsTheCommand) {
 
 // A client that sends requests with long "seq" values, one every other frame, and never reads
 // its replies: frames go on while its replies pile up, it is cut off once they pass the bound,
-// and others are still served. Its 24 replies of 256 KiB are more than the outbox bound and
-// more than the sockets' buffers could take.
+// and others are still served. Its 96 replies of 64 KiB are more than the outbox bound and more
+// than the sockets' buffers could take.
 TEST_F(ConsoleCommandServer, AClientThatDoesNotReadHoldsUpNoFrame) {
     using Clock = std::chrono::steady_clock;
     testkit::LogCapture log;
@@ -176,9 +177,9 @@ TEST_F(ConsoleCommandServer, AClientThatDoesNotReadHoldsUpNoFrame) {
     Clock::duration longestFrame{};
     {
         const std::string line =
-            R"(sendrequest {"cmd":"getversion","seq":")" + std::string(256 * 1024, 's') + "\"}\n";
+            R"(sendrequest {"cmd":"getversion","seq":")" + std::string(64 * 1024, 's') + "\"}\n";
         std::thread sender([&] {
-            for (int i = 0; i < 24 && !over && silent.sendAll(line); ++i) {
+            for (int i = 0; i < 96 && !over && silent.sendAll(line); ++i) {
                 const unsigned next = frames + 2;
                 const Clock::time_point limit = Clock::now() + std::chrono::seconds(5);
                 while (frames < next && !over && Clock::now() < limit)
@@ -198,7 +199,10 @@ TEST_F(ConsoleCommandServer, AClientThatDoesNotReadHoldsUpNoFrame) {
         over = true;
         sender.join();
     }
-    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(longestFrame).count(), 1000);
+    // Handling a request takes a while in the sanitizer builds, more when a few came at once; a
+    // frame held by the client would last until it is made to read.
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(longestFrame).count(),
+              400 * testkit::kSanitizerSlowdown);
     EXPECT_TRUE(log.contains("Console: client ") && log.contains(" bytes wait for it, disconnected"));
     EXPECT_TRUE(silent.closedWithin(std::chrono::seconds(5)));
     EXPECT_EQ(ask(R"(sendrequest {"cmd":"getplatform"})"),
