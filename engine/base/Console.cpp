@@ -10,6 +10,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -129,8 +130,11 @@ void Console::takeHandedIn() {
     }
     for (auto& entry : handedIn) {
         for (Session& session : _sessions) {
-            if (session.id == entry.first)
-                session.outbox += entry.second;
+            if (session.id != entry.first)
+                continue;
+            session.outbox += entry.second;
+            if (session.inputEnded)
+                linger(session);
         }
     }
 }
@@ -140,18 +144,23 @@ void Console::takeHandedIn() {
 void Console::loop() {
     while (!_stopping) {
         std::vector<pollfd> fds{{_listenFd, POLLIN, 0}, {_wakeFd, POLLIN, 0}};
-        for (const Session& session : _sessions)
-            fds.push_back({session.fd, static_cast<short>(session.outbox.empty() ? POLLIN : POLLIN | POLLOUT), 0});
+        for (const Session& session : _sessions) {
+            const short reading = session.inputEnded ? 0 : POLLIN;
+            fds.push_back({session.fd, static_cast<short>(session.outbox.empty() ? reading : reading | POLLOUT), 0});
+        }
         if (::poll(fds.data(), fds.size(), kPollMilliseconds) < 0)
             continue;
         takeHandedIn();
+        const auto now = std::chrono::steady_clock::now();
         std::vector<Session> kept;
         for (size_t i = 0; i < _sessions.size(); ++i) {
-            const bool readable = (fds[i + 2].revents & ~POLLOUT) != 0;
-            if ((!readable || readFrom(_sessions[i])) && flush(_sessions[i]))
-                kept.push_back(std::move(_sessions[i]));
+            Session& session = _sessions[i];
+            const bool readable = !session.inputEnded && (fds[i + 2].revents & ~POLLOUT) != 0;
+            const bool done = session.inputEnded && session.outbox.empty() && now >= session.lingerEnd;
+            if ((!readable || readFrom(session)) && flush(session) && !done)
+                kept.push_back(std::move(session));
             else
-                ::close(_sessions[i].fd);
+                ::close(session.fd);
         }
         _sessions = std::move(kept);
         if (fds[0].revents & POLLIN)
@@ -163,6 +172,13 @@ void Console::acceptClient() {
     const int fd = ::accept4(_listenFd, nullptr, nullptr, SOCK_CLOEXEC);
     if (fd < 0)
         return;
+    // A client that comes when all places are taken gets the place of one that has sent all it
+    // would, if any.
+    const auto ended = std::find_if(_sessions.begin(), _sessions.end(), [](const Session& s) { return s.inputEnded; });
+    if (_sessions.size() >= kMaxClients && ended != _sessions.end()) {
+        ::close(ended->fd);
+        _sessions.erase(ended);
+    }
     if (_sessions.size() >= kMaxClients) {
         ::close(fd);
         return;
@@ -196,8 +212,13 @@ bool Console::readFrom(Session& session) {
     const ssize_t n = ::recv(session.fd, buffer, sizeof buffer, MSG_DONTWAIT);
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
         return true;
-    if (n <= 0)
+    if (n < 0)
         return false;
+    if (n == 0) {
+        session.inputEnded = true;
+        linger(session);
+        return true;
+    }
     session.pending.append(buffer, static_cast<size_t>(n));
     size_t end;
     while ((end = session.pending.find('\n')) != std::string::npos) {
@@ -209,6 +230,10 @@ bool Console::readFrom(Session& session) {
             return false;
     }
     return session.pending.size() <= kMaxLineLength;
+}
+
+void Console::linger(Session& session) {
+    session.lingerEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLingerMilliseconds);
 }
 
 bool Console::runLine(Session& session, const std::string& line) {

@@ -3,6 +3,7 @@
 #include "engine/base/Ref.h"
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -22,7 +23,9 @@ namespace cocos2d {
 // in through send) waits in the session's outbox and is written only when the socket takes it,
 // so a client that does not read blocks no thread; one whose outbox grows past kMaxOutboxSize is
 // disconnected. A callback that answers later, from another thread, takes the session's id
-// (sessionOf) and hands its answer to send.
+// (sessionOf) and hands its answer to send. A client that ends its side of the connection is
+// still answered: its session stays until what waits for it is written and no answer has come
+// for kLingerMilliseconds.
 class Console : public Ref {
 public:
     using Callback = std::function<void(int fd, const std::string& args)>;
@@ -40,6 +43,7 @@ public:
     static constexpr size_t kMaxOutboxSize = 2 * kMaxLineLength;
     // The socket's own send buffer stays small: the outbox is where answers wait.
     static constexpr int kSocketSendBuffer = 64 * 1024;
+    static constexpr int kLingerMilliseconds = 2000;
 
     Console();
     ~Console() override;
@@ -71,12 +75,17 @@ private:
         SessionId id;
         std::string pending;
         std::string outbox;
+        // Once the client has sent all it will: when the session may end.
+        bool inputEnded = false;
+        std::chrono::steady_clock::time_point lingerEnd{};
     };
 
     void loop();
     void acceptClient();
     // False when the session ends.
     bool readFrom(Session& session);
+    // Keeps a session whose client has sent all it will for answers still to come.
+    static void linger(Session& session);
     bool runLine(Session& session, const std::string& line);
     void sendHelp(Session& session);
     // Moves what other threads handed in into the outboxes.

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -40,6 +41,7 @@ public:
     ~Client() { ::close(_fd); }
 
     void send(const std::string& text) { ::send(_fd, text.data(), text.size(), MSG_NOSIGNAL); }
+    void shutdownSending() { ::shutdown(_fd, SHUT_WR); }
 
     // Reads until the text holds `until` or the server closes, for at most 5 s.
     std::string readUntil(const std::string& until, bool* closed = nullptr) {
@@ -185,6 +187,26 @@ TEST_F(ConsoleServer, AnswersHandedInWaitInABoundedOutbox) {
     reader.send("echo still here\n");
     EXPECT_EQ(reader.readUntil("> "), "[still here]\n> ");
     console->send(silentSession, "gone"); // dropped: the session has ended
+}
+
+// A client that ends its side is still answered; it keeps its session for late answers, but a
+// new client takes its place when all places are taken.
+TEST_F(ConsoleServer, ClientsThatHaveSentAllAreAnsweredAndGiveTheirPlacesUp) {
+    std::vector<std::unique_ptr<Client>> done;
+    for (size_t i = 0; i < Console::kMaxClients; ++i) {
+        done.push_back(std::make_unique<Client>(console->getListenPort()));
+        done.back()->readUntil("> ");
+        done.back()->send("echo " + std::to_string(i) + "\n");
+        done.back()->shutdownSending();
+        EXPECT_EQ(done.back()->readUntil("> "), "[" + std::to_string(i) + "]\n> ");
+    }
+    Client next(console->getListenPort());
+    EXPECT_EQ(next.readUntil("> "), "> ");
+    next.send("echo here\n");
+    EXPECT_EQ(next.readUntil("> "), "[here]\n> ");
+    bool closed = false;
+    done.front()->readUntil("never", &closed);
+    EXPECT_TRUE(closed);
 }
 
 TEST_F(ConsoleServer, ListensOnLoopbackUnlessToldAndStops) {

@@ -209,6 +209,22 @@ TEST_F(ConsoleCommandServer, AClientThatDoesNotReadHoldsUpNoFrame) {
               framed(R"({"cmd":"getplatform","body":{"platform":"WIN32"},"code":0})"));
 }
 
+// A tool that sends its request and ends its side of the connection still gets the reply; the
+// session ends afterwards.
+TEST_F(ConsoleCommandServer, AClientThatHasSentAllStillGetsItsReply) {
+    client->send(R"(sendrequest {"cmd":"getversion","seq":3})"
+                 "\n");
+    ::shutdown(client->fd(), SHUT_WR);
+    std::string frame;
+    testkit::FrameStepper().stepUntil([&] {
+        received += client->receiveSome(std::chrono::milliseconds(1));
+        frame = takeFrame(received);
+        return !frame.empty();
+    });
+    EXPECT_EQ(frame, framed(R"({"cmd":"getversion","seq":3,"body":{"version":"2.0"},"code":0})"));
+    EXPECT_TRUE(client->closedWithin(std::chrono::seconds(5)));
+}
+
 TEST_F(ConsoleCommandServer, ShutdownEndsTheDirector) {
     EXPECT_EQ(ask(R"(sendrequest {"cmd":"shutdownapp"})"), framed(R"({"cmd":"shutdownapp"})"));
     testkit::FrameStepper().step(1);
