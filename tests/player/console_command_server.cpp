@@ -176,8 +176,7 @@ TEST_F(ConsoleCommandServer, AClientThatDoesNotReadHoldsUpNoFrame) {
     std::atomic<bool> over{false};
     Clock::duration longestFrame{};
     {
-        const std::string line =
-            R"(sendrequest {"cmd":"getversion","seq":")" + std::string(64 * 1024, 's') + "\"}\n";
+        const std::string line = R"(sendrequest {"cmd":"getversion","seq":")" + std::string(64 * 1024, 's') + "\"}\n";
         std::thread sender([&] {
             for (int i = 0; i < 96 && !over && silent.sendAll(line); ++i) {
                 const unsigned next = frames + 2;

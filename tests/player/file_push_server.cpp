@@ -174,8 +174,8 @@ TEST_F(FilePushServer, NamesLeavingThePushAreaAreRefused) {
     ASSERT_EQ(symlink(outside.c_str(), (pushArea() + "link").c_str()), 0);
     testkit::writeFileAtomically(outside + "kept.txt", "kept");
     ASSERT_EQ(symlink((outside + "kept.txt").c_str(), (pushArea() + "filelink").c_str()), 0);
-    const char* names[] = {"../escape.txt",   "a/../../escape.txt", "..",       "/tmp/escape.txt",
-                           "a\\..\\escape.txt", "link/escape.txt",    "link/sub/y.txt", "filelink"};
+    const char* names[] = {"../escape.txt",   "a/../../escape.txt", "..",      "/tmp/escape.txt", "a\\..\\escape.txt",
+                           "link/escape.txt", "link/sub/y.txt",     "filelink"};
     for (const char* name : names) {
         SCOPED_TRACE(name);
         client->send(partFrame({name, 1, 1, "hostile"}));
@@ -213,8 +213,8 @@ TEST_F(FilePushServer, OversizeHeadersAreRefused) {
 }
 
 // A peer pushes many parts (each answered: they do not decompress, and long names make long
-// answers, 5.6 MB in all: more than the sockets' buffers hold), half-closes and never reads: the response thread is stuck in a send
-// to it, and stop() still returns at once.
+// answers, 5.6 MB in all: more than the sockets' buffers hold), half-closes and never reads: the
+// response thread is stuck in a send to it, and stop() still returns at once.
 TEST_F(FilePushServer, StopDoesNotWaitForAPeerThatDoesNotRead) {
     client = std::make_unique<LoopbackClient>(FileServer::getInstance()->getListenPort(), 4096);
     std::string parts;
@@ -269,7 +269,8 @@ TEST_F(FilePushServer, BytesWaitingToBeWrittenAreBounded) {
     for (int i = 0; i < 8; ++i)
         expectAnswer("big" + std::to_string(i), 0, 0);
     EXPECT_EQ(pushed("big7"), plain);
-    EXPECT_EQ(FileServer::getInstance()->getQueuedBytes(), 0u);
+    // The count drops just after the last answer is queued.
+    EXPECT_TRUE(testkit::FrameStepper().stepUntil([] { return FileServer::getInstance()->getQueuedBytes() == 0; }));
 }
 
 TEST_F(FilePushServer, AClosingPeerEndsTheConnectionQuietly) {
