@@ -155,8 +155,11 @@ void Console::loop() {
         std::vector<Session> kept;
         for (size_t i = 0; i < _sessions.size(); ++i) {
             Session& session = _sessions[i];
-            const bool readable = !session.inputEnded && (fds[i + 2].revents & ~POLLOUT) != 0;
-            const bool done = session.inputEnded && session.outbox.empty() && now >= session.lingerEnd;
+            const short events = fds[i + 2].revents;
+            const bool readable = !session.inputEnded && (events & ~POLLOUT) != 0;
+            // A lingering session ends once its time is up, or at once when the connection broke.
+            const bool broken = (events & (POLLERR | POLLHUP)) != 0;
+            const bool done = session.inputEnded && (broken || (session.outbox.empty() && now >= session.lingerEnd));
             if ((!readable || readFrom(session)) && flush(session) && !done)
                 kept.push_back(std::move(session));
             else
