@@ -69,8 +69,8 @@ std::string compressed(const std::string& plain) {
     return out;
 }
 
-FileSendComplete readAnswer(LoopbackClient& client) {
-    const std::string head = client.receiveExactly(16);
+FileSendComplete readAnswer(LoopbackClient& client, std::chrono::milliseconds limit = std::chrono::seconds(5)) {
+    const std::string head = client.receiveExactly(16, limit);
     EXPECT_EQ(head.substr(0, 12), "RuntimeSend:");
     EXPECT_EQ(head.substr(12, 2), little16(2));
     const size_t length = static_cast<unsigned char>(head[14]) | (static_cast<unsigned char>(head[15]) << 8);
@@ -212,16 +212,20 @@ TEST_F(FilePushServer, OversizeHeadersAreRefused) {
     EXPECT_NE(access((pushArea() + "huge.bin").c_str(), F_OK), 0);
 }
 
-// A peer pushes many parts (each answered: they do not decompress, and long names make long
-// answers, 5.6 MB in all: more than the sockets' buffers hold), half-closes and never reads: the
-// response thread is stuck in a send to it, and stop() still returns at once.
-TEST_F(FilePushServer, StopDoesNotWaitForAPeerThatDoesNotRead) {
-    client = std::make_unique<LoopbackClient>(FileServer::getInstance()->getListenPort(), 4096);
+// Many parts that are each answered (they do not decompress, and long names make long answers:
+// 5.6 MB in all, more than the sockets' buffers hold), then a part that writes "last.txt".
+std::string answeredFlood() {
     std::string parts;
     for (int i = 0; i < 6000; ++i)
         parts += partFrame({std::to_string(i) + std::string(890, 'n'), 1, 1, "not zlib", true, 16});
-    parts += partFrame({"last.txt", 1, 1, "read all before it"});
-    ASSERT_TRUE(client->sendAll(parts));
+    return parts + partFrame({"last.txt", 1, 1, "read all before it"});
+}
+
+// A peer pushes a flood of answered parts, half-closes and never reads: the response thread is
+// stuck in a send to it, and stop() still returns at once.
+TEST_F(FilePushServer, StopDoesNotWaitForAPeerThatDoesNotRead) {
+    client = std::make_unique<LoopbackClient>(FileServer::getInstance()->getListenPort(), 4096);
+    ASSERT_TRUE(client->sendAll(answeredFlood()));
     ::shutdown(client->fd(), SHUT_WR);
     // Everything was read once the last part is written, and answers fill the peer's buffer.
     EXPECT_TRUE(testkit::FrameStepper().stepUntil(
@@ -233,6 +237,23 @@ TEST_F(FilePushServer, StopDoesNotWaitForAPeerThatDoesNotRead) {
     FileServer::getInstance()->stop();
     EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count(),
               1000);
+}
+
+// The same peer, left alone: once an answer has waited the reply time limit for it, its
+// connection ends, and the next peer is answered.
+TEST_F(FilePushServer, APeerThatDoesNotReadIsCutOffAndTheNextIsAnswered) {
+    const std::chrono::milliseconds replyLimit(FileServer::kReplyTimeoutMs);
+    client = std::make_unique<LoopbackClient>(FileServer::getInstance()->getListenPort(), 4096);
+    ASSERT_TRUE(client->sendAll(answeredFlood()));
+    ::shutdown(client->fd(), SHUT_WR);
+    // A response thread held for good would answer the next peer only once this one reads.
+    playertest::DrainAfter drain(client->fd(), replyLimit + std::chrono::seconds(15));
+    LoopbackClient next(FileServer::getInstance()->getListenPort());
+    next.send(partFrame({"next.txt", 1, 1, "answered"}));
+    const FileSendComplete answer = readAnswer(next, replyLimit + std::chrono::seconds(10));
+    EXPECT_EQ(answer.file_path(), "next.txt");
+    EXPECT_EQ(answer.result(), 0);
+    EXPECT_TRUE(client->closedWithin(std::chrono::seconds(5)));
 }
 
 // While the write thread is held up (opening a named pipe that nobody reads yet), received
