@@ -6,9 +6,12 @@
 #include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 namespace cocos2d {
@@ -17,16 +20,6 @@ namespace {
 
 const char kPrompt[] = "> ";
 const int kPollMilliseconds = 100;
-
-void sendText(int fd, const std::string& text) {
-    size_t sent = 0;
-    while (sent < text.size()) {
-        const ssize_t n = ::send(fd, text.data() + sent, text.size() - sent, MSG_NOSIGNAL);
-        if (n <= 0)
-            return;
-        sent += static_cast<size_t>(n);
-    }
-}
 
 int bindListener(const std::string& address, int port, int& boundPort) {
     addrinfo hints{};
@@ -57,8 +50,11 @@ int bindListener(const std::string& address, int port, int& boundPort) {
 
 } // namespace
 
+Console::Console() : _wakeFd(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
+
 Console::~Console() {
     stop();
+    ::close(_wakeFd);
 }
 
 void Console::addCommand(const Command& command) {
@@ -79,6 +75,10 @@ bool Console::listenOnTCP(int port) {
         return false;
     }
     _stopping = false;
+    {
+        std::lock_guard<std::mutex> lock(_handedInMutex);
+        _takesAnswers = true;
+    }
     _thread = std::thread(&Console::loop, this);
     return true;
 }
@@ -94,24 +94,76 @@ void Console::stop() {
     ::close(_listenFd);
     _listenFd = -1;
     _port = 0;
+    std::lock_guard<std::mutex> lock(_handedInMutex);
+    _takesAnswers = false;
+    _handedIn.clear();
 }
 
-// Polls the listening socket and every session, a tenth of a second at a time, so that stop()
-// is noticed promptly.
+Console::SessionId Console::sessionOf(int fd) const {
+    for (const Session& session : _sessions) {
+        if (session.fd == fd)
+            return session.id;
+    }
+    return 0;
+}
+
+void Console::send(SessionId session, std::string bytes) {
+    {
+        std::lock_guard<std::mutex> lock(_handedInMutex);
+        if (!_takesAnswers)
+            return;
+        _handedIn.emplace_back(session, std::move(bytes));
+    }
+    // A failed write finds the counter far from zero: the thread is awake anyway.
+    const uint64_t one = 1;
+    [[maybe_unused]] const ssize_t written = ::write(_wakeFd, &one, sizeof one);
+}
+
+void Console::takeHandedIn() {
+    // Resets the wake-up counter; a failed read means it was zero already.
+    uint64_t count = 0;
+    [[maybe_unused]] const ssize_t taken = ::read(_wakeFd, &count, sizeof count);
+    std::vector<std::pair<SessionId, std::string>> handedIn;
+    {
+        std::lock_guard<std::mutex> lock(_handedInMutex);
+        handedIn.swap(_handedIn);
+    }
+    for (auto& entry : handedIn) {
+        for (Session& session : _sessions) {
+            if (session.id != entry.first)
+                continue;
+            session.outbox += entry.second;
+            if (session.inputEnded)
+                linger(session);
+        }
+    }
+}
+
+// Polls the listening socket, the wake-up descriptor and every session (for writing too when it
+// has something waiting), a tenth of a second at a time, so that stop() is noticed promptly.
 void Console::loop() {
     while (!_stopping) {
-        std::vector<pollfd> fds{{_listenFd, POLLIN, 0}};
-        for (const Session& session : _sessions)
-            fds.push_back({session.fd, POLLIN, 0});
-        if (::poll(fds.data(), fds.size(), kPollMilliseconds) <= 0)
+        std::vector<pollfd> fds{{_listenFd, POLLIN, 0}, {_wakeFd, POLLIN, 0}};
+        for (const Session& session : _sessions) {
+            const short reading = session.inputEnded ? 0 : POLLIN;
+            fds.push_back({session.fd, static_cast<short>(session.outbox.empty() ? reading : reading | POLLOUT), 0});
+        }
+        if (::poll(fds.data(), fds.size(), kPollMilliseconds) < 0)
             continue;
+        takeHandedIn();
+        const auto now = std::chrono::steady_clock::now();
         std::vector<Session> kept;
         for (size_t i = 0; i < _sessions.size(); ++i) {
-            const bool ready = fds[i + 1].revents != 0;
-            if (!ready || readFrom(_sessions[i]))
-                kept.push_back(std::move(_sessions[i]));
+            Session& session = _sessions[i];
+            const short events = fds[i + 2].revents;
+            const bool readable = !session.inputEnded && (events & ~POLLOUT) != 0;
+            // A lingering session ends once its time is up, or at once when the connection broke.
+            const bool broken = (events & (POLLERR | POLLHUP)) != 0;
+            const bool done = session.inputEnded && (broken || (session.outbox.empty() && now >= session.lingerEnd));
+            if ((!readable || readFrom(session)) && flush(session) && !done)
+                kept.push_back(std::move(session));
             else
-                ::close(_sessions[i].fd);
+                ::close(session.fd);
         }
         _sessions = std::move(kept);
         if (fds[0].revents & POLLIN)
@@ -123,19 +175,53 @@ void Console::acceptClient() {
     const int fd = ::accept4(_listenFd, nullptr, nullptr, SOCK_CLOEXEC);
     if (fd < 0)
         return;
+    // A client that comes when all places are taken gets the place of one that has sent all it
+    // would, if any.
+    const auto ended = std::find_if(_sessions.begin(), _sessions.end(), [](const Session& s) { return s.inputEnded; });
+    if (_sessions.size() >= kMaxClients && ended != _sessions.end()) {
+        ::close(ended->fd);
+        _sessions.erase(ended);
+    }
     if (_sessions.size() >= kMaxClients) {
         ::close(fd);
         return;
     }
-    sendText(fd, kPrompt);
-    _sessions.push_back({fd, std::string()});
+    setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &kSocketSendBuffer, sizeof kSocketSendBuffer);
+    _sessions.push_back({fd, ++_lastSessionId, std::string(), kPrompt});
 }
 
+bool Console::flush(Session& session) {
+    while (!session.outbox.empty()) {
+        const ssize_t n = ::send(session.fd, session.outbox.data(), session.outbox.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            break;
+        if (n <= 0)
+            return false;
+        session.outbox.erase(0, static_cast<size_t>(n));
+    }
+    if (session.outbox.size() > kMaxOutboxSize) {
+        log("Console: client %llu does not read; %zu bytes wait for it, disconnected", session.id,
+            session.outbox.size());
+        return false;
+    }
+    return true;
+}
+
+// Reads what has arrived (without waiting: a session may be polled only for writing).
 bool Console::readFrom(Session& session) {
     char buffer[4096];
-    const ssize_t n = ::recv(session.fd, buffer, sizeof buffer, 0);
-    if (n <= 0)
+    const ssize_t n = ::recv(session.fd, buffer, sizeof buffer, MSG_DONTWAIT);
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
+        return true;
+    if (n < 0)
         return false;
+    if (n == 0) {
+        session.inputEnded = true;
+        linger(session);
+        return true;
+    }
     session.pending.append(buffer, static_cast<size_t>(n));
     size_t end;
     while ((end = session.pending.find('\n')) != std::string::npos) {
@@ -143,16 +229,20 @@ bool Console::readFrom(Session& session) {
         session.pending.erase(0, end + 1);
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
-        if (!runLine(session.fd, line))
+        if (!runLine(session, line))
             return false;
     }
     return session.pending.size() <= kMaxLineLength;
 }
 
-bool Console::runLine(int fd, const std::string& line) {
+void Console::linger(Session& session) {
+    session.lingerEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLingerMilliseconds);
+}
+
+bool Console::runLine(Session& session, const std::string& line) {
     const size_t start = line.find_first_not_of(' ');
     if (start == std::string::npos) {
-        sendText(fd, kPrompt);
+        session.outbox += kPrompt;
         return true;
     }
     const size_t nameEnd = line.find(' ', start);
@@ -162,7 +252,7 @@ bool Console::runLine(int fd, const std::string& line) {
     if (name == "exit")
         return false;
     if (name == "help") {
-        sendHelp(fd);
+        sendHelp(session);
     } else {
         Callback callback;
         {
@@ -172,20 +262,19 @@ bool Console::runLine(int fd, const std::string& line) {
                 callback = found->second.callback;
         }
         if (callback)
-            callback(fd, args);
+            callback(session.fd, args);
         else
-            sendText(fd, "Unknown command " + name + ". Type 'help' for options\n");
+            session.outbox += "Unknown command " + name + ". Type 'help' for options\n";
     }
-    sendText(fd, kPrompt);
+    session.outbox += kPrompt;
     return true;
 }
 
-void Console::sendHelp(int fd) {
-    std::string text = "Available commands:\n\texit - Closes this session\n\thelp - Lists the commands\n";
+void Console::sendHelp(Session& session) {
+    session.outbox += "Available commands:\n\texit - Closes this session\n\thelp - Lists the commands\n";
     std::lock_guard<std::mutex> lock(_commandsMutex);
     for (const auto& entry : _commands)
-        text += "\t" + entry.first + " - " + entry.second.help + "\n";
-    sendText(fd, text);
+        session.outbox += "\t" + entry.first + " - " + entry.second.help + "\n";
 }
 
 } // namespace cocos2d

@@ -3,6 +3,7 @@
 #include "engine/base/Ref.h"
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -18,12 +19,18 @@ namespace cocos2d {
 // and after every line. Built in: "help" lists the commands, "exit" ends the client's session.
 //
 // It listens on 127.0.0.1 unless a bind address is given. Lines longer than kMaxLineLength end
-// the session. The callback may write to the socket; a callback that answers later (from
-// another thread) must dup() the socket first, since the console closes its own descriptor
-// when the client goes.
+// the session. Everything the console says to a client (prompts, help, and the answers handed
+// in through send) waits in the session's outbox and is written only when the socket takes it,
+// so a client that does not read blocks no thread; one whose outbox grows past kMaxOutboxSize is
+// disconnected. A callback that answers later, from another thread, takes the session's id
+// (sessionOf) and hands its answer to send. A client that ends its side of the connection is
+// still answered: its session stays until what waits for it is written and no answer has come
+// for kLingerMilliseconds.
 class Console : public Ref {
 public:
     using Callback = std::function<void(int fd, const std::string& args)>;
+    // Names a session for its whole life; ids are never reused.
+    using SessionId = unsigned long long;
     struct Command {
         std::string name;
         std::string help;
@@ -32,8 +39,13 @@ public:
 
     static constexpr size_t kMaxLineLength = 1 << 20;
     static constexpr size_t kMaxClients = 8;
+    // Room for two answers as long as the longest line, which an answer may echo.
+    static constexpr size_t kMaxOutboxSize = 2 * kMaxLineLength;
+    // The socket's own send buffer stays small: the outbox is where answers wait.
+    static constexpr int kSocketSendBuffer = 64 * 1024;
+    static constexpr int kLingerMilliseconds = 2000;
 
-    Console() = default;
+    Console();
     ~Console() override;
     Console(const Console&) = delete;
     Console& operator=(const Console&) = delete;
@@ -51,18 +63,36 @@ public:
     // Closes every session and the listening socket and joins the thread.
     void stop();
 
+    // The console's thread, inside a callback: the id of the session whose socket is fd (0 for
+    // none).
+    SessionId sessionOf(int fd) const;
+    // Any thread: queues bytes for the session; they are dropped when the session has ended.
+    void send(SessionId session, std::string bytes);
+
 private:
     struct Session {
         int fd;
+        SessionId id;
         std::string pending;
+        std::string outbox;
+        // Once the client has sent all it will: when the session may end.
+        bool inputEnded = false;
+        std::chrono::steady_clock::time_point lingerEnd{};
     };
 
     void loop();
     void acceptClient();
     // False when the session ends.
     bool readFrom(Session& session);
-    bool runLine(int fd, const std::string& line);
-    void sendHelp(int fd);
+    // Keeps a session whose client has sent all it will for answers still to come.
+    static void linger(Session& session);
+    bool runLine(Session& session, const std::string& line);
+    void sendHelp(Session& session);
+    // Moves what other threads handed in into the outboxes.
+    void takeHandedIn();
+    // Writes what the socket takes now; false when the session ends (the peer is gone, or its
+    // outbox passed the limit).
+    bool flush(Session& session);
 
     std::mutex _commandsMutex;
     std::map<std::string, Command> _commands;
@@ -71,7 +101,15 @@ private:
     int _port = 0;
     std::atomic<bool> _stopping{false};
     std::thread _thread;
-    std::vector<Session> _sessions;
+    std::vector<Session> _sessions; // the console's thread only
+    SessionId _lastSessionId = 0;
+
+    // Answers handed in by other threads (taken only while listening), and the descriptor that
+    // wakes the thread for them.
+    std::mutex _handedInMutex;
+    bool _takesAnswers = false;
+    std::vector<std::pair<SessionId, std::string>> _handedIn;
+    const int _wakeFd;
 };
 
 } // namespace cocos2d

@@ -1,18 +1,14 @@
 #include "player/runtime/ConsoleCommand.h"
 
-#include "engine/base/Console.h"
 #include "engine/base/Director.h"
 #include "engine/base/JsonParse.h"
 #include "engine/base/Scheduler.h"
 #include "player/runtime/FileServer.h"
 #include "player/runtime/RuntimeCommands.h"
-#include "player/runtime/SocketIo.h"
 #include "player/settings/RuntimeConfigFile.h"
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
-
-#include <unistd.h>
 
 namespace {
 
@@ -53,21 +49,16 @@ void ConsoleCommand::init() {
 }
 
 void ConsoleCommand::onSendRequest(int fd, const std::string& args) {
-    const int own = ::dup(fd);
-    if (own < 0)
-        return;
+    const cocos2d::Console::SessionId session = cocos2d::Director::getInstance()->getConsole()->sessionOf(fd);
     // The instance is looked up when the request runs: it may have been destroyed meanwhile.
     cocos2d::Director::getInstance()->getScheduler()->performFunctionInCocosThread(
-        [args, own] { ConsoleCommand::getInstance()->handleRequest(args, own); });
+        [args, session] { ConsoleCommand::getInstance()->handleRequest(args, session); });
 }
 
-void ConsoleCommand::handleRequest(const std::string& text, int fd) {
+void ConsoleCommand::handleRequest(const std::string& text, cocos2d::Console::SessionId session) {
     rapidjson::Document reply;
-    if (makeReply(text, reply)) {
-        const std::string frame = frameReply(reply);
-        send_exact(fd, frame.data(), frame.size());
-    }
-    ::close(fd);
+    if (makeReply(text, reply))
+        cocos2d::Director::getInstance()->getConsole()->send(session, frameReply(reply));
 }
 
 bool ConsoleCommand::makeReply(const std::string& text, rapidjson::Document& reply) {

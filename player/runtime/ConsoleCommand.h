@@ -3,7 +3,10 @@
 // Lets a development tool drive the running player through the engine console's command
 // "sendrequest": its argument is a JSON request ({"cmd": ..., "seq": ...}) and the answer is a
 // JSON reply framed as 0x01, the decimal byte length, ':' and the text. The console calls the
-// command on its own thread; the request is handled and answered on the main thread.
+// command on its own thread; the request is handled on the main thread, which hands the reply
+// to the console's outbox for the client, so a client that does not read never holds up a frame.
+
+#include "engine/base/Console.h"
 
 #include <rapidjson/document.h>
 
@@ -21,11 +24,10 @@ public:
     // port and the file-push server on its upload port, and loads the file-info map.
     void init();
 
-    // Console thread: keeps its own descriptor of the socket (the console may close its one
-    // first) and posts the request to the main thread.
+    // Console thread: posts the request, with the client's session, to the main thread.
     void onSendRequest(int fd, const std::string& args);
-    // Main thread: answers the request on the socket, then closes the descriptor.
-    void handleRequest(const std::string& text, int fd);
+    // Main thread: hands the reply to the console for the session.
+    void handleRequest(const std::string& text, cocos2d::Console::SessionId session);
 
     // The reply for a request, or false when it gets none (not an object, no "cmd" text).
     bool makeReply(const std::string& text, rapidjson::Document& reply);

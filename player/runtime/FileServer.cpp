@@ -120,13 +120,9 @@ void FileServer::stop() {
         _stopping = true;
     }
     _queueChanged.notify_all();
-    // Shutting the sockets down wakes a thread blocked in accept or receive.
+    // Shutting the sockets down wakes a thread blocked in accept, receive or send.
     ::shutdown(_listenFd, SHUT_RDWR);
-    {
-        std::lock_guard<std::mutex> lock(_connectionMutex);
-        if (_connection)
-            _connection->shutdown();
-    }
+    shutdownConnections();
     _receiveThread.join();
     _writeThread.join();
     _responseThread.join();
@@ -136,6 +132,52 @@ void FileServer::stop() {
     std::lock_guard<std::mutex> lock(_queueMutex);
     _receivedParts.clear();
     _pendingReplies.clear();
+    _queuedBytes = 0;
+}
+
+void FileServer::addConnection(const std::shared_ptr<Connection>& connection) {
+    {
+        std::lock_guard<std::mutex> lock(_connectionMutex);
+        _connections.erase(std::remove_if(_connections.begin(), _connections.end(),
+                                          [](const std::weak_ptr<Connection>& entry) { return entry.expired(); }),
+                           _connections.end());
+        _connections.push_back(connection);
+    }
+    // stop() may have shut the others down before this one was listed.
+    if (_stopping)
+        connection->shutdown();
+}
+
+void FileServer::shutdownConnections() {
+    std::lock_guard<std::mutex> lock(_connectionMutex);
+    for (const std::weak_ptr<Connection>& entry : _connections) {
+        if (const std::shared_ptr<Connection> connection = entry.lock())
+            connection->shutdown();
+    }
+}
+
+uint64_t FileServer::getQueuedBytes() {
+    std::lock_guard<std::mutex> lock(_queueMutex);
+    return _queuedBytes;
+}
+
+bool FileServer::waitForRoom(uint64_t count) {
+    std::unique_lock<std::mutex> lock(_queueMutex);
+    const auto fits = [&] { return _stopping || _queuedBytes == 0 || _queuedBytes + count <= kMaxQueuedBytes; };
+    if (!fits()) {
+        cocos2d::log("FileServer: %llu bytes wait to be written; receiving waits for them",
+                     static_cast<unsigned long long>(_queuedBytes));
+        _queueChanged.wait(lock, fits);
+    }
+    return !_stopping;
+}
+
+void FileServer::wrote(const ReceivedPart& part) {
+    {
+        std::lock_guard<std::mutex> lock(_queueMutex);
+        _queuedBytes -= part.content.size();
+    }
+    _queueChanged.notify_all();
 }
 
 // Sleeps up to the given time, returning early (true) when the server stops.

@@ -11,8 +11,13 @@
 // Three threads once listening: receive (reads parts), write (writes files) and response (sends
 // answers). The peer is hostile: header, content and decompressed sizes are bounded before
 // anything is allocated, a header must parse, names that are absolute or leave the push area
-// are refused, and a connection that closes or sends a frame that cannot be read is dropped
-// (the server then waits for the next connection).
+// are refused, folders and files are reached beneath the push area without following symbolic
+// links (a planted link cannot carry a write or a new folder outside it), and a connection that
+// closes or sends a frame that cannot be read is dropped (the server then waits for the next
+// connection). Received content waiting to be written is bounded as a whole: past
+// kMaxQueuedBytes the receive thread stops reading until the write thread catches up (a larger
+// single part waits until nothing else does). An answer the peer does not take within kReplyTimeoutMs ends its
+// connection, and stop() shuts down every connection, so no peer can hold a thread.
 
 #include "player/runtime/FileSendMessages.pb.h"
 
@@ -26,6 +31,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 class FileServer {
 public:
@@ -34,6 +40,8 @@ public:
     static constexpr size_t kMaxPathLength = 900;
     static constexpr size_t kMaxFileInfoSize = 16u << 20;
     static constexpr uint16_t kAnswerProtocol = 2;
+    static constexpr uint64_t kMaxQueuedBytes = 16ull << 20;
+    static constexpr int kReplyTimeoutMs = 5000;
 
     static FileServer* getInstance();
     static void destroyInstance();
@@ -47,8 +55,10 @@ public:
     // has none, and starts the three threads.
     bool listen(int port);
     int getListenPort() const { return _port; }
-    // Ends the threads (a blocked accept or receive is woken) and closes the sockets.
+    // Ends the threads (a blocked accept, receive or send is woken) and closes the sockets.
     void stop();
+    // Bytes received and not yet written (the part being written included).
+    uint64_t getQueuedBytes();
 
     void loadFileInfo();
     void saveFileInfo();
@@ -89,6 +99,12 @@ private:
     void responseLoop();
     void sendReply(const PendingReply& reply);
     bool waitUntilStopped(int milliseconds);
+    // Waits until count more bytes fit under kMaxQueuedBytes (or nothing waits: one part
+    // alone may be larger); false once the server stops.
+    bool waitForRoom(uint64_t count);
+    void wrote(const ReceivedPart& part);
+    void addConnection(const std::shared_ptr<Connection>& connection);
+    void shutdownConnections();
     // Waits (looking again every 500 ms when idle) for the queue's front entry and moves it
     // out; false once the server stops.
     template <class Entry>
@@ -102,13 +118,15 @@ private:
     std::thread _responseThread;
     std::atomic<bool> _stopping{false};
 
+    // Every connection still open: the one being read, and those that answers still wait for.
     std::mutex _connectionMutex;
-    std::shared_ptr<Connection> _connection;
+    std::vector<std::weak_ptr<Connection>> _connections;
 
     std::mutex _queueMutex;
     std::condition_variable _queueChanged;
     std::deque<ReceivedPart> _receivedParts;
     std::deque<PendingReply> _pendingReplies;
+    uint64_t _queuedBytes = 0;
 
     std::mutex _fileInfoMutex;
     rapidjson::Document _fileInfo;

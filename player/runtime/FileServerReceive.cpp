@@ -59,15 +59,8 @@ void FileServer::receiveLoop() {
             continue;
         }
         auto connection = std::make_shared<Connection>(fd);
-        {
-            std::lock_guard<std::mutex> lock(_connectionMutex);
-            _connection = connection;
-        }
-        if (_stopping)
-            connection->shutdown();
+        addConnection(connection);
         receiveParts(connection);
-        std::lock_guard<std::mutex> lock(_connectionMutex);
-        _connection.reset();
     }
 }
 
@@ -85,7 +78,7 @@ bool FileServer::receivePart(const std::shared_ptr<Connection>& connection) {
     const runtime::FileSendProtos& header = part.header;
     if (header.part_index() == 1)
         _receiveSkipMark.clear();
-    if (!receiveContent(connection->fd, header.data_size(), part.content))
+    if (!waitForRoom(header.data_size()) || !receiveContent(connection->fd, header.data_size(), part.content))
         return false;
     if (header.part_index() != 1 && _receiveSkipMark == header.file_path())
         return true;
@@ -94,6 +87,8 @@ bool FileServer::receivePart(const std::shared_ptr<Connection>& connection) {
             addResponse(connection, header.file_path(), 2, Z_MEM_ERROR);
             return true;
         }
+        if (!waitForRoom(header.plain_size()))
+            return false;
         std::string plain(static_cast<size_t>(header.plain_size()), '\0');
         uLongf plainLength = static_cast<uLongf>(plain.size());
         const int code =
@@ -109,6 +104,7 @@ bool FileServer::receivePart(const std::shared_ptr<Connection>& connection) {
     part.connection = connection;
     {
         std::lock_guard<std::mutex> lock(_queueMutex);
+        _queuedBytes += part.content.size();
         _receivedParts.push_back(std::move(part));
     }
     _queueChanged.notify_all();

@@ -1,5 +1,6 @@
 #include "player/runtime/SocketIo.h"
 
+#include <poll.h>
 #include <sys/socket.h>
 
 #include <cerrno>
@@ -42,7 +43,24 @@ bool recv_exact(int fd, void* buffer, size_t count) {
     return transferAll(count, [&](size_t done) { return ::recv(fd, bytes + done, count - done, 0); });
 }
 
-bool send_exact(int fd, const void* buffer, size_t count) {
+bool send_exact(int fd, const void* buffer, size_t count, std::chrono::milliseconds limit) {
     const char* bytes = static_cast<const char*>(buffer);
-    return transferAll(count, [&](size_t done) { return ::send(fd, bytes + done, count - done, MSG_NOSIGNAL); });
+    const auto end = std::chrono::steady_clock::now() + limit;
+    size_t done = 0;
+    while (done < count) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        pollfd entry{fd, POLLOUT, 0};
+        const int ready = left.count() > 0 ? ::poll(&entry, 1, static_cast<int>(left.count())) : 0;
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            return false;
+        const ssize_t n = ::send(fd, bytes + done, count - done, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK))
+            continue;
+        if (n <= 0)
+            return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
 }

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -24,8 +25,12 @@ using cocos2d::Console;
 
 class Client {
 public:
-    explicit Client(int port) {
+    // receiveBuffer: when not 0, a receive buffer that size (a small one fills soon when the
+    // client does not read).
+    explicit Client(int port, int receiveBuffer = 0) {
         _fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        if (receiveBuffer > 0)
+            setsockopt(_fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_port = htons(static_cast<uint16_t>(port));
@@ -36,6 +41,7 @@ public:
     ~Client() { ::close(_fd); }
 
     void send(const std::string& text) { ::send(_fd, text.data(), text.size(), MSG_NOSIGNAL); }
+    void shutdownSending() { ::shutdown(_fd, SHUT_WR); }
 
     // Reads until the text holds `until` or the server closes, for at most 5 s.
     std::string readUntil(const std::string& until, bool* closed = nullptr) {
@@ -127,6 +133,80 @@ TEST_F(ConsoleServer, ExitAndOverlongLinesEndTheSession) {
     other.readUntil("> ");
     other.send("echo ok\n");
     EXPECT_EQ(other.readUntil("> "), "[ok]\n> ");
+}
+
+// A command that answers later, from another thread, hands its answer in for the session; a
+// client that does not read is disconnected once what waits for it passes the bound, and the
+// others are still served.
+TEST_F(ConsoleServer, AnswersHandedInWaitInABoundedOutbox) {
+    std::mutex sessionsMutex;
+    std::vector<Console::SessionId> sessions;
+    console->addCommand({"later", "answers from another thread", [&](int fd, const std::string&) {
+                             std::lock_guard<std::mutex> lock(sessionsMutex);
+                             sessions.push_back(console->sessionOf(fd));
+                         }});
+    const auto sessionNumber = [&](size_t index) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (std::chrono::steady_clock::now() < end) {
+            {
+                std::lock_guard<std::mutex> lock(sessionsMutex);
+                if (sessions.size() > index)
+                    return sessions[index];
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return Console::SessionId(0);
+    };
+
+    Client reader(console->getListenPort());
+    EXPECT_EQ(reader.readUntil("> "), "> ");
+    reader.send("later\n");
+    EXPECT_EQ(reader.readUntil("> "), "> ");
+    const Console::SessionId readerSession = sessionNumber(0);
+    ASSERT_NE(readerSession, 0u);
+    console->send(readerSession, "[first]");
+    console->send(readerSession, "[second]\n");
+    EXPECT_EQ(reader.readUntil("\n"), "[first][second]\n");
+
+    Client silent(console->getListenPort(), 4096);
+    silent.send("later\n");
+    const Console::SessionId silentSession = sessionNumber(1);
+    ASSERT_NE(silentSession, 0u);
+    EXPECT_NE(silentSession, readerSession);
+    const std::string block(512 * 1024, 'b');
+    for (size_t handed = 0; handed <= Console::kMaxOutboxSize + (1 << 20); handed += block.size())
+        console->send(silentSession, block);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!log.contains("does not read") && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(log.contains(" bytes wait for it, disconnected"));
+    bool closed = false;
+    silent.readUntil("never", &closed);
+    EXPECT_TRUE(closed);
+
+    reader.send("echo still here\n");
+    EXPECT_EQ(reader.readUntil("> "), "[still here]\n> ");
+    console->send(silentSession, "gone"); // dropped: the session has ended
+}
+
+// A client that ends its side is still answered; it keeps its session for late answers, but a
+// new client takes its place when all places are taken.
+TEST_F(ConsoleServer, ClientsThatHaveSentAllAreAnsweredAndGiveTheirPlacesUp) {
+    std::vector<std::unique_ptr<Client>> done;
+    for (size_t i = 0; i < Console::kMaxClients; ++i) {
+        done.push_back(std::make_unique<Client>(console->getListenPort()));
+        done.back()->readUntil("> ");
+        done.back()->send("echo " + std::to_string(i) + "\n");
+        done.back()->shutdownSending();
+        EXPECT_EQ(done.back()->readUntil("> "), "[" + std::to_string(i) + "]\n> ");
+    }
+    Client next(console->getListenPort());
+    EXPECT_EQ(next.readUntil("> "), "> ");
+    next.send("echo here\n");
+    EXPECT_EQ(next.readUntil("> "), "[here]\n> ");
+    bool closed = false;
+    done.front()->readUntil("never", &closed);
+    EXPECT_TRUE(closed);
 }
 
 TEST_F(ConsoleServer, ListensOnLoopbackUnlessToldAndStops) {

@@ -10,6 +10,7 @@
 #include "player/settings/RuntimeConfigFile.h"
 #include "tests/kit/FrameStepper.h"
 #include "tests/kit/LogCapture.h"
+#include "tests/kit/Slowdown.h"
 #include "tests/kit/TestFiles.h"
 #include "tests/player/loopback_client.h"
 
@@ -17,7 +18,10 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -158,6 +162,66 @@ TEST_F(ConsoleCommandServer, HelpListsTheCommand) {
     while (text.find("sendrequest") == std::string::npos && std::chrono::steady_clock::now() < end)
         text += client->receiveSome(std::chrono::milliseconds(50));
     EXPECT_NE(text.find("sendrequest - send command to runtime.Args[json format]"), std::string::npos) << text;
+}
+
+// A client that sends requests with long "seq" values, one every other frame, and never reads
+// its replies: frames go on while its replies pile up, it is cut off once they pass the bound,
+// and others are still served. Its 96 replies of 64 KiB are more than the outbox bound and more
+// than the sockets' buffers could take.
+TEST_F(ConsoleCommandServer, AClientThatDoesNotReadHoldsUpNoFrame) {
+    using Clock = std::chrono::steady_clock;
+    testkit::LogCapture log;
+    LoopbackClient silent(consolePort, 4096);
+    std::atomic<unsigned> frames{0};
+    std::atomic<bool> over{false};
+    Clock::duration longestFrame{};
+    {
+        const std::string line = R"(sendrequest {"cmd":"getversion","seq":")" + std::string(64 * 1024, 's') + "\"}\n";
+        std::thread sender([&] {
+            for (int i = 0; i < 96 && !over && silent.sendAll(line); ++i) {
+                const unsigned next = frames + 2;
+                const Clock::time_point limit = Clock::now() + std::chrono::seconds(5);
+                while (frames < next && !over && Clock::now() < limit)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        });
+        // A reply that blocked would hold the frame until the client read: make it read in the end.
+        playertest::DrainAfter drain(silent.fd(), std::chrono::seconds(20));
+        const Clock::time_point end = Clock::now() + std::chrono::seconds(30);
+        while (!log.contains("does not read") && Clock::now() < end) {
+            const Clock::time_point start = Clock::now();
+            testkit::FrameStepper().step(1);
+            longestFrame = std::max(longestFrame, Clock::now() - start);
+            ++frames;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        over = true;
+        sender.join();
+    }
+    // Handling a request takes a while in the sanitizer builds, more when a few came at once; a
+    // frame held by the client would last until it is made to read.
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(longestFrame).count(),
+              400 * testkit::kSanitizerSlowdown);
+    EXPECT_TRUE(log.contains("Console: client ") && log.contains(" bytes wait for it, disconnected"));
+    EXPECT_TRUE(silent.closedWithin(std::chrono::seconds(5)));
+    EXPECT_EQ(ask(R"(sendrequest {"cmd":"getplatform"})"),
+              framed(R"({"cmd":"getplatform","body":{"platform":"WIN32"},"code":0})"));
+}
+
+// A tool that sends its request and ends its side of the connection still gets the reply; the
+// session ends afterwards.
+TEST_F(ConsoleCommandServer, AClientThatHasSentAllStillGetsItsReply) {
+    client->send(R"(sendrequest {"cmd":"getversion","seq":3})"
+                 "\n");
+    ::shutdown(client->fd(), SHUT_WR);
+    std::string frame;
+    testkit::FrameStepper().stepUntil([&] {
+        received += client->receiveSome(std::chrono::milliseconds(1));
+        frame = takeFrame(received);
+        return !frame.empty();
+    });
+    EXPECT_EQ(frame, framed(R"({"cmd":"getversion","seq":3,"body":{"version":"2.0"},"code":0})"));
+    EXPECT_TRUE(client->closedWithin(std::chrono::seconds(5)));
 }
 
 TEST_F(ConsoleCommandServer, ShutdownEndsTheDirector) {

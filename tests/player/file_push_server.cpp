@@ -7,6 +7,7 @@
 #include "engine/base/Scheduler.h"
 #include "engine/platform/FileUtils.h"
 #include "player/runtime/FileSendMessages.pb.h"
+#include "tests/kit/FrameStepper.h"
 #include "tests/kit/LogCapture.h"
 #include "tests/kit/RandomBytes.h"
 #include "tests/kit/TestFiles.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -67,8 +69,8 @@ std::string compressed(const std::string& plain) {
     return out;
 }
 
-FileSendComplete readAnswer(LoopbackClient& client) {
-    const std::string head = client.receiveExactly(16);
+FileSendComplete readAnswer(LoopbackClient& client, std::chrono::milliseconds limit = std::chrono::seconds(5)) {
+    const std::string head = client.receiveExactly(16, limit);
     EXPECT_EQ(head.substr(0, 12), "RuntimeSend:");
     EXPECT_EQ(head.substr(12, 2), little16(2));
     const size_t length = static_cast<unsigned char>(head[14]) | (static_cast<unsigned char>(head[15]) << 8);
@@ -170,8 +172,10 @@ TEST_F(FilePushServer, NamesLeavingThePushAreaAreRefused) {
     ASSERT_EQ(mkdir(outside.c_str(), 0755), 0);
     ASSERT_EQ(mkdir(pushArea().c_str(), 0755), 0);
     ASSERT_EQ(symlink(outside.c_str(), (pushArea() + "link").c_str()), 0);
-    const char* names[] = {"../escape.txt",   "a/../../escape.txt", "..",
-                           "/tmp/escape.txt", "a\\..\\escape.txt",  "link/escape.txt"};
+    testkit::writeFileAtomically(outside + "kept.txt", "kept");
+    ASSERT_EQ(symlink((outside + "kept.txt").c_str(), (pushArea() + "filelink").c_str()), 0);
+    const char* names[] = {"../escape.txt",   "a/../../escape.txt", "..",      "/tmp/escape.txt", "a\\..\\escape.txt",
+                           "link/escape.txt", "link/sub/y.txt",     "filelink"};
     for (const char* name : names) {
         SCOPED_TRACE(name);
         client->send(partFrame({name, 1, 1, "hostile"}));
@@ -179,6 +183,8 @@ TEST_F(FilePushServer, NamesLeavingThePushAreaAreRefused) {
     }
     EXPECT_NE(access((folder.path() + "escape.txt").c_str(), F_OK), 0);
     EXPECT_NE(access((outside + "escape.txt").c_str(), F_OK), 0);
+    EXPECT_NE(access((outside + "sub").c_str(), F_OK), 0); // no folder made through the link either
+    EXPECT_EQ(testkit::readFile(outside + "kept.txt"), "kept");
     EXPECT_NE(access("/tmp/escape.txt", F_OK), 0);
 }
 
@@ -204,6 +210,88 @@ TEST_F(FilePushServer, OversizeHeadersAreRefused) {
     client->send(partFrame({"next.txt", 1, 1, "served"}));
     expectAnswer("next.txt", 0, 0);
     EXPECT_NE(access((pushArea() + "huge.bin").c_str(), F_OK), 0);
+}
+
+// Many parts that are each answered (they do not decompress, and long names make long answers:
+// 5.6 MB in all, more than the sockets' buffers hold), then a part that writes "last.txt".
+std::string answeredFlood() {
+    std::string parts;
+    for (int i = 0; i < 6000; ++i)
+        parts += partFrame({std::to_string(i) + std::string(890, 'n'), 1, 1, "not zlib", true, 16});
+    return parts + partFrame({"last.txt", 1, 1, "read all before it"});
+}
+
+// A peer pushes a flood of answered parts, half-closes and never reads: the response thread is
+// stuck in a send to it, and stop() still returns at once.
+TEST_F(FilePushServer, StopDoesNotWaitForAPeerThatDoesNotRead) {
+    client = std::make_unique<LoopbackClient>(FileServer::getInstance()->getListenPort(), 4096);
+    ASSERT_TRUE(client->sendAll(answeredFlood()));
+    ::shutdown(client->fd(), SHUT_WR);
+    // Everything was read once the last part is written, and answers fill the peer's buffer.
+    EXPECT_TRUE(testkit::FrameStepper().stepUntil(
+        [&] { return access((pushArea() + "last.txt").c_str(), F_OK) == 0 && client->unread() > 0; },
+        std::chrono::seconds(20)));
+    // A stop that waited for the peer would wait until the peer reads.
+    playertest::DrainAfter drain(client->fd(), std::chrono::seconds(10));
+    const auto start = std::chrono::steady_clock::now();
+    FileServer::getInstance()->stop();
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count(),
+              1000);
+}
+
+// The same peer, left alone: once an answer has waited the reply time limit for it, its
+// connection ends, and the next peer is answered.
+TEST_F(FilePushServer, APeerThatDoesNotReadIsCutOffAndTheNextIsAnswered) {
+    const std::chrono::milliseconds replyLimit(FileServer::kReplyTimeoutMs);
+    client = std::make_unique<LoopbackClient>(FileServer::getInstance()->getListenPort(), 4096);
+    ASSERT_TRUE(client->sendAll(answeredFlood()));
+    ::shutdown(client->fd(), SHUT_WR);
+    // A response thread held for good would answer the next peer only once this one reads.
+    playertest::DrainAfter drain(client->fd(), replyLimit + std::chrono::seconds(15));
+    LoopbackClient next(FileServer::getInstance()->getListenPort());
+    next.send(partFrame({"next.txt", 1, 1, "answered"}));
+    const FileSendComplete answer = readAnswer(next, replyLimit + std::chrono::seconds(10));
+    EXPECT_EQ(answer.file_path(), "next.txt");
+    EXPECT_EQ(answer.result(), 0);
+    EXPECT_TRUE(client->closedWithin(std::chrono::seconds(5)));
+}
+
+// While the write thread is held up (opening a named pipe that nobody reads yet), received
+// parts wait up to the bound and no further: the receive thread stops reading. Once the pipe is
+// read, everything is written.
+TEST_F(FilePushServer, BytesWaitingToBeWrittenAreBounded) {
+    ASSERT_EQ(mkdir(pushArea().c_str(), 0755), 0);
+    const std::string pipe = pushArea() + "held.pipe";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+    int reader = -1;
+    // Reading the pipe frees the write thread, whatever happens below.
+    const auto release = [&] {
+        if (reader < 0)
+            reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+    };
+    const std::shared_ptr<void> releaseAtEnd(nullptr, [&](void*) {
+        release();
+        client.reset();
+        FileServer::destroyInstance();
+        ::close(reader);
+    });
+    client->send(partFrame({"held.pipe", 1, 1, "x"}));
+    const std::string plain = std::string(4 << 20, 'p') + testkit::randomBytes(1000, 5);
+    const std::string packed = compressed(plain);
+    for (int i = 0; i < 8; ++i)
+        client->send(partFrame({"big" + std::to_string(i), 1, 1, packed, true, plain.size()}));
+    EXPECT_TRUE(testkit::FrameStepper().stepUntil([&] { return log.contains("receiving waits for them"); },
+                                                  std::chrono::seconds(20)));
+    EXPECT_LE(FileServer::getInstance()->getQueuedBytes(), FileServer::kMaxQueuedBytes);
+    EXPECT_GE(FileServer::getInstance()->getQueuedBytes(), 3 * plain.size());
+
+    release();
+    expectAnswer("held.pipe", 0, 0);
+    for (int i = 0; i < 8; ++i)
+        expectAnswer("big" + std::to_string(i), 0, 0);
+    EXPECT_EQ(pushed("big7"), plain);
+    // The count drops just after the last answer is queued.
+    EXPECT_TRUE(testkit::FrameStepper().stepUntil([] { return FileServer::getInstance()->getQueuedBytes() == 0; }));
 }
 
 TEST_F(FilePushServer, AClosingPeerEndsTheConnectionQuietly) {

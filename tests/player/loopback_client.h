@@ -6,19 +6,27 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 namespace playertest {
 
 class LoopbackClient {
 public:
-    explicit LoopbackClient(int port) {
+    // receiveBuffer: when not 0, the socket's receive buffer size, set before connecting (a small
+    // one fills soon when the client does not read).
+    explicit LoopbackClient(int port, int receiveBuffer = 0) {
         _fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        if (receiveBuffer > 0)
+            setsockopt(_fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_port = htons(static_cast<uint16_t>(port));
@@ -33,6 +41,24 @@ public:
     void send(const std::string& bytes) const {
         if (::send(_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(bytes.size()))
             throw std::runtime_error("short send");
+    }
+
+    // Sends what it can of bytes, blocking; false once the connection failed (it does not throw,
+    // so a sending thread survives the server cutting it off).
+    bool sendAll(const std::string& bytes) const {
+        for (size_t done = 0; done < bytes.size();) {
+            const ssize_t n = ::send(_fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
+            if (n <= 0)
+                return false;
+            done += static_cast<size_t>(n);
+        }
+        return true;
+    }
+
+    // Bytes received and not yet read.
+    int unread() const {
+        int count = 0;
+        return ::ioctl(_fd, FIONREAD, &count) == 0 ? count : 0;
     }
 
     // Whatever arrives within the wait (may be empty); sets closed when the server closed.
@@ -83,6 +109,51 @@ public:
 private:
     int _fd = -1;
     std::string _pending;
+};
+
+// Unless disarmed within the limit, the client turns into one that reads: it half-closes and
+// reads whatever the server sends until the server closes, it is disarmed, or a minute passed. A
+// server held up by a peer that does not read is freed, so the test fails instead of hanging.
+class DrainAfter {
+public:
+    DrainAfter(int fd, std::chrono::milliseconds limit)
+        : _thread([this, fd, limit] {
+              if (waitDisarmed(limit))
+                  return;
+              ::shutdown(fd, SHUT_WR);
+              const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+              char buffer[65536];
+              while (!waitDisarmed(std::chrono::milliseconds(0)) && std::chrono::steady_clock::now() < end) {
+                  pollfd entry{fd, POLLIN, 0};
+                  if (::poll(&entry, 1, 50) > 0 && ::recv(fd, buffer, sizeof buffer, 0) <= 0)
+                      return;
+              }
+          }) {}
+    ~DrainAfter() {
+        disarm();
+        _thread.join();
+    }
+    DrainAfter(const DrainAfter&) = delete;
+    DrainAfter& operator=(const DrainAfter&) = delete;
+
+    void disarm() {
+        {
+            std::lock_guard<std::mutex> lock(_mutex);
+            _disarmed = true;
+        }
+        _changed.notify_all();
+    }
+
+private:
+    bool waitDisarmed(std::chrono::milliseconds limit) {
+        std::unique_lock<std::mutex> lock(_mutex);
+        return _changed.wait_for(lock, limit, [this] { return _disarmed; });
+    }
+
+    std::mutex _mutex;
+    std::condition_variable _changed;
+    bool _disarmed = false;
+    std::thread _thread; // last: it uses the members above
 };
 
 // A new TCP socket bound to a free port of 127.0.0.1; the port is stored in port.
