@@ -1,10 +1,8 @@
 #include "engine/base/Console.h"
 
 #include "engine/base/Log.h"
+#include "engine/network/ListenSocket.h"
 
-#include <arpa/inet.h>
-#include <netdb.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
@@ -20,33 +18,6 @@ namespace {
 
 const char kPrompt[] = "> ";
 const int kPollMilliseconds = 100;
-
-int bindListener(const std::string& address, int port, int& boundPort) {
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    hints.ai_flags = AI_PASSIVE | AI_NUMERICHOST | AI_NUMERICSERV;
-    addrinfo* found = nullptr;
-    const std::string host = address.empty() ? "127.0.0.1" : address;
-    if (getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found) != 0 || !found)
-        return -1;
-    int fd = ::socket(found->ai_family, found->ai_socktype | SOCK_CLOEXEC, found->ai_protocol);
-    const int on = 1;
-    if (fd >= 0)
-        setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    if (fd >= 0 && (::bind(fd, found->ai_addr, found->ai_addrlen) != 0 || ::listen(fd, 4) != 0)) {
-        ::close(fd);
-        fd = -1;
-    }
-    freeaddrinfo(found);
-    sockaddr_storage bound{};
-    socklen_t length = sizeof bound;
-    if (fd >= 0 && getsockname(fd, reinterpret_cast<sockaddr*>(&bound), &length) == 0) {
-        boundPort = bound.ss_family == AF_INET6 ? ntohs(reinterpret_cast<sockaddr_in6*>(&bound)->sin6_port)
-                                                : ntohs(reinterpret_cast<sockaddr_in*>(&bound)->sin_port);
-    }
-    return fd;
-}
 
 } // namespace
 
@@ -69,11 +40,12 @@ void Console::setBindAddress(const std::string& address) {
 bool Console::listenOnTCP(int port) {
     if (isListening() || port < 0 || port > 65535)
         return false;
-    _listenFd = bindListener(_bindAddress, port, _port);
+    _listenFd = network::openListenSocket(_bindAddress, port, 4);
     if (_listenFd < 0) {
-        log("Console: could not listen on %s:%d", _bindAddress.empty() ? "127.0.0.1" : _bindAddress.c_str(), port);
+        log("Console: could not listen on %s:%d", network::listenAddress(_bindAddress).c_str(), port);
         return false;
     }
+    _port = network::boundPort(_listenFd);
     _stopping = false;
     {
         std::lock_guard<std::mutex> lock(_handedInMutex);

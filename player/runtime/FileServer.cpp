@@ -4,6 +4,7 @@
 #include "engine/base/JsonParse.h"
 #include "engine/base/Log.h"
 #include "engine/base/Scheduler.h"
+#include "engine/network/ListenSocket.h"
 #include "engine/platform/FileUtils.h"
 #include "player/runtime/FileServerConnection.h"
 #include "player/settings/RuntimeConfigFile.h"
@@ -27,43 +28,14 @@ FileServer* instance = nullptr;
 const char kFileInfoName[] = "fileinfo_debug.json";
 const char kSaveKey[] = "fileinfo";
 
-std::string numericPort(int fd) {
-    sockaddr_storage bound{};
-    socklen_t length = sizeof bound;
-    if (getsockname(fd, reinterpret_cast<sockaddr*>(&bound), &length) != 0)
-        return "0";
-    char port[NI_MAXSERV] = "0";
-    getnameinfo(reinterpret_cast<sockaddr*>(&bound), length, nullptr, 0, port, sizeof port, NI_NUMERICSERV);
-    return port;
-}
-
-// The listening socket on the bind address (127.0.0.1 when none is set), or -1.
+// The listening socket on the bind address, or -1 (with the reason on standard error).
 int bindListener(const std::string& address, int port) {
-    addrinfo hints{};
-    hints.ai_family = address.empty() ? AF_INET : AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    hints.ai_flags = AI_PASSIVE | AI_NUMERICHOST | AI_NUMERICSERV;
-    addrinfo* found = nullptr;
-    const std::string host = address.empty() ? "127.0.0.1" : address;
-    const int resolved = getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found);
-    if (resolved != 0) {
-        std::fprintf(stderr, "net_listen error for %d: %s\n", port, gai_strerror(resolved));
-        return -1;
-    }
-    int fd = -1;
-    for (addrinfo* entry = found; entry && fd < 0; entry = entry->ai_next) {
-        fd = ::socket(entry->ai_family, entry->ai_socktype | SOCK_CLOEXEC, entry->ai_protocol);
-        const int on = 1;
-        if (fd >= 0)
-            setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-        if (fd >= 0 && (::bind(fd, entry->ai_addr, entry->ai_addrlen) != 0 || ::listen(fd, 1) != 0)) {
-            ::close(fd);
-            fd = -1;
-        }
-    }
-    if (fd < 0)
-        std::fprintf(stderr, "net_listen: %s\n", std::strerror(errno));
-    freeaddrinfo(found);
+    cocos2d::network::ListenFailure failure;
+    const int fd = cocos2d::network::openListenSocket(address, port, 1, &failure);
+    if (failure.resolveError != 0)
+        std::fprintf(stderr, "net_listen error for %d: %s\n", port, gai_strerror(failure.resolveError));
+    else if (fd < 0)
+        std::fprintf(stderr, "net_listen: %s\n", std::strerror(failure.systemError));
     return fd;
 }
 
@@ -103,8 +75,8 @@ bool FileServer::listen(int port) {
     _listenFd = bindListener(address, port);
     if (_listenFd < 0)
         return false;
-    _port = std::atoi(numericPort(_listenFd).c_str());
-    cocos2d::log("Console: listening on  %s : %d", address.empty() ? "127.0.0.1" : address.c_str(), _port);
+    _port = cocos2d::network::boundPort(_listenFd);
+    cocos2d::log("Console: listening on  %s : %d", cocos2d::network::listenAddress(address).c_str(), _port);
     _stopping = false;
     _receiveThread = std::thread(&FileServer::receiveLoop, this);
     _writeThread = std::thread(&FileServer::writeLoop, this);

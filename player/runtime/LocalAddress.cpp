@@ -1,15 +1,8 @@
 #include "player/runtime/LocalAddress.h"
 
+#include "engine/network/ListenSocket.h"
 #include "player/settings/RuntimeConfigFile.h"
 
-namespace {
-
-// Where the console and the file-push server listen when no bind address is set.
-const char kDefaultListenAddress[] = "127.0.0.1";
-
-} // namespace
-
 std::string getLocalAddress() {
-    const std::string& bound = RuntimeConfigFile::getInstance()->getBindAddress();
-    return bound.empty() ? kDefaultListenAddress : bound;
+    return cocos2d::network::listenAddress(RuntimeConfigFile::getInstance()->getBindAddress());
 }
