@@ -44,6 +44,8 @@ const GeneratedClass physics3dClasses[] = {
       {"getLocalInertia", method<&Physics3DRigidBody::getLocalInertia>},
       {"getLinearVelocity", method<&Physics3DRigidBody::getLinearVelocity>},
       {"setLinearVelocity", method<&Physics3DRigidBody::setLinearVelocity>},
+      {"getAngularVelocity", method<&Physics3DRigidBody::getAngularVelocity>},
+      {"setAngularVelocity", method<&Physics3DRigidBody::setAngularVelocity>},
       {"isSleepingAllowed", method<&Physics3DRigidBody::isSleepingAllowed>}}},
     {"Physics3DComponent",
      "cc.Physics3DComponent",

@@ -44,6 +44,10 @@ public:
     virtual Vec3 getLinearVelocity() const = 0;
     // Wakes the body up.
     virtual void setLinearVelocity(const Vec3& velocity) = 0;
+    // Radians per second about each axis.
+    virtual Vec3 getAngularVelocity() const = 0;
+    // Wakes the body up.
+    virtual void setAngularVelocity(const Vec3& velocity) = 0;
     virtual bool isSleepingAllowed() const = 0;
 };
 
@@ -117,7 +121,7 @@ protected:
     ~Physics3DBackend() = default;
 };
 
-constexpr unsigned kPhysics3DBackendVersion = 2;
+constexpr unsigned kPhysics3DBackendVersion = 3;
 
 using Physics3DModuleEntry = const Physics3DBackend* (*)(unsigned version);
 

@@ -17,6 +17,10 @@ bool isFinite(const Vec3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
+bool isFinite(const Quaternion& q) {
+    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
+
 } // namespace
 
 Physics3DComponent* Physics3DComponent::create(Physics3DObject* physicsObj, const Vec3& translateInPhysics,
@@ -104,6 +108,8 @@ void Physics3DComponent::syncNodeToPhysics() {
     _physicsObject->getBodyBackend().setWorldTransform(rigid);
 }
 
+// A place with no rotation to read (a parent scaled to nothing) or with a value that is not a
+// number leaves the node where it was.
 void Physics3DComponent::syncPhysicsToNode() {
     if (!_owner || !_physicsObject)
         return;
@@ -111,11 +117,11 @@ void Physics3DComponent::syncPhysicsToNode() {
     if (Node* parent = _owner->getParent())
         local = parent->getWorldToNodeTransform() * local;
     const Vec3 position(local.m[12], local.m[13], local.m[14]);
-    const float degrees = -std::atan2(local.m[1], local.m[0]) * 180.0f / static_cast<float>(M_PI);
-    if (!isFinite(position) || !std::isfinite(degrees))
+    Quaternion rotation;
+    if (!isFinite(position) || !local.getRotation(&rotation) || !isFinite(rotation))
         return;
     _owner->setPosition3D(position);
-    _owner->setRotation(degrees);
+    _owner->setRotationQuat(rotation);
 }
 
 } // namespace cocos2d

@@ -44,8 +44,7 @@ public:
     void postSimulate();
     // The object is placed where the node is, rotated and offset by the transform in physics.
     void syncNodeToPhysics();
-    // The node is placed where the object is: its depth and position, and its turn about the
-    // depth axis (the node's only rotation).
+    // The node is placed where the object is: its depth, position and full rotation.
     void syncPhysicsToNode();
 
 private:

@@ -64,6 +64,14 @@ void Physics3DRigidBody::setLinearVelocity(const Vec3& velocity) {
     _body->setLinearVelocity(velocity);
 }
 
+Vec3 Physics3DRigidBody::getAngularVelocity() const {
+    return _body->getAngularVelocity();
+}
+
+void Physics3DRigidBody::setAngularVelocity(const Vec3& velocity) {
+    _body->setAngularVelocity(velocity);
+}
+
 bool Physics3DRigidBody::isSleepingAllowed() const {
     return _body->isSleepingAllowed();
 }

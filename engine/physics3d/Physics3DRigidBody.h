@@ -35,6 +35,8 @@ public:
     Vec3 getLocalInertia() const;
     Vec3 getLinearVelocity() const;
     void setLinearVelocity(const Vec3& velocity);
+    Vec3 getAngularVelocity() const;
+    void setAngularVelocity(const Vec3& velocity);
     bool isSleepingAllowed() const;
 
 private:

@@ -209,6 +209,25 @@ testkit.test("a physics sprite falls with its body as the frames go, its offset 
     assert(os.remove(model))
 end)
 
+testkit.test("a physics sprite spun about x tilts out of the plane with its body", function()
+    local model = model_file()
+    local scene = physics_stage()
+    local sprite = cc.PhysicsSprite3D:create(model, { mass = 1, shape = cc.Physics3DShape:createSphere(0.5) })
+    scene:addChild(sprite)
+    local body = sprite:getPhysicsObj()
+    body:setAngularVelocity({ x = math.pi / 2, y = 0, z = 0 })
+    assert(same_vec3(body:getAngularVelocity(), math.pi / 2, 0, 0))
+    testkit.stepFrames(30)
+    -- The body's y axis, turned by the angle about x.
+    local m = body:getWorldTransform()
+    local angle = math.atan2(m[7], m[6])
+    assert(angle > 0.1, "the body turned: " .. angle)
+    local q = sprite:getRotationQuat()
+    assert(near(q.y, 0) and near(q.z, 0) and near(2 * math.atan2(q.x, q.w), angle),
+        string.format("the node turned with it: %g %g %g %g", q.x, q.y, q.z, q.w))
+    assert(os.remove(model))
+end)
+
 testkit.test("a body without mass follows its node, and a falling one lands on it", function()
     local model = model_file()
     local scene = physics_stage()

@@ -1,6 +1,6 @@
 // Physics sprites and their bodies moving together in a running scene made with physics: the
 // body starts where the node is (through its parents, with its depth), a falling body carries its
-// node, a body without mass is carried by its node, turns included.
+// node, a body without mass is carried by its node, turns included, out of the plane too.
 
 #include "engine/2d/Scene.h"
 #include "engine/physics3d/Physics3DWorld.h"
@@ -8,6 +8,7 @@
 #include "tests/engine/core_support.h"
 #include "tests/kit/TestFiles.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace cocos2d;
@@ -37,6 +38,20 @@ protected:
         node->getPhysicsObj()->getWorldTransform().getTranslation(&position);
         return position;
     }
+
+    static Quaternion rotationOf(const Mat4& transform) {
+        Quaternion rotation;
+        EXPECT_TRUE(transform.getRotation(&rotation));
+        return rotation;
+    }
+
+    // Radians between two rotations; a quaternion and its negation are the same rotation.
+    static float angleBetween(const Quaternion& a, const Quaternion& b) {
+        const float dot = std::fabs(a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w);
+        return 2 * std::acos(std::min(1.0f, dot));
+    }
+
+    static Quaternion aboutX(float radians) { return Quaternion(std::sin(radians / 2), 0, 0, std::cos(radians / 2)); }
 
     testkit::TempFolder files{"zant-physics3d-nodes"};
     const std::string model = files.write("triangle.txt", "zant-triangles 1\n0 0 0\n1 0 0\n0 1 0\n");
@@ -84,6 +99,46 @@ TEST_F(Physics3DNodes, ABodyWithoutMassIsCarriedByItsNodeTurnsIncluded) {
     // Thirty degrees clockwise about the depth axis.
     EXPECT_NEAR(std::atan2(body.m[1], body.m[0]), -M_PI / 6, 1e-4);
     EXPECT_EQ(paddle->getPosition3D(), Vec3(3, 4, -1)) << "the simulation does not move it";
+}
+
+TEST_F(Physics3DNodes, ATumblingBodyTiltsItsNodeOnScreen) {
+    // In the plane of the scene and inside a parent turned about the depth axis.
+    for (const float parentTurn : {0.0f, 90.0f}) {
+        SCOPED_TRACE(parentTurn);
+        Node* parent = Node::create();
+        parent->setPosition(-4, 2);
+        parent->setRotation(parentTurn);
+        scene->addChild(parent);
+        PhysicsSprite3D* ball = sprite(1);
+        parent->addChild(ball);
+        auto* body = static_cast<Physics3DRigidBody*>(ball->getPhysicsObj());
+        body->setAngularVelocity(Vec3(static_cast<float>(M_PI) / 2, 0, 0));
+
+        testkit::FrameStepper(1.0f / 60.0f).step(30);
+        const Quaternion turned = rotationOf(body->getWorldTransform());
+        // The body started turned with its parent, then turned a quarter turn a second about the
+        // world's x for half a second.
+        EXPECT_LT(angleBetween(turned, aboutX(static_cast<float>(M_PI) / 4) * parent->getRotationQuat()), 0.03f);
+        EXPECT_LT(angleBetween(parent->getRotationQuat() * ball->getRotationQuat(), turned), 1e-4f)
+            << "the node's quaternion is the body's turn within its parent";
+        EXPECT_LT(angleBetween(rotationOf(ball->getNodeToWorldTransform()), turned), 1e-4f) << "and on screen";
+    }
+}
+
+TEST_F(Physics3DNodes, ABodyWithoutMassFollowsItsNodeTiltedOutOfThePlane) {
+    PhysicsSprite3D* paddle = sprite(0);
+    scene->addChild(paddle);
+    paddle->setPosition3D(Vec3(1, 2, 3));
+    paddle->setRotationQuat(aboutX(static_cast<float>(M_PI) / 3));
+    frames.step(1);
+
+    const Mat4 body = paddle->getPhysicsObj()->getWorldTransform();
+    EXPECT_LT(angleBetween(rotationOf(body), aboutX(static_cast<float>(M_PI) / 3)), 1e-4f);
+    EXPECT_NEAR(body.m[12], 1, 1e-4);
+    EXPECT_NEAR(body.m[13], 2, 1e-4);
+    EXPECT_NEAR(body.m[14], 3, 1e-4);
+    EXPECT_LT(angleBetween(paddle->getRotationQuat(), aboutX(static_cast<float>(M_PI) / 3)), 1e-6f)
+        << "the simulation does not turn it";
 }
 
 } // namespace

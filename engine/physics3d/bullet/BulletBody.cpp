@@ -56,6 +56,15 @@ void BulletBody::setLinearVelocity(const Vec3& velocity) {
     _body->setLinearVelocity(toBullet(velocity));
 }
 
+Vec3 BulletBody::getAngularVelocity() const {
+    return fromBullet(_body->getAngularVelocity());
+}
+
+void BulletBody::setAngularVelocity(const Vec3& velocity) {
+    _body->activate(true);
+    _body->setAngularVelocity(toBullet(velocity));
+}
+
 bool BulletBody::isSleepingAllowed() const {
     return _body->getActivationState() != DISABLE_DEACTIVATION;
 }

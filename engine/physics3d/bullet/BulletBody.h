@@ -22,6 +22,8 @@ public:
     Vec3 getLocalInertia() const override;
     Vec3 getLinearVelocity() const override;
     void setLinearVelocity(const Vec3& velocity) override;
+    Vec3 getAngularVelocity() const override;
+    void setAngularVelocity(const Vec3& velocity) override;
     bool isSleepingAllowed() const override;
 
 private:
