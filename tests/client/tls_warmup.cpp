@@ -96,8 +96,13 @@ TEST_F(WarmupTest, StartRunsOnceOnItsOwnThread) {
     zant::getTlsWarmupState().store(zant::kTlsWarmupIdle);
     zant::startTlsWarmup();
     EXPECT_NE(zant::getTlsWarmupState().load(), zant::kTlsWarmupIdle);
+    // The thread marks the state done before it writes its line: wait for both.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(6);
-    while (zant::isTlsWarmupRunning() && std::chrono::steady_clock::now() < deadline)
+    const auto written = [this] {
+        std::lock_guard<std::mutex> lock(mutex);
+        return !lines.empty();
+    };
+    while ((zant::isTlsWarmupRunning() || !written()) && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     ASSERT_EQ(zant::getTlsWarmupState().load(), zant::kTlsWarmupDone);
     {
