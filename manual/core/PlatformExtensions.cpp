@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <map>
 #include <string>
 #include <thread>
 
@@ -188,19 +189,35 @@ const FunctionRow applicationRows[] = {
 
 // --- cc.Console ---
 
+// The client sockets lent to running script commands (main thread only): what a handler sends
+// on one joins the session's outbox, behind the console's own answers, instead of blocking the
+// game on a client that does not read.
+struct LentSocket {
+    Console* console;
+    Console::SessionId session;
+};
+std::map<int, LentSocket>& lent_sockets() {
+    static std::map<int, LentSocket> lent;
+    return lent;
+}
+
 // Runs a script command on the main thread, where Lua lives: the console calls it on its own
 // thread, and closes the client's socket when the client goes, so the handler gets a duplicate
 // of the socket, closed after the handler ran.
-void run_command_handler(lua_State* L, int handler, int socket, const std::string& arguments) {
+void run_command_handler(lua_State* L, int handler, Console* console, int socket, const std::string& arguments) {
     const int duplicate = ::fcntl(socket, F_DUPFD_CLOEXEC, 0);
     if (duplicate < 0)
         return;
-    Director::getInstance()->getScheduler()->performFunctionInCocosThread([L, handler, duplicate, arguments] {
+    const Console::SessionId session = console->sessionOf(socket);
+    Director::getInstance()->getScheduler()->performFunctionInCocosThread([L, handler, console, session, duplicate,
+                                                                           arguments] {
         LuaStack* stack = installed_lua_stack();
         if (stack && stack->getState() == L) {
+            lent_sockets()[duplicate] = {console, session};
             lua_pushnumber(L, duplicate);
             lua_pushlstring(L, arguments.data(), arguments.size());
             stack->runHandler(handler, 2);
+            lent_sockets().erase(duplicate);
         }
         ::close(duplicate);
     });
@@ -220,20 +237,26 @@ int console_addCommand(lua_State* L) {
         const int handler = toluafix_register_function(L, 3);
         ScriptHandlerMgr::getInstance()->addCustomHandler(self, handler);
         lua_State* state = owner_state(L);
-        self->addCommand({text("name"), text("help"), [state, handler](int socket, const std::string& arguments) {
-                              run_command_handler(state, handler, socket, arguments);
+        self->addCommand({text("name"), text("help"), [state, handler, self](int socket, const std::string& arguments) {
+                              run_command_handler(state, handler, self, socket, arguments);
                           }});
     }
     return answer_self(L);
 }
 
-// console:send(socket, text): the whole text; a closed peer is not a signal to the program.
+// console:send(socket, text): on the socket lent to a running command, into its session's outbox;
+// on any other, one send that never waits. A closed peer is not a signal to the program.
 int console_send(lua_State* L) {
-    receiver<Console>(L);
+    Console* self = receiver<Console>(L);
     int socket = 0;
     std::string text;
-    if (int_at(L, 2, &socket) && read_std_string(L, 3, &text, function_name(L)))
-        ::send(socket, text.data(), text.size(), MSG_NOSIGNAL);
+    if (!int_at(L, 2, &socket) || !read_std_string(L, 3, &text, function_name(L)))
+        return 0;
+    const auto lent = lent_sockets().find(socket);
+    if (lent != lent_sockets().end() && lent->second.console == self)
+        self->send(lent->second.session, std::move(text));
+    else
+        ::send(socket, text.data(), text.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
     return 0;
 }
 

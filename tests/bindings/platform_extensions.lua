@@ -259,6 +259,37 @@ testkit.test("console commands added from Lua run on the main thread with the cl
     console:stop()
 end)
 
+testkit.test("console: what a command sends to a client that does not read waits without stopping the game", function()
+    local console = cc.Director:getInstance():getConsole()
+    -- Four answers of 384 KiB are far more than the two sockets hold: a send that waited for the
+    -- client would stop the frames at the first one.
+    local block = string.rep("x", 384 * 1024)
+    local ran = 0
+    console:addCommand({ name = "flood" }, function(fd)
+        ran = ran + 1
+        console:send(fd, block .. ran .. "\n")
+    end)
+    assert(console:listenOnTCP(0))
+    local client = assert(socket.connect("127.0.0.1", console:getListenPort()))
+    client:settimeout(0)
+    client:send("flood\nflood\nflood\nflood\n")
+    assert(testkit.stepUntil(function() return ran == 4 end, 10), "the commands ran " .. ran .. " times")
+    local buffer = { text = "" }
+    assert(testkit.stepUntil(function()
+        local data, _, partial = client:receive(1024 * 1024)
+        buffer.text = buffer.text .. (data or partial or "")
+        return buffer.text:find("x4\n", 1, true) ~= nil
+    end, 10), "never got the fourth answer in " .. #buffer.text .. " bytes")
+    local last = 0
+    for n in buffer.text:gmatch("x(%d)\n") do
+        assert(tonumber(n) == last + 1, "answers out of order: " .. n .. " after " .. last)
+        last = tonumber(n)
+    end
+    assert(last == 4)
+    client:close()
+    console:stop()
+end)
+
 testkit.test("console: send and wait take what reads, wrong counts raise", function()
     local console = cc.Director:getInstance():getConsole()
     local a, b = socket.bind("127.0.0.1", 0), nil
