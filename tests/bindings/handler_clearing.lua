@@ -36,6 +36,17 @@ local function touchable(widget)
 end
 
 -- A 100 x 100 table view at (0, 0) of five rows 40 high, with its Lua delegate.
+-- A menu item covering (0, 0)-(100, 50) of the stage, in a menu at the origin: a tap there
+-- activates it.
+local function menuItem(text)
+    local item = place(cc.MenuItemFont:create(text), 0, 0, 100, 50)
+    item:removeFromParent()
+    local menu = cc.Menu:create(item)
+    menu:setPosition(0, 0)
+    director:getRunningScene():addChild(menu)
+    return item
+end
+
 local function stagedTable()
     stage()
     local view = place(cc.TableView:create({ width = 100, height = 100 }), 0, 0, 100, 100)
@@ -184,9 +195,9 @@ local cases = {
       end,
       done = function(m) m:release() end },
     { name = "a builder proxy's menu item callback",
-      make = function() return { proxy = cc.CCBProxy:create(), item = cc.MenuItemFont:create("Start") } end,
+      make = function() stage() return { proxy = cc.CCBProxy:create(), item = menuItem("Start") } end,
       register = function(s, h) s.proxy:setCallback(s.item, h) end,
-      fire = function(s) s.item:activate() end },
+      fire = function() tap(20, 20) end },
     { name = "a builder proxy's control callback",
       make = function()
           stage()
@@ -208,9 +219,9 @@ local cases = {
       fire = function() testkit.dispatchKey(7, true) end,
       done = function(l) director:getEventDispatcher():removeEventListener(l) end },
     { name = "a menu item's tap handler",
-      make = function() return cc.MenuItemFont:create("Go") end,
+      make = function() stage() return menuItem("Go") end,
       register = function(item, h) item:registerScriptTapHandler(h) end,
-      fire = function(item) item:activate() end },
+      fire = function() tap(20, 20) end },
     { name = "a node's enter and exit handler",
       make = function() stage() return cc.Node:create() end,
       register = function(node, h) node:registerScriptHandler(h) end,
