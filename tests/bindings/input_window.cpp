@@ -9,11 +9,15 @@
 
 #include "tests/bindings/lua_window.h"
 #include "tests/kit/FrameStepper.h"
+#include "tests/kit/PrivateDisplay.h"
 #include "tests/kit/WindowPointer.h"
 
 using namespace cocos2d;
 
 namespace {
+
+// The pointer moves over this program's window only.
+ZANT_PRIVATE_DISPLAY();
 
 // Two 40 x 30 items, "a" at (20, 20) and "b" at (120, 20), in a menu at the origin, over a layer
 // that hears (and claims) every touch that reaches it. Each hearing is counted by name.

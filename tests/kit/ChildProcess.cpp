@@ -41,7 +41,8 @@ int openOrThrow(const std::string& path, int flags) {
 }
 
 // Between fork and exec only async-signal-safe calls: everything is prepared beforehand.
-[[noreturn]] void becomeProgram(const char* program, char* const* argv, int input, int output, pid_t parent) {
+[[noreturn]] void becomeProgram(const char* program, char* const* argv, int input, int output, int passed,
+                                pid_t parent) {
     prctl(PR_SET_PDEATHSIG, SIGTERM);
     if (getppid() != parent)
         _exit(127);
@@ -50,7 +51,11 @@ int openOrThrow(const std::string& path, int flags) {
     sigprocmask(SIG_SETMASK, &none, nullptr);
     if (dup2(input, 0) < 0 || dup2(output, 1) < 0 || dup2(output, 2) < 0)
         _exit(127);
-    close_range(3, ~0U, 0);
+    const int kPassedFd = 3;
+    // dup2 onto itself would keep the close-on-exec flag.
+    if (passed == kPassedFd ? fcntl(passed, F_SETFD, 0) < 0 : passed >= 0 && dup2(passed, kPassedFd) < 0)
+        _exit(127);
+    close_range(passed >= 0 ? kPassedFd + 1 : kPassedFd, ~0U, 0);
     execv(program, argv);
     _exit(127);
 }
@@ -68,7 +73,7 @@ std::string findProgram(const std::string& name) {
     return std::string();
 }
 
-ChildProcess::ChildProcess(const std::vector<std::string>& argv, const std::string& outputFile) {
+ChildProcess::ChildProcess(const std::vector<std::string>& argv, const std::string& outputFile, int passedFd) {
     if (argv.empty())
         throw std::runtime_error("no program to start");
     std::string program = findProgram(argv[0]);
@@ -90,7 +95,7 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, const std::stri
     pid_t parent = getpid();
     _pid = fork();
     if (_pid == 0)
-        becomeProgram(program.c_str(), args.data(), input, output, parent);
+        becomeProgram(program.c_str(), args.data(), input, output, passedFd, parent);
     close(input);
     close(output);
     if (_pid < 0)

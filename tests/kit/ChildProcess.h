@@ -19,8 +19,9 @@ class ChildProcess {
 public:
     // Starts argv[0] (looked up with findProgram) with stdin from /dev/null and stdout and stderr
     // appended to outputFile. The child is sent SIGTERM if the thread that started it ends, so a
-    // crashed test leaves nothing running. Throws std::runtime_error when it cannot start.
-    ChildProcess(const std::vector<std::string>& argv, const std::string& outputFile);
+    // crashed test leaves nothing running. A passedFd of 0 or more is the child's descriptor 3 (a
+    // pipe the program reports on). Throws std::runtime_error when it cannot start.
+    ChildProcess(const std::vector<std::string>& argv, const std::string& outputFile, int passedFd = -1);
     // Stops the child when still running.
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;

@@ -3,6 +3,7 @@
 
 #include "player/services/PlayerWin.h"
 #include "tests/kit/LogCapture.h"
+#include "tests/kit/PrivateDisplay.h"
 #include "tests/kit/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,9 @@
 #include <vector>
 
 namespace {
+
+// The keys go to the focused dialog: no other test's window may take the focus.
+ZANT_PRIVATE_DISPLAY();
 
 // The answering steps wait for the dialog, then send one step per tick; a dialog still open at
 // the deadline is cancelled, so a test fails instead of hanging.
