@@ -58,26 +58,6 @@ Step key(guint keyval, bool control = false) {
     return {[=](GdkWindow* window) { sendKey(window, keyval, control); }};
 }
 
-GtkWidget* focusedEntry(GtkWidget* dialog) {
-    GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(dialog));
-    return focus && GTK_IS_ENTRY(focus) ? focus : nullptr;
-}
-
-// Typed into the entry that has the focus; then Return once the entry shows the whole text.
-std::vector<Step> typeThenReturn(const std::string& text) {
-    Step typing{[=](GdkWindow* window) {
-                    for (const char c : text)
-                        sendKey(window, gdk_unicode_to_keyval(static_cast<unsigned char>(c)));
-                },
-                [](GtkWidget* dialog) { return focusedEntry(dialog) != nullptr; }};
-    Step enter = key(GDK_KEY_Return);
-    enter.ready = [=](GtkWidget* dialog) {
-        GtkWidget* entry = focusedEntry(dialog);
-        return entry && text == gtk_entry_get_text(GTK_ENTRY(entry));
-    };
-    return {typing, enter};
-}
-
 GtkWidget* openDialog() {
     GtkWidget* found = nullptr;
     GList* windows = gtk_window_list_toplevels();
@@ -174,19 +154,36 @@ INSTANTIATE_TEST_SUITE_P(
                     BoxCase{"EscapeCancelsOkCancel", 1, {GDK_KEY_Escape}, 1}),
     [](const testing::TestParamInfo<BoxCase>& info) { return std::string(info.param.name); });
 
-// The location field takes the typed path; Return opens the file.
-std::vector<Step> typePath(const std::string& path) {
-    std::vector<Step> steps{key(GDK_KEY_l, true)};
-    for (Step& step : typeThenReturn(path))
-        steps.push_back(step);
-    return steps;
+// The file list has the keyboard and shows the folder's `rows` entries.
+bool listShows(GtkWidget* dialog, int rows) {
+    GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(dialog));
+    if (!focus || !GTK_IS_TREE_VIEW(focus))
+        return false;
+    GtkTreeModel* model = gtk_tree_view_get_model(GTK_TREE_VIEW(focus));
+    return model && gtk_tree_model_iter_n_children(model, nullptr) == rows;
 }
 
-TEST_F(GtkDialogs, OpenFileReturnsTheTypedFile) {
+// Home selects the list's first file; Return opens it once the chooser has it as its choice. (A
+// path typed into the location field is not used: under load the chooser drops a Return that
+// comes soon after the typing, with nothing to wait for.)
+std::vector<Step> openFirstOf(int rows, const std::string& path) {
+    Step home = key(GDK_KEY_Home);
+    home.ready = [rows](GtkWidget* dialog) { return listShows(dialog, rows); };
+    Step enter = key(GDK_KEY_Return);
+    enter.ready = [path](GtkWidget* dialog) {
+        gchar* chosen = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(dialog));
+        const bool ready = chosen && path == chosen;
+        g_free(chosen);
+        return ready;
+    };
+    return {home, enter};
+}
+
+TEST_F(GtkDialogs, OpenFileReturnsTheChosenFile) {
     testkit::TempFolder folder("zant-dialog");
     const std::string chosen = folder.write("chosen-one.txt", "x");
     folder.write("other.png", "x");
-    DialogAnswerer answerer(typePath(chosen));
+    DialogAnswerer answerer(openFirstOf(2, chosen));
     const std::string result = player->getFileDialogService()->openFile("Open a file", folder.path(), "");
     EXPECT_FALSE(answerer.timedOut());
     EXPECT_EQ(result, chosen);
@@ -195,7 +192,8 @@ TEST_F(GtkDialogs, OpenFileReturnsTheTypedFile) {
 TEST_F(GtkDialogs, OneFileOfTheSeveralFilesDialogIsItsFullPath) {
     testkit::TempFolder folder("zant-dialog");
     const std::string chosen = folder.write("only-this.lua", "x");
-    DialogAnswerer answerer(typePath(chosen));
+    folder.write("left-out.txt", "x");
+    DialogAnswerer answerer(openFirstOf(1, chosen));
     const std::vector<std::string> result =
         player->getFileDialogService()->openMultiple("Open files", folder.path(), "Scripts|*.lua");
     EXPECT_FALSE(answerer.timedOut());
