@@ -46,15 +46,15 @@ fi
 
 if [ "${ZANT_SKIP_SANITIZE:-0}" != 1 ]; then
   build build-asan all -DZANT_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
-  # A failing test gets one more run: LeakSanitizer's tracer itself sometimes crashes at exit
-  # ("Tracer caught signal 11") while Mesa's rasterizer threads wind down on a loaded machine. A
-  # real leak or fault fails both runs.
+  # intercept_tls_get_addr=0: with it on, the sanitizer at times records a bogus dynamic TLS range
+  # for a thread of a program that opens libraries with thread-local data on several threads, and
+  # LeakSanitizer's tracer then crashes at exit scanning it ("Tracer caught signal 11").
   # NO_AT_BRIDGE: GTK's accessibility bridge (libatk-bridge) opens a bus connection when the web
   # view starts GTK and keeps it, and what it allocated, for the life of the process.
-  NO_AT_BRIDGE=1 ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1 \
+  NO_AT_BRIDGE=1 ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1:intercept_tls_get_addr=0 \
     LSAN_OPTIONS=suppressions=$suppressions/lsan.supp:print_suppressions=0 \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    suite build-asan --repeat until-pass:2 "$@"
+    suite build-asan "$@"
 fi
 
 if [ "${ZANT_SKIP_TSAN:-0}" != 1 ]; then
