@@ -117,12 +117,7 @@ local console = director:getConsole()
 local client, buffer
 
 local function read_until(pattern)
-    local found = testkit.stepUntil(function()
-        local data, _, partial = client:receive(4096)
-        buffer.text = buffer.text .. (data or partial or "")
-        return buffer.text:find(pattern, 1, true) ~= nil
-    end, 10)
-    assert(found, "never got " .. pattern .. " in " .. buffer.text)
+    kit.read_until(client, buffer, pattern)
 end
 
 local probes = 0

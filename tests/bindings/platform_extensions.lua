@@ -3,12 +3,10 @@
 -- from a real client on 127.0.0.1.
 
 local socket = require("socket")
-
-local function expect_error(message, f, ...)
-    local ok, err = pcall(f, ...)
-    assert(not ok, "no error, expected " .. message)
-    assert(err:sub(-#message) == message, string.format("%q is not %q", err, message))
-end
+local here = debug.getinfo(1, "S").source:match("^@(.*)/[^/]*$")
+local kit = dofile(here .. "/helpers/scene_kit.lua")
+local expect_error = kit.expect_error
+local read_until = kit.read_until
 
 local function count_text(name, given, expected, ending)
     return string.format("%s has wrong number of arguments: %d, was expecting %d%s", name, given, expected, ending)
@@ -219,14 +217,6 @@ testkit.test("with nothing drawn a capture reports failure, once, also when aske
 end)
 
 -- Reads from the client, a frame at a time, until `pattern` shows up in what arrived.
-local function read_until(client, buffer, pattern)
-    local found = testkit.stepUntil(function()
-        local data, err, partial = client:receive(4096)
-        buffer.text = buffer.text .. (data or partial or "")
-        return buffer.text:find(pattern, 1, true) ~= nil
-    end, 10)
-    assert(found, "never got " .. pattern .. " in " .. buffer.text)
-end
 
 testkit.test("console commands added from Lua run on the main thread with the client's socket", function()
     local console = cc.Director:getInstance():getConsole()
@@ -275,11 +265,7 @@ testkit.test("console: what a command sends to a client that does not read waits
     client:send("flood\nflood\nflood\nflood\n")
     assert(testkit.stepUntil(function() return ran == 4 end, 10), "the commands ran " .. ran .. " times")
     local buffer = { text = "" }
-    assert(testkit.stepUntil(function()
-        local data, _, partial = client:receive(1024 * 1024)
-        buffer.text = buffer.text .. (data or partial or "")
-        return buffer.text:find("x4\n", 1, true) ~= nil
-    end, 10), "never got the fourth answer in " .. #buffer.text .. " bytes")
+    read_until(client, buffer, "x4\n", 1024 * 1024)
     local last = 0
     for n in buffer.text:gmatch("x(%d)\n") do
         assert(tonumber(n) == last + 1, "answers out of order: " .. n .. " after " .. last)

@@ -1,4 +1,4 @@
--- Helpers the studio and skeleton test files share: dofile(here .. "/helpers/scene_kit.lua").
+-- Helpers the binding test files share: dofile(here .. "/helpers/scene_kit.lua").
 
 local kit = {}
 
@@ -32,6 +32,17 @@ end
 function kit.tap(x, y)
     kit.touch(0, x, y)
     kit.touch(2, x, y)
+end
+
+-- Reads what a non-blocking LuaSocket client receives into buffer.text, a frame at a time, until
+-- the text holds `pattern` (10 s at most); `chunk` bytes a read (4096 unless given).
+function kit.read_until(client, buffer, pattern, chunk)
+    local found = testkit.stepUntil(function()
+        local data, _, partial = client:receive(chunk or 4096)
+        buffer.text = buffer.text .. (data or partial or "")
+        return buffer.text:find(pattern, 1, true) ~= nil
+    end, 10)
+    assert(found, "never got " .. pattern .. " in " .. #buffer.text .. " bytes: " .. buffer.text:sub(1, 200))
 end
 
 return kit
