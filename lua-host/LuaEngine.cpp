@@ -98,6 +98,7 @@ bool LuaEngine::forwardConfig(ConfigKind kind, const std::string& text) {
     LuaStackGuard guard(L);
     lua_getglobal(L, "__onParseConfig");
     if (!lua_isfunction(L, -1)) {
+        lua_pop(L, 1);
         return false;
     }
     _stack->pushInt(static_cast<int>(kind));

@@ -72,9 +72,13 @@ int LuaEngine::handleScriptEventWithResult(int handlerKind, void* data, int resu
         !completeRecord(data) || resultCount < 1) {
         return 0;
     }
-    // Results the reader leaves are dropped too, so a binding's own values stay intact.
-    LuaStackGuard guard(_stack->getState());
-    return dispatchTableViewQuery(handlerKind, data, reader);
+    lua_State* L = _stack->getState();
+    LuaStackGuard guard(L);
+    // The handler's results stay on the stack for the reader; they go once it has them.
+    const int top = lua_gettop(L);
+    const int handled = dispatchTableViewQuery(handlerKind, data, reader);
+    lua_settop(L, top);
+    return handled;
 }
 
 int LuaEngine::dispatchTableViewEvent(int handlerKind, void* data) {

@@ -234,7 +234,9 @@ int LuaStack::duplicateHandler(int handler) {
     if (!pushFunctionByHandler(handler)) {
         return -1;
     }
-    return toluafix_register_function(_state, lua_gettop(_state));
+    const int id = toluafix_register_function(_state, lua_gettop(_state));
+    lua_pop(_state, 1);
+    return id;
 }
 
 int LuaStack::runString(const char* source) {

@@ -1,6 +1,7 @@
 // Calls into Lua through the stack: results, traceback handling, assertions, handlers and the
 // stack balance of every host operation.
 #include "LuaStackTestKit.h"
+#include "lua-host/LuaStackGuard.h"
 
 #include "engine/2d/Node.h"
 #include "engine/base/Macros.h"
@@ -344,3 +345,22 @@ TEST_F(LuaStackCalls, CallDepthCountsNestedCalls) {
 }
 
 } // namespace
+
+// A binding that leaves a value behind in a guarded host scope is a fault: debug and sanitizer
+// builds stop there and name the scope; release builds put the stack back and go on.
+int unbalancedBinding(lua_State* L) {
+    LuaStackGuard guard(L);
+    lua_pushinteger(L, 1);
+    return 0;
+}
+
+TEST_F(LuaStackCalls, UnbalancedGuardedScopeIsCaughtWhereItIsMade) {
+    lua_register(L, "unbalanced", unbalancedBinding);
+#ifndef NDEBUG
+    EXPECT_DEATH(lua("unbalanced()"), "Lua stack unbalanced: the scope guarded at .*lua_stack_calls.cpp:[0-9]+ "
+                                      "left it higher by 1");
+#else
+    lua("unbalanced()");
+    EXPECT_EQ(lua_gettop(L), 0);
+#endif
+}
