@@ -16,8 +16,7 @@ namespace cocos2d {
 class LuaStackGuard {
 public:
     explicit LuaStackGuard(lua_State* state, const char* file = __builtin_FILE(), int line = __builtin_LINE())
-        : _state(state), _top(lua_gettop(state)), _exceptions(std::uncaught_exceptions()), _file(file),
-          _line(line) {}
+        : _state(state), _top(lua_gettop(state)), _exceptions(std::uncaught_exceptions()), _file(file), _line(line) {}
     ~LuaStackGuard() {
         if (std::uncaught_exceptions() != _exceptions) {
             return;

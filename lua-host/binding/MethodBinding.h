@@ -43,33 +43,48 @@ constexpr Signature* overload(Signature* function) {
     return function;
 }
 
-namespace detail {
-
+// The parts of a function's type: its owner (void for a free function), result and parameters.
 template <class>
-struct Signature;
+struct FunctionParts;
 
 template <class C, class R, class... A>
-struct Signature<R (C::*)(A...)> {
+struct FunctionParts<R (C::*)(A...)> {
     using Owner = C;
     using Result = R;
     using Arguments = std::tuple<A...>;
 };
 template <class C, class R, class... A>
-struct Signature<R (C::*)(A...) const> : Signature<R (C::*)(A...)> {};
+struct FunctionParts<R (C::*)(A...) const> : FunctionParts<R (C::*)(A...)> {};
 template <class R, class... A>
-struct Signature<R (*)(A...)> {
+struct FunctionParts<R (*)(A...)> {
     using Owner = void;
     using Result = R;
     using Arguments = std::tuple<A...>;
 };
 
-template <class T>
-using ValueOf = Value<std::decay_t<T>>;
+// Reads the arguments A... from stack index `first` on, as the rows Value<A, Rules> read them,
+// hands them to `call` and pushes its result with the row of its type.
+template <class Rules, class Result, class... A, class Call, std::size_t... I>
+int call_with(lua_State* L, int first, const char* name, const Call& call, std::tuple<A...>*,
+              std::index_sequence<I...>) {
+    // Braced initialisation reads the arguments in order, so an error names the first bad one.
+    std::tuple<typename Value<std::decay_t<A>, Rules>::Stored...> stored{
+        Value<std::decay_t<A>, Rules>::read(L, first + static_cast<int>(I), name)...};
+    if constexpr (std::is_void_v<Result>) {
+        call(Value<std::decay_t<A>, Rules>::get(std::get<I>(stored))...);
+        return 0;
+    } else {
+        Value<std::decay_t<Result>, Rules>::push(L, call(Value<std::decay_t<A>, Rules>::get(std::get<I>(stored))...));
+        return 1;
+    }
+}
 
-// Reads the arguments (stack index 2 on), calls, pushes the result.
-template <auto F, class... A, std::size_t... I>
-int invoke(lua_State* L, const char* name, std::tuple<A...>*, std::index_sequence<I...>) {
-    using S = Signature<decltype(F)>;
+namespace detail {
+
+// Reads the receiver and the arguments (stack index 2 on), calls, pushes the result.
+template <auto F, class Arguments, class Sequence>
+int invoke(lua_State* L, const char* name, Arguments* arguments, Sequence sequence) {
+    using S = FunctionParts<decltype(F)>;
     using Owner = typename S::Owner;
     // The receiver first, so a dead receiver is what is reported.
     auto self = [&] {
@@ -85,22 +100,13 @@ int invoke(lua_State* L, const char* name, std::tuple<A...>*, std::index_sequenc
         } else
             return (self->*F)(values...);
     };
-    // Braced initialisation reads the arguments in order, so an error names the first bad one.
-    std::tuple<typename ValueOf<A>::Stored...> stored{ValueOf<A>::read(L, static_cast<int>(2 + I), name)...};
-    using Result = typename S::Result;
-    if constexpr (std::is_void_v<Result>) {
-        call(ValueOf<A>::get(std::get<I>(stored))...);
-        return 0;
-    } else {
-        ValueOf<Result>::push(L, call(ValueOf<A>::get(std::get<I>(stored))...));
-        return 1;
-    }
+    return call_with<KitRules, typename S::Result>(L, 2, name, call, arguments, sequence);
 }
 
 // Remove(id) with the id at argument 1, when some entry can have it.
 template <auto Remove>
 int remove_by_id(lua_State* L) {
-    using S = Signature<decltype(Remove)>;
+    using S = FunctionParts<decltype(Remove)>;
     using Owner = typename S::Owner;
     using Id = std::decay_t<std::tuple_element_t<0, typename S::Arguments>>;
     const char* name = function_name(L);
@@ -140,7 +146,7 @@ int count_then(lua_State* L) {
 // member function is checked after the count, before the arguments.
 template <auto F>
 struct Method {
-    using Arguments = typename detail::Signature<decltype(F)>::Arguments;
+    using Arguments = typename FunctionParts<decltype(F)>::Arguments;
     static constexpr int arity = static_cast<int>(std::tuple_size_v<Arguments>);
     static int call(lua_State* L) {
         return detail::invoke<F>(L, function_name(L), static_cast<Arguments*>(nullptr),

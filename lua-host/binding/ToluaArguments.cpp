@@ -36,6 +36,10 @@ ToluaArguments& ToluaArguments::boolean(int index) {
     return require(tolua_isboolean(_L, index, 0, &_error));
 }
 
+ToluaArguments& ToluaArguments::booleanOrAbsent(int index) {
+    return require(tolua_isboolean(_L, index, 1, &_error));
+}
+
 ToluaArguments& ToluaArguments::table(int index) {
     return require(tolua_istable(_L, index, 0, &_error));
 }

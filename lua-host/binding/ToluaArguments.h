@@ -19,6 +19,8 @@ public:
     ToluaArguments& string(int index);
     ToluaArguments& number(int index);
     ToluaArguments& boolean(int index);
+    // A boolean, or nothing at `index` (tolua++'s check of an argument with a default).
+    ToluaArguments& booleanOrAbsent(int index);
     ToluaArguments& table(int index);
     ToluaArguments& function(int index);
     // Nothing at `index`: no more arguments.

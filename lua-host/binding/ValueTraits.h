@@ -1,13 +1,18 @@
 #pragma once
 
-// How each C++ type a binding takes or answers is read from and pushed to Lua: one `Value<T>`
-// per type, over the host's readers and pushers (lua-host/*Conversions.h).
+// How each C++ type a binding takes or answers is read from and pushed to Lua: one row
+// `Value<T, Rules>` per type and family of rules, over the host's readers and pushers
+// (lua-host/*Conversions.h).
 //
 //   Value<T>::read(L, index, name) -> Value<T>::Stored   raises when the value does not convert
 //   Value<T>::get(stored)          -> what is passed to the C++ function
 //   Value<T>::push(L, value)       pushes exactly one value
 //
-// One rule for every binding: booleans are booleans (nil is false); numbers are numbers or
+// The kit's own rules (`KitRules`, the default) are below; a family of bindings that keeps older
+// conventions (tolua++'s checks and reports, GL's number widths) gives its rows another Rules tag
+// and is called by the same machinery (call_with, MethodBinding.h).
+//
+// The kit's rule for every binding: booleans are booleans (nil is false); numbers are numbers or
 // numeric strings, and an integer must hold the number's truncation (NaN, infinities and numbers
 // beyond the type are out of range); text is a string or a number as Lua writes it (nil is the
 // empty text), zero bytes included; objects are tolua++ user types of the class or a class
@@ -80,7 +85,10 @@ struct PlainValue {
     static const T& get(const Stored& stored) { return stored; }
 };
 
-template <class T, class = void>
+// The tag of the kit's own rows.
+struct KitRules {};
+
+template <class T, class Rules = KitRules, class = void>
 struct Value;
 
 template <>
@@ -96,14 +104,14 @@ struct Value<bool> : PlainValue<bool> {
 
 // Integers and enumerations.
 template <class T>
-struct Value<T, std::enable_if_t<(std::is_integral_v<T> && !std::is_same_v<T, bool>) || std::is_enum_v<T>>>
+struct Value<T, KitRules, std::enable_if_t<(std::is_integral_v<T> && !std::is_same_v<T, bool>) || std::is_enum_v<T>>>
     : PlainValue<T> {
     static T read(lua_State* L, int index, const char* name) { return integer_argument<T>(L, index, name); }
     static void push(lua_State* L, T value) { lua_pushnumber(L, static_cast<lua_Number>(value)); }
 };
 
 template <class T>
-struct Value<T, std::enable_if_t<std::is_floating_point_v<T>>> : PlainValue<T> {
+struct Value<T, KitRules, std::enable_if_t<std::is_floating_point_v<T>>> : PlainValue<T> {
     static T read(lua_State* L, int index, const char* name) {
         const double number = number_argument(L, index, name);
         if constexpr (std::is_same_v<T, float>)
@@ -139,7 +147,7 @@ struct Value<const char*> {
 
 // Objects, under the Lua type of their class (the most derived registered one when pushed).
 template <class T>
-struct Value<T*, std::enable_if_t<std::is_class_v<T>>> : PlainValue<T*> {
+struct Value<T*, KitRules, std::enable_if_t<std::is_class_v<T>>> : PlainValue<T*> {
     static T* read(lua_State* L, int index, const char* name) {
         std::remove_cv_t<T>* object = nullptr;
         if (!read_native_object(L, index, lua_type_of<std::remove_cv_t<T>>(), &object, name))

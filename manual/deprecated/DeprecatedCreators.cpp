@@ -22,7 +22,7 @@ inline constexpr char kFiniteTimeAction[] = "FiniteTimeAction";
 
 // The actions of createWithTwoActions are checked under the old bare type name.
 template <>
-struct Arg<FiniteTimeAction*> : ObjectArg<kFiniteTimeAction, FiniteTimeAction> {};
+inline constexpr const char* tolua_type<FiniteTimeAction> = kFiniteTimeAction;
 
 } // namespace deprecated
 
@@ -121,11 +121,12 @@ int animation_create(lua_State* L) {
     tolua_Error error{};
     if (tolua_isusertable(L, 1, kAnimation, 0, &error) && tolua_isusertype(L, 2, kCCArray, 0, &error)) {
         if (tolua_isnoobj(L, 3, &error)) {
-            push_result(L, animation_with_array(Arg<__Array*>::read(L, 2), 0.0f));
+            push_result(L, animation_with_array(tolua_object<__Array>(L, 2), 0.0f));
             return 1;
         }
         if (tolua_isnumber(L, 3, 0, &error) && tolua_isnoobj(L, 4, &error)) {
-            push_result(L, animation_with_array(Arg<__Array*>::read(L, 2), Arg<float>::read(L, 3)));
+            push_result(L,
+                        animation_with_array(tolua_object<__Array>(L, 2), static_cast<float>(tolua_tonumber(L, 3, 0))));
             return 1;
         }
     }
@@ -137,7 +138,7 @@ int sequence_create(lua_State* L) {
     tolua_Error error{};
     if (tolua_isusertable(L, 1, kSequence, 0, &error) && tolua_isusertype(L, 2, kCCArray, 0, &error) &&
         tolua_isnoobj(L, 3, &error)) {
-        push_result(L, sequence_with_array(Arg<__Array*>::read(L, 2)));
+        push_result(L, sequence_with_array(tolua_object<__Array>(L, 2)));
         return 1;
     }
     return call_earlier(L, kEarlierSequenceCreate, &error);
@@ -150,10 +151,10 @@ int menu_align_with_array(lua_State* L) {
     if (!tolua_isusertype(L, 1, kMenu, 0, &error) || !tolua_isusertype(L, 2, kCCArray, 0, &error) ||
         !tolua_isnoobj(L, 3, &error))
         return raise_check_failure(L, &error);
-    auto* menu = dynamic_cast<Menu*>(static_cast<Ref*>(tolua_tousertype(L, 1, nullptr)));
+    auto* menu = tolua_object<Menu>(L, 1);
     if (!menu)
         return raise_invalid_self(L);
-    menu_align<Align>(menu, Arg<__Array*>::read(L, 2));
+    menu_align<Align>(menu, tolua_object<__Array>(L, 2));
     return 0;
 }
 

@@ -28,6 +28,7 @@
 #include "engine/base/Types.h"
 #include "lua-host/BindingKit.h"
 #include "lua-host/LuaObjectConversions.h"
+#include "lua-host/binding/ToluaArguments.h"
 
 namespace deprecated {
 
@@ -45,165 +46,156 @@ int raise_check_failure(lua_State* L, tolua_Error* error);
 // Raises "invalid 'self' in function '<name>'".
 int raise_invalid_self(lua_State* L);
 
-template <class T, class = void>
-struct Arg;
-
-template <const char* Type, class T>
-struct ObjectArg {
-    static bool check(lua_State* L, int index, tolua_Error* error) {
-        return tolua_isusertype(L, index, Type, 0, error);
-    }
-    static T* read(lua_State* L, int index) {
-        return dynamic_cast<T*>(static_cast<cocos2d::Ref*>(tolua_tousertype(L, index, nullptr)));
-    }
-};
+// The old interface's rows of the binding kit: tolua++'s check of each argument, with its report.
+struct ToluaRules {};
 
 inline constexpr char kRefType[] = "cc.Ref";
 inline constexpr char kConstObjectType[] = "const CCObject";
 
+// The tolua++ type an object parameter is checked against, and the one a result is pushed under
+// (its most derived registered type, when it has one). A binding file may name another.
+template <class T>
+inline constexpr const char* tolua_type = kRefType;
 template <>
-struct Arg<cocos2d::Ref*> : ObjectArg<kRefType, cocos2d::Ref> {};
+inline constexpr const char* tolua_type<const cocos2d::Ref> = kConstObjectType;
 template <>
-struct Arg<const cocos2d::Ref*> : ObjectArg<kConstObjectType, cocos2d::Ref> {};
+inline constexpr const char* tolua_type<cocos2d::__Array> = kCCArray;
 template <>
-struct Arg<cocos2d::__Array*> : ObjectArg<kCCArray, cocos2d::__Array> {};
+inline constexpr const char* tolua_type<cocos2d::__String> = kCCString;
 
-template <>
-struct Arg<ssize_t> {
-    static bool check(lua_State* L, int index, tolua_Error* error) { return tolua_isnumber(L, index, 0, error); }
-    static ssize_t read(lua_State* L, int index) {
-        unsigned int value = 0;
-        if (!cocos2d::binding::to_integer(tolua_tonumber(L, index, 0), &value))
-            return -1;
-        return static_cast<ssize_t>(value);
+// The object at `index`, already checked; null when it is gone.
+template <class T>
+T* tolua_object(lua_State* L, int index) {
+    return dynamic_cast<T*>(static_cast<cocos2d::Ref*>(tolua_tousertype(L, index, nullptr)));
+}
+
+} // namespace deprecated
+
+namespace cocos2d::binding {
+
+template <class T>
+struct Value<T*, deprecated::ToluaRules, std::enable_if_t<std::is_class_v<T>>> : PlainValue<T*> {
+    static T* read(lua_State* L, int index, const char* name) {
+        ToluaArguments(L, name).userType(index, deprecated::tolua_type<T>);
+        return deprecated::tolua_object<T>(L, index);
+    }
+    static void push(lua_State* L, T* value) {
+        using Object = std::remove_cv_t<T>;
+        push_native_object(L, deprecated::tolua_type<Object>, const_cast<Object*>(value));
     }
 };
 
+// An index: a number; one that is no unsigned integer reads as no index at all (-1). Indices and
+// counts are answered as the old interface answered them: unsigned (no index is 2^32 - 1).
 template <>
-struct Arg<bool> {
-    static bool check(lua_State* L, int index, tolua_Error* error) { return tolua_isboolean(L, index, 1, error); }
-    static bool read(lua_State* L, int index) { return tolua_toboolean(L, index, 1) != 0; }
+struct Value<ssize_t, deprecated::ToluaRules> : PlainValue<ssize_t> {
+    static ssize_t read(lua_State* L, int index, const char* name) {
+        ToluaArguments(L, name).number(index);
+        unsigned int value = 0;
+        return to_integer(tolua_tonumber(L, index, 0), &value) ? static_cast<ssize_t>(value) : -1;
+    }
+    static void push(lua_State* L, ssize_t value) {
+        lua_pushnumber(L, static_cast<lua_Number>(static_cast<unsigned int>(value)));
+    }
 };
 
+// A boolean, true when absent.
 template <>
-struct Arg<float> {
-    static bool check(lua_State* L, int index, tolua_Error* error) { return tolua_isnumber(L, index, 0, error); }
-    static float read(lua_State* L, int index) { return static_cast<float>(tolua_tonumber(L, index, 0)); }
+struct Value<bool, deprecated::ToluaRules> : PlainValue<bool> {
+    static bool read(lua_State* L, int index, const char* name) {
+        ToluaArguments(L, name).booleanOrAbsent(index);
+        return tolua_toboolean(L, index, 1) != 0;
+    }
+    static void push(lua_State* L, bool value) { lua_pushboolean(L, value); }
 };
 
-template <class S>
-struct Arg<S, std::enable_if_t<std::is_same_v<S, std::string> || std::is_same_v<S, const char*>>> {
-    static bool check(lua_State* L, int index, tolua_Error* error) { return tolua_isstring(L, index, 0, error); }
-    static std::string read(lua_State* L, int index) {
+// Other numbers: floating-point parameters; any arithmetic result.
+template <class T>
+struct Value<T, deprecated::ToluaRules, std::enable_if_t<std::is_arithmetic_v<T>>> : PlainValue<T> {
+    static T read(lua_State* L, int index, const char* name) {
+        static_assert(std::is_floating_point_v<T>, "an integer parameter needs a row of its own");
+        ToluaArguments(L, name).number(index);
+        return static_cast<T>(tolua_tonumber(L, index, 0));
+    }
+    static void push(lua_State* L, T value) { lua_pushnumber(L, static_cast<lua_Number>(value)); }
+};
+
+// Text, zero bytes kept.
+template <>
+struct Value<std::string, deprecated::ToluaRules> : PlainValue<std::string> {
+    static std::string read(lua_State* L, int index, const char* name) {
+        ToluaArguments(L, name).string(index);
         size_t length = 0;
         const char* text = lua_tolstring(L, index, &length);
         return text ? std::string(text, length) : std::string();
     }
+    static void push(lua_State* L, const std::string& value) { lua_pushlstring(L, value.data(), value.size()); }
 };
 
+template <>
+struct Value<const char*, deprecated::ToluaRules> {
+    using Stored = std::string;
+    static std::string read(lua_State* L, int index, const char* name) {
+        return Value<std::string, deprecated::ToluaRules>::read(L, index, name);
+    }
+    static const char* get(const Stored& stored) { return stored.c_str(); }
+    static void push(lua_State* L, const char* value) { lua_pushstring(L, value); }
+};
+
+} // namespace cocos2d::binding
+
+namespace deprecated {
+
+// Pushes a result as the old interface answered it.
 template <class T>
 void push_result(lua_State* L, const T& value) {
-    if constexpr (std::is_same_v<T, bool>) {
-        lua_pushboolean(L, value);
-    } else if constexpr (std::is_same_v<T, const char*>) {
-        lua_pushstring(L, value);
-    } else if constexpr (std::is_pointer_v<T>) {
-        using Object = std::remove_cv_t<std::remove_pointer_t<T>>;
-        const char* type = std::is_same_v<Object, cocos2d::__Array>    ? kCCArray
-                           : std::is_same_v<Object, cocos2d::__String> ? kCCString
-                                                                       : "cc.Ref";
-        push_native_object(L, type, const_cast<Object*>(value));
-    } else if constexpr (std::is_same_v<T, ssize_t>) {
-        // Indices and counts as the old interface answered them: unsigned (no index is 2^32 - 1).
-        lua_pushnumber(L, static_cast<lua_Number>(static_cast<unsigned int>(value)));
-    } else {
-        lua_pushnumber(L, static_cast<lua_Number>(value));
-    }
+    cocos2d::binding::Value<T, ToluaRules>::push(L, value);
 }
 
 namespace detail {
 
-template <class>
-struct Decayed;
-template <class... A>
-struct Decayed<std::tuple<A...>> {
-    using type = std::tuple<std::decay_t<A>...>;
-};
-
-// The kit's signature, with the arguments as they are stored.
-template <class F>
-struct Signature : cocos2d::binding::detail::Signature<F> {
-    using Arguments = typename Decayed<typename cocos2d::binding::detail::Signature<F>::Arguments>::type;
-};
 // A free function whose first parameter is the receiver: (Self* self, A... arguments).
 template <class F>
-struct SelfSignature;
+struct SelfParts;
 template <class R, class Self, class... A>
-struct SelfSignature<R (*)(Self*, A...)> {
+struct SelfParts<R (*)(Self*, A...)> {
     using Owner = Self;
     using Result = R;
-    using Arguments = std::tuple<std::decay_t<A>...>;
+    using Arguments = std::tuple<A...>;
 };
-
-template <class... A, std::size_t... I>
-bool check_arguments(lua_State* L, tolua_Error* error, std::tuple<A...>*, std::index_sequence<I...>) {
-    return (Arg<A>::check(L, static_cast<int>(2 + I), error) && ...) &&
-           tolua_isnoobj(L, static_cast<int>(2 + sizeof...(A)), error);
-}
-
-// A stored argument as the parameter takes it.
-template <class A, class V>
-decltype(auto) pass(V& value) {
-    if constexpr (std::is_same_v<A, const char*>)
-        return value.c_str();
-    else
-        return (value);
-}
-
-// Reads the arguments (stack index 2 on), hands them to `invoke`, pushes its result.
-template <class Result, class Invoke, class... A, std::size_t... I>
-int call(lua_State* L, Invoke invoke, std::tuple<A...>*, std::index_sequence<I...>) {
-    // Braced initialisation reads the arguments in order.
-    std::tuple<decltype(Arg<A>::read(L, 0))...> values{Arg<A>::read(L, static_cast<int>(2 + I))...};
-    if constexpr (std::is_void_v<Result>) {
-        invoke(pass<A>(std::get<I>(values))...);
-        return 0;
-    } else {
-        push_result(L, invoke(pass<A>(std::get<I>(values))...));
-        return 1;
-    }
-}
 
 enum class Receiver { Class, Member, FirstParameter };
 
 template <const char* SelfType, auto F, Receiver Kind>
 int run(lua_State* L) {
-    using S = std::conditional_t<Kind == Receiver::FirstParameter, SelfSignature<decltype(F)>, Signature<decltype(F)>>;
+    using S = std::conditional_t<Kind == Receiver::FirstParameter, SelfParts<decltype(F)>,
+                                 cocos2d::binding::FunctionParts<decltype(F)>>;
     using Arguments = typename S::Arguments;
-    using Result = typename S::Result;
-    constexpr auto sequence = std::make_index_sequence<std::tuple_size_v<Arguments>>();
-    tolua_Error error{};
-    const bool selfPasses = Kind == Receiver::Class ? tolua_isusertable(L, 1, SelfType, 0, &error)
-                                                    : tolua_isusertype(L, 1, SelfType, 0, &error);
-    if (!selfPasses || !check_arguments(L, &error, static_cast<Arguments*>(nullptr), sequence))
-        return raise_check_failure(L, &error);
-    if constexpr (Kind == Receiver::Class) {
-        return call<Result>(
-            L, [](auto&&... values) -> decltype(auto) { return F(values...); }, static_cast<Arguments*>(nullptr),
-            sequence);
-    } else {
-        using Owner = typename S::Owner;
-        auto* self = dynamic_cast<Owner*>(static_cast<cocos2d::Ref*>(tolua_tousertype(L, 1, nullptr)));
-        if (!self)
-            return raise_invalid_self(L);
-        auto invoke = [self](auto&&... values) -> decltype(auto) {
+    constexpr int count = static_cast<int>(std::tuple_size_v<Arguments>);
+    const char* name = tolua_function_name(L);
+    cocos2d::binding::ToluaArguments self(L, name);
+    if constexpr (Kind == Receiver::Class)
+        self.userTable(1, SelfType);
+    else
+        self.userType(1, SelfType);
+    // Every argument is checked before the receiver's object is looked at, as tolua++ does.
+    auto call = [L, name](auto&&... values) -> decltype(auto) {
+        cocos2d::binding::ToluaArguments(L, name).end(2 + count);
+        if constexpr (Kind == Receiver::Class) {
+            return F(values...);
+        } else {
+            using Owner = typename S::Owner;
+            auto* object = tolua_object<Owner>(L, 1);
+            if (!object)
+                raise_invalid_self(L);
             if constexpr (Kind == Receiver::Member)
-                return (self->*F)(values...);
+                return (object->*F)(values...);
             else
-                return F(self, values...);
-        };
-        return call<Result>(L, invoke, static_cast<Arguments*>(nullptr), sequence);
-    }
+                return F(object, values...);
+        }
+    };
+    return cocos2d::binding::call_with<ToluaRules, typename S::Result>(
+        L, 2, name, call, static_cast<Arguments*>(nullptr), std::make_index_sequence<count>());
 }
 
 } // namespace detail

@@ -31,10 +31,10 @@ bool point_at(lua_State* L, int index, Vec2* point) {
 }
 
 float float_at(lua_State* L, int index) {
-    return GlValue<GLfloat>::read(L, index);
+    return GlValue<GLfloat>::convert(L, index);
 }
 unsigned int unsigned_at(lua_State* L, int index) {
-    return GlValue<GLuint>::read(L, index);
+    return GlValue<GLuint>::convert(L, index);
 }
 // A colour component: the number truncated, its low 8 bits.
 unsigned char byte_at(lua_State* L, int index) {

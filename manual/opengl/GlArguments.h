@@ -14,6 +14,8 @@
 
 #include "lua-host/ConversionNumbers.h"
 #include "lua-host/binding/FunctionRows.h"
+#include "lua-host/binding/ToluaArguments.h"
+#include "lua-host/binding/ValueTraits.h"
 #include "manual/CountedTable.h"
 
 namespace opengl_binding {
@@ -51,39 +53,80 @@ int raise_argument_error(lua_State* L, int index, const char* expected);
 // the bound on the elements of any counted table, checked before anything is reserved for them.
 void check_count_bound(lua_State* L, int index, double count);
 
-// Numbers as GL's parameters take them: truncated toward zero and reduced to the parameter's
-// width (a negative number wraps for an unsigned parameter), floats rounded to 32 bits, GL
-// booleans as the low 8 bits, strings up to their first zero byte (nil as the empty string).
+// The "gl" functions' rows of the binding kit: numbers as GL's parameters take them (truncated
+// toward zero and reduced to the parameter's width, a negative number wrapping for an unsigned
+// parameter; floats rounded to 32 bits; GL booleans as the low 8 bits), strings up to their first
+// zero byte (nil as the empty string). `kind` is what tolua++ checks; `convert` reads a value
+// already checked; results are numbers, GL booleans Lua booleans.
+struct GlRules {};
+
 template <class T>
-struct GlValue;
-template <>
-struct GlValue<GLuint> {
-    static constexpr Arg kind = Arg::Number;
-    static GLuint read(lua_State* L, int i) { return lua_conversion::truncate_to_uint32(lua_tonumber(L, i)); }
-};
-template <>
-struct GlValue<GLint> {
-    static constexpr Arg kind = Arg::Number;
-    static GLint read(lua_State* L, int i) { return lua_conversion::truncate_to_int32(lua_tonumber(L, i)); }
-};
-template <>
-struct GlValue<GLfloat> {
-    static constexpr Arg kind = Arg::Number;
-    static GLfloat read(lua_State* L, int i) { return lua_conversion::round_to_float(lua_tonumber(L, i)); }
-};
-template <>
-struct GlValue<GLboolean> {
-    static constexpr Arg kind = Arg::Number;
-    static GLboolean read(lua_State* L, int i) { return lua_conversion::truncate_to_uint8(lua_tonumber(L, i)); }
-};
-template <>
-struct GlValue<const GLchar*> {
-    static constexpr Arg kind = Arg::String;
-    static const GLchar* read(lua_State* L, int i) {
-        const char* text = lua_tostring(L, i);
-        return text ? text : "";
+using GlValue = cocos2d::binding::Value<T, GlRules>;
+
+// What the rows share: `read` checks the argument, then converts it.
+template <class T, Arg Kind, T (*Convert)(lua_State*, int)>
+struct GlRow : cocos2d::binding::PlainValue<T> {
+    static constexpr Arg kind = Kind;
+    static T convert(lua_State* L, int index) { return Convert(L, index); }
+    static T read(lua_State* L, int index, const char* name);
+    static void push(lua_State* L, T value) {
+        if constexpr (std::is_same_v<T, GLboolean>)
+            lua_pushboolean(L, value != 0);
+        else
+            lua_pushnumber(L, static_cast<lua_Number>(value));
     }
 };
+
+inline GLuint to_gl_uint(lua_State* L, int i) {
+    return lua_conversion::truncate_to_uint32(lua_tonumber(L, i));
+}
+inline GLint to_gl_int(lua_State* L, int i) {
+    return lua_conversion::truncate_to_int32(lua_tonumber(L, i));
+}
+inline GLfloat to_gl_float(lua_State* L, int i) {
+    return lua_conversion::round_to_float(lua_tonumber(L, i));
+}
+inline GLboolean to_gl_boolean(lua_State* L, int i) {
+    return lua_conversion::truncate_to_uint8(lua_tonumber(L, i));
+}
+inline const GLchar* to_gl_text(lua_State* L, int i) {
+    const char* text = lua_tostring(L, i);
+    return text ? text : "";
+}
+
+} // namespace opengl_binding
+
+namespace cocos2d::binding {
+
+template <>
+struct Value<GLuint, opengl_binding::GlRules>
+    : opengl_binding::GlRow<GLuint, opengl_binding::Arg::Number, opengl_binding::to_gl_uint> {};
+template <>
+struct Value<GLint, opengl_binding::GlRules>
+    : opengl_binding::GlRow<GLint, opengl_binding::Arg::Number, opengl_binding::to_gl_int> {};
+template <>
+struct Value<GLfloat, opengl_binding::GlRules>
+    : opengl_binding::GlRow<GLfloat, opengl_binding::Arg::Number, opengl_binding::to_gl_float> {};
+template <>
+struct Value<GLboolean, opengl_binding::GlRules>
+    : opengl_binding::GlRow<GLboolean, opengl_binding::Arg::Number, opengl_binding::to_gl_boolean> {};
+template <>
+struct Value<const GLchar*, opengl_binding::GlRules>
+    : opengl_binding::GlRow<const GLchar*, opengl_binding::Arg::String, opengl_binding::to_gl_text> {};
+
+} // namespace cocos2d::binding
+
+namespace opengl_binding {
+
+template <class T, Arg Kind, T (*Convert)(lua_State*, int)>
+T GlRow<T, Kind, Convert>::read(lua_State* L, int index, const char* name) {
+    cocos2d::binding::ToluaArguments checks(L, name);
+    if constexpr (Kind == Arg::String)
+        checks.string(index);
+    else
+        checks.number(index);
+    return Convert(L, index);
+}
 
 // The function behind `Entry`: the function pointer libepoxy holds in the variable that `Entry`
 // points to (its macros make &glActiveTexture that variable), or one of the engine's functions.

@@ -15,64 +15,41 @@
 #include <tuple>
 #include <utility>
 
+#include "lua-host/binding/MethodBinding.h"
 #include "manual/opengl/GlArguments.h"
 
 namespace opengl_binding {
 
 namespace detail {
 
-template <class>
-struct Parameters;
-template <class R, class... A>
-struct Parameters<R (*)(A...)> {
-    using Result = R;
-    using Arguments = std::tuple<A...>;
-};
-
-template <class R>
-void push_result(lua_State* L, R value) {
-    if constexpr (std::is_same_v<R, GLboolean>)
-        lua_pushboolean(L, value != 0);
-    else
-        lua_pushnumber(L, static_cast<lua_Number>(value));
-}
-
-template <auto Entry, class... A, std::size_t... I>
-int call_direct(lua_State* L, std::tuple<A...>*, std::index_sequence<I...>) {
-    // The last entry is not checked: it only keeps the array non-empty for entry points without
-    // parameters.
-    constexpr Arg kinds[] = {GlValue<A>::kind..., Arg::Number};
-    check_arguments(L, kinds, static_cast<int>(sizeof...(A)));
-    auto entry = checked_entry_point<Entry>(L);
-    using Result = decltype(entry(GlValue<A>::read(L, static_cast<int>(I + 1))...));
-    if constexpr (std::is_void_v<Result>) {
-        entry(GlValue<A>::read(L, static_cast<int>(I + 1))...);
-        return 0;
-    } else {
-        push_result(L, entry(GlValue<A>::read(L, static_cast<int>(I + 1))...));
-        return 1;
-    }
-}
-
 template <auto Entry>
-using EntryParameters = Parameters<decltype(entry_point<Entry>())>;
+using EntryParts = cocos2d::binding::FunctionParts<decltype(entry_point<Entry>())>;
 
 } // namespace detail
 
 template <auto Entry>
 int direct(lua_State* L) {
-    using Arguments = typename detail::EntryParameters<Entry>::Arguments;
-    return detail::call_direct<Entry>(L, static_cast<Arguments*>(nullptr),
-                                      std::make_index_sequence<std::tuple_size_v<Arguments>>());
+    using Parts = detail::EntryParts<Entry>;
+    using Arguments = typename Parts::Arguments;
+    constexpr int count = static_cast<int>(std::tuple_size_v<Arguments>);
+    const char* name = cocos2d::binding::function_name(L);
+    // Every argument is checked, and nothing may follow them, before the context is asked for
+    // the entry point.
+    auto call = [L, name](auto... values) {
+        cocos2d::binding::ToluaArguments(L, name).end(count + 1);
+        return checked_entry_point<Entry>(L)(values...);
+    };
+    return cocos2d::binding::call_with<GlRules, typename Parts::Result>(
+        L, 1, name, call, static_cast<Arguments*>(nullptr), std::make_index_sequence<count>());
 }
 
 template <auto Entry>
 int query_one(lua_State* L) {
-    using Out = std::remove_pointer_t<std::tuple_element_t<2, typename detail::EntryParameters<Entry>::Arguments>>;
+    using Out = std::remove_pointer_t<std::tuple_element_t<2, typename detail::EntryParts<Entry>::Arguments>>;
     check_arguments(L, {Arg::Number, Arg::Number});
     auto entry = checked_entry_point<Entry>(L);
     Out value{};
-    entry(GlValue<GLuint>::read(L, 1), GlValue<GLuint>::read(L, 2), &value);
+    entry(GlValue<GLuint>::convert(L, 1), GlValue<GLuint>::convert(L, 2), &value);
     lua_pushnumber(L, static_cast<lua_Number>(value));
     return 1;
 }
@@ -92,7 +69,7 @@ template <auto Entry>
 int delete_one(lua_State* L) {
     check_arguments(L, {Arg::Number});
     auto entry = checked_entry_point<Entry>(L);
-    const GLuint name = GlValue<GLuint>::read(L, 1);
+    const GLuint name = GlValue<GLuint>::convert(L, 1);
     entry(1, &name);
     return 0;
 }
@@ -100,10 +77,10 @@ int delete_one(lua_State* L) {
 template <auto Entry, int Size, class E>
 int uniform_vector(lua_State* L) {
     check_arguments(L, {Arg::Number, Arg::Number, Arg::Number, Arg::Table});
-    const GLint count = GlValue<GLint>::read(L, 2);
+    const GLint count = GlValue<GLint>::convert(L, 2);
     const std::vector<E> values = counted_elements<E>(L, 3, 4, double(count) * Size);
     auto entry = checked_entry_point<Entry>(L);
-    entry(GlValue<GLint>::read(L, 1), count, values.data());
+    entry(GlValue<GLint>::convert(L, 1), count, values.data());
     return 0;
 }
 
@@ -112,10 +89,10 @@ template <auto Entry, int Size, Arg TransposeKind = Arg::Number>
 int uniform_matrix(lua_State* L) {
     check_arguments(L, {Arg::Number, TransposeKind, Arg::Number, Arg::Table});
     const GLboolean transpose = TransposeKind == Arg::Boolean ? GLboolean(lua_toboolean(L, 2) ? GL_TRUE : GL_FALSE)
-                                                              : GlValue<GLboolean>::read(L, 2);
+                                                              : GlValue<GLboolean>::convert(L, 2);
     const std::vector<GLfloat> values = counted_elements<GLfloat>(L, 3, 4, Size * Size);
     auto entry = checked_entry_point<Entry>(L);
-    entry(GlValue<GLint>::read(L, 1), 1, transpose, values.data());
+    entry(GlValue<GLint>::convert(L, 1), 1, transpose, values.data());
     return 0;
 }
 
@@ -124,7 +101,7 @@ int attrib_vector(lua_State* L) {
     check_arguments(L, {Arg::Number, Arg::Number, Arg::Table});
     const std::vector<GLfloat> values = counted_elements<GLfloat>(L, 2, 3, Size);
     auto entry = checked_entry_point<Entry>(L);
-    entry(GlValue<GLuint>::read(L, 1), values.data());
+    entry(GlValue<GLuint>::convert(L, 1), values.data());
     return 0;
 }
 

@@ -19,7 +19,7 @@ constexpr std::size_t kMaxPixelBytes = std::size_t(256) << 20;
 std::size_t rectangle_bytes(lua_State* L, int widthIndex, GLenum format, GLenum type, bool pack) {
     bool known = false;
     const std::size_t bytes = pixel_rectangle_bytes(
-        GlValue<GLint>::read(L, widthIndex), GlValue<GLint>::read(L, widthIndex + 1), format, type, pack, &known);
+        GlValue<GLint>::convert(L, widthIndex), GlValue<GLint>::convert(L, widthIndex + 1), format, type, pack, &known);
     if (!known || bytes > kMaxPixelBytes)
         raise_argument_error(L, widthIndex, "rectangle of a known format and type");
     return bytes;
@@ -38,19 +38,19 @@ void check_counted_upload(lua_State* L) {
 template <auto Entry, int Numbers>
 int compressed_upload(lua_State* L) {
     check_counted_upload<Numbers>(L);
-    const GLsizei imageSize = GlValue<GLint>::read(L, Numbers);
+    const GLsizei imageSize = GlValue<GLint>::convert(L, Numbers);
     if (imageSize < 0)
         raise_argument_error(L, Numbers, "image size of 0 or more");
     const std::vector<GLubyte> data = counted_elements<GLubyte>(L, Numbers + 1, Numbers + 2, imageSize);
     auto entry = checked_entry_point<Entry>(L);
     if constexpr (Numbers == 7)
-        entry(GlValue<GLuint>::read(L, 1), GlValue<GLint>::read(L, 2), GlValue<GLuint>::read(L, 3),
-              GlValue<GLint>::read(L, 4), GlValue<GLint>::read(L, 5), GlValue<GLint>::read(L, 6), imageSize,
+        entry(GlValue<GLuint>::convert(L, 1), GlValue<GLint>::convert(L, 2), GlValue<GLuint>::convert(L, 3),
+              GlValue<GLint>::convert(L, 4), GlValue<GLint>::convert(L, 5), GlValue<GLint>::convert(L, 6), imageSize,
               data.data());
     else
-        entry(GlValue<GLuint>::read(L, 1), GlValue<GLint>::read(L, 2), GlValue<GLint>::read(L, 3),
-              GlValue<GLint>::read(L, 4), GlValue<GLint>::read(L, 5), GlValue<GLint>::read(L, 6),
-              GlValue<GLuint>::read(L, 7), imageSize, data.data());
+        entry(GlValue<GLuint>::convert(L, 1), GlValue<GLint>::convert(L, 2), GlValue<GLint>::convert(L, 3),
+              GlValue<GLint>::convert(L, 4), GlValue<GLint>::convert(L, 5), GlValue<GLint>::convert(L, 6),
+              GlValue<GLuint>::convert(L, 7), imageSize, data.data());
     return 0;
 }
 
@@ -73,8 +73,8 @@ int gl_bufferData(lua_State* L) {
     check_arguments(L, {Arg::Number, Arg::Number, Arg::Table, Arg::Number});
     const std::vector<GLfloat> data = counted_elements<GLfloat>(L, 2, 3, 0);
     auto bufferData = checked_entry_point<&glBufferData>(L);
-    bufferData(GlValue<GLuint>::read(L, 1), GLsizeiptr(data.size() * sizeof(GLfloat)), data.data(),
-               GlValue<GLuint>::read(L, 4));
+    bufferData(GlValue<GLuint>::convert(L, 1), GLsizeiptr(data.size() * sizeof(GLfloat)), data.data(),
+               GlValue<GLuint>::convert(L, 4));
     return 0;
 }
 
@@ -83,8 +83,8 @@ int gl_bufferSubData(lua_State* L) {
     const std::vector<GLfloat> data = counted_elements<GLfloat>(L, 3, 4, 0);
     auto bufferSubData = checked_entry_point<&glBufferSubData>(L);
     // The offset counts floats.
-    const GLintptr offset = GLintptr(GlValue<GLint>::read(L, 2)) * GLintptr(sizeof(GLfloat));
-    bufferSubData(GlValue<GLuint>::read(L, 1), offset, GLsizeiptr(data.size() * sizeof(GLfloat)), data.data());
+    const GLintptr offset = GLintptr(GlValue<GLint>::convert(L, 2)) * GLintptr(sizeof(GLfloat));
+    bufferSubData(GlValue<GLuint>::convert(L, 1), offset, GLsizeiptr(data.size() * sizeof(GLfloat)), data.data());
     return 0;
 }
 
@@ -103,13 +103,13 @@ int gl_texImage2D(lua_State* L) {
     check_counted_upload<8>(L);
     // The bytes it reads depend on GL's pixel store settings.
     require_gl_context(L);
-    const GLenum format = GlValue<GLuint>::read(L, 7);
-    const GLenum type = GlValue<GLuint>::read(L, 8);
+    const GLenum format = GlValue<GLuint>::convert(L, 7);
+    const GLenum type = GlValue<GLuint>::convert(L, 8);
     const bool empty = std::trunc(lua_tonumber(L, 9)) == 0;
     const double least = empty ? 0.0 : double(rectangle_bytes(L, 4, format, type, false));
     const std::vector<GLubyte> data = counted_elements<GLubyte>(L, 9, 10, least);
-    glTexImage2D(GlValue<GLuint>::read(L, 1), GlValue<GLint>::read(L, 2), GlValue<GLint>::read(L, 3),
-                 GlValue<GLint>::read(L, 4), GlValue<GLint>::read(L, 5), GlValue<GLint>::read(L, 6), format, type,
+    glTexImage2D(GlValue<GLuint>::convert(L, 1), GlValue<GLint>::convert(L, 2), GlValue<GLint>::convert(L, 3),
+                 GlValue<GLint>::convert(L, 4), GlValue<GLint>::convert(L, 5), GlValue<GLint>::convert(L, 6), format, type,
                  empty ? nullptr : data.data());
     return 0;
 }
@@ -124,8 +124,8 @@ int gl_texSubImage2D(lua_State* L) {
         check_arguments(L, {Arg::Number, Arg::Number, Arg::Number, Arg::Number, Arg::Number, Arg::Number, Arg::Number,
                             Arg::Number, Arg::Number});
     require_gl_context(L);
-    const GLenum format = GlValue<GLuint>::read(L, 7);
-    const GLenum type = GlValue<GLuint>::read(L, 8);
+    const GLenum format = GlValue<GLuint>::convert(L, 7);
+    const GLenum type = GlValue<GLuint>::convert(L, 8);
     const std::size_t needed = rectangle_bytes(L, 5, format, type, false);
     std::vector<GLubyte> data;
     if (withData) {
@@ -136,8 +136,8 @@ int gl_texSubImage2D(lua_State* L) {
             raise_argument_error(L, 9, "byte length covering the rectangle");
         data.assign(static_cast<std::size_t>(length), 0);
     }
-    glTexSubImage2D(GlValue<GLuint>::read(L, 1), GlValue<GLint>::read(L, 2), GlValue<GLint>::read(L, 3),
-                    GlValue<GLint>::read(L, 4), GlValue<GLint>::read(L, 5), GlValue<GLint>::read(L, 6), format, type,
+    glTexSubImage2D(GlValue<GLuint>::convert(L, 1), GlValue<GLint>::convert(L, 2), GlValue<GLint>::convert(L, 3),
+                    GlValue<GLint>::convert(L, 4), GlValue<GLint>::convert(L, 5), GlValue<GLint>::convert(L, 6), format, type,
                     data.data());
     if (withData)
         return 0;
@@ -152,9 +152,9 @@ int gl_drawElements(lua_State* L) {
         check_arguments(L, {Arg::Number, Arg::Number, Arg::Number, Arg::Number, Arg::Table});
     else
         check_arguments(L, {Arg::Number, Arg::Number, Arg::Number, Arg::Number});
-    const GLenum mode = GlValue<GLuint>::read(L, 1);
-    const GLsizei count = GlValue<GLint>::read(L, 2);
-    const GLenum type = GlValue<GLuint>::read(L, 3);
+    const GLenum mode = GlValue<GLuint>::convert(L, 1);
+    const GLsizei count = GlValue<GLint>::convert(L, 2);
+    const GLenum type = GlValue<GLuint>::convert(L, 3);
     if (type != GL_UNSIGNED_BYTE && type != GL_UNSIGNED_SHORT && type != GL_UNSIGNED_INT)
         return 0;
     if (std::trunc(lua_tonumber(L, 4)) == 0) {
@@ -181,8 +181,8 @@ int gl_drawElements(lua_State* L) {
 int gl_readPixels(lua_State* L) {
     check_arguments(L, {Arg::Number, Arg::Number, Arg::Number, Arg::Number, Arg::Number, Arg::Number, Arg::Number});
     require_gl_context(L);
-    const GLenum format = GlValue<GLuint>::read(L, 5);
-    const GLenum type = GlValue<GLuint>::read(L, 6);
+    const GLenum format = GlValue<GLuint>::convert(L, 5);
+    const GLenum type = GlValue<GLuint>::convert(L, 6);
     const std::size_t needed = rectangle_bytes(L, 3, format, type, true);
     const double length = lua_tonumber(L, 7);
     if (!(length >= double(needed) && length <= double(kMaxPixelBytes) &&
@@ -190,8 +190,8 @@ int gl_readPixels(lua_State* L) {
         raise_argument_error(L, 7, "length covering the rectangle");
     std::vector<GLubyte> pixels(static_cast<std::size_t>(length), 0);
     if (needed > 0)
-        glReadPixels(GlValue<GLint>::read(L, 1), GlValue<GLint>::read(L, 2), GlValue<GLint>::read(L, 3),
-                     GlValue<GLint>::read(L, 4), format, type, pixels.data());
+        glReadPixels(GlValue<GLint>::convert(L, 1), GlValue<GLint>::convert(L, 2), GlValue<GLint>::convert(L, 3),
+                     GlValue<GLint>::convert(L, 4), format, type, pixels.data());
     push_number_table(L, pixels.data(), pixels.size());
     return 1;
 }
@@ -204,8 +204,8 @@ int gl_vertexAttribPointer(lua_State* L) {
     if (bound_buffer(GL_ARRAY_BUFFER_BINDING) == 0)
         raise_argument_error(L, 6, "offset into a bound array buffer");
     const auto offset = static_cast<std::uintptr_t>(lua_conversion::truncated_low_bits(lua_tonumber(L, 6)));
-    vertexAttribPointer(GlValue<GLuint>::read(L, 1), GlValue<GLint>::read(L, 2), GlValue<GLuint>::read(L, 3),
-                        lua_toboolean(L, 4) ? GL_TRUE : GL_FALSE, GlValue<GLint>::read(L, 5),
+    vertexAttribPointer(GlValue<GLuint>::convert(L, 1), GlValue<GLint>::convert(L, 2), GlValue<GLuint>::convert(L, 3),
+                        lua_toboolean(L, 4) ? GL_TRUE : GL_FALSE, GlValue<GLint>::convert(L, 5),
                         reinterpret_cast<const void*>(offset));
     return 0;
 }

@@ -44,7 +44,7 @@ int object_text(lua_State* L) {
     check_arguments(L, {Arg::Number});
     auto getParameter = checked_entry_point<GetParameter>(L);
     auto getText = checked_entry_point<GetText>(L);
-    const GLuint object = GlValue<GLuint>::read(L, 1);
+    const GLuint object = GlValue<GLuint>::convert(L, 1);
     GLint length = 0;
     getParameter(object, LengthName, &length);
     if (length <= 0) {
@@ -80,7 +80,7 @@ template <auto GetActive, GLenum MaxLengthName>
 int push_active_variable(lua_State* L) {
     check_arguments(L, {Arg::Number, Arg::Number});
     const ActiveVariable variable =
-        active_variable<GetActive, MaxLengthName>(L, GlValue<GLuint>::read(L, 1), GlValue<GLuint>::read(L, 2));
+        active_variable<GetActive, MaxLengthName>(L, GlValue<GLuint>::convert(L, 1), GlValue<GLuint>::convert(L, 2));
     lua_pushnumber(L, variable.size);
     lua_pushnumber(L, variable.type);
     lua_pushlstring(L, variable.name.data(), variable.name.size());
@@ -134,8 +134,8 @@ int gl_getSupportedExtensions(lua_State* L) {
 int gl_shaderSource(lua_State* L) {
     check_arguments(L, {Arg::Number, Arg::String});
     auto shaderSource = checked_entry_point<&glShaderSource>(L);
-    const GLchar* source = GlValue<const GLchar*>::read(L, 2);
-    shaderSource(GlValue<GLuint>::read(L, 1), 1, &source, nullptr);
+    const GLchar* source = GlValue<const GLchar*>::convert(L, 2);
+    shaderSource(GlValue<GLuint>::convert(L, 1), 1, &source, nullptr);
     return 0;
 }
 
@@ -162,7 +162,7 @@ int gl_getActiveUniform(lua_State* L) {
 int gl_getAttachedShaders(lua_State* L) {
     check_arguments(L, {Arg::Number});
     auto getAttachedShaders = checked_entry_point<&glGetAttachedShaders>(L);
-    const GLuint program = GlValue<GLuint>::read(L, 1);
+    const GLuint program = GlValue<GLuint>::convert(L, 1);
     GLint count = 0;
     glGetProgramiv(program, GL_ATTACHED_SHADERS, &count);
     std::vector<GLuint> shaders(static_cast<std::size_t>(count > 0 ? count : 0), 0);
@@ -174,8 +174,8 @@ int gl_getAttachedShaders(lua_State* L) {
 int gl_getUniform(lua_State* L) {
     check_arguments(L, {Arg::Number, Arg::Number});
     checked_entry_point<&glGetUniformfv>(L);
-    const GLuint program = GlValue<GLuint>::read(L, 1);
-    const GLint location = GlValue<GLint>::read(L, 2);
+    const GLuint program = GlValue<GLuint>::convert(L, 1);
+    const GLint location = GlValue<GLint>::convert(L, 2);
     const UniformShape* shape = uniform_shape(uniform_type_at(L, program, location));
     if (!shape) {
         tolua_Error error{};
