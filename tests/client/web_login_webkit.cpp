@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
 #include <lua.hpp>
 
 #include <fcntl.h>
@@ -360,6 +361,49 @@ TEST_F(WebLoginWebKit, APaymentPageIsRedirectedToItsPackageAndPopUpsStayInTheVie
         shown += gtk_widget_get_visible(GTK_WIDGET(item->data));
     g_list_free(windows);
     EXPECT_EQ(1, shown) << "no second window";
+}
+
+WebKitWebView* findWebView(GtkWidget* widget) {
+    if (WEBKIT_IS_WEB_VIEW(widget))
+        return WEBKIT_WEB_VIEW(widget);
+    if (!GTK_IS_CONTAINER(widget))
+        return nullptr;
+    GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+    WebKitWebView* found = nullptr;
+    for (GList* child = children; child && !found; child = child->next)
+        found = findWebView(GTK_WIDGET(child->data));
+    g_list_free(children);
+    return found;
+}
+
+// The client's roots are added to the system's, nothing more: a site whose certificate chains to
+// neither is refused before any request reaches it.
+TEST_F(WebLoginWebKit, ASiteOutsideTheClientsRootsIsRefused) {
+    const testkit::TestCA& ca = testkit::TestCA::get();
+    struct BundleBack {
+        const testkit::TestCA& ca;
+        ~BundleBack() { ca.installBundle(); }
+    } bundleBack{ca};
+    testkit::writeFileAtomically(ca.bundleBesideExecutable, testkit::readFile(ca.wrongCaCert));
+    writePage("untrusted.html", kWaitingPage);
+    ASSERT_TRUE(showPayWebView(origin + "/wait.html", ""));
+    ASSERT_TRUE(waitForAddress("/wait.html"));
+    WebKitWebView* webView = findWebView(payWindow());
+    ASSERT_TRUE(webView);
+    bool refused = false;
+    const gulong handler = g_signal_connect(
+        webView, "load-failed-with-tls-errors",
+        G_CALLBACK(+[](WebKitWebView*, gchar*, GTlsCertificate*, GTlsCertificateFlags, gpointer flag) -> gboolean {
+            *static_cast<bool*>(flag) = true;
+            return FALSE;
+        }),
+        &refused);
+    // "localhost" is in the certificate too, but no page of this process has been there yet.
+    ASSERT_TRUE(showPayWebView(nginx->httpsUrl("/untrusted.html", "localhost"), ""));
+    EXPECT_TRUE(stepUntil([&] { return refused; }));
+    frames(10);
+    g_signal_handler_disconnect(webView, handler);
+    EXPECT_EQ(std::string::npos, nginx->accessLog().find("/untrusted.html"));
 }
 
 // --- a seeded secret ---
