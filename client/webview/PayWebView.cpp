@@ -48,9 +48,7 @@ int zant_openPayWebView(lua_State* L) {
 void registerPayWebView(lua_State* L) {
     if (!L)
         return;
-    // The folder may come from an older version that left it (and the web pages' cache in it)
-    // open to others.
-    zantDataFolder();
+    closeZantDataFolder();
     lua_pushcfunction(L, zant_openPayWebView);
     lua_setglobal(L, "zant_openPayWebView");
 }

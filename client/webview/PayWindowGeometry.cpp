@@ -1,5 +1,7 @@
 #include "client/webview/PayWindowGeometry.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 
 #include "os/PrivateFile.h"
@@ -12,16 +14,27 @@ namespace {
 
 constexpr int kMinimumSide = 300;
 
+std::string zantFolderPath() {
+    const std::string home = os::userDataHome();
+    return home.empty() ? std::string() : home + "/ZANT";
+}
+
+// The folder, made or closed again to others; failures show later, when a file in it cannot be
+// read or written.
+std::string zantDataFolder() {
+    const std::string folder = zantFolderPath();
+    if (!folder.empty())
+        os::makePrivateFolder(folder);
+    return folder;
+}
+
 } // namespace
 
-std::string zantDataFolder() {
-    const std::string home = os::userDataHome();
-    if (home.empty())
-        return std::string();
-    const std::string folder = home + "/ZANT";
-    // Failures show later, when a file in it cannot be read or written.
-    os::makePrivateFolder(folder);
-    return folder;
+void closeZantDataFolder() {
+    const std::string folder = zantFolderPath();
+    struct stat info;
+    if (!folder.empty() && lstat(folder.c_str(), &info) == 0)
+        os::makePrivateFolder(folder);
 }
 
 std::string payWindowRectPath() {

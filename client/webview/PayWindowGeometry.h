@@ -11,10 +11,11 @@
 
 namespace zant {
 
-// The user's data folder + "/ZANT", made or closed again to others (mode 0700) on every call
-// (a failure is ignored); empty when the user has no data folder.
-std::string zantDataFolder();
-// zantDataFolder() + "/paywin.txt"; empty without a data folder.
+// An existing "ZANT" folder (an older version left it, and the web pages' cache in it, open to
+// others) is closed again; a missing one is left for the first file that needs it.
+void closeZantDataFolder();
+// The "ZANT" folder (made, or closed again to others: mode 0700) + "/paywin.txt"; empty when the
+// user has no data folder.
 std::string payWindowRectPath();
 
 // True with the saved rectangle when the file holds four numbers, the size is at least

@@ -507,7 +507,7 @@ TEST_F(PayWindowGeometry, TheDataFolderIsClosedToOthersAtStart) {
         std::function<void()> make;
         int expected;
     } cases[] = {
-        {"missing", [] {}, 0700},
+        {"missing: left for the first file", [] {}, -1},
         {"open to others", [&] { mkdir(zant.c_str(), 0755); chmod(zant.c_str(), 0755); }, 0700},
         {"open with its old web cache", [&] {
              mkdir(zant.c_str(), 0777);
