@@ -25,6 +25,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -390,20 +391,27 @@ TEST_F(WebLoginWebKit, ASiteOutsideTheClientsRootsIsRefused) {
     ASSERT_TRUE(waitForAddress("/wait.html"));
     WebKitWebView* webView = findWebView(payWindow());
     ASSERT_TRUE(webView);
-    bool refused = false;
+    // Every failed load of the view, with WebKit's reason.
+    std::vector<std::string> failures;
     const gulong handler = g_signal_connect(
-        webView, "load-failed-with-tls-errors",
-        G_CALLBACK(+[](WebKitWebView*, gchar*, GTlsCertificate*, GTlsCertificateFlags, gpointer flag) -> gboolean {
-            *static_cast<bool*>(flag) = true;
+        webView, "load-failed",
+        G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error, gpointer list) -> gboolean {
+            static_cast<std::vector<std::string>*>(list)->push_back(std::string(uri) + " " +
+                                                                     (error ? error->message : ""));
             return FALSE;
         }),
-        &refused);
+        &failures);
     // "localhost" is in the certificate too, but no page of this process has been there yet.
-    ASSERT_TRUE(showPayWebView(nginx->httpsUrl("/untrusted.html", "localhost"), ""));
-    EXPECT_TRUE(stepUntil([&] { return refused; }));
+    const std::string untrusted = nginx->httpsUrl("/untrusted.html", "localhost");
+    ASSERT_TRUE(showPayWebView(untrusted, ""));
+    EXPECT_TRUE(stepUntil([&] {
+        return std::any_of(failures.begin(), failures.end(),
+                           [&](const std::string& failure) { return failure.rfind(untrusted + " ", 0) == 0; });
+    })) << testing::PrintToString(failures);
     frames(10);
     g_signal_handler_disconnect(webView, handler);
     EXPECT_EQ(std::string::npos, nginx->accessLog().find("/untrusted.html"));
+    EXPECT_NE(origin + "/untrusted.html", viewAddress());
 }
 
 // --- a seeded secret ---
