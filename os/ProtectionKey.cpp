@@ -1,6 +1,7 @@
 #include "os/ProtectionKey.h"
 
 #include "os/FdTransfer.h"
+#include "os/PrivateFolder.h"
 
 #include <fcntl.h>
 #include <sodium.h>
@@ -17,8 +18,6 @@ namespace os {
 
 namespace {
 
-constexpr mode_t kPrivateFolderMode = 0700;
-
 void logRefusal(const std::string& path, const char* why) {
     cocos2d::log("[ZANT] data protection key %s: %s", path.c_str(), why);
 }
@@ -26,29 +25,6 @@ void logRefusal(const std::string& path, const char* why) {
 std::string parentOf(const std::string& path) {
     const auto slash = path.find_last_of('/');
     return slash == std::string::npos || slash == 0 ? std::string("/") : path.substr(0, slash);
-}
-
-// Creates every missing folder of `folder` with mode 0700; existing ones are left as they are.
-bool makeFolders(const std::string& folder) {
-    for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
-        const std::string part = slash == std::string::npos ? folder : folder.substr(0, slash);
-        if (mkdir(part.c_str(), kPrivateFolderMode) != 0 && errno != EEXIST)
-            return false;
-        if (slash == std::string::npos)
-            return true;
-    }
-}
-
-// The folder that holds the key must be ours and closed to others.
-bool securePrivateFolder(const std::string& folder) {
-    if (!makeFolders(folder))
-        return false;
-    struct stat info;
-    if (lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != geteuid())
-        return false;
-    if ((info.st_mode & 077) != 0 && chmod(folder.c_str(), kPrivateFolderMode) != 0)
-        return false;
-    return true;
 }
 
 enum class ReadResult { Read, Missing, Refused };
@@ -119,7 +95,7 @@ bool loadProtectionKey(const std::string& path, ProtectionKey& key) {
         logRefusal(path, "no user data folder is known");
         return false;
     }
-    if (!securePrivateFolder(parentOf(path))) {
+    if (!makePrivateFolder(parentOf(path))) {
         logRefusal(path, "its folder cannot be made private");
         return false;
     }

@@ -130,8 +130,11 @@ public:
     // --- the web view: its environment, then its controller in the window ---
     // Both are made asynchronously: false when the request is refused at the call; otherwise
     // the handler (which the backend keeps a reference to until then) is invoked once, later,
-    // from the event loop. An empty data folder leaves the choice to the backend.
-    virtual bool createEnvironment(const std::string& userDataFolder, EnvironmentCompletedHandler* handler) = 0;
+    // from the event loop. The environment keeps nothing the pages leave (cache, cookies,
+    // storage) on disk. A server whose certificate the system does not trust is accepted when it
+    // chains to a root of the PEM file `trustedRoots` (empty: none), the roots the client's own
+    // HTTPS requests trust.
+    virtual bool createEnvironment(const std::string& trustedRoots, EnvironmentCompletedHandler* handler) = 0;
     virtual bool createController(ControllerCompletedHandler* handler) = 0;
     virtual bool hasController() const = 0;
     // Closes the controller and its view; their event handlers are let go.

@@ -1,5 +1,7 @@
 #include "client/services/ClientServiceSettings.h"
 
+#include <strings.h>
+
 #include "client/common/ClientSettings.h"
 #include "client/services/ClientServiceDefaults.h"
 
@@ -22,6 +24,10 @@ ClientServiceSettings ClientServiceSettings::current() {
     settings.googleClientId = setting("googleClientId", ZANT_DEFAULT_GOOGLE_CLIENT_ID);
     settings.messagingLinkHost = setting("messagingLinkHost", ZANT_DEFAULT_MESSAGING_LINK_HOST);
     return settings;
+}
+
+bool isHttpsAddress(const std::string& address) {
+    return strncasecmp(address.c_str(), "https://", 8) == 0;
 }
 
 std::string savedLoginEntropy() {

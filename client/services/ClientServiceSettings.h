@@ -21,6 +21,10 @@ struct ClientServiceSettings {
     static ClientServiceSettings current();
 };
 
+// Whether the address starts with "https://" (scheme compared case-insensitively): secrets and
+// login pages travel over nothing else.
+bool isHttpsAddress(const std::string& address);
+
 // The bytes bound to every protected string; must not change for files already written.
 std::string savedLoginEntropy();
 

@@ -2,6 +2,9 @@
 
 #include <strings.h>
 
+#include <algorithm>
+#include <cctype>
+
 #include "engine/base/Log.h"
 #include "os/UrlOpener.h"
 
@@ -20,9 +23,17 @@ bool hasAllowedScheme(const std::string& url) {
     return false;
 }
 
-// Queries and fragments may carry tokens; the log keeps only what comes before them.
-std::string withoutQuery(const std::string& url) {
-    return url.substr(0, url.find_first_of("?#"));
+// Any part after the scheme (user, host, path, query) may carry a token; the log keeps the
+// scheme alone, cut short and with only plain characters, as a hostile address chooses it.
+std::string schemeOf(const std::string& url) {
+    constexpr std::size_t kLongest = 32;
+    const std::size_t colon = url.find(':');
+    std::string scheme;
+    for (std::size_t i = 0; i < std::min(colon, kLongest) && i < url.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(url[i]);
+        scheme += std::isalnum(c) || c == '+' || c == '-' || c == '.' ? char(c) : '?';
+    }
+    return colon == std::string::npos ? "(none)" : scheme;
 }
 
 } // namespace
@@ -31,7 +42,7 @@ bool openExternalUrl(const std::string& url) {
     if (url.empty())
         return false;
     if (!hasAllowedScheme(url)) {
-        cocos2d::log("[ZANT] openExternalUrl refused: %s", withoutQuery(url).c_str());
+        cocos2d::log("[ZANT] openExternalUrl refused an address of scheme \"%s\"", schemeOf(url).c_str());
         return false;
     }
     return os::openWithDesktop(url);

@@ -43,9 +43,13 @@ bool allStorable(const SavedLoginMap& entries) {
 // Both run with the lock held.
 bool saveLocked(const SavedLoginMap& entries) {
     const std::string protectedText = ProtectedBlob::protect(formatSavedLogin(entries));
-    // Never write the saved login in plain text, and never replace a good file with nothing.
-    if (protectedText.empty())
+    if (protectedText.empty()) {
+        // Never write the saved login in plain text, and leave none behind: a legacy plain file,
+        // or tokens that a logout was clearing, must not outlive a key that cannot be used.
+        cocos2d::log("[ZANT] saved login: the protection key cannot be used; the saved login is emptied");
+        os::replacePrivateFile(SavedLoginStore::savedLoginPath(), std::string());
         return false;
+    }
     return os::replacePrivateFile(SavedLoginStore::savedLoginPath(), protectedText);
 }
 

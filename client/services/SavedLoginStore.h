@@ -7,7 +7,8 @@
 // The file is replaced atomically (temporary file in the same folder, flushed, renamed) with
 // mode 0600, and every operation holds an exclusive lock on "zant_login.txt.lock" beside it, so
 // two game processes of the same user take turns instead of losing each other's changes.
-// A change whose protection fails keeps the old file. A file that does not begin with the
+// A change whose protection fails (the key cannot be used) leaves the file empty: the saved
+// login is never kept in plain text. A file that does not begin with the
 // protected prefix is read as legacy plain text and rewritten protected on that read.
 
 #include <string>
@@ -29,8 +30,8 @@ public:
 
     // The whole map; empty when the file is missing or cannot be unprotected.
     static SavedLoginMap load();
-    // Replaces the file with the protected form of `entries`; false (old file kept) when an
-    // entry is refused as by `set`, or protection or writing fails.
+    // Replaces the file with the protected form of `entries`; false when an entry is refused as
+    // by `set` or writing fails (the old file kept), or protection fails (the file emptied).
     static bool save(const SavedLoginMap& entries);
 
     // Writable path + "zant_login.txt".

@@ -1,7 +1,6 @@
 #include "client/services/SilentRelogin.h"
 
 #include <curl/curl.h>
-#include <strings.h>
 
 #include "client/common/LoginResultString.h"
 #include "client/common/ScanJsonField.h"
@@ -30,10 +29,6 @@ size_t appendReply(char* data, size_t size, size_t count, void* userData) {
         return 0; // ends the transfer with a write error
     reply->body.append(data, bytes);
     return bytes;
-}
-
-bool isHttpsAddress(const std::string& address) {
-    return strncasecmp(address.c_str(), "https://", 8) == 0;
 }
 
 std::string formBody(const std::string& token) {

@@ -3,6 +3,7 @@
 #include <lua.h>
 
 #include "client/webview/PayWebViewWindow.h"
+#include "client/webview/PayWindowGeometry.h"
 
 namespace zant {
 
@@ -47,6 +48,7 @@ int zant_openPayWebView(lua_State* L) {
 void registerPayWebView(lua_State* L) {
     if (!L)
         return;
+    closeZantDataFolder();
     lua_pushcfunction(L, zant_openPayWebView);
     lua_setglobal(L, "zant_openPayWebView");
 }

@@ -6,6 +6,7 @@
 #include "client/webview/PayWindowLayout.h"
 #include "engine/base/Director.h"
 #include "engine/platform/GLView.h"
+#include "os/CaBundle.h"
 
 namespace zant {
 
@@ -66,8 +67,8 @@ bool PayWebView::show(const std::string& url, const std::string& package) {
         return true;
     }
     _environmentPending = true;
-    const std::string dataFolder = payWebViewDataFolder();
-    if (!handOver<EnvHandler>([&](auto* handler) { return backend().createEnvironment(dataFolder, handler); })) {
+    const std::string trustedRoots = os::caBundlePath();
+    if (!handOver<EnvHandler>([&](auto* handler) { return backend().createEnvironment(trustedRoots, handler); })) {
         _environmentPending = false;
         backend().hideWindow();
         return false;

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "os/PrivateFile.h"
+#include "os/PrivateFolder.h"
 #include "os/UserDataHome.h"
 
 namespace zant {
@@ -13,32 +14,32 @@ namespace {
 
 constexpr int kMinimumSide = 300;
 
-// Every missing folder along the path, private to the user; failures show later, when the
-// file itself cannot be read or written.
-void makeFolders(const std::string& folder) {
-    for (std::size_t slash = folder.find('/', 1); slash != std::string::npos; slash = folder.find('/', slash + 1))
-        mkdir(folder.substr(0, slash).c_str(), 0700);
-    mkdir(folder.c_str(), 0700);
+std::string zantFolderPath() {
+    const std::string home = os::userDataHome();
+    return home.empty() ? std::string() : home + "/ZANT";
 }
 
-// The user's data folder + "/ZANT" + name; the folder is made on the way.
-std::string underZantFolder(const char* name) {
-    const std::string home = os::userDataHome();
-    if (home.empty())
-        return std::string();
-    const std::string folder = home + "/ZANT";
-    makeFolders(folder);
-    return folder + name;
+// The folder, made or closed again to others; failures show later, when a file in it cannot be
+// read or written.
+std::string zantDataFolder() {
+    const std::string folder = zantFolderPath();
+    if (!folder.empty())
+        os::makePrivateFolder(folder);
+    return folder;
 }
 
 } // namespace
 
-std::string payWindowRectPath() {
-    return underZantFolder("/paywin.txt");
+void closeZantDataFolder() {
+    const std::string folder = zantFolderPath();
+    struct stat info;
+    if (!folder.empty() && lstat(folder.c_str(), &info) == 0)
+        os::makePrivateFolder(folder);
 }
 
-std::string payWebViewDataFolder() {
-    return underZantFolder("/WebView2");
+std::string payWindowRectPath() {
+    const std::string folder = zantDataFolder();
+    return folder.empty() ? std::string() : folder + "/paywin.txt";
 }
 
 bool loadPayWindowRect(os::WebViewRect& rect, const std::function<bool(const os::WebViewRect&)>& isOnScreen) {

@@ -13,6 +13,7 @@
 #include "client/services/LuaResultDelivery.h"
 #include "client/webview/PayWebView.h"
 #include "client/webview/WebLoginResults.h"
+#include "engine/base/Log.h"
 
 namespace zant {
 
@@ -41,10 +42,24 @@ private:
     int _ref;
 };
 
-// Opens the window with the flow's parser as its completion; "faild" at once when it cannot.
+// A login page, and the account site page an id token comes back to, must be on https: what the
+// player types there (a password) and what comes back would otherwise travel in clear.
+bool refusedAsNotHttps(const std::string& address, const char* what) {
+    if (isHttpsAddress(address))
+        return false;
+    cocos2d::log("[ZANT] web login refused: the %s is not on https", what);
+    return true;
+}
+
+// Opens the window with the flow's parser as its completion; "faild" at once when it cannot, or
+// when the page is not on https.
 void runFlow(const std::string& url, const std::string& completionPrefix, int callbackRef,
              std::function<std::string(const std::string& address)> parse) {
     auto pending = std::make_shared<PendingResult>(callbackRef);
+    if (refusedAsNotHttps(url, "login page")) {
+        pending->deliver(LoginResultString::kFailed);
+        return;
+    }
     const bool opened = openPayWebViewWithCallback(
         url, completionPrefix, [pending, parse](const std::string& address) { pending->deliver(parse(address)); });
     if (!opened)
@@ -86,6 +101,10 @@ void requestGoogleIdToken(int callbackRef) {
         return;
     }
     const std::string prefix = ClientServiceSettings::current().accountSiteOrigin + "/gcallback.php#";
+    if (refusedAsNotHttps(prefix, "account site")) {
+        deliverLuaResult(callbackRef, LoginResultString::kFailed);
+        return;
+    }
     runFlow(googleAuthorizationUrl(nonce), prefix, callbackRef,
             [nonce](const std::string& address) { return googleIdTokenResult(address, nonce); });
 }

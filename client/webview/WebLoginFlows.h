@@ -2,7 +2,8 @@
 
 // The login flows that run in the web view window. Each takes the script's callback reference
 // (kNoLuaCallback for none) and delivers exactly one LoginResultString to it: "faild" at once
-// when the window cannot open, otherwise later, when the page reaches the flow's completion
+// when the window cannot open or the page (or, for the id token, the account site) is not on
+// https (a log line says which), otherwise later, when the page reaches the flow's completion
 // address ("zant://tgdone", "zant://gdone", "zant://tgbind", or the account site's
 // "/gcallback.php#") or the player closes the window.
 //

@@ -1,6 +1,7 @@
 // The web view window on WebKitGTK (GTK 3, X11): a GtkWindow holding a GtkLayout, on which the
 // header is painted and the buttons and the WebKitWebView are placed at the positions the client
-// computes. The environment is a WebKitWebContext with its data under the given folder, the
+// computes. The environment is an ephemeral WebKitWebContext (the pages' cache, cookies and
+// storage stay in memory: login pages and addresses that carry tokens never reach the disk), the
 // controller is the WebKitWebView widget. GTK runs on the game's main thread: its main context
 // is pumped from the engine's event poll (the program's GLView::addEventSource, through the
 // module's host), once per loop turn, so the window keeps working while the game sits in the
@@ -8,6 +9,7 @@
 
 #include "os/toolkit/WebKitWebViewBackend.h"
 
+#include "os/toolkit/ClientRootsTrust.h"
 #include "os/toolkit/GtkStart.h"
 #include "os/toolkit/ModuleHost.h"
 #include "os/toolkit/WebViewHeaderPainter.h"
@@ -21,6 +23,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <utility>
 
 namespace zant {
@@ -237,12 +240,13 @@ public:
 
     // --- the web view ---
 
-    bool createEnvironment(const std::string& userDataFolder, EnvironmentCompletedHandler* handler) override {
+    bool createEnvironment(const std::string& trustedRoots, EnvironmentCompletedHandler* handler) override {
         if (!_loaded)
             return false;
+        _trustedRoots = trustedRoots;
         auto kept = std::make_shared<HandlerRef<EnvironmentCompletedHandler>>(handler);
-        runLater([this, kept, userDataFolder] {
-            makeContext(userDataFolder);
+        runLater([this, kept] {
+            makeContext();
             (*kept)->invoke(_context != nullptr);
         });
         return true;
@@ -378,16 +382,9 @@ private:
             XSetTransientForHint(GDK_WINDOW_XDISPLAY(window), GDK_WINDOW_XID(window), ownerWindow);
     }
 
-    void makeContext(const std::string& userDataFolder) {
-        if (_context)
-            return;
-        WebKitWebsiteDataManager* data =
-            userDataFolder.empty()
-                ? webkit_website_data_manager_new(nullptr)
-                : webkit_website_data_manager_new("base-data-directory", userDataFolder.c_str(), "base-cache-directory",
-                                                  (userDataFolder + "/Cache").c_str(), nullptr);
-        _context = webkit_web_context_new_with_website_data_manager(data);
-        g_object_unref(data);
+    void makeContext() {
+        if (!_context)
+            _context = webkit_web_context_new_ephemeral();
     }
 
     bool makeView() {
@@ -401,6 +398,7 @@ private:
         g_signal_connect(_view, "decide-policy", G_CALLBACK(onDecidePolicy), this);
         g_signal_connect(_view, "load-changed", G_CALLBACK(onLoadChanged), this);
         g_signal_connect(_view, "create", G_CALLBACK(onCreate), this);
+        g_signal_connect(_view, "load-failed-with-tls-errors", G_CALLBACK(onTlsErrors), this);
         gtk_layout_put(GTK_LAYOUT(_layout), GTK_WIDGET(_view), 0, _headerHeight);
         gtk_widget_show(GTK_WIDGET(_view));
         return true;
@@ -537,6 +535,19 @@ private:
             invokeAll(self->_completedHandlers, static_cast<WebViewBackend&>(*self));
     }
 
+    // A server the system does not trust but the client's roots do: its certificate is accepted
+    // for its host (once; a second failure there is final) and the page is asked for again.
+    static gboolean onTlsErrors(WebKitWebView* view, gchar* failingUri, GTlsCertificate* certificate,
+                                GTlsCertificateFlags errors, gpointer data) {
+        auto* self = static_cast<WebKitWebViewBackend*>(data);
+        const std::string host = hostTrustedByClientRoots(self->_trustedRoots, failingUri, certificate, errors);
+        if (host.empty() || view != self->_view || !self->_hostsTrusted.insert(host).second)
+            return FALSE;
+        webkit_web_context_allow_tls_certificate_for_host(self->_context, certificate, host.c_str());
+        webkit_web_view_load_uri(view, failingUri);
+        return TRUE;
+    }
+
     // A page asks for a new window; no other window is ever made.
     static GtkWidget* onCreate(WebKitWebView* view, WebKitNavigationAction* action, gpointer data) {
         auto* self = static_cast<WebKitWebViewBackend*>(data);
@@ -566,6 +577,8 @@ private:
     guint _settleTimer = 0;
 
     WebKitWebContext* _context = nullptr;
+    std::string _trustedRoots;
+    std::set<std::string> _hostsTrusted;
     WebKitWebView* _view = nullptr;
     std::vector<HandlerRef<AcceleratorKeyHandler>> _keyHandlers;
     std::vector<HandlerRef<NavigationCompletedHandler>> _completedHandlers;

@@ -42,7 +42,7 @@ public:
     bool controllerExists = false;
     bool controllerVisible = false;
     Rect controllerBounds;
-    std::string dataFolder;
+    std::string trustedRoots;
     std::string currentSource;
     std::vector<std::string> navigations; // every navigate, in order
     zant::os::WebViewWindowSpec spec;
@@ -104,10 +104,10 @@ public:
     }
     void focusOwner(GLFWwindow*) override { ++ownerFocused; }
 
-    bool createEnvironment(const std::string& folder, zant::os::EnvironmentCompletedHandler* handler) override {
+    bool createEnvironment(const std::string& roots, zant::os::EnvironmentCompletedHandler* handler) override {
         if (!environmentAccepted)
             return false;
-        dataFolder = folder;
+        trustedRoots = roots;
         pendingEnvironment = zant::os::HandlerRef<zant::os::EnvironmentCompletedHandler>(handler);
         return true;
     }

@@ -1,5 +1,5 @@
 // Links leaving the game: only https, http and tg addresses reach the desktop opener (a stand-in
-// xdg-open on PATH records what it gets); others are refused and logged without their query.
+// xdg-open on PATH records what it gets); others are refused and logged by their scheme alone.
 
 #include "client/services/ExternalUrl.h"
 
@@ -65,18 +65,36 @@ TEST_F(ExternalUrl, AllowedSchemesAreOpened) {
               sortedLines(opened(4)));
 }
 
-TEST_F(ExternalUrl, OtherAddressesAreRefusedAndLoggedWithoutQuery) {
+struct RefusedLink {
+    const char* url;
+    const char* loggedScheme;
+};
+
+TEST_F(ExternalUrl, OtherAddressesAreRefusedAndLoggedByTheirSchemeAlone) {
     testkit::LogCapture log;
-    const char* refused[] = {
-        "file:///etc/passwd?token=SECRET1", "javascript:alert(1)#SECRET2", "-h", "tg", "https:", "httpsx://host/",
-        " https://leading.blank/"};
-    for (const char* url : refused)
-        EXPECT_FALSE(zant::openExternalUrl(url)) << url;
+    const RefusedLink refused[] = {
+        {"file:///etc/passwd?token=SECRET1", "file"},
+        {"javascript:alert(1)#SECRET2", "javascript"},
+        {"ftp://user:SECRET3@host/SECRET4/login", "ftp"},
+        {"data:text/html,SECRET5", "data"},
+        {"-h", "(none)"},
+        {"tg", "(none)"},
+        {"https:", "https"},
+        {"httpsx://host/SECRET6", "httpsx"},
+        {" https://leading.blank/SECRET7", "?https"},
+        {"a\nforged log line:SECRET8", "a?forged?log?line"},
+    };
+    for (const auto& link : refused) {
+        EXPECT_FALSE(zant::openExternalUrl(link.url)) << link.url;
+        EXPECT_TRUE(log.contains(std::string("openExternalUrl refused an address of scheme \"") + link.loggedScheme +
+                                 "\""))
+            << link.url;
+    }
     EXPECT_FALSE(zant::openExternalUrl(""));
-    EXPECT_TRUE(log.contains("openExternalUrl refused: file:///etc/passwd"));
-    EXPECT_TRUE(log.contains("openExternalUrl refused: javascript:alert(1)"));
-    EXPECT_FALSE(log.contains("SECRET"));
-    EXPECT_EQ(7u, log.count("openExternalUrl refused"));
+    for (const char* secret : {"SECRET1", "SECRET2", "SECRET3", "SECRET4", "SECRET5", "SECRET6", "SECRET7",
+                               "SECRET8", "passwd", "alert", "host", "leading"})
+        EXPECT_FALSE(log.contains(secret)) << secret;
+    EXPECT_EQ(10u, log.count("openExternalUrl refused"));
     // Nothing reached the opener (an allowed address afterwards is the only line).
     EXPECT_TRUE(zant::openExternalUrl("https://after/"));
     EXPECT_EQ("https://after/\n", opened(1));

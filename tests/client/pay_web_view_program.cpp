@@ -12,15 +12,17 @@
 
 #include "tests/kit/ChildProcess.h"
 #include "tests/kit/Display.h"
+#include "tests/kit/Nginx.h"
 #include "tests/kit/ProgramFolder.h"
 #include "tests/kit/Slowdown.h"
+#include "tests/kit/TestCA.h"
 #include "tests/kit/TestFiles.h"
 
 namespace {
 
 // A login page that completes after a while, as a person would take.
-const char* const kSettings = R"({"accountSiteOrigin": "data:text/html,<script>setTimeout(function () {)"
-                              R"( location.href = 'zant://tgdone?code=1000%26userid=9%26sign=s'; }, 1000)</script>"})";
+const char* const kLoginPage = R"(<html><body><script>setTimeout(function () {
+  location.href = "zant://tgdone?code=1000&userid=9&sign=s"; }, 1000)</script></body></html>)";
 
 const char* const kMainScript = R"(
 function applicationOnDeactive() release_print("[pay] background") end
@@ -33,7 +35,13 @@ TEST(PayWebViewProgram, TheWindowWorksWhileTheGameIsInTheBackgroundAndTheProgram
     // The program with its own settings file beside it.
     const testkit::ProgramFolder folder;
     const std::string client = folder.program();
-    folder.write("zant-settings.json", kSettings);
+    // The account site over https, its certificate from the CA the program trusts beside itself.
+    const std::string site = folder.path() + "site/";
+    mkdir(site.c_str(), 0700);
+    testkit::writeFileAtomically(site + "tglogin.php", kLoginPage);
+    const testkit::Nginx nginx(site, "location ~ \\.php$ { types { } default_type text/html; }");
+    folder.write("cacert.pem", testkit::readFile(testkit::TestCA::get().caCert));
+    folder.write("zant-settings.json", "{\"accountSiteOrigin\": \"" + nginx.httpsUrl("") + "\"}");
     const std::string game = folder.path() + "game/";
     mkdir(game.c_str(), 0700);
     mkdir((game + "src").c_str(), 0700);

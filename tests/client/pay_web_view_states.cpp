@@ -7,10 +7,15 @@
 #include "client/webview/PayWebViewWindow.h"
 #include "client/webview/PayWindowGeometry.h"
 #include "client/webview/PayWindowLayout.h"
+#include "os/CaBundle.h"
 
 #include <lua.hpp>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <functional>
 #include <cstdio>
 #include <memory>
 
@@ -87,7 +92,7 @@ TEST_F(PayWindow, FirstShowMakesTheWindowAndWaitsForTheWebView) {
     EXPECT_EQ("Nạp thẻ - Sơn Hà Mộng", fake->spec.title);
     EXPECT_EQ(52, fake->spec.headerHeight);
     EXPECT_TRUE(sameRect(Rect{os::kDefaultWindowPosition, os::kDefaultWindowPosition, 900, 1000}, fake->spec.rect));
-    EXPECT_EQ(folder.path() + "data/ZANT/WebView2", fake->dataFolder);
+    EXPECT_EQ(os::caBundlePath(), fake->trustedRoots);
     EXPECT_TRUE(window->isEnvironmentPending());
     EXPECT_TRUE(fake->navigations.empty());
 
@@ -486,6 +491,54 @@ TEST_F(PayWindowGeometry, TheUsersMoveIsSavedWholeUnlessMinimised) {
     fake = static_cast<FakeWebViewBackend*>(os::webViewBackend());
     ASSERT_TRUE(showPayWebView("https://id.zant.test/pay", ""));
     EXPECT_TRUE(sameRect(Rect{33, 44, 700, 800}, fake->spec.rect));
+}
+
+// The program's data folder, left open to others by an older version (with the web pages' cache
+// in it), is closed again when the game registers its window; one of another user or a symbolic
+// link is left alone, and the window keeps nothing of its pages there.
+TEST_F(PayWindowGeometry, TheDataFolderIsClosedToOthersAtStart) {
+    const std::string zant = folder.path() + "data/ZANT";
+    auto mode = [](const std::string& path) {
+        struct stat info;
+        return lstat(path.c_str(), &info) == 0 ? int(info.st_mode & 07777) : -1;
+    };
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        int expected;
+    } cases[] = {
+        {"missing: left for the first file", [] {}, -1},
+        {"open to others", [&] { mkdir(zant.c_str(), 0755); chmod(zant.c_str(), 0755); }, 0700},
+        {"open with its old web cache", [&] {
+             mkdir(zant.c_str(), 0777);
+             chmod(zant.c_str(), 0777);
+             mkdir((zant + "/WebView2").c_str(), 0755);
+             testkit::writeFileAtomically(zant + "/WebView2/cached-page", "token");
+         }, 0700},
+        {"already private", [&] { mkdir(zant.c_str(), 0700); }, 0700},
+    };
+    lua_State* L = luaL_newstate();
+    for (const auto& c : cases) {
+        testkit::removeTree(folder.path() + "data");
+        mkdir((folder.path() + "data").c_str(), 0755);
+        c.make();
+        registerPayWebView(L);
+        EXPECT_EQ(c.expected, mode(zant)) << c.what;
+    }
+    // A symbolic link in its place is not followed: what it points at keeps its mode.
+    testkit::removeTree(zant);
+    const std::string elsewhere = folder.path() + "elsewhere";
+    mkdir(elsewhere.c_str(), 0755);
+    chmod(elsewhere.c_str(), 0755);
+    ASSERT_EQ(0, symlink(elsewhere.c_str(), zant.c_str()));
+    registerPayWebView(L);
+    EXPECT_EQ(0755, mode(elsewhere));
+    lua_close(L);
+
+    testkit::removeTree(zant);
+    showReady("https://id.zant.test/pay");
+    EXPECT_EQ(0700, mode(zant));
+    EXPECT_EQ(-1, mode(zant + "/WebView2")) << "the web view keeps nothing on disk";
 }
 
 // --- the Lua global ---

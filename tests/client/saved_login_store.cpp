@@ -1,7 +1,8 @@
 // The saved login in "zant_login.txt": protected on disk, legacy plain files migrated on first
-// read, parsing rules, atomic private rewrites, failures that keep the old file, and writers in
-// several processes at once.
+// read, parsing rules, atomic private rewrites, failures that keep the old file or (when the
+// key cannot be used) empty it, and writers in several processes at once.
 
+#include "client/services/NativeBridge.h"
 #include "client/services/ProtectedBlob.h"
 #include "client/services/SavedLoginStore.h"
 
@@ -9,6 +10,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <functional>
+#include <lua.hpp>
 #include <vector>
 
 #include "tests/client/ServiceTestEnvironment.h"
@@ -99,16 +102,58 @@ TEST_F(SavedLogin, UnreadableFileReadsEmptyAndNextSetReplacesIt) {
     EXPECT_EQ("tg_rt=new\n", plainOfFile());
 }
 
-TEST_F(SavedLogin, FailedProtectionKeepsTheOldFile) {
-    SavedLoginStore::set("method", "google");
-    const std::string before = fileText();
+// A change that cannot be protected empties the file: the tokens it was clearing (or keeping)
+// do not come back once the key can be used again.
+TEST_F(SavedLogin, FailedProtectionEmptiesTheFile) {
+    SavedLoginStore::set("tg_rt", "old-token");
     ASSERT_EQ(0, chmod(keyPath().c_str(), 0644)); // the key is refused from now on
+    testkit::LogCapture log;
+    SavedLoginStore::set("tg_rt", "");
+    EXPECT_EQ("", fileText());
+    EXPECT_TRUE(log.contains("saved login: the protection key cannot be used"));
     SavedLoginStore::set("method", "telegram");
-    EXPECT_EQ(before, fileText());
     EXPECT_FALSE(SavedLoginStore::save({{"method", "x"}}));
-    EXPECT_EQ(before, fileText());
+    EXPECT_EQ("", fileText());
     chmod(keyPath().c_str(), 0600);
-    EXPECT_EQ("google", SavedLoginStore::get("method"));
+    EXPECT_EQ("", SavedLoginStore::get("tg_rt"));
+    EXPECT_TRUE(SavedLoginStore::load().empty());
+}
+
+struct UnusableKey {
+    const char* what;
+    std::function<void(const std::string& keyPath)> spoil;
+};
+
+// A legacy plain file and a key that cannot be used: neither the first read nor a logout leaves
+// the tokens in clear; the file is left empty, replaced whole with mode 0600.
+TEST_F(SavedLogin, LegacyPlainFileWithAnUnusableKeyIsEmptiedNotKept) {
+    const UnusableKey keys[] = {
+        {"readable by others", [](const std::string& key) { chmod(key.c_str(), 0644); }},
+        {"of the wrong size", [](const std::string& key) { testkit::writeFileAtomically(key, "short"); }},
+    };
+    for (const auto& key : keys) {
+        ProtectedBlob::protect("make the key");
+        key.spoil(keyPath());
+        for (const char* operation : {"logout", "read"}) {
+            writeFile("method=google\ngg_rt=LEGACY-SECRET\ntg_rt=LEGACY-SECRET-2\n");
+            chmod(path().c_str(), 0644);
+            if (std::string(operation) == "logout") {
+                lua_State* L = luaL_newstate();
+                luaL_openlibs(L);
+                registerNativeBridge(L);
+                ASSERT_EQ(0, luaL_dostring(L, "assert(zant_native('PlatformVastel', 'logout', {}) == true)"))
+                    << lua_tostring(L, -1);
+                lua_close(L);
+            } else {
+                EXPECT_EQ("google", SavedLoginStore::get("method")) << key.what;
+            }
+            EXPECT_EQ("", fileText()) << key.what << ", " << operation;
+            struct stat info;
+            ASSERT_EQ(0, stat(path().c_str(), &info));
+            EXPECT_EQ(0600u, info.st_mode & 0777) << key.what << ", " << operation;
+        }
+        unlink(keyPath().c_str());
+    }
 }
 
 struct RefusedEntry {

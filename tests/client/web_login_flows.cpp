@@ -10,12 +10,14 @@
 
 #include <lua.hpp>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
 #include "client/common/Base64.h"
 #include "tests/client/FakeWebViewBackend.h"
 #include "tests/client/ServiceTestEnvironment.h"
+#include "tests/kit/LogCapture.h"
 
 using namespace zant;
 using testkit::FakeWebViewBackend;
@@ -190,6 +192,54 @@ TEST_F(WebLoginFlow, WithoutAWebViewEveryFlowAnswersFaildBeforeTheCallReturns) {
     for (const char* method : {"loginTelegram", "loginGoogle", "bindTelegram", "getGoogleIdToken"}) {
         start(method, method);
         EXPECT_EQ(Strings{"faild"}, answers(method)) << method;
+    }
+    EXPECT_EQ(before, registryFunctions());
+}
+
+// A login page off https would take the player's password in clear: no window opens, the flow
+// answers "faild" before the call returns, and the log says why without any address.
+TEST_F(WebLoginFlow, OriginsOffHttpsAreRefusedBeforeAnyWindowOpens) {
+    const struct {
+        const char* accountSite;
+        const char* googleAuth;
+        Strings refused; // the flows refused; the others open their page
+    } cases[] = {
+        {"http://id.zant.test", "https://accounts.auth.test",
+         {"loginTelegram", "loginGoogle", "bindTelegram", "getGoogleIdToken"}},
+        {"HTTP://id.zant.test", "https://accounts.auth.test",
+         {"loginTelegram", "loginGoogle", "bindTelegram", "getGoogleIdToken"}},
+        {"data:text/html,<form method=post>", "https://accounts.auth.test",
+         {"loginTelegram", "loginGoogle", "bindTelegram", "getGoogleIdToken"}},
+        {"https://id.zant.test", "http://accounts.auth.test", {"getGoogleIdToken"}},
+        {"https://id.zant.test", "ftp://accounts.auth.test", {"getGoogleIdToken"}},
+        {"HTTPS://id.zant.test", "https://accounts.auth.test", {}},
+    };
+    const int before = registryFunctions();
+    for (const auto& c : cases) {
+        ClientSettings::getInstance()->set("accountSiteOrigin", c.accountSite);
+        ClientSettings::getInstance()->set("googleAuthOrigin", c.googleAuth);
+        for (const char* method : {"loginTelegram", "loginGoogle", "bindTelegram", "getGoogleIdToken"}) {
+            const bool refused = std::find(c.refused.begin(), c.refused.end(), method) != c.refused.end();
+            const std::string tag = std::string(c.accountSite) + " " + c.googleAuth + " " + method;
+            const int windows = fake->windowsCreated;
+            const std::size_t navigations = fake->navigations.size();
+            testkit::LogCapture log;
+            start(method, tag);
+            if (refused) {
+                EXPECT_EQ(Strings{"faild"}, answers(tag)) << tag;
+                EXPECT_FALSE(PayWebView::getInstance()->isCallbackArmed()) << tag;
+                EXPECT_EQ(windows, fake->windowsCreated) << tag;
+                EXPECT_EQ(navigations, fake->navigations.size()) << tag;
+                EXPECT_EQ(1u, log.count("[ZANT] web login refused: the ")) << tag;
+                EXPECT_EQ(1u, log.count("is not on https")) << tag;
+                EXPECT_FALSE(log.contains("zant.test") || log.contains("auth.test")) << tag;
+            } else {
+                EXPECT_TRUE(PayWebView::getInstance()->isCallbackArmed()) << tag;
+                EXPECT_FALSE(log.contains("refused")) << tag;
+                closePayWebView();
+                EXPECT_EQ(Strings{"faild"}, answers(tag)) << tag;
+            }
+        }
     }
     EXPECT_EQ(before, registryFunctions());
 }

@@ -1,9 +1,11 @@
 // The web login flows end to end in the real window: WebKitGTK under the X display, beside the
 // game's GLFW window, pumped by the game's frames, against small login pages served by a local
-// nginx. Each flow answers its script once with the right text and saves the right keys;
+// nginx over https. Each flow answers its script once with the right text and saves the right keys;
 // Escape, the close button and the window system's close answer "faild" once; a second flow
 // replaces the first; "tg:" links go to the desktop's opener; the package redirect and pop-ups
-// stay in the view. Skipped without a display.
+// stay in the view. A marker secret sent through every flow never shows in the logs, the child
+// processes' command lines or any file under the test's home and data folders. Skipped without a
+// display.
 
 #include "client/common/ClientSettings.h"
 #include "client/services/NativeBridge.h"
@@ -16,16 +18,31 @@
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
 #include <lua.hpp>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <memory>
+#include <random>
+#include <set>
+#include <sstream>
 
 #include "tests/client/OpenerStub.h"
 #include "tests/kit/Display.h"
 #include "tests/kit/FrameStepper.h"
+#include "tests/kit/LogCapture.h"
 #include "tests/kit/Nginx.h"
+#include "tests/kit/TestCA.h"
 #include "tests/kit/TestFiles.h"
 
 using namespace zant;
@@ -68,11 +85,21 @@ protected:
             return;
         folder = std::make_unique<testkit::TempFolder>("zant-webkit");
         // WebKit, GStreamer and GTK keep their data, caches and settings there too.
-        for (const char* variable : {"XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME"})
+        for (const char* variable : {"HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME"}) {
+            mkdir((folder->path() + variable).c_str(), 0700);
             setenv(variable, (folder->path() + variable).c_str(), 1);
+        }
+        // Standard error, ours and that of every process WebKit starts, goes to a file the
+        // seeded-secret test reads; it is copied back to the real one at the end.
+        std::fflush(stderr);
+        realStderr = dup(STDERR_FILENO);
+        const int errors = open(stderrPath().c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+        dup2(errors, STDERR_FILENO);
+        close(errors);
         cocos2d::FileUtils::getInstance()->createDirectory(folder->path() + "writable/");
         cocos2d::FileUtils::getInstance()->setWritablePath(folder->path() + "writable/");
         cocos2d::FileUtils::getInstance()->createDirectory(folder->path() + "site/o/oauth2/v2/");
+        cocos2d::FileUtils::getInstance()->createDirectory(folder->path() + "site/cached/");
         writePage("o/oauth2/v2/auth", kAuthorizationPage);
         for (const char* page : {"gcallback.php", "pay.php", "buypackage.shtml", "popup.html", "wait.html"})
             writePage(page, kWaitingPage);
@@ -81,8 +108,14 @@ protected:
         nginx = std::make_unique<testkit::Nginx>(folder->path() + "site",
                                                  "add_header Cache-Control no-store;"
                                                  "location ~ \\.php$ { types { } default_type text/html; }"
-                                                 "location = /o/oauth2/v2/auth { types { } default_type text/html; }");
-        origin = nginx->httpUrl("");
+                                                 "location = /o/oauth2/v2/auth { types { } default_type text/html; }"
+                                                 // Pages any browser may keep in its disk cache.
+                                                 "location ^~ /cached/ { add_header Cache-Control max-age=3600;"
+                                                 " types { } default_type text/html; }");
+        // The site's certificate chains to the test CA, which the client trusts as its own roots
+        // ("cacert.pem" beside the program), not the system's.
+        testkit::TestCA::get().installBundle();
+        origin = nginx->httpsUrl("");
 
         testkit::FrameStepper::resetDirector();
         view = cocos2d::GLViewImpl::createWithRect("game", cocos2d::Rect(0, 0, 320, 240));
@@ -102,9 +135,16 @@ protected:
         L = nullptr;
         testkit::FrameStepper::resetDirector();
         cocos2d::FileUtils::getInstance()->setWritablePath("");
+        std::fflush(stderr);
+        const std::string errors = testkit::readFile(stderrPath());
+        dup2(realStderr, STDERR_FILENO);
+        close(realStderr);
+        std::fputs(errors.c_str(), stderr);
         nginx.reset();
         folder.reset();
     }
+
+    static std::string stderrPath() { return folder->path() + "stderr.txt"; }
 
     void SetUp() override {
         ZANT_SKIP_WITHOUT_DISPLAY();
@@ -210,6 +250,7 @@ protected:
     }
 
     static std::unique_ptr<testkit::TempFolder> folder;
+    static int realStderr;
     static std::unique_ptr<testkit::Nginx> nginx;
     static std::string origin;
     static cocos2d::GLView* view;
@@ -217,6 +258,7 @@ protected:
 };
 
 std::unique_ptr<testkit::TempFolder> WebLoginWebKit::folder;
+int WebLoginWebKit::realStderr = -1;
 std::unique_ptr<testkit::Nginx> WebLoginWebKit::nginx;
 std::string WebLoginWebKit::origin;
 cocos2d::GLView* WebLoginWebKit::view = nullptr;
@@ -320,6 +362,166 @@ TEST_F(WebLoginWebKit, APaymentPageIsRedirectedToItsPackageAndPopUpsStayInTheVie
         shown += gtk_widget_get_visible(GTK_WIDGET(item->data));
     g_list_free(windows);
     EXPECT_EQ(1, shown) << "no second window";
+}
+
+WebKitWebView* findWebView(GtkWidget* widget) {
+    if (WEBKIT_IS_WEB_VIEW(widget))
+        return WEBKIT_WEB_VIEW(widget);
+    if (!GTK_IS_CONTAINER(widget))
+        return nullptr;
+    GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+    WebKitWebView* found = nullptr;
+    for (GList* child = children; child && !found; child = child->next)
+        found = findWebView(GTK_WIDGET(child->data));
+    g_list_free(children);
+    return found;
+}
+
+// The client's roots are added to the system's, nothing more: a site whose certificate chains to
+// neither is refused before any request reaches it.
+TEST_F(WebLoginWebKit, ASiteOutsideTheClientsRootsIsRefused) {
+    const testkit::TestCA& ca = testkit::TestCA::get();
+    struct BundleBack {
+        const testkit::TestCA& ca;
+        ~BundleBack() { ca.installBundle(); }
+    } bundleBack{ca};
+    testkit::writeFileAtomically(ca.bundleBesideExecutable, testkit::readFile(ca.wrongCaCert));
+    writePage("untrusted.html", kWaitingPage);
+    ASSERT_TRUE(showPayWebView(origin + "/wait.html", ""));
+    ASSERT_TRUE(waitForAddress("/wait.html"));
+    WebKitWebView* webView = findWebView(payWindow());
+    ASSERT_TRUE(webView);
+    // Every failed load of the view, with WebKit's reason.
+    std::vector<std::string> failures;
+    const gulong handler = g_signal_connect(
+        webView, "load-failed",
+        G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error, gpointer list) -> gboolean {
+            static_cast<std::vector<std::string>*>(list)->push_back(std::string(uri) + " " +
+                                                                     (error ? error->message : ""));
+            return FALSE;
+        }),
+        &failures);
+    // "localhost" is in the certificate too, but no page of this process has been there yet.
+    const std::string untrusted = nginx->httpsUrl("/untrusted.html", "localhost");
+    ASSERT_TRUE(showPayWebView(untrusted, ""));
+    EXPECT_TRUE(stepUntil([&] {
+        return std::any_of(failures.begin(), failures.end(),
+                           [&](const std::string& failure) { return failure.rfind(untrusted + " ", 0) == 0; });
+    })) << testing::PrintToString(failures);
+    frames(10);
+    g_signal_handler_disconnect(webView, handler);
+    EXPECT_EQ(std::string::npos, nginx->accessLog().find("/untrusted.html"));
+    EXPECT_NE(origin + "/untrusted.html", viewAddress());
+}
+
+// --- a seeded secret ---
+
+std::string randomMarker() {
+    std::random_device random;
+    char text[32];
+    std::snprintf(text, sizeof text, "ZSEED%08x%08x", random(), random());
+    return text;
+}
+
+// The command lines of this process's descendants that are running now.
+std::vector<std::string> descendantCommandLines() {
+    std::map<pid_t, pid_t> parents;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename();
+        if (name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        std::getline(stat, line);
+        const std::size_t close = line.rfind(')');
+        if (close == std::string::npos)
+            continue;
+        std::istringstream rest(line.substr(close + 2));
+        char state = 0;
+        pid_t parent = 0;
+        if (rest >> state >> parent)
+            parents[pid_t(std::stol(name))] = parent;
+    }
+    std::set<pid_t> ours{getpid()};
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const auto& p : parents)
+            if (!ours.count(p.first) && ours.count(p.second))
+                grew = ours.insert(p.first).second;
+    }
+    std::vector<std::string> lines;
+    for (pid_t pid : ours) {
+        if (pid != getpid())
+            lines.push_back(testkit::readFile("/proc/" + std::to_string(pid) + "/cmdline"));
+    }
+    return lines;
+}
+
+// Files (by name or contents) under `root` that hold `marker`, leaving out the folders named.
+std::vector<std::string> filesHolding(const std::string& root, const std::string& marker,
+                                      const std::set<std::string>& leftOut) {
+    std::vector<std::string> found;
+    namespace fs = std::filesystem;
+    for (auto it = fs::recursive_directory_iterator(root, fs::directory_options::skip_permission_denied);
+         it != fs::recursive_directory_iterator(); ++it) {
+        const std::string path = it->path().string();
+        if (leftOut.count(path)) {
+            it.disable_recursion_pending();
+            continue;
+        }
+        if (path.find(marker) != std::string::npos ||
+            (it->is_regular_file() && testkit::readFile(path).find(marker) != std::string::npos))
+            found.push_back(path);
+    }
+    return found;
+}
+
+// A marker goes through the password form of a login page, the addresses of its cached pages,
+// the refresh token saved and sent to the re-login service, the protected strings, a payment
+// page's address, a refused link and the logout; it never shows in the logs, in the command line
+// of any process the game starts, or in any file under the home and data folders. Nothing of
+// the pages (their cache, the web view's data) is kept on disk at all.
+TEST_F(WebLoginWebKit, ASeededSecretNeverReachesLogsChildArgumentsOrFiles) {
+    const std::string marker = randomMarker();
+    testkit::LogCapture log;
+    testkit::OpenerStub opener;
+    ClientSettings::getInstance()->set("reloginServiceOrigin", origin);
+    writePage("tglogin.php", "<html><body><form id=f action=/cached/step.html method=get>"
+                             "<input type=password name=pw value=" + marker +
+                             "></form><script>document.getElementById('f').submit();</script></body></html>");
+    writePage("cached/step.html", "<html><body><script>location.href = 'zant://tgdone?code=1000&userid=101"
+                                  "&sign=s&timestamp=1&rt=' + new URLSearchParams(location.search).get('pw');"
+                                  "</script></body></html>");
+    writePage("cached/pay.php", kWaitingPage);
+
+    start("loginTelegram", "seed");
+    EXPECT_EQ(Strings{"success|101|s|1|101"}, answersOnceSettled("seed"));
+    EXPECT_EQ(marker, SavedLoginStore::get("tg_rt"));
+    start("loginTelegramSilent", "silent"); // the service refuses it: the token stays
+    EXPECT_EQ(Strings{"faild"}, answers("silent"));
+    run("local blob = zant_secure_protect('" + marker + "')\n"
+        "assert(not blob:find('" + marker + "'))\n"
+        "assert(zant_secure_unprotect(blob) == '" + marker + "')");
+    ASSERT_TRUE(showPayWebView(origin + "/cached/pay.php?token=" + marker, "gold"));
+    EXPECT_TRUE(waitForAddress("/buypackage.shtml?buy=gold")) << viewAddress();
+    run("assert(zant_native('PlatformVastel', 'openTelegram', { 'ftp://host/" + marker + "' }) == true)");
+    run("assert(zant_native('PlatformVastel', 'logout', {}) == true)");
+    EXPECT_EQ("", SavedLoginStore::get("tg_rt"));
+    closePayWebView();
+    frames(20);
+
+    EXPECT_TRUE(nginx->accessLog().find("/cached/step.html?pw=" + marker) != std::string::npos)
+        << "the form went through the page";
+    for (const std::string& line : log.lines())
+        EXPECT_EQ(std::string::npos, line.find(marker)) << line;
+    std::fflush(stderr);
+    EXPECT_EQ(std::string::npos, testkit::readFile(stderrPath()).find(marker)) << "standard error";
+    for (const std::string& line : descendantCommandLines())
+        EXPECT_EQ(std::string::npos, line.find(marker)) << line;
+    EXPECT_TRUE(opener.opened().empty()) << "the refused link reached the opener";
+    const std::string root = folder->path();
+    EXPECT_EQ(std::vector<std::string>{}, filesHolding(root, marker, {root + "site", stderrPath()}));
+    EXPECT_FALSE(std::filesystem::exists(root + "XDG_DATA_HOME/ZANT/WebView2"));
 }
 
 } // namespace
