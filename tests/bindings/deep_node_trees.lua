@@ -5,7 +5,9 @@
 local here = debug.getinfo(1, "S").source:match("^@(.*)/[^/]*$")
 local kit = dofile(here .. "/helpers/scene_kit.lua")
 
+-- The chain that overflowed the stack before the limit; building up, a few times the limit.
 local CHAIN = 100000
+local CHAIN_UP = 1000
 
 local function depth_below(node)
     local depth = 0
@@ -47,7 +49,7 @@ testkit.test("a chain built up off the scene is refused before it is too deep to
     local root
     local lines = testkit.captureLog(function()
         root = cc.Node:create()
-        for _ = 1, CHAIN do
+        for _ = 1, CHAIN_UP do
             local parent = cc.Node:create()
             parent:addChild(root)
             if root:getParent() then root = parent end
