@@ -1,8 +1,8 @@
 #include "engine/2d/Node.h"
 
 #include "engine/2d/Action.h"
-#include "engine/2d/ChildNamePath.h"
 #include "engine/2d/ActionManager.h"
+#include "engine/2d/ChildNamePath.h"
 #include "engine/2d/Component.h"
 #include "engine/2d/Scene.h"
 #include "engine/base/Director.h"

@@ -12,7 +12,6 @@
 #include "lua-host/ScriptHandlerArgument.h"
 #include "lua-host/ScriptHandlerMgr.h"
 #include "lua-host/tolua_fix.h"
-#include "lua-host/binding/ArgumentErrors.h"
 #include "manual/core/ClassExtension.h"
 
 using namespace cocos2d;
