@@ -23,6 +23,9 @@ function(zant_link_archive name module archive)
 endfunction()
 zant_link_archive(SODIUM libsodium libsodium.a)
 zant_link_archive(PROTOBUF_LITE protobuf-lite libprotobuf-lite.a)
+# Node names are searched with RE2 (linear in the name, no recursion on the pattern), from its
+# archive for the same reason.
+zant_link_archive(RE2 re2 libre2.a)
 
 # The libraries only some paths call are opened on first use (engine/platform/LazyLibrary.h, and
 # the <Name>Library.cpp file beside their users that forwards the calls), so the program takes

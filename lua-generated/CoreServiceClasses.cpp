@@ -30,6 +30,13 @@ int userDefault_getStringForKey(lua_State* L) {
     return 1;
 }
 
+// scheduler:setTimeScale(scale): a scale that is not finite would stretch every step without end.
+int scheduler_setTimeScale(lua_State* L) {
+    Scheduler* self = receiver<Scheduler>(L);
+    self->setTimeScale(finite_float_argument(L, 2, function_name(L)));
+    return 0;
+}
+
 const GeneratedClass coreServiceClasses[] = {
     {"Director",
      "cc.Director",
@@ -40,7 +47,7 @@ const GeneratedClass coreServiceClasses[] = {
      "cc.Scheduler",
      "cc.Ref",
      typeid(Scheduler),
-     {{"getTimeScale", method<&Scheduler::getTimeScale>}, {"setTimeScale", method<&Scheduler::setTimeScale>}}},
+     {{"getTimeScale", method<&Scheduler::getTimeScale>}, {"setTimeScale", counted<1, scheduler_setTimeScale>}}},
     {"FileUtils",
      "cc.FileUtils",
      "",

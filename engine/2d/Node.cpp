@@ -2,6 +2,7 @@
 
 #include "engine/2d/Action.h"
 #include "engine/2d/ActionManager.h"
+#include "engine/2d/ChildNamePath.h"
 #include "engine/2d/Component.h"
 #include "engine/2d/Scene.h"
 #include "engine/base/Director.h"
@@ -15,11 +16,8 @@
 
 #include <algorithm>
 #include <cmath>
-// GCC 12 reports a false "maybe uninitialized" inside <regex> when built with sanitizers.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#include <regex>
-#pragma GCC diagnostic pop
+#include <utility>
+#include <vector>
 
 namespace cocos2d {
 
@@ -34,39 +32,23 @@ void releaseScriptHandler(int handler) {
         engine->releaseHandler(handler);
 }
 
-// One element of an enumerateChildren path: ".." or a pattern for a child's name.
-struct PathPart {
-    bool parent;
-    std::regex pattern;
-};
-
-bool walkPath(Node* node, const std::vector<PathPart>& parts, size_t index,
-              const std::function<bool(Node*)>& callback) {
-    if (index == parts.size())
-        return callback(node);
-    const PathPart& part = parts[index];
-    if (part.parent)
-        return node->getParent() && walkPath(node->getParent(), parts, index + 1, callback);
-    const Vector<Node*> children = node->getChildren();
-    for (Node* child : children)
-        if (std::regex_match(child->getName(), part.pattern) && walkPath(child, parts, index + 1, callback))
-            return true;
-    return false;
-}
-
-// Tries the path from every descendant whose name matches the first element.
-bool walkDescendants(Node* node, const std::vector<PathPart>& parts, const std::function<bool(Node*)>& callback) {
-    const Vector<Node*> children = node->getChildren();
-    for (Node* child : children) {
-        if (std::regex_match(child->getName(), parts.front().pattern) && walkPath(child, parts, 1, callback))
-            return true;
-        if (walkDescendants(child, parts, callback))
-            return true;
+// The number of nodes on the longest path down from `node`; the walk stops once it is past `limit`.
+int heightUpTo(const Node* node, int limit) {
+    int height = 0;
+    std::vector<std::pair<const Node*, int>> pending{{node, 1}};
+    while (!pending.empty() && height <= limit) {
+        const auto [current, depth] = pending.back();
+        pending.pop_back();
+        height = std::max(height, depth);
+        for (const Node* child : current->getChildren())
+            pending.emplace_back(child, depth + 1);
     }
-    return false;
+    return height;
 }
 
 } // namespace
+
+const int Node::MAX_TREE_DEPTH = 256;
 
 Node* Node::create() {
     Node* node = new (std::nothrow) Node();
@@ -139,7 +121,7 @@ void Node::addChildHelper(Node* child, int localZOrder, int tag, const std::stri
         return;
     CCASSERT(!child->_parent, "the child has a parent already");
     CCASSERT(child != this, "a node cannot be its own child");
-    if (child->_parent || child == this)
+    if (child->_parent || child == this || !canAdopt(child))
         return;
     insertChild(child, localZOrder);
     if (setTag)
@@ -157,6 +139,21 @@ void Node::addChildHelper(Node* child, int localZOrder, int tag, const std::stri
         child->updateDisplayedOpacity(_displayedOpacity);
     if (_cascadeColorEnabled)
         child->updateDisplayedColor(_displayedColor);
+}
+
+bool Node::canAdopt(const Node* child) const {
+    int depth = 0;
+    for (const Node* node = this; node; node = node->_parent, ++depth) {
+        if (node == child) {
+            log("Node::addChild: a node cannot be added below itself");
+            return false;
+        }
+    }
+    if (depth + heightUpTo(child, MAX_TREE_DEPTH) > MAX_TREE_DEPTH) {
+        log("Node::addChild: the tree would be more than %d nodes deep; the child is not added", MAX_TREE_DEPTH);
+        return false;
+    }
+    return true;
 }
 
 void Node::insertChild(Node* child, int z) {
@@ -184,28 +181,12 @@ Node* Node::getChildByName(const std::string& name) const {
 void Node::enumerateChildren(const std::string& name, const std::function<bool(Node*)>& callback) const {
     if (name.empty() || !callback)
         return;
-    const bool recursive = name.compare(0, 2, "//") == 0;
-    const std::string path = recursive ? name.substr(2) : name;
-    std::vector<PathPart> parts;
-    try {
-        size_t start = 0;
-        while (start <= path.size()) {
-            const size_t slash = path.find('/', start);
-            const std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-            parts.push_back(part == ".." ? PathPart{true, std::regex()} : PathPart{false, std::regex(part)});
-            if (slash == std::string::npos)
-                break;
-            start = slash + 1;
-        }
-    } catch (const std::regex_error&) {
-        log("Node::enumerateChildren: '%s' is not a valid name pattern", name.c_str());
+    const ChildNamePath path(name);
+    if (!path.error().empty()) {
+        log("Node::enumerateChildren: the name is not a valid name pattern (%s)", path.error().c_str());
         return;
     }
-    Node* self = const_cast<Node*>(this);
-    if (recursive && !parts.front().parent)
-        walkDescendants(self, parts, callback);
-    else
-        walkPath(self, parts, 0, callback);
+    path.enumerate(const_cast<Node*>(this), callback);
 }
 
 void Node::removeFromParent() {

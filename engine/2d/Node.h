@@ -37,6 +37,10 @@ public:
     static const uint32_t FLAGS_TRANSFORM_DIRTY = 1u << 0;
     static const uint32_t FLAGS_CONTENT_SIZE_DIRTY = 1u << 1;
     static const uint32_t FLAGS_DIRTY_MASK = FLAGS_TRANSFORM_DIRTY | FLAGS_CONTENT_SIZE_DIRTY;
+    // The most nodes on a path from a root down, far above any real scene. Every walk of a tree
+    // (enter, exit, cleanup, visit, a destructor releasing its children) recurses once per
+    // level, so addChild refuses (and logs) a child that would make its tree deeper.
+    static const int MAX_TREE_DEPTH;
 
     static Node* create();
 
@@ -56,6 +60,7 @@ public:
     virtual ssize_t getChildrenCount() const { return _children.size(); }
     // Calls callback for each node matching the name (a regular expression per path element;
     // "//" at the start searches all descendants, ".." goes to the parent) until it returns true.
+    // A name that is not a valid pattern (ChildNamePath) is logged and matches nothing.
     virtual void enumerateChildren(const std::string& name, const std::function<bool(Node*)>& callback) const;
 
     virtual void setParent(Node* parent) { _parent = parent; }
@@ -224,6 +229,8 @@ protected:
     Node();
     ~Node() override;
 
+    // False (logged) when `child` is this node's ancestor or would make the tree too deep.
+    bool canAdopt(const Node* child) const;
     void insertChild(Node* child, int z);
     void addChildHelper(Node* child, int localZOrder, int tag, const std::string& name, bool setTag);
     void detachChild(Node* child, bool doCleanup);

@@ -4,11 +4,13 @@
 #include "engine/base/ScriptEngineProtocol.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace cocos2d {
 
 const int Scheduler::PRIORITY_SYSTEM = INT_MIN;
 const int Scheduler::PRIORITY_NON_SYSTEM_MIN = INT_MIN + 1;
+const unsigned int Scheduler::MAX_FIRINGS_PER_STEP = 100;
 
 // Interval/delay/repeat bookkeeping shared by keyed timers and script entries.
 struct TimerClock {
@@ -21,13 +23,20 @@ struct TimerClock {
 
     // Advances by dt and calls fire(elapsed) for each due firing; stopped() ends the loop early
     // (the entry was removed). Returns true when the repeat count is used up.
+    // A step fires an entry at most MAX_FIRINGS_PER_STEP times: an interval far below the step
+    // (or a huge time scale) would otherwise call it without end, as the float sum stops moving.
+    // What is left of the step then is dropped.
     template <class Fire, class Stopped>
     bool advance(float dt, Fire fire, Stopped stopped) {
         elapsed += dt;
+        if (!std::isfinite(elapsed))
+            elapsed = 0.0f;
+        unsigned int firings = 0;
         if (useDelay) {
             if (elapsed < delay)
                 return false;
             fire(delay);
+            ++firings;
             elapsed -= delay;
             useDelay = false;
             if (countAndCheckDone())
@@ -41,7 +50,12 @@ struct TimerClock {
         // Interval 0 fires once per step with the time the step covered.
         const float step = interval > 0.0f ? interval : elapsed;
         while (elapsed >= step) {
+            if (firings == Scheduler::MAX_FIRINGS_PER_STEP) {
+                elapsed = 0.0f;
+                break;
+            }
             fire(step);
+            ++firings;
             elapsed -= step;
             if (countAndCheckDone())
                 return true;
@@ -314,6 +328,14 @@ void Scheduler::removeAllFunctionsToBePerformedInCocosThread() {
 }
 
 // --- the step ---
+
+void Scheduler::setTimeScale(float timeScale) {
+    if (!std::isfinite(timeScale)) {
+        log("Scheduler: a time scale of %f is refused; it stays %f", timeScale, _timeScale);
+        return;
+    }
+    _timeScale = timeScale;
+}
 
 void Scheduler::update(float dt) {
     if (_timeScale != 1.0f)

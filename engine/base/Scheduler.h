@@ -32,12 +32,15 @@ public:
     // of non-system priorities.
     static const int PRIORITY_SYSTEM;
     static const int PRIORITY_NON_SYSTEM_MIN;
+    // How often one entry fires in one step at most; the rest of a longer step is dropped.
+    static const unsigned int MAX_FIRINGS_PER_STEP;
 
     Scheduler();
     ~Scheduler() override;
 
     float getTimeScale() const { return _timeScale; }
-    void setTimeScale(float timeScale) { _timeScale = timeScale; }
+    // A time scale that is not finite is refused (logged); the scale stays as it was.
+    void setTimeScale(float timeScale);
 
     // One step; dt in seconds (scaled by the time scale).
     void update(float dt);

@@ -55,6 +55,11 @@ const char* lua_type_of() {
 // A number argument (a number or a numeric string); raises for anything else.
 double number_argument(lua_State* L, int index, const char* name);
 
+// A number argument as a float that is finite: NaN, the infinities and numbers beyond the float
+// range raise "<name>: argument <position> is out of range: <number>". For the values a float
+// the engine keeps adding up must hold (intervals, time scales).
+float finite_float_argument(lua_State* L, int index, const char* name);
+
 // The integer argument at `index`, range-checked for Int.
 template <class Int>
 Int integer_argument(lua_State* L, int index, const char* name) {

@@ -20,6 +20,7 @@
 #include "lua-host/binding/FunctionRows.h"
 #include "lua-host/tolua_fix.h"
 #include "manual/ScriptCallbacks.h"
+#include "manual/core/NodeExtensions.h"
 #include "manual/core/ObjectArguments.h"
 
 using namespace cocos2d;
@@ -249,6 +250,7 @@ int utils_findChildren(lua_State* L) {
     std::string name;
     if (!read_std_string(L, 3, &name, function_name(L)))
         return raise_invalid_arguments(L, function_name(L));
+    check_child_name(L, name);
     push_object_array(L, utils::findChildren(*node, name), "cc.Node");
     return 1;
 }

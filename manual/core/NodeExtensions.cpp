@@ -1,5 +1,8 @@
 #include "manual/core/NodeExtensions.h"
 
+#include <lauxlib.h>
+
+#include "engine/2d/ChildNamePath.h"
 #include "engine/2d/Node.h"
 #include "engine/math/AffineTransform.h"
 #include "engine/physics/PhysicsBody.h"
@@ -100,6 +103,7 @@ int setAnchorPoint(lua_State* L) {
 int enumerateChildren(lua_State* L) {
     Node* node = receiver<Node>(L);
     const std::string name = text_argument(L, 2, function_name(L));
+    check_child_name(L, name);
     const int handler = toluafix_register_function(L, 3);
     LuaStack* stack = LuaEngine::getInstance()->getStack();
     node->enumerateChildren(name, [stack, handler](Node* child) {
@@ -163,6 +167,12 @@ const FunctionRow nodeRows[] = {
 };
 
 } // namespace
+
+void check_child_name(lua_State* L, const std::string& name) {
+    const ChildNamePath path(name);
+    if (!path.error().empty())
+        luaL_error(L, "%s: invalid name pattern (%s)", function_name(L), path.error().c_str());
+}
 
 void extend_Node(lua_State* L) {
     extend_class(L, "cc.Node", nodeRows);

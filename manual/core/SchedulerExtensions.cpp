@@ -12,7 +12,7 @@ namespace {
 // scheduler:scheduleScriptFunc(handler, interval, paused) -> entry id
 int scheduleScriptFunc(lua_State* L) {
     Scheduler* scheduler = receiver<Scheduler>(L);
-    const float interval = argument<float>(L, 3);
+    const float interval = finite_float_argument(L, 3, function_name(L));
     const bool paused = lua_toboolean(L, 4);
     const int handler = toluafix_register_function(L, 2);
     push_value(L, scheduler->scheduleScriptFunc(static_cast<unsigned int>(handler), interval, paused));

@@ -185,6 +185,91 @@ TEST_F(NodeTest, EnumerateChildrenMatchesPatternsAndStopsOnTrue) {
     EXPECT_TRUE(capture.contains("not a valid name pattern"));
 }
 
+struct NamePathCase {
+    const char* path;
+    std::vector<std::string> found;
+};
+
+// Under a tree top -> middle -> {x1 .. x4, aa..ab (32 letters)}, searched from middle.
+const NamePathCase kNamePathCases[] = {
+    {"x[24]", {"x2", "x4"}},
+    {"x3/..", {"middle"}},
+    {"../middle/x1", {"x1"}},
+    {"//x.", {"x1", "x2", "x3", "x4"}},
+    // Exponential for a backtracking matcher.
+    {"(a*)*b", {std::string(31, 'a') + "b"}},
+    // 4^20 paths down and back up, each ending at x1: reported once.
+    {"x.*/../x.*/../x.*/../x.*/../x.*/../x.*/../x.*/../x.*/../x.*/../x.*/../x.*/../x.*/../x.*/../x.*/../"
+     "x.*/../x.*/../x.*/../x.*/../x.*/../x.*/../x1",
+     {"x1"}},
+};
+
+TEST_F(NodeTest, NamePathsMatchInLinearTimeAndVisitEachNodeOnce) {
+    Node* top = named("top");
+    Node* middle = named("middle");
+    top->addChild(middle);
+    for (const std::string& name : {std::string("x1"), std::string("x2"), std::string("x3"), std::string("x4"),
+                                    std::string(32, 'a'), std::string(31, 'a') + "b"})
+        middle->addChild(named(name));
+    for (const NamePathCase& c : kNamePathCases) {
+        std::vector<std::string> seen;
+        middle->enumerateChildren(c.path, [&](Node* n) {
+            seen.push_back(n->getName());
+            return false;
+        });
+        EXPECT_EQ(seen, c.found) << c.path;
+    }
+    testkit::LogCapture capture;
+    middle->enumerateChildren("(a)\\1", [](Node*) { return true; });
+    EXPECT_TRUE(capture.contains("not a valid name pattern (invalid escape sequence"));
+}
+
+TEST_F(NodeTest, TreesStopAtTheDepthLimitWhereANodeIsAdded) {
+    auto record = installScriptEngine();
+    Scene* scene = Scene::create();
+    director()->runWithScene(scene);
+    frames.step(1);
+    testkit::LogCapture capture;
+    Node* deepest = scene;
+    for (int depth = 2; depth <= Node::MAX_TREE_DEPTH + 10; ++depth) {
+        Node* child = Node::create();
+        deepest->addChild(child);
+        if (child->getParent())
+            deepest = child;
+    }
+    int depth = 1;
+    for (Node* node = deepest; node->getParent(); node = node->getParent())
+        ++depth;
+    EXPECT_EQ(depth, Node::MAX_TREE_DEPTH);
+    EXPECT_TRUE(deepest->isRunning());
+    EXPECT_TRUE(capture.contains("the tree would be more than 256 nodes deep"));
+
+    // A subtree of two refused below the level that can take one.
+    Node* pair = Node::create();
+    pair->addChild(Node::create());
+    deepest->getParent()->addChild(pair);
+    EXPECT_EQ(pair->getParent(), nullptr);
+
+    // A node added below itself.
+    Node* top = Node::create();
+    Node* bottom = Node::create();
+    top->addChild(bottom);
+    bottom->addChild(top);
+    EXPECT_EQ(top->getParent(), nullptr);
+    EXPECT_TRUE(capture.contains("a node cannot be added below itself"));
+
+    // A tree at the limit enters, draws, leaves and is freed.
+    frames.step(2);
+    deepest->retain();
+    director()->replaceScene(Scene::create());
+    frames.step(2);
+    EXPECT_FALSE(deepest->isRunning());
+    // The chain above it was freed, parent by parent.
+    EXPECT_EQ(deepest->getParent(), nullptr);
+    deepest->release();
+    EXPECT_EQ(record->nodeActionsFor(deepest), (std::vector<int>{kEnter, kEnterDone, kExitStart, kExit, kCleanup}));
+}
+
 void expectNear(const Vec2& actual, const Vec2& expected) {
     EXPECT_NEAR(actual.x, expected.x, 1e-3f);
     EXPECT_NEAR(actual.y, expected.y, 1e-3f);

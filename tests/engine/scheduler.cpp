@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <limits>
 #include <thread>
 
 using cocos2d::CC_REPEAT_FOREVER;
@@ -346,6 +347,51 @@ TEST_F(SchedulerTest, DirectorFrameDrainsItsSchedulerQueue) {
     director()->getScheduler()->performFunctionInCocosThread([&] { ran = true; });
     frames.step(1);
     EXPECT_TRUE(ran);
+}
+
+struct CatchUpCase {
+    const char* name;
+    float interval;
+    float timeScale;
+};
+
+// Steps that hold far more intervals than one step may fire.
+const CatchUpCase kCatchUpCases[] = {
+    {"tiny interval", 1e-10f, 1.0f},
+    {"huge time scale", 0.1f, 1e9f},
+};
+
+TEST_F(SchedulerTest, CatchingUpIsBoundedPerStepAndTheRestDropped) {
+    const unsigned int most = Scheduler::MAX_FIRINGS_PER_STEP;
+    for (const CatchUpCase& c : kCatchUpCases) {
+        int target = 0;
+        unsigned int calls = 0;
+        scheduler->schedule(
+            [&](float) {
+                // Ends a step that would not end by itself: the count is wrong then, but the test ends.
+                if (++calls == 20 * most)
+                    scheduler->unschedule("t", &target);
+            },
+            &target, c.interval, false, "t");
+        scheduler->setTimeScale(c.timeScale);
+        scheduler->update(1.0f / 64);
+        EXPECT_EQ(calls, most) << c.name;
+        // Half an interval later nothing is due: the step's remainder was dropped.
+        scheduler->setTimeScale(1.0f);
+        scheduler->update(c.interval / 2);
+        EXPECT_EQ(calls, most) << c.name;
+        scheduler->unschedule("t", &target);
+    }
+}
+
+TEST_F(SchedulerTest, TimeScalesThatAreNotFiniteAreRefused) {
+    testkit::LogCapture capture;
+    scheduler->setTimeScale(2.0f);
+    for (float scale : {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                        std::numeric_limits<float>::quiet_NaN()})
+        scheduler->setTimeScale(scale);
+    EXPECT_EQ(scheduler->getTimeScale(), 2.0f);
+    EXPECT_TRUE(capture.contains("Scheduler: a time scale of inf is refused"));
 }
 
 TEST_F(SchedulerTest, TimeScaleStretchesTheStep) {
