@@ -127,6 +127,11 @@ TEST_F(GlWindow, DrawHandlerRemovingANodeQueuedLaterInTheFrame) {
             scene:addChild(remover)
             victim = make()
             scene:addChild(victim)
+        )"),
+                  "")
+            << victim;
+        frame(); // both are drawn; the scene holds them alone from now on
+        ASSERT_EQ(lua(R"(
             removals = 0
             remover:registerScriptDrawHandler(function()
                 if victim:getParent() then
@@ -136,8 +141,7 @@ TEST_F(GlWindow, DrawHandlerRemovingANodeQueuedLaterInTheFrame) {
                 end
             end)
         )"),
-                  "")
-            << victim;
+                  "");
         frame(); // the victim is queued behind the remover, and removed before its command runs
         EXPECT_EQ(director()->getRenderer()->getLastFrameCommandCount(), 2u) << victim;
         EXPECT_EQ(lua("assert(removals == 1 and aliveAfterRemoval)"), "") << victim;
