@@ -2,8 +2,10 @@
 -- objects go, and values Chipmunk would abort the process on. Each gets a clear Lua error, or is
 -- refused with a log line, and the program goes on.
 
-local director = cc.Director:getInstance()
-local dispatcher = director:getEventDispatcher()
+local here = debug.getinfo(1, "S").source:match("^@(.*)/[^/]*$")
+local kit = dofile(here .. "/helpers/scene_kit.lua")
+local physicsScene = kit.physics_scene
+local dispatcher = cc.Director:getInstance():getEventDispatcher()
 local square = { { x = 0, y = 0 }, { x = 1, y = 0 }, { x = 1, y = 1 }, { x = 0, y = 1 } }
 local unit = { width = 1, height = 1 }
 
@@ -13,34 +15,12 @@ local function expect_released(value, call)
     assert(err:find("invalid 'cobj' in function", 1, true), err)
 end
 
--- A running physics scene, its world and a function adding a node with a body at (x, y).
-local function physicsScene()
-    local scene = cc.Scene:createWithPhysics()
-    if director:getRunningScene() then
-        director:replaceScene(scene)
-    else
-        director:runWithScene(scene)
-    end
-    testkit.stepFrames(1)
-    local function add(body, x, y)
-        local node = cc.Node:create()
-        node:setPosition(x, y)
-        node:setPhysicsBody(body)
-        scene:addChild(node)
-        return node
-    end
-    return scene, scene:getPhysicsWorld(), add
-end
-
 testkit.test("joints and worlds kept by a script become released values when the engine frees them", function()
-    local function pinOf(a, b)
-        return cc.PhysicsJointPin:construct(a, b, { x = 0, y = 0 })
-    end
     local cases = {
         -- A joint goes with its bodies (autoreleased, dropped at the end of the frame).
         function()
-            local joint = pinOf(cc.PhysicsBody:createCircle(1), cc.PhysicsBody:createCircle(1))
-            return { joint }
+            local a, b = cc.PhysicsBody:createCircle(1), cc.PhysicsBody:createCircle(1)
+            return { cc.PhysicsJointPin:construct(a, b, { x = 0, y = 0 }) }
         end,
         -- A world goes with its scene, and with it the joints added to it.
         function()
