@@ -50,7 +50,8 @@ bool sizeAcceptable(const Size& size, const char* what) {
 }
 
 bool materialAcceptable(const PhysicsMaterial& material, const char* what) {
-    const bool ok = notNegative(material.density) && notNegative(material.restitution) && notNegative(material.friction);
+    const bool ok =
+        notNegative(material.density) && notNegative(material.restitution) && notNegative(material.friction);
     return ok || refuse(what, "the material's density, restitution and friction must be finite and 0 or more");
 }
 

@@ -47,15 +47,17 @@ testkit.test("joints and worlds kept by a script become released values when the
     end
 end)
 
-testkit.test("a pre-solve record kept past its handler is a released value", function()
+testkit.test("a pre-solve record kept past its handler is a released value; masses keep during the step", function()
     local _, world, add = physicsScene()
     world:setGravity({ x = 0, y = -500 })
     add(cc.PhysicsBody:createEdgeSegment({ x = 0, y = 0 }, { x = 400, y = 0 }), 0, 100)
     add(cc.PhysicsBody:createCircle(10), 200, 120)
-    local kept
+    local kept, massLines
     local listener = cc.EventListenerPhysicsContact:create()
     listener:registerScriptHandler(function(contact, solve)
         kept = solve
+        -- A new mass would reach Chipmunk between its joints' check and their solving.
+        massLines = testkit.captureLog(function() contact:getShapeA():setMass(1e-30) end)
         return true
     end, 54)
     dispatcher:addEventListenerWithFixedPriority(listener, 1)
@@ -68,6 +70,8 @@ testkit.test("a pre-solve record kept past its handler is a released value", fun
     dispatcher:removeEventListener(listener)
     assert(kept, "no pre-solve")
     expect_released(kept, kept.getFriction)
+    assert(massLines[1] == "physics: PhysicsShape::setMass: not while the world steps or runs a query",
+        table.concat(massLines, " | "))
 end)
 
 testkit.test("negative friction or restitution is refused by every shape and body factory", function()
