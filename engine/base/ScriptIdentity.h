@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "engine/base/Ref.h"
 
 namespace cocos2d {
@@ -13,6 +15,16 @@ public:
     ScriptIdentity() = default;
     ScriptIdentity(const ScriptIdentity&) = delete;
     ScriptIdentity& operator=(const ScriptIdentity&) = delete;
+};
+
+// A script identity made when first asked for: short-lived records that scripts seldom see take
+// no engine id otherwise.
+class LazyScriptIdentity {
+public:
+    ScriptIdentity& get() { return _identity ? *_identity : _identity.emplace(); }
+
+private:
+    std::optional<ScriptIdentity> _identity;
 };
 
 } // namespace cocos2d

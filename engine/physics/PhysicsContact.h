@@ -23,11 +23,11 @@ public:
     float getFriction() const;
     void setRestitution(float restitution);
     void setFriction(float friction);
-    ScriptIdentity& scriptIdentity() { return _scriptIdentity; }
+    ScriptIdentity& scriptIdentity() { return _scriptIdentity.get(); }
 
 private:
     cpArbiter* _arbiter;
-    ScriptIdentity _scriptIdentity;
+    LazyScriptIdentity _scriptIdentity;
 };
 
 // What a post-solve handler may read about the touch just solved; for the handler's call only.
@@ -36,11 +36,11 @@ public:
     explicit PhysicsContactPostSolve(cpArbiter* arbiter) : _arbiter(arbiter) {}
     float getRestitution() const;
     float getFriction() const;
-    ScriptIdentity& scriptIdentity() { return _scriptIdentity; }
+    ScriptIdentity& scriptIdentity() { return _scriptIdentity.get(); }
 
 private:
     cpArbiter* _arbiter;
-    ScriptIdentity _scriptIdentity;
+    LazyScriptIdentity _scriptIdentity;
 };
 
 // Two shapes touching, from the step where they begin to the one where they separate. The world
