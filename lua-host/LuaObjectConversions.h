@@ -11,6 +11,7 @@
 #include <type_traits>
 #include <typeinfo>
 #include <unordered_map>
+#include <utility>
 
 #include <tolua++.h>
 
@@ -57,6 +58,13 @@ inline int existing_index(lua_State* L, int index) {
 template <class T>
 constexpr bool is_engine_object = std::is_base_of_v<cocos2d::Ref, std::remove_cv_t<T>>;
 
+// Objects that are not engine objects but whose end scripts must hear of answer their
+// cocos2d::ScriptIdentity from scriptIdentity().
+template <class T, class = void>
+struct has_script_identity : std::false_type {};
+template <class T>
+struct has_script_identity<T, std::void_t<decltype(std::declval<T&>().scriptIdentity())>> : std::true_type {};
+
 // The user data of an engine object holds its cocos2d::Ref part; others hold the object itself.
 template <class T>
 T* from_user_pointer(void* pointer) {
@@ -75,6 +83,10 @@ void push_under(lua_State* L, T* object, const char* luaType) {
     if constexpr (is_engine_object<T>) {
         auto* ref = const_cast<cocos2d::Ref*>(static_cast<const cocos2d::Ref*>(object));
         toluafix_push_object(L, static_cast<int>(ref->_ID), &ref->_luaID, ref, luaType);
+    } else if constexpr (has_script_identity<std::remove_cv_t<T>>::value) {
+        auto* identified = const_cast<std::remove_cv_t<T>*>(object);
+        cocos2d::Ref& identity = identified->scriptIdentity();
+        toluafix_push_identified(L, static_cast<int>(identity._ID), &identity._luaID, identified, luaType);
     } else {
         if (toluafix_is_registered_type(L, luaType))
             tolua_pushusertype(L, const_cast<std::remove_cv_t<T>*>(object), luaType);

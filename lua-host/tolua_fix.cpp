@@ -32,7 +32,7 @@ void add_getcfunction(lua_State* L) {
 }
 
 // Gives the object its script id and records its address and type, unless that is done already.
-void record_script_id(lua_State* L, int engineId, int* scriptId, cocos2d::Ref* object, const char* type) {
+void record_script_id(lua_State* L, int engineId, int* scriptId, void* object, const char* type) {
     if (*scriptId != 0) {
         // An id whose entries were removed (the object was released from Lua and then pushed
         // again) is recorded afresh, so the engine's later removal still reaches its user data.
@@ -118,14 +118,18 @@ int toluafix_push_object(lua_State* L, int engineId, int* scriptId, cocos2d::Ref
         lua_pushnil(L);
         return -1;
     }
-    luaL_checkstack(L, 8, "pushing an engine object");
     const char* type = resolve_lua_type(object, defaultType);
     if (!toluafix_is_registered_type(L, type))
         type = defaultType;
-    if (!toluafix_is_registered_type(L, type)) {
+    return toluafix_push_identified(L, engineId, scriptId, object, type);
+}
+
+int toluafix_push_identified(lua_State* L, int engineId, int* scriptId, void* object, const char* type) {
+    if (!object || !scriptId || !toluafix_is_registered_type(L, type)) {
         lua_pushnil(L);
         return -1;
     }
+    luaL_checkstack(L, 8, "pushing an engine object");
     record_script_id(L, engineId, scriptId, object, type);
     tolua_pushusertype(L, object, type);
     root_user_data(L, object);

@@ -33,6 +33,9 @@ void toluafix_open(lua_State* L);
 // `defaultType`), giving it its script id on the first push. Returns 0 when pushed; -1 with
 // nil pushed when the object or `scriptId` is null, or when neither type is registered.
 int toluafix_push_object(lua_State* L, int engineId, int* scriptId, cocos2d::Ref* object, const char* defaultType);
+// The same for an object that is not reference counted but has a script id of its own
+// (cocos2d::ScriptIdentity), under exactly the Lua type `type`: its user data holds `object`.
+int toluafix_push_identified(lua_State* L, int engineId, int* scriptId, void* object, const char* type);
 
 // Keeps the function at the absolute index `index` under a new handler id and returns the id;
 // 0 (nothing kept) when the value there is not a function.

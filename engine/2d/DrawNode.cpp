@@ -160,7 +160,7 @@ void DrawNode::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
     triangles.verts = _frame.data();
     triangles.vertCount = _frame.size();
     _command.init(_globalZOrder, nullptr, _blendFunc, triangles, transform);
-    renderer->addCommand(&_command);
+    renderer->addCommand(&_command, this);
 }
 
 } // namespace cocos2d

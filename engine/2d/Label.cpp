@@ -159,7 +159,7 @@ void Label::draw(Renderer* renderer, const Mat4& transform, uint32_t /*flags*/) 
         _quad[i] = V3F_C4B_T2F{corners[i], color, uv[i]};
     const TrianglesCommand::Triangles triangles = TrianglesCommand::quad(_quad);
     _command.init(_globalZOrder, _texture, _blendFunc, triangles, transform);
-    renderer->addCommand(&_command);
+    renderer->addCommand(&_command, this);
 }
 
 } // namespace cocos2d

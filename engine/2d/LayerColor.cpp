@@ -74,7 +74,7 @@ void LayerColor::draw(Renderer* renderer, const Mat4& transform, uint32_t flags)
         _quad[i] = V3F_C4B_T2F{corners[i], color, Tex2F()};
     const TrianglesCommand::Triangles triangles = TrianglesCommand::quad(_quad);
     _command.init(_globalZOrder, nullptr, _blendFunc, triangles, transform);
-    renderer->addCommand(&_command);
+    renderer->addCommand(&_command, this);
 }
 
 } // namespace cocos2d

@@ -62,7 +62,7 @@ void LayerGradient::draw(Renderer* renderer, const Mat4& transform, uint32_t) {
         _quad[i] = V3F_C4B_T2F{Vec3(corners[i][0] * w, corners[i][1] * h, 0), cornerColor(corners[i][0], corners[i][1]),
                                Tex2F()};
     _command.init(_globalZOrder, nullptr, _blendFunc, TrianglesCommand::quad(_quad), transform);
-    renderer->addCommand(&_command);
+    renderer->addCommand(&_command, this);
 }
 
 } // namespace cocos2d

@@ -138,7 +138,7 @@ void Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
     updateQuad();
     const TrianglesCommand::Triangles triangles = TrianglesCommand::quad(_quad);
     _command.init(_globalZOrder, _texture, _blendFunc, triangles, transform);
-    renderer->addCommand(&_command);
+    renderer->addCommand(&_command, this);
 }
 
 } // namespace cocos2d

@@ -4,6 +4,7 @@
 
 #include "engine/base/EventCustom.h"
 #include "engine/base/EventListenerCustom.h"
+#include "engine/base/ScriptIdentity.h"
 #include "engine/physics/PhysicsContactData.h"
 
 struct cpArbiter;
@@ -13,7 +14,8 @@ namespace cocos2d {
 class PhysicsShape;
 class PhysicsWorld;
 
-// What a pre-solve handler may change about the touch about to be solved.
+// What a pre-solve handler may change about the touch about to be solved. It lives for the
+// handler's call only; a script's value of it is released after.
 class PhysicsContactPreSolve {
 public:
     explicit PhysicsContactPreSolve(cpArbiter* arbiter) : _arbiter(arbiter) {}
@@ -21,20 +23,24 @@ public:
     float getFriction() const;
     void setRestitution(float restitution);
     void setFriction(float friction);
+    ScriptIdentity& scriptIdentity() { return _scriptIdentity.get(); }
 
 private:
     cpArbiter* _arbiter;
+    LazyScriptIdentity _scriptIdentity;
 };
 
-// What a post-solve handler may read about the touch just solved.
+// What a post-solve handler may read about the touch just solved; for the handler's call only.
 class PhysicsContactPostSolve {
 public:
     explicit PhysicsContactPostSolve(cpArbiter* arbiter) : _arbiter(arbiter) {}
     float getRestitution() const;
     float getFriction() const;
+    ScriptIdentity& scriptIdentity() { return _scriptIdentity.get(); }
 
 private:
     cpArbiter* _arbiter;
+    LazyScriptIdentity _scriptIdentity;
 };
 
 // Two shapes touching, from the step where they begin to the one where they separate. The world

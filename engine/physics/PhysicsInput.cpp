@@ -10,9 +10,16 @@ namespace cocos2d::physics_input {
 
 namespace {
 
+// Chipmunk copies a polygon's points onto the stack.
+constexpr int mostPolygonPoints = 4096;
+
 bool refuse(const char* what, const char* why) {
     log("physics: %s: %s", what, why);
     return false;
+}
+
+bool notNegative(float value) {
+    return std::isfinite(value) && value >= 0.0f;
 }
 
 } // namespace
@@ -35,7 +42,7 @@ bool pointsAcceptable(const Vec2* points, int count, int least, const char* what
 }
 
 bool extentAcceptable(float value, const char* what) {
-    return (finite(value) && value >= 0.0f) || refuse(what, "a length must be a finite number, 0 or more");
+    return notNegative(value) || refuse(what, "a length must be a finite number, 0 or more");
 }
 
 bool sizeAcceptable(const Size& size, const char* what) {
@@ -43,9 +50,19 @@ bool sizeAcceptable(const Size& size, const char* what) {
 }
 
 bool materialAcceptable(const PhysicsMaterial& material, const char* what) {
-    const bool ok = finite(material.density) && material.density >= 0.0f && finite(material.restitution) &&
-                    finite(material.friction);
-    return ok || refuse(what, "the material's density, restitution and friction must be finite, density 0 or more");
+    const bool ok =
+        notNegative(material.density) && notNegative(material.restitution) && notNegative(material.friction);
+    return ok || refuse(what, "the material's density, restitution and friction must be finite and 0 or more");
+}
+
+bool coefficientAcceptable(float value, const char* what) {
+    return notNegative(value) || refuse(what, "a coefficient must be a finite number, 0 or more");
+}
+
+bool polygonAcceptable(const Vec2* points, int count, const char* what) {
+    if (count > mostPolygonPoints)
+        return refuse(what, "a polygon has at most 4096 points");
+    return pointsAcceptable(points, count, 3, what);
 }
 
 bool pointAcceptable(const Vec2& point, const char* what) {

@@ -1,6 +1,8 @@
 #include "engine/physics/PhysicsJoint.h"
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 #include <chipmunk/chipmunk.h>
 
@@ -16,8 +18,31 @@ using namespace physics_chipmunk;
 
 namespace {
 
+// Chipmunk inverts each joint's effective mass every step: the bodies' inverse masses plus, per
+// body, its inverse moment times its anchor's squared distance from the centre of gravity. With
+// no inverse mass (neither body moves), or turning terms this many times the inverse masses, the
+// determinant is or can round to zero, and Chipmunk aborts. Below the ratio it keeps more than
+// ten significant bits.
+constexpr double mostTurningRatio = 1e12;
+
 void forget(std::vector<PhysicsJoint*>& joints, PhysicsJoint* joint) {
     joints.erase(std::remove(joints.begin(), joints.end(), joint), joints.end());
+}
+
+// Infinite for a body that nothing moves: its inverse is 0.
+double inverseMass(const cpBody* body) {
+    return 1.0 / cpBodyGetMass(body);
+}
+
+double turning(const cpBody* body, cpVect anchor) {
+    return cpvlengthsq(cpvsub(anchor, cpBodyGetCenterOfGravity(body))) / cpBodyGetMoment(body);
+}
+
+// The anchors in the bodies' frames; the joints here are pins and pivots.
+std::pair<cpVect, cpVect> anchorsOf(const cpConstraint* constraint) {
+    if (cpConstraintIsPivotJoint(constraint))
+        return {cpPivotJointGetAnchorA(constraint), cpPivotJointGetAnchorB(constraint)};
+    return {cpPinJointGetAnchorA(constraint), cpPinJointGetAnchorB(constraint)};
 }
 
 } // namespace
@@ -49,6 +74,15 @@ PhysicsJoint::~PhysicsJoint() {
         forget(_bodyB->_joints, this);
     if (_constraint)
         cpConstraintFree(_constraint);
+}
+
+bool PhysicsJoint::isSolvable() const {
+    const cpBody* a = _bodyA->getChipmunkBody();
+    const cpBody* b = _bodyB->getChipmunkBody();
+    const auto anchors = anchorsOf(_constraint);
+    const double masses = inverseMass(a) + inverseMass(b);
+    const double turns = turning(a, anchors.first) + turning(b, anchors.second);
+    return std::isfinite(masses) && masses > 0.0 && turns <= masses * mostTurningRatio;
 }
 
 PhysicsJointPin* PhysicsJointPin::construct(PhysicsBody* a, PhysicsBody* b, const Vec2& pivot) {

@@ -2,8 +2,10 @@
 
 // Joints between two bodies, over Chipmunk constraints. Not engine objects: made with
 // `construct`, owned by the world they are added to (which deletes them with their bodies or
-// when they are removed), and deleted with either body otherwise.
+// when they are removed), and deleted with either body otherwise; a script's value of a deleted
+// joint is released with it.
 
+#include "engine/base/ScriptIdentity.h"
 #include "engine/math/Vec2.h"
 
 struct cpConstraint;
@@ -23,6 +25,10 @@ public:
     int getTag() const { return _tag; }
     void setTag(int tag) { _tag = tag; }
     cpConstraint* getChipmunkConstraint() const { return _constraint; }
+    ScriptIdentity& scriptIdentity() { return _scriptIdentity; }
+    // Whether Chipmunk can solve the joint with its bodies' present masses: it aborts on one it
+    // cannot, so the world keeps such a joint out of the simulation until it can.
+    bool isSolvable() const;
 
 protected:
     PhysicsJoint() = default;
@@ -47,6 +53,7 @@ private:
     PhysicsWorld* _world = nullptr;
     cpConstraint* _constraint = nullptr;
     int _tag = 0;
+    ScriptIdentity _scriptIdentity;
 };
 
 // The two bodies turn about one point (given in the world's frame).

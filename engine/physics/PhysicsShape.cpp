@@ -35,7 +35,9 @@ void PhysicsShape::setGeometry(float area) {
 }
 
 void PhysicsShape::setMass(float mass) {
-    if (!physics_input::extentAcceptable(mass, "PhysicsShape::setMass"))
+    // The body's new mass would reach Chipmunk in the middle of its step, past the joints' check.
+    if (!physics_input::extentAcceptable(mass, "PhysicsShape::setMass") ||
+        (_body && !_body->changeable("PhysicsShape::setMass")))
         return;
     _mass = mass;
     _moment = momentForMass(mass);
@@ -44,7 +46,7 @@ void PhysicsShape::setMass(float mass) {
 }
 
 void PhysicsShape::setRestitution(float restitution) {
-    if (!physics_input::finite(restitution))
+    if (!physics_input::coefficientAcceptable(restitution, "PhysicsShape::setRestitution"))
         return;
     _material.restitution = restitution;
     for (cpShape* shape : _chipmunkShapes)
@@ -52,7 +54,7 @@ void PhysicsShape::setRestitution(float restitution) {
 }
 
 void PhysicsShape::setFriction(float friction) {
-    if (!physics_input::finite(friction))
+    if (!physics_input::coefficientAcceptable(friction, "PhysicsShape::setFriction"))
         return;
     _material.friction = friction;
     for (cpShape* shape : _chipmunkShapes)

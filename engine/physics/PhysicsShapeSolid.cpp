@@ -50,7 +50,7 @@ PhysicsShapePolygon* PhysicsShapePolygon::create(const Vec2* points, int count, 
 }
 
 bool PhysicsShapePolygon::initPolygon(const Vec2* points, int count, const Vec2& offset, const char* what) {
-    if (!pointsAcceptable(points, count, 3, what) || !pointAcceptable(offset, what))
+    if (!polygonAcceptable(points, count, what) || !pointAcceptable(offset, what))
         return false;
     _offset = offset;
     _points.assign(points, points + count);

@@ -144,12 +144,16 @@ void PhysicsWorld::doAddBody(PhysicsBody* body) {
         return;
     if (body->getWorld())
         body->getWorld()->doRemoveBody(body);
-    // A body enters where its node stands.
+    // A body enters where its node stands; from a node that stands nowhere, where it was.
     if (Node* node = body->getNode()) {
         Node* parent = node->getParent();
-        cpBodySetPosition(body->getChipmunkBody(),
-                          toCp(parent ? parent->convertToWorldSpace(node->getPosition()) : node->getPosition()));
-        cpBodySetAngle(body->getChipmunkBody(), -node->getRotation() * M_PI / 180.0);
+        const Vec2 position = parent ? parent->convertToWorldSpace(node->getPosition()) : node->getPosition();
+        if (physics_input::finite(position) && physics_input::finite(node->getRotation())) {
+            cpBodySetPosition(body->getChipmunkBody(), toCp(position));
+            cpBodySetAngle(body->getChipmunkBody(), -node->getRotation() * M_PI / 180.0);
+        } else {
+            log("physics: PhysicsWorld::addBody: the node's place or rotation is not a finite number");
+        }
     }
     _bodies.pushBack(body);
     body->setWorld(this);
@@ -223,9 +227,19 @@ void PhysicsWorld::addJoint(PhysicsJoint* joint) {
 }
 
 void PhysicsWorld::doAddJoint(PhysicsJoint* joint) {
-    if (std::find(_joints.begin(), _joints.end(), joint) != _joints.end() &&
-        !cpSpaceContainsConstraint(_space, joint->getChipmunkConstraint()))
-        cpSpaceAddConstraint(_space, joint->getChipmunkConstraint());
+    if (std::find(_joints.begin(), _joints.end(), joint) != _joints.end())
+        placeJoint(joint);
+}
+
+void PhysicsWorld::placeJoint(PhysicsJoint* joint) {
+    cpConstraint* constraint = joint->getChipmunkConstraint();
+    const bool placed = cpSpaceContainsConstraint(_space, constraint);
+    if (joint->isSolvable() == placed)
+        return;
+    if (placed)
+        cpSpaceRemoveConstraint(_space, constraint);
+    else
+        cpSpaceAddConstraint(_space, constraint);
 }
 
 void PhysicsWorld::removeJoint(PhysicsJoint* joint, bool destroy) {
@@ -317,13 +331,19 @@ void PhysicsWorld::update(float delta) {
         log("physics: PhysicsWorld::update: not while the world steps or runs a query");
         return;
     }
-    const float time = delta * _speed;
-    if (!(time > 0.0f) || !std::isfinite(time))
+    // Beyond the steps a frame takes, time is lost anyway: a huge speed (or product) is clamped
+    // before it is counted in steps.
+    const float time = std::min(delta * _speed, mostSteps * longestStep);
+    if (!(time > 0.0f))
         return;
-    const int steps = std::min(mostSteps, static_cast<int>(std::ceil(time / longestStep)));
+    const int steps = static_cast<int>(std::ceil(time / longestStep));
     const float step = std::min(longestStep, time / static_cast<float>(steps));
-    for (int i = 0; i < steps; ++i)
+    for (int i = 0; i < steps; ++i) {
+        // A handler of the step before may have changed a body's mass or kind.
+        for (PhysicsJoint* joint : _joints)
+            placeJoint(joint);
         cpSpaceStep(_space, step);
+    }
     followBodies();
 }
 

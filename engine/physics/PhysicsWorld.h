@@ -4,6 +4,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/base/ScriptIdentity.h"
 #include "engine/base/Vector.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vec2.h"
@@ -75,6 +76,8 @@ public:
     // moves the bodies' nodes to their bodies.
     void update(float delta);
     bool isLocked() const;
+    // Scripts' values of the world are released with it (it goes with its scene).
+    ScriptIdentity& scriptIdentity() { return _scriptIdentity; }
 
 private:
     friend class Scene;
@@ -93,6 +96,8 @@ private:
     void doAddBody(PhysicsBody* body);
     void doRemoveBody(PhysicsBody* body);
     void doAddJoint(PhysicsJoint* joint);
+    // Puts the joint's constraint in the space while Chipmunk can solve it, out while not.
+    void placeJoint(PhysicsJoint* joint);
     void followBodies();
 
     static unsigned char onBegin(cpArbiter* arbiter, cpSpace* space, void* data);
@@ -111,6 +116,7 @@ private:
     float _speed = 1.0f;
     int _debugDrawMask = DEBUGDRAW_NONE;
     bool _destroying = false;
+    ScriptIdentity _scriptIdentity;
 };
 
 } // namespace cocos2d

@@ -5,8 +5,8 @@
 namespace cocos2d {
 
 // One piece of drawing queued by a node during the visit and executed by the Renderer after it.
-// Commands are owned by the node that queues them and must stay alive until the frame is
-// rendered (the node keeps them as members). The queue runs in ascending global z-order, and in
+// Commands are owned by the node that queues them (the node keeps them as members); the renderer
+// retains that node until the frame is rendered. The queue runs in ascending global z-order, and in
 // the order of queuing among equal global z-orders.
 class RenderCommand {
 public:

@@ -1,6 +1,7 @@
 #include "engine/renderer/Renderer.h"
 
 #include "engine/base/Director.h"
+#include "engine/base/Ref.h"
 #include "engine/platform/GLView.h"
 #include "engine/platform/TouchInput.h"
 #include "engine/renderer/CustomCommand.h"
@@ -124,9 +125,26 @@ bool Renderer::readPixels(std::vector<unsigned char>& rgba, int& width, int& hei
     return glGetError() == GL_NO_ERROR;
 }
 
-void Renderer::addCommand(RenderCommand* command) {
-    if (command)
-        _queue.push_back(command);
+Renderer::~Renderer() {
+    releaseOwners();
+}
+
+void Renderer::addCommand(RenderCommand* command, Ref* owner) {
+    if (!command)
+        return;
+    if (owner) {
+        owner->retain();
+        _owners.push_back(owner);
+    }
+    _queue.push_back(command);
+}
+
+void Renderer::releaseOwners() {
+    // Taken out first: an owner's destructor may reach the renderer.
+    std::vector<Ref*> owners;
+    owners.swap(_owners);
+    for (Ref* owner : owners)
+        owner->release();
 }
 
 void Renderer::clear() {
@@ -144,6 +162,7 @@ void Renderer::render() {
     if (view)
         runQueue(view);
     _queue.clear();
+    releaseOwners();
     runPostRenderCallbacks(view != nullptr);
 }
 

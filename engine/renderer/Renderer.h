@@ -9,6 +9,7 @@
 namespace cocos2d {
 
 class GLView;
+class Ref;
 class RenderCommand;
 
 // The frame's drawing queue. Nodes queue commands while the Director visits the scene; the
@@ -20,11 +21,14 @@ class RenderCommand;
 class Renderer {
 public:
     Renderer() = default;
+    ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // Queues a command for this frame; the command must live until render() returns.
-    void addCommand(RenderCommand* command);
+    // Queues a command for this frame. `owner` (the node the command belongs to) is retained until
+    // render() has run the queue: a command that runs a script may remove nodes whose commands are
+    // queued after it.
+    void addCommand(RenderCommand* command, Ref* owner);
 
     // Clears the whole frame buffer to the clear colour (no-op without GL).
     void clear();
@@ -63,8 +67,10 @@ public:
 private:
     void runQueue(GLView* view);
     void runPostRenderCallbacks(bool glReady);
+    void releaseOwners();
 
     std::vector<RenderCommand*> _queue;
+    std::vector<Ref*> _owners;
     std::vector<std::function<void(bool)>> _postRender;
     Color4F _clearColor = Color4F(0.0f, 0.0f, 0.0f, 1.0f);
     size_t _lastFrameCommandCount = 0;

@@ -89,7 +89,7 @@ void Layout::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
         _quad[3] = V3F_C4B_T2F{Vec3(w, h, 0), top, Tex2F()};
         const TrianglesCommand::Triangles triangles = TrianglesCommand::quad(_quad);
         _colorCommand.init(_globalZOrder, nullptr, BlendFunc::ALPHA_NON_PREMULTIPLIED, triangles, transform);
-        renderer->addCommand(&_colorCommand);
+        renderer->addCommand(&_colorCommand, this);
     }
     Widget::draw(renderer, transform, flags);
 }

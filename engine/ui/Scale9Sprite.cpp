@@ -139,7 +139,7 @@ void Scale9Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t flag
     triangles.indices = _indices;
     triangles.indexCount = 54;
     _command.init(_globalZOrder, _texture, _blendFunc, triangles, transform);
-    renderer->addCommand(&_command);
+    renderer->addCommand(&_command, this);
 }
 
 } // namespace ui

@@ -26,7 +26,7 @@ void GLNode::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
     _customCommand.init(getGlobalZOrder(), transform);
     // The handler sees this visit's transform and flags whenever the renderer runs the command.
     _customCommand.func = [this, transform, flags] { onDraw(transform, flags); };
-    renderer->addCommand(&_customCommand);
+    renderer->addCommand(&_customCommand, this);
 }
 
 void GLNode::onDraw(const Mat4& transform, uint32_t flags) {

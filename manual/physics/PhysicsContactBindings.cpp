@@ -18,13 +18,16 @@ namespace {
 
 constexpr CountText kRegisterCount{"'%s' has", "\n", true};
 
-// Runs the handler with the contact and, when given, the solve data under `solveType`; the
-// stack is cleared after it. Answers whether the handler returned true or a non-zero number.
-bool run_contact_handler(int handler, PhysicsContact& contact, void* solve = nullptr, const char* solveType = nullptr) {
+// Runs the handler with the contact and, when given, the solve data under `solveType` (a value
+// that is released when the solve data goes, right after the call); the stack is cleared after
+// it. Answers whether the handler returned true or a non-zero number.
+template <class Solve = PhysicsContactPreSolve>
+bool run_contact_handler(int handler, PhysicsContact& contact, Solve* solve = nullptr,
+                         const char* solveType = nullptr) {
     LuaStack* stack = LuaEngine::getInstance()->getStack();
     stack->pushObject(&contact, "cc.PhysicsContact");
     if (solve)
-        tolua_pushusertype(stack->getState(), solve, solveType);
+        push_native_object(stack->getState(), solveType, solve);
     const int result = stack->runHandler(handler, solve ? 2 : 1);
     stack->clearStack();
     return result != 0;

@@ -111,6 +111,48 @@ TEST_F(GlWindow, DrawHandlerGetsTheVisitsTransformAndFlags) {
     EXPECT_EQ(lua("assert(second == nil)"), "");
 }
 
+// A draw handler that removes a node whose command is queued after its own in the same frame:
+// the renderer keeps that node alive until the frame is drawn, then lets it go.
+TEST_F(GlWindow, DrawHandlerRemovingANodeQueuedLaterInTheFrame) {
+    const char* victims[] = {
+        "local n = cc.GLNode:create() n:registerScriptDrawHandler(function() end) return n",
+        "return cc.LayerColor:create({ r = 255, g = 0, b = 0, a = 255 }, 40, 40)",
+    };
+    frame(); // the scene starts running
+    for (const char* victim : victims) {
+        ASSERT_EQ(lua(std::string("local function make() ") + victim + R"( end
+            local scene = cc.Director:getInstance():getRunningScene()
+            scene:removeAllChildren()
+            remover = cc.GLNode:create()
+            scene:addChild(remover)
+            victim = make()
+            scene:addChild(victim)
+        )"),
+                  "")
+            << victim;
+        frame(); // both are drawn; the scene holds them alone from now on
+        ASSERT_EQ(lua(R"(
+            removals = 0
+            remover:registerScriptDrawHandler(function()
+                if victim:getParent() then
+                    victim:removeFromParent()
+                    removals = removals + 1
+                    aliveAfterRemoval = pcall(victim.getParent, victim)
+                end
+            end)
+        )"),
+                  "");
+        frame(); // the victim is queued behind the remover, and removed before its command runs
+        EXPECT_EQ(director()->getRenderer()->getLastFrameCommandCount(), 2u) << victim;
+        EXPECT_EQ(lua("assert(removals == 1 and aliveAfterRemoval)"), "") << victim;
+        // Drawn, the frame lets it go: the scene held it no more.
+        EXPECT_EQ(lua("assert(not pcall(victim.getParent, victim))"), "") << victim;
+        frame();
+        EXPECT_EQ(director()->getRenderer()->getLastFrameCommandCount(), 1u) << victim;
+    }
+    ASSERT_EQ(lua("remover:removeFromParent() remover, victim = nil, nil"), "");
+}
+
 TEST_F(GlWindow, GlNodeFunctionsCheckTheirArguments) {
     const struct {
         const char* call;

@@ -138,7 +138,7 @@ testkit.test("points Chipmunk cannot take make nothing instead of ending the pro
         { function() return cc.PhysicsBody:createEdgePolygon(square, {}, -1) end,
             "physics: PhysicsShapeEdgePolygon::create: a length must be a finite number, 0 or more" },
         { function() return cc.PhysicsBody:createPolygon(square, { density = nan }) end,
-            "physics: PhysicsShapePolygon::create: the material's density, restitution and friction must be finite, density 0 or more" },
+            "physics: PhysicsShapePolygon::create: the material's density, restitution and friction must be finite and 0 or more" },
         { function() return cc.PhysicsBody:createCircle(-2) end,
             "physics: PhysicsShapeCircle::create: a length must be a finite number, 0 or more" },
     }

@@ -1,6 +1,8 @@
 -- A physics scene that really steps: bodies falling onto an edge, the world's queries and ray
 -- cast with their Lua callbacks, and the contact listener's script handlers.
 
+local here = debug.getinfo(1, "S").source:match("^@(.*)/[^/]*$")
+local kit = dofile(here .. "/helpers/scene_kit.lua")
 local director = cc.Director:getInstance()
 local dispatcher = director:getEventDispatcher()
 
@@ -14,26 +16,7 @@ local function near(a, b, tolerance)
     return math.abs(a - b) <= (tolerance or 1e-3)
 end
 
--- A running physics scene, its world and a function adding a node with a body at (x, y).
-local function physicsScene()
-    local scene = cc.Scene:createWithPhysics()
-    if director:getRunningScene() then
-        director:replaceScene(scene)
-    else
-        director:runWithScene(scene)
-    end
-    testkit.stepFrames(1)
-    assert(director:getRunningScene() == scene)
-    local function add(body, x, y, tag)
-        local node = cc.Node:create()
-        node:setPosition(x, y)
-        node:setPhysicsBody(body)
-        body:setTag(tag or 0)
-        scene:addChild(node)
-        return node
-    end
-    return scene, scene:getPhysicsWorld(), add
-end
+local physicsScene = kit.physics_scene
 
 -- A ground edge along y = 100, from x = 0 to x = 400 (border 1).
 local function ground(add)

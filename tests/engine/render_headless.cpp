@@ -29,7 +29,7 @@ public:
     void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override {
         _command.init(_globalZOrder, transform);
         _command.func = [this] { ++runs; };
-        renderer->addCommand(&_command);
+        renderer->addCommand(&_command, this);
     }
 
 private:

@@ -22,6 +22,29 @@ function kit.running_scene()
     return scene
 end
 
+-- A new physics scene, made the running one; answers it, its world and add(body, x, y [, tag]),
+-- which puts a new node carrying the body at (x, y) into the scene and answers the node.
+function kit.physics_scene()
+    local director = cc.Director:getInstance()
+    local scene = cc.Scene:createWithPhysics()
+    if director:getRunningScene() then
+        director:replaceScene(scene)
+    else
+        director:runWithScene(scene)
+    end
+    testkit.stepFrames(1)
+    assert(director:getRunningScene() == scene)
+    local function add(body, x, y, tag)
+        local node = cc.Node:create()
+        node:setPosition(x, y)
+        node:setPhysicsBody(body)
+        body:setTag(tag or 0)
+        scene:addChild(node)
+        return node
+    end
+    return scene, scene:getPhysicsWorld(), add
+end
+
 -- One touch (id 1) through the event dispatcher at a point in GL coordinates (origin at the
 -- bottom left); phase 0 began, 1 moved, 2 ended, 3 cancelled.
 function kit.touch(phase, x, y)
