@@ -101,6 +101,7 @@ void toluafix_open(lua_State* L) {
     create_registry_table(L, TOLUAFIX_REFID_FUNCTION_MAPPING);
     create_registry_table(L, TOLUA_VALUE_ROOT);
     add_getcfunction(L);
+    toluafix_check_tolua_functions(L);
     lua_settop(L, top);
 }
 

@@ -66,3 +66,14 @@ void backup_class_member(lua_State* L);
 
 // True when tolua++ knows the user type `type` (pushing under an unknown type would crash it).
 bool toluafix_is_registered_type(lua_State* L, const char* type);
+
+// tolua.cast: pushes the object at `index` as a user type of `type` and answers true, or pushes
+// nil and answers false. Only a tolua++ object qualifies, and only a cast a binding can read
+// back safely: between engine classes (their readers check the class), or from any other class
+// to itself or one of its bases. A cast across the line between engine objects and the value
+// classes (boxes, rays, physics joints) would have a binding read one as the other.
+bool toluafix_push_cast(lua_State* L, int index, const char* type);
+
+// Puts argument checks in front of the functions of the "tolua" table (once per state), and
+// the cast above in place of tolua++'s.
+void toluafix_check_tolua_functions(lua_State* L);
