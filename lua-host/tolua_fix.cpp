@@ -81,6 +81,11 @@ void push_ubox_of_type(lua_State* L, const char* type) {
     }
 }
 
+void push_raw_field(lua_State* L, const char* name) {
+    lua_pushstring(L, name);
+    lua_rawget(L, -2);
+}
+
 void clear_address_entry(lua_State* L, const char* tableName, void* address) {
     push_registry_table(L, tableName);
     if (lua_istable(L, -1)) {
@@ -191,4 +196,41 @@ int toluafix_release_object(lua_State* L, int scriptId) {
     lua_rawset(L, -3);
     lua_settop(L, top);
     return 0;
+}
+
+void* toluafix_take_owned_object(lua_State* L, int index, const char* type) {
+    tolua_Error error{};
+    if (lua_type(L, index) != LUA_TUSERDATA || lua_objlen(L, index) < sizeof(void*) ||
+        !tolua_isusertype(L, index, type, 0, &error))
+        return nullptr;
+    const int top = lua_gettop(L);
+    const int object = index > 0 ? index : top + index + 1;
+    void** block = static_cast<void**>(lua_touserdata(L, object));
+    void* address = *block;
+    push_registry_table(L, "tolua_gc");
+    lua_pushlightuserdata(L, address);
+    lua_rawget(L, -2);
+    const bool owned = address && lua_istable(L, -1);
+    lua_settop(L, top);
+    if (!owned)
+        return nullptr;
+    clear_address_entry(L, "tolua_gc", address);
+    // The cache of user data by address would hand this emptied one out for a new object that
+    // comes to live at the same address.
+    lua_getmetatable(L, object);
+    push_raw_field(L, "tolua_ubox");
+    if (!lua_istable(L, -1)) {
+        lua_pop(L, 1);
+        push_registry_table(L, "tolua_ubox");
+    }
+    lua_pushlightuserdata(L, address);
+    lua_rawget(L, -2);
+    if (lua_rawequal(L, -1, object)) {
+        lua_pushlightuserdata(L, address);
+        lua_pushnil(L);
+        lua_rawset(L, -4);
+    }
+    lua_settop(L, top);
+    *block = nullptr;
+    return address;
 }

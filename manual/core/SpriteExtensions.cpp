@@ -109,13 +109,6 @@ int generatePolygon(lua_State* L) {
     return 1;
 }
 
-// The ".collector" of a type whose user data the script owns.
-template <class T>
-int collect(lua_State* L) {
-    delete static_cast<T*>(tolua_tousertype(L, 1, nullptr));
-    return 0;
-}
-
 void push_text(lua_State* L, const std::string& text) {
     lua_pushlstring(L, text.data(), text.size());
 }
@@ -150,7 +143,7 @@ void with_class_table(lua_State* L, const char* luaType, Add add) {
 template <class T>
 void set_collector(lua_State* L) {
     lua_pushstring(L, ".collector");
-    lua_pushcfunction(L, guarded<collect<T>>.get());
+    lua_pushcfunction(L, collector<T>.get());
     lua_rawset(L, -3);
 }
 

@@ -50,3 +50,33 @@ testkit.test("field accessors called directly on their own class still work", fu
         end
     end
 end)
+
+-- {class table, a new object of the class that Lua owns}
+local owned = {
+    { cc.AABB, function() return cc.AABB:new() end },
+    { cc.OBB, function() return cc.OBB:new() end },
+    { cc.Ray, function() return cc.Ray:new() end },
+    { cc.PolygonInfo, function() return cc.AutoPolygon:generatePolygon(picture) end },
+}
+
+testkit.test("collectors called directly delete only an object Lua owns, and only once", function()
+    local node = cc.Node:create()
+    for _, class in ipairs({ cc.AABB, cc.OBB, cc.Ray, cc.PolygonInfo, cc.AutoPolygon, cc.Properties, cc.GLNode,
+        cc.WebSocket, CCPoint }) do
+        local collect = rawget(class, ".collector")
+        assert(type(collect) == "function", tolua.type(class))
+        for _, subject in ipairs({ node, cc.AABB:new(), cc.Ray:new(), io.stdout, newproxy(true), {}, 5 }) do
+            collect(subject)
+        end
+        collect()
+    end
+    assert(node:getName() == "" and cc.AABB:new():isEmpty(), "nothing was deleted")
+    for _, case in ipairs(owned) do
+        local collect, object = rawget(case[1], ".collector"), case[2]()
+        collect(object)
+        assert(testkit.isNull(object), tolua.type(object) .. " is cut off from what was deleted")
+        collect(object)
+    end
+    collectgarbage()
+    collectgarbage()
+end)
