@@ -97,8 +97,10 @@ struct CheckedFunction {
 };
 
 const CheckedFunction kChecked[] = {
-    {"type", check_type},       {"inherit", check_inherit},
-    {"setpeer", check_setpeer}, {"getpeer", check_getpeer},
+    {"type", check_type},
+    {"inherit", check_inherit},
+    {"setpeer", check_setpeer},
+    {"getpeer", check_getpeer},
     {"releaseownership", check_releaseownership},
 };
 
@@ -137,7 +139,7 @@ const char* const kCheckedKey = "zant.tolua_functions_checked";
 bool toluafix_push_cast(lua_State* L, int index, const char* type) {
     const char* from = object_type(L, index);
     const bool allowed = from && type && *type && toluafix_is_registered_type(L, type) &&
-                         (is_engine_type(L, from) && is_engine_type(L, type) ? true : derives_from(L, from, type));
+                         ((is_engine_type(L, from) && is_engine_type(L, type)) || derives_from(L, from, type));
     void* object = allowed ? *static_cast<void**>(lua_touserdata(L, index)) : nullptr;
     if (object)
         tolua_pushusertype(L, object, type);
