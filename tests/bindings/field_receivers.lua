@@ -77,6 +77,9 @@ testkit.test("collectors called directly delete only an object Lua owns, and onl
         assert(testkit.isNull(object), tolua.type(object) .. " is cut off from what was deleted")
         collect(object)
     end
+    local box = cc.AABB:new()
+    getmetatable(box).__gc(box)
+    assert(testkit.isNull(box), "the collection event called by a script collects once")
     collectgarbage()
     collectgarbage()
 end)
