@@ -14,6 +14,7 @@
 //               counted<N, f> / counted_between<L, M, f>         hand-written f after the count
 //               guarded<f>             hand-written f that checks its own count
 //               remove_by_id<&C::remove>   removal by an id: one no entry can have does nothing
+//               collector<C>           the ".collector" of a class whose objects Lua may own
 //               Every Function runs under the exception guard: a C++ exception becomes a Lua
 //               error "<name>: <what()>" raised after the catch block.
 //   Checks      check_count(L, expected, name[, text]); check_count(L, least, most, expected, ...)
@@ -46,6 +47,7 @@
 //   };
 
 #include "lua-host/binding/ArgumentErrors.h"
+#include "lua-host/binding/Collector.h"
 #include "lua-host/binding/ExceptionGuard.h"
 #include "lua-host/binding/FunctionRows.h"
 #include "lua-host/binding/HandlerKindArgument.h"

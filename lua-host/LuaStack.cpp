@@ -10,6 +10,7 @@
 #include "lua-host/ScriptHandlerMgrBinding.h"
 #include "lua-host/ScriptLoader.h"
 #include "lua-host/binding/ExceptionGuard.h"
+#include "lua-host/binding/RunningThread.h"
 #include "lua-host/tolua_fix.h"
 
 namespace cocos2d {
@@ -388,6 +389,7 @@ inline bool LuaStack::pushArgumentCopies(int firstArgument, int argCount) {
 }
 
 inline int LuaStack::protectedCall(int argCount, int resultCount, int errorHandlerIndex) {
+    const binding::RunningThread running(_state);
     ++_callDepth;
     const int status = lua_pcall(_state, argCount, resultCount, errorHandlerIndex);
     --_callDepth;
@@ -505,6 +507,7 @@ bool LuaStack::runCallback(lua_State* state, int argCount, const char* caller) {
     if (owner) {
         ++owner->_callDepth;
     }
+    const binding::RunningThread running(state);
     const bool ran = lua_pcall(state, argCount, 0, traceback) == 0;
     if (owner) {
         --owner->_callDepth;
@@ -517,11 +520,15 @@ bool LuaStack::runCallback(lua_State* state, int argCount, const char* caller) {
 }
 
 bool LuaStack::reportAssert(const char* message) {
-    if (_callDepth <= 0) {
+    // Only the thread that runs now may unwind: inside a coroutine that is the coroutine's own
+    // state, not this stack's main one. No running thread on this OS thread (an assertion on a
+    // worker thread) or one of another state: the engine handles it its own way.
+    lua_State* running = binding::RunningThread::current();
+    if (!running || _callDepth <= 0 || fromState(running) != this) {
         return false;
     }
-    lua_pushfstring(_state, "ASSERT FAILED ON LUA EXECUTE: %s", message ? message : "unknown");
-    lua_error(_state);
+    lua_pushfstring(running, "ASSERT FAILED ON LUA EXECUTE: %s", message ? message : "unknown");
+    lua_error(running);
     return true; // not reached: lua_error unwinds to the running protected call
 }
 

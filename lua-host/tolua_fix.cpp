@@ -81,6 +81,11 @@ void push_ubox_of_type(lua_State* L, const char* type) {
     }
 }
 
+void push_raw_field(lua_State* L, const char* name) {
+    lua_pushstring(L, name);
+    lua_rawget(L, -2);
+}
+
 void clear_address_entry(lua_State* L, const char* tableName, void* address) {
     push_registry_table(L, tableName);
     if (lua_istable(L, -1)) {
@@ -101,6 +106,7 @@ void toluafix_open(lua_State* L) {
     create_registry_table(L, TOLUAFIX_REFID_FUNCTION_MAPPING);
     create_registry_table(L, TOLUA_VALUE_ROOT);
     add_getcfunction(L);
+    toluafix_check_tolua_functions(L);
     lua_settop(L, top);
 }
 
@@ -194,4 +200,41 @@ int toluafix_release_object(lua_State* L, int scriptId) {
     lua_rawset(L, -3);
     lua_settop(L, top);
     return 0;
+}
+
+void* toluafix_take_owned_object(lua_State* L, int index, const char* type) {
+    tolua_Error error{};
+    if (lua_type(L, index) != LUA_TUSERDATA || lua_objlen(L, index) < sizeof(void*) ||
+        !tolua_isusertype(L, index, type, 0, &error))
+        return nullptr;
+    const int top = lua_gettop(L);
+    const int object = index > 0 ? index : top + index + 1;
+    void** block = static_cast<void**>(lua_touserdata(L, object));
+    void* address = *block;
+    push_registry_table(L, "tolua_gc");
+    lua_pushlightuserdata(L, address);
+    lua_rawget(L, -2);
+    const bool owned = address && lua_istable(L, -1);
+    lua_settop(L, top);
+    if (!owned)
+        return nullptr;
+    clear_address_entry(L, "tolua_gc", address);
+    // The cache of user data by address would hand this emptied one out for a new object that
+    // comes to live at the same address.
+    lua_getmetatable(L, object);
+    push_raw_field(L, "tolua_ubox");
+    if (!lua_istable(L, -1)) {
+        lua_pop(L, 1);
+        push_registry_table(L, "tolua_ubox");
+    }
+    lua_pushlightuserdata(L, address);
+    lua_rawget(L, -2);
+    if (lua_rawequal(L, -1, object)) {
+        lua_pushlightuserdata(L, address);
+        lua_pushnil(L);
+        lua_rawset(L, -4);
+    }
+    lua_settop(L, top);
+    *block = nullptr;
+    return address;
 }

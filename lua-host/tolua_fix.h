@@ -69,3 +69,21 @@ void backup_class_member(lua_State* L);
 
 // True when tolua++ knows the user type `type` (pushing under an unknown type would crash it).
 bool toluafix_is_registered_type(lua_State* L, const char* type);
+
+// For the ".collector" of a class whose objects Lua may own. When the user data at `index` is an
+// object of `type` that Lua owns (registered for collection), ends that ownership, cuts the user
+// data off from the object and answers the object's address for the caller to delete; null
+// otherwise. Scripts reach collectors too (rawget(cc.AABB, ".collector")(x)): whatever they
+// pass, nothing is deleted that Lua does not own, and nothing is deleted twice.
+void* toluafix_take_owned_object(lua_State* L, int index, const char* type);
+
+// tolua.cast: pushes the object at `index` as a user type of `type` and answers true, or pushes
+// nil and answers false. Only a tolua++ object qualifies, and only a cast a binding can read
+// back safely: between engine classes (their readers check the class), or from any other class
+// to itself or one of its bases. A cast across the line between engine objects and the value
+// classes (boxes, rays, physics joints) would have a binding read one as the other.
+bool toluafix_push_cast(lua_State* L, int index, const char* type);
+
+// Puts argument checks in front of the functions of the "tolua" table (once per state), and
+// the cast above in place of tolua++'s.
+void toluafix_check_tolua_functions(lua_State* L);

@@ -9,6 +9,8 @@
 
 #include <lua.h>
 
+#include "lua-host/binding/RunningThread.h"
+
 namespace cocos2d::binding {
 
 // A Lua C function made by the kit, so it runs under the guard. Function tables (class rows,
@@ -35,6 +37,7 @@ template <lua_CFunction F>
 int guard(lua_State* L) {
     char failure[256];
     try {
+        const RunningThread running(L);
         return F(L);
     } catch (const std::exception& exception) {
         keep_text(failure, exception.what());

@@ -109,36 +109,23 @@ int generatePolygon(lua_State* L) {
     return 1;
 }
 
-// The ".collector" of a type whose user data the script owns.
-template <class T>
-int collect(lua_State* L) {
-    delete static_cast<T*>(tolua_tousertype(L, 1, nullptr));
-    return 0;
-}
-
-// The polygon info a variable is read on or written to; null for anything else.
-PolygonInfo* polygon_self(lua_State* L) {
-    return lua_isuserdata(L, 1) ? static_cast<PolygonInfo*>(tolua_tousertype(L, 1, nullptr)) : nullptr;
-}
-
 void push_text(lua_State* L, const std::string& text) {
     lua_pushlstring(L, text.data(), text.size());
 }
 
 // info.rect / info.filename, read and written; a write takes exactly one value.
+// Scripts reach the accessors themselves (rawget(cc.PolygonInfo, ".get")), so the subject is
+// checked like any receiver.
 template <class Field, Field PolygonInfo::*Member, void (*Push)(lua_State*, const Field&)>
 int polygon_get(lua_State* L) {
-    PolygonInfo* info = polygon_self(L);
-    if (!info)
-        return 0;
-    Push(L, info->*Member);
+    Push(L, receiver<PolygonInfo>(L, kPolygonType)->*Member);
     return 1;
 }
 
 template <class Field, Field PolygonInfo::*Member, bool (*Read)(lua_State*, int, Field*, const char*)>
 int polygon_set(lua_State* L) {
-    PolygonInfo* info = polygon_self(L);
-    if (info && lua_gettop(L) == 2)
+    PolygonInfo* info = receiver<PolygonInfo>(L, kPolygonType);
+    if (lua_gettop(L) == 2)
         Read(L, 2, &(info->*Member), "");
     return 0;
 }
@@ -156,7 +143,7 @@ void with_class_table(lua_State* L, const char* luaType, Add add) {
 template <class T>
 void set_collector(lua_State* L) {
     lua_pushstring(L, ".collector");
-    lua_pushcfunction(L, guarded<collect<T>>.get());
+    lua_pushcfunction(L, collector<T>.get());
     lua_rawset(L, -3);
 }
 

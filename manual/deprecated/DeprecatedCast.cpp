@@ -25,16 +25,6 @@ bool shortened(const char* name) {
     return true;
 }
 
-// The object as a user type of `type`, or nil. Only user data qualify: a light user data is a
-// bare address of unknown kind, and bindings would take it for an object of the type.
-void push_cast(lua_State* L, const char* type) {
-    void* object = lua_type(L, 1) == LUA_TUSERDATA ? tolua_tousertype(L, 1, nullptr) : nullptr;
-    if (object && *type && toluafix_is_registered_type(L, type))
-        tolua_pushusertype(L, object, type);
-    else
-        lua_pushnil(L);
-}
-
 int tolua_cast_deprecated(lua_State* L) {
     if (lua_type(L, 2) != LUA_TSTRING) {
         lua_pushnil(L);
@@ -42,11 +32,11 @@ int tolua_cast_deprecated(lua_State* L) {
     }
     const std::string name = lua_tostring(L, 2);
     if (shortened(name.c_str())) {
-        push_cast(L, name.c_str() + 2);
+        toluafix_push_cast(L, 1, name.c_str() + 2);
         return 1;
     }
     const auto mapped = class_lua_names.find(name);
-    push_cast(L, mapped == class_lua_names.end() ? name.c_str() : mapped->second.c_str());
+    toluafix_push_cast(L, 1, mapped == class_lua_names.end() ? name.c_str() : mapped->second.c_str());
     return 1;
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/math/Vec2.h"
 #include "lua-host/GeometryConversions.h"
+#include "lua-host/tolua_fix.h"
 #include "manual/deprecated/DeprecatedClasses.h"
 
 using namespace cocos2d;
@@ -56,7 +57,7 @@ int size_new(lua_State* L) {
 
 // No CCPoint user data is ever made; the collector keeps the class's shape.
 int point_collect(lua_State* L) {
-    delete static_cast<Vec2*>(tolua_tousertype(L, 1, nullptr));
+    delete static_cast<Vec2*>(toluafix_take_owned_object(L, 1, "CCPoint"));
     return 0;
 }
 

@@ -107,6 +107,8 @@ int skeleton_registerSpineEventHandler(lua_State* L) {
     spine::SkeletonAnimation* node = checked_node(L);
     if (!node)
         return 0;
+    // The runtime sends only types 0 to 3: a handler for any other could never be called, so it
+    // takes no handler id (one kept for it would stay until the process ends).
     int type = -1;
     if (!to_integer(lua_tonumber(L, 3), &type) || type < 0 || type > 3)
         return 0;

@@ -95,6 +95,16 @@ testkit.test("a node's handlers are released with it", function()
     assert(testkit.registryCount("toluafix_refid_function_mapping") == functions)
 end)
 
+testkit.test("a handler for an event type the runtime never sends keeps no handler id", function()
+    local node = sp.SkeletonAnimation:create(skeletonFile, "hero.atlas")
+    local functions = testkit.registryCount("toluafix_refid_function_mapping")
+    for _, kind in ipairs({ -1, 4, 9, 1e300, -1e300, 0 / 0 }) do
+        node:registerSpineEventHandler(function() end, kind)
+    end
+    assert(testkit.registryCount("toluafix_refid_function_mapping") == functions)
+    for kind = 64, 67 do assert(testkit.findHandler(node, kind) == 0) end
+end)
+
 testkit.test("blend functions in both forms; unknown animations and tracks change nothing", function()
     local node = sp.SkeletonAnimation:create(skeletonFile, 12)
     node:setBlendFunc(1, 771)
