@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Utf8.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/PixelBudget.h"
 #include "engine/renderer/Renderer.h"
 
 #include <ft2build.h>
@@ -204,14 +205,21 @@ void wrapParagraph(const std::u32string& paragraph, float maxWidth, Advances& ad
 }
 
 // A block is refused before any pixel of it is allocated when it could not become a texture: a
-// script asking for a 100000-point font would otherwise have gigabytes allocated.
+// script asking for a 100000-point font, or for a box of 16000 x 16000, would otherwise have
+// gigabytes allocated.
 bool fitsTexture(const char* what, float width, float height) {
     const float maxSize = float(Renderer::getMaxTextureSize());
-    if (width <= maxSize && height <= maxSize) // false for NaN too
-        return true;
-    log("Label: %s of %gx%g pixels exceeds the maximum texture size %d", what, double(width), double(height),
-        Renderer::getMaxTextureSize());
-    return false;
+    if (!(width <= maxSize && height <= maxSize)) { // NaN too
+        log("Label: %s of %gx%g pixels exceeds the maximum texture size %d", what, double(width), double(height),
+            Renderer::getMaxTextureSize());
+        return false;
+    }
+    if (!withinPixelBudget(width, height)) {
+        log("Label: %s of %gx%g pixels exceeds the budget of %lld pixels", what, double(width), double(height),
+            kMaxPixels);
+        return false;
+    }
+    return true;
 }
 
 bool layOut(const std::u32string& text, const TextStyle& style, Block* block) {

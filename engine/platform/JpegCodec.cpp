@@ -1,5 +1,7 @@
 #include "engine/platform/ImageCodecs.h"
 
+#include "engine/platform/PixelBudget.h"
+
 #include <climits>
 
 // The one place stb_image's code is compiled; only its JPEG reader is needed.
@@ -27,6 +29,11 @@ bool decodeJpeg(const unsigned char* data, size_t size, Decoded& out, std::strin
     int width = 0;
     int height = 0;
     int channels = 0;
+    // The header alone first: its sides decide what the decoder will allocate.
+    if (stbi_info_from_memory(data, int(size), &width, &height, &channels) && !withinPixelBudget(width, height)) {
+        error = overBudget(width, height);
+        return false;
+    }
     std::unique_ptr<unsigned char, void (*)(void*)> pixels(
         stbi_load_from_memory(data, int(size), &width, &height, &channels, 4), stbi_image_free);
     if (!pixels) {
