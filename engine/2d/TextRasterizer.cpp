@@ -62,7 +62,10 @@ void logFontProblemOnce(const std::string& name, const char* what) {
         log("Label: font '%s' %s", name.c_str(), what);
 }
 
-// The process's FreeType library and the faces opened so far, kept until exit.
+// The process's FreeType library and the faces opened lately. A face is used only inside one
+// measure or render call, so the faces may all be closed between two calls: they are once more
+// than kMaxFaces are open, so labels naming ever new font files cannot hold files and memory
+// without end.
 class FontLibrary {
 public:
     static FontLibrary& instance() {
@@ -76,6 +79,8 @@ public:
         auto found = _faces.find(path);
         if (found != _faces.end())
             return found->second;
+        if (_faces.size() >= kMaxFaces)
+            closeFaces();
         FT_Face face = nullptr;
         if (!_library || FT_New_Face(_library, path.c_str(), 0, &face) != 0) {
             logFontProblemOnce(path, "cannot be opened");
@@ -93,12 +98,19 @@ private:
         }
     }
     ~FontLibrary() {
-        for (auto& entry : _faces)
-            if (entry.second)
-                FT_Done_Face(entry.second);
+        closeFaces();
         if (_library)
             FT_Done_FreeType(_library);
     }
+
+    void closeFaces() {
+        for (auto& entry : _faces)
+            if (entry.second)
+                FT_Done_Face(entry.second);
+        _faces.clear();
+    }
+
+    static constexpr size_t kMaxFaces = 16;
 
     FT_Library _library = nullptr;
     std::unordered_map<std::string, FT_Face> _faces;
