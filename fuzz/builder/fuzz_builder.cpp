@@ -8,19 +8,7 @@
 #include "engine/builder/NodeLoaderLibrary.h"
 #include "fuzz/FuzzSupport.h"
 
-#include <algorithm>
 #include <cstdlib>
-
-namespace {
-
-int depthOf(const cocos2d::Node* node) {
-    int deepest = 0;
-    for (const cocos2d::Node* child : node->getChildren())
-        deepest = std::max(deepest, depthOf(child) + 1);
-    return deepest;
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::quietLog();
@@ -31,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string path = fuzz::writeScratchFile("graph.ccbi", fuzz::textOf(data, size));
     auto* reader = new cocosbuilder::CCBReader(cocosbuilder::NodeLoaderLibrary::getInstance());
     const cocos2d::Node* root = reader->readNodeGraphFromFile(path.c_str(), nullptr, cocos2d::Size(960, 640));
-    if (root && depthOf(root) > 65)
+    if (root && fuzz::treeDepth(root) > 65)
         std::abort();
     reader->release();
     cocos2d::PoolManager::getInstance()->getCurrentPool()->clear();
