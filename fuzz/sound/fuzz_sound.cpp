@@ -6,6 +6,12 @@
 
 #include <cstdlib>
 
+// libsndfile leaves a Vorbis stream's header block behind when it refuses a broken Ogg file;
+// that is Debian's library, not a path of ours, and would stop every run at its first one.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:vorbis_info_init\n";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace cocos2d::experimental;
     DecodedSound sound;

@@ -265,6 +265,19 @@ TEST_F(Textures, PicturesPastThePixelBudgetAreRefusedFromTheirHeader) {
     EXPECT_FALSE(small.initWithImageData(reinterpret_cast<const unsigned char*>(fits.data()), ssize_t(fits.size())));
 }
 
+TEST_F(Textures, JpegWithAHuffmanTableOfMoreThan256CodesIsRefused) {
+    writeJpeg("small.jpg", 8, 8, Color4B(10, 20, 30, 255));
+    std::string bytes = testkit::readFile(files.path() + "small.jpg");
+    const size_t table = bytes.find("\xff\xc4"); // marker, length, class and slot, 16 code counts
+    ASSERT_NE(table, std::string::npos);
+    for (size_t i = 0; i < 16; ++i)
+        bytes[table + 5 + i] = char(0xff);
+    testkit::LogCapture log;
+    Image image;
+    EXPECT_FALSE(image.initWithImageData(reinterpret_cast<const unsigned char*>(bytes.data()), ssize_t(bytes.size())));
+    EXPECT_EQ(log.count("a Huffman table of more than 256 codes"), 1u);
+}
+
 TEST_F(Textures, TextureDataMustCoverItsSize) {
     testkit::LogCapture log;
     const unsigned char few[10] = {};
