@@ -1,6 +1,9 @@
 #include "fuzz/FuzzSupport.h"
 
+#include "engine/2d/Node.h"
 #include "engine/base/Log.h"
+
+#include <algorithm>
 
 #include <cstdlib>
 #include <filesystem>
@@ -35,6 +38,13 @@ std::string writeScratchFile(const std::string& name, const std::string& bytes) 
     const std::string path = scratchFolder() + name;
     std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), std::streamsize(bytes.size()));
     return path;
+}
+
+int treeDepth(const cocos2d::Node* node) {
+    int deepest = 0;
+    for (const cocos2d::Node* child : node->getChildren())
+        deepest = std::max(deepest, treeDepth(child) + 1);
+    return deepest;
 }
 
 void quietLog() {

@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <string>
 
+namespace cocos2d {
+class Node;
+}
+
 namespace fuzz {
 
 inline std::string textOf(const uint8_t* data, std::size_t size) {
@@ -18,6 +22,9 @@ const std::string& scratchFolder();
 
 // Writes the bytes to scratchFolder() + name and answers the full path.
 std::string writeScratchFile(const std::string& name, const std::string& bytes);
+
+// Levels of children below `node` (0 for a node without children).
+int treeDepth(const cocos2d::Node* node);
 
 // Silences the engine log: a fuzzer runs millions of inputs, most of them logged as refused.
 void quietLog();

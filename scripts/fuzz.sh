@@ -4,7 +4,7 @@
 # fuzz/corpus/<target>/. Inputs it finds go to build-fuzz/corpus/<target>/ (the seeds stay as
 # they are); a crashing input is written to build-fuzz/artifacts/ and fails the run.
 #
-#   ZANT_FUZZ_SECONDS  total seconds of fuzzing, shared evenly by the targets (default 120)
+#   ZANT_FUZZ_SECONDS  total seconds of fuzzing, shared evenly by the targets (default 240)
 #   ZANT_FUZZ_TARGETS  the targets to run, separated by spaces (default: all)
 #   JOBS               build jobs (default: the number of cores)
 set -euo pipefail
@@ -12,9 +12,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
 jobs=${JOBS:-$(nproc)}
 build=$root/build-fuzz
-all_targets="res_list zip json script text pb command_line runtime_config scene"
+all_targets="res_list zip json script text pb command_line runtime_config scene armature skeleton builder tmx plist properties image font sound"
 read -r -a targets <<<"${ZANT_FUZZ_TARGETS:-$all_targets}"
-total=${ZANT_FUZZ_SECONDS:-120}
+total=${ZANT_FUZZ_SECONDS:-240}
 seconds=$(( total / ${#targets[@]} ))
 (( seconds >= 1 )) || seconds=1
 

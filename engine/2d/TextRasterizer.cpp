@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Utf8.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/PixelBudget.h"
 #include "engine/renderer/Renderer.h"
 
 #include <ft2build.h>
@@ -61,7 +62,10 @@ void logFontProblemOnce(const std::string& name, const char* what) {
         log("Label: font '%s' %s", name.c_str(), what);
 }
 
-// The process's FreeType library and the faces opened so far, kept until exit.
+// The process's FreeType library and the faces opened lately. A face is used only inside one
+// measure or render call, so the faces may all be closed between two calls: they are once more
+// than kMaxFaces are open, so labels naming ever new font files cannot hold files and memory
+// without end.
 class FontLibrary {
 public:
     static FontLibrary& instance() {
@@ -75,6 +79,8 @@ public:
         auto found = _faces.find(path);
         if (found != _faces.end())
             return found->second;
+        if (_faces.size() >= kMaxFaces)
+            closeFaces();
         FT_Face face = nullptr;
         if (!_library || FT_New_Face(_library, path.c_str(), 0, &face) != 0) {
             logFontProblemOnce(path, "cannot be opened");
@@ -92,12 +98,19 @@ private:
         }
     }
     ~FontLibrary() {
-        for (auto& entry : _faces)
-            if (entry.second)
-                FT_Done_Face(entry.second);
+        closeFaces();
         if (_library)
             FT_Done_FreeType(_library);
     }
+
+    void closeFaces() {
+        for (auto& entry : _faces)
+            if (entry.second)
+                FT_Done_Face(entry.second);
+        _faces.clear();
+    }
+
+    static constexpr size_t kMaxFaces = 16;
 
     FT_Library _library = nullptr;
     std::unordered_map<std::string, FT_Face> _faces;
@@ -204,14 +217,21 @@ void wrapParagraph(const std::u32string& paragraph, float maxWidth, Advances& ad
 }
 
 // A block is refused before any pixel of it is allocated when it could not become a texture: a
-// script asking for a 100000-point font would otherwise have gigabytes allocated.
+// script asking for a 100000-point font, or for a box of 16000 x 16000, would otherwise have
+// gigabytes allocated.
 bool fitsTexture(const char* what, float width, float height) {
     const float maxSize = float(Renderer::getMaxTextureSize());
-    if (width <= maxSize && height <= maxSize) // false for NaN too
-        return true;
-    log("Label: %s of %gx%g pixels exceeds the maximum texture size %d", what, double(width), double(height),
-        Renderer::getMaxTextureSize());
-    return false;
+    if (!(width <= maxSize && height <= maxSize)) { // NaN too
+        log("Label: %s of %gx%g pixels exceeds the maximum texture size %d", what, double(width), double(height),
+            Renderer::getMaxTextureSize());
+        return false;
+    }
+    if (!withinPixelBudget(width, height)) {
+        log("Label: %s of %gx%g pixels exceeds the budget of %lld pixels", what, double(width), double(height),
+            kMaxPixels);
+        return false;
+    }
+    return true;
 }
 
 bool layOut(const std::u32string& text, const TextStyle& style, Block* block) {

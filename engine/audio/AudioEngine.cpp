@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "engine/audio/AudioOutput.h"
+#include "engine/audio/DecodeQueue.h"
+#include "engine/base/Log.h"
 #include "engine/base/Director.h"
 #include "engine/base/Scheduler.h"
 #include "engine/platform/FileUtils.h"
@@ -20,14 +22,20 @@ const char kPollKey[] = "AudioEngine_poll";
 
 struct Sound {
     std::string path;
-    float duration = 0;
     std::string profile;
     AudioEngine::FinishCallback onFinish;
+    // Until its decoding is done a sound has no duration and no voice.
+    bool started = false;
+    float duration = -1.0f;
+    bool loop = false;
+    float volume = 1.0f;
 };
 
 // Everything the static interface works on; made on first use, gone after end().
 struct Playback {
     std::unique_ptr<AudioOutput> output;
+    // Declared after the output, so it stops decoding before the output goes.
+    DecodeQueue decoding;
     std::map<int, Sound> sounds;
     std::map<std::string, std::chrono::steady_clock::time_point> lastStarts;
     AudioProfile defaultProfile;
@@ -43,6 +51,8 @@ struct Playback {
     bool allows(const AudioProfile& profile) const;
     void startPolling();
     void poll();
+    void startDecoded();
+    void collectFinished();
 };
 
 // A plain pointer: nothing is torn down during static destruction, when the director may
@@ -74,12 +84,36 @@ void Playback::startPolling() {
     Director::getInstance()->getScheduler()->schedule([this](float) { poll(); }, this, 0, false, kPollKey);
 }
 
+void Playback::poll() {
+    startDecoded();
+    collectFinished();
+}
+
+// A sound whose file did not decode, or whose voice did not start, is gone without finishing, as
+// a stopped one is.
+void Playback::startDecoded() {
+    for (DecodeQueue::Result& result : decoding.take()) {
+        auto found = sounds.find(result.id);
+        if (found == sounds.end())
+            continue;
+        Sound& sound = found->second;
+        if (!result.decoded || !output->start(result.id, result.sound, sound.loop, sound.volume)) {
+            log("AudioEngine: \"%s\" cannot be played: %s", sound.path.c_str(),
+                result.decoded ? "the output refused it" : result.error.c_str());
+            sounds.erase(found);
+            continue;
+        }
+        sound.started = true;
+        sound.duration = static_cast<float>(result.sound.duration());
+    }
+}
+
 // Finished sounds leave the table before their callbacks run, so a callback may play, stop or
 // end freely.
-void Playback::poll() {
+void Playback::collectFinished() {
     std::vector<std::pair<int, Sound>> finished;
     for (auto it = sounds.begin(); it != sounds.end();) {
-        if (output->finished(it->first)) {
+        if (it->second.started && output->finished(it->first)) {
             output->stop(it->first);
             finished.emplace_back(it->first, std::move(it->second));
             it = sounds.erase(it);
@@ -120,14 +154,16 @@ int AudioEngine::play2d(const std::string& filePath, bool loop, float volume, co
     const AudioProfile& limits = profile ? *profile : state.defaultProfile;
     if (!state.allows(limits))
         return INVALID_AUDIO_ID;
-    DecodedSound decoded;
-    if (!decodeSoundFile(FileUtils::getInstance()->fullPathForFilename(filePath), &decoded))
+    const std::string fullPath = FileUtils::getInstance()->fullPathForFilename(filePath);
+    if (fullPath.empty())
         return INVALID_AUDIO_ID;
-    const int id = state.nextId;
-    if (!state.output->start(id, decoded, loop, std::clamp(volume, 0.0f, 1.0f)))
-        return INVALID_AUDIO_ID;
-    ++state.nextId;
-    state.sounds[id] = {filePath, static_cast<float>(decoded.duration()), limits.name, nullptr};
+    const int id = state.nextId++;
+    Sound& sound = state.sounds[id];
+    sound.path = filePath;
+    sound.profile = limits.name;
+    sound.loop = loop;
+    sound.volume = std::clamp(volume, 0.0f, 1.0f);
+    state.decoding.push(id, fullPath);
     state.lastStarts[limits.name] = std::chrono::steady_clock::now();
     state.startPolling();
     return id;
@@ -135,6 +171,7 @@ int AudioEngine::play2d(const std::string& filePath, bool loop, float volume, co
 
 void AudioEngine::stop(int audioID) {
     if (find(audioID)) {
+        playback->decoding.cancel(audioID);
         playback->output->stop(audioID);
         playback->sounds.erase(audioID);
     }
@@ -143,13 +180,18 @@ void AudioEngine::stop(int audioID) {
 void AudioEngine::stopAll() {
     if (!playback)
         return;
-    for (const auto& entry : playback->sounds)
+    for (const auto& entry : playback->sounds) {
+        playback->decoding.cancel(entry.first);
         playback->output->stop(entry.first);
+    }
     playback->sounds.clear();
 }
 
 AudioState AudioEngine::getState(int audioID) {
-    return find(audioID) ? AudioState::PLAYING : AudioState::ERROR;
+    const Sound* sound = find(audioID);
+    if (!sound)
+        return AudioState::ERROR;
+    return sound->started ? AudioState::PLAYING : AudioState::INITIALIZING;
 }
 
 float AudioEngine::getDuration(int audioID) {

@@ -1,10 +1,9 @@
 #include "engine/base/JsonFile.h"
 
+#include "engine/base/JsonFields.h"
 #include "engine/base/JsonParse.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
-
-#include <cstring>
 
 namespace cocos2d {
 
@@ -27,13 +26,10 @@ bool readBoundedFile(const std::string& fileName, const char* reader, std::strin
 namespace {
 
 bool hasFormat(const rapidjson::Document& document, const char* format, int version) {
-    if (!document.IsObject())
-        return false;
-    const auto name = document.FindMember("format");
-    const auto number = document.FindMember("version");
-    return name != document.MemberEnd() && name->value.IsString() &&
-           std::strcmp(name->value.GetString(), format) == 0 && number != document.MemberEnd() &&
-           number->value.IsInt() && number->value.GetInt() == version;
+    std::string name;
+    int number = 0;
+    return json::stringMember(document, "format", &name) && name == format &&
+           json::intMember(document, "version", version, version, &number);
 }
 
 } // namespace

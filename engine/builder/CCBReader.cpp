@@ -2,6 +2,7 @@
 
 #include "engine/2d/MenuItem.h"
 #include "engine/base/Director.h"
+#include "engine/base/JsonFields.h"
 #include "engine/base/JsonFile.h"
 #include "engine/base/Log.h"
 #include "engine/base/Macros.h"
@@ -72,16 +73,16 @@ private:
     }
 
     bool readChildren(Node* node, const Value& description, const std::string& path, int depth) {
-        const auto children = description.FindMember("children");
-        if (children == description.MemberEnd())
+        const Value* children = cocos2d::json::member(description, "children");
+        if (!children)
             return true;
-        if (!children->value.IsArray()) {
+        if (!children->IsArray()) {
             fault(path + ".children", "expected an array of node objects");
             return false;
         }
         // The nodes made before a fault are autoreleased and go with the pool.
-        for (rapidjson::SizeType i = 0; i < children->value.Size(); ++i) {
-            Node* child = read(children->value[i], node->getContentSize(),
+        for (rapidjson::SizeType i = 0; i < children->Size(); ++i) {
+            Node* child = read((*children)[i], node->getContentSize(),
                                path + ".children[" + std::to_string(i) + "]", depth + 1);
             if (!child)
                 return false;
@@ -147,10 +148,10 @@ Node* CCBReader::readNodeGraphFromFile(const char* fileName, cocos2d::Ref* owner
     if (!cocos2d::readFormatFile(fileName, kFormatName, kFormatVersion, "CCBReader", document))
         return nullptr;
     GraphReader reader(this, *_library, fileName, owner != nullptr);
-    const auto root = document.FindMember("root");
-    if (root == document.MemberEnd())
+    const Value* root = cocos2d::json::member(document, "root");
+    if (!root)
         return reader.fault("root", "expected the root node object");
-    Node* node = reader.read(root->value, parentSize, "root", 0);
+    Node* node = reader.read(*root, parentSize, "root", 0);
     _animationManager->setRootNode(node);
     return node;
 }

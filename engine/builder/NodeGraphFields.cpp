@@ -1,5 +1,7 @@
 #include "engine/builder/NodeGraphFields.h"
 
+#include "engine/base/JsonFields.h"
+
 #include <cmath>
 #include <limits>
 
@@ -8,13 +10,6 @@ namespace cocosbuilder::fields {
 namespace {
 
 constexpr double kLargest = 1e7;
-
-const rapidjson::Value* member(const rapidjson::Value& description, const char* key) {
-    if (!description.IsObject())
-        return nullptr;
-    const auto found = description.FindMember(key);
-    return found == description.MemberEnd() ? nullptr : &found->value;
-}
 
 bool finite_number(const rapidjson::Value& value, double* out) {
     if (!value.IsNumber())
@@ -36,28 +31,28 @@ bool channel(const rapidjson::Value& value, unsigned char* out) {
 } // namespace
 
 std::string text(const rapidjson::Value& description, const char* key, const std::string& fallback) {
-    const rapidjson::Value* value = member(description, key);
+    const rapidjson::Value* value = cocos2d::json::member(description, key);
     return value && value->IsString() ? std::string(value->GetString(), value->GetStringLength()) : fallback;
 }
 
 float number(const rapidjson::Value& description, const char* key, float fallback) {
-    const rapidjson::Value* value = member(description, key);
+    const rapidjson::Value* value = cocos2d::json::member(description, key);
     double number = 0;
     return value && finite_number(*value, &number) ? static_cast<float>(number) : fallback;
 }
 
 int integer(const rapidjson::Value& description, const char* key, int fallback) {
-    const rapidjson::Value* value = member(description, key);
+    const rapidjson::Value* value = cocos2d::json::member(description, key);
     return value && value->IsInt() ? value->GetInt() : fallback;
 }
 
 bool flag(const rapidjson::Value& description, const char* key, bool fallback) {
-    const rapidjson::Value* value = member(description, key);
+    const rapidjson::Value* value = cocos2d::json::member(description, key);
     return value && value->IsBool() ? value->GetBool() : fallback;
 }
 
 cocos2d::Vec2 pair(const rapidjson::Value& description, const char* key, const cocos2d::Vec2& fallback) {
-    const rapidjson::Value* value = member(description, key);
+    const rapidjson::Value* value = cocos2d::json::member(description, key);
     double x = 0;
     double y = 0;
     if (!value || !value->IsArray() || value->Size() != 2 || !finite_number((*value)[0], &x) ||
@@ -67,7 +62,7 @@ cocos2d::Vec2 pair(const rapidjson::Value& description, const char* key, const c
 }
 
 cocos2d::Color4B color(const rapidjson::Value& description, const char* key, const cocos2d::Color4B& fallback) {
-    const rapidjson::Value* value = member(description, key);
+    const rapidjson::Value* value = cocos2d::json::member(description, key);
     if (!value || !value->IsArray() || (value->Size() != 3 && value->Size() != 4))
         return fallback;
     unsigned char rgba[4] = {0, 0, 0, 255};

@@ -9,6 +9,7 @@
 #include "engine/2d/MenuItemToggle.h"
 #include "engine/2d/ParticleSystemQuad.h"
 #include "engine/2d/Sprite.h"
+#include "engine/base/JsonFields.h"
 #include "engine/builder/NodeGraphFields.h"
 #include "engine/builder/NodeLoaderLibrary.h"
 #include "engine/extension/ControlButton.h"
@@ -78,10 +79,10 @@ Node* menuItemSprite(const Value& d) {
 // "items": the texts of its states, each shown as a font item.
 Node* menuItemToggle(const Value& d) {
     MenuItemToggle* toggle = MenuItemToggle::create();
-    const auto items = d.FindMember("items");
-    if (!toggle || items == d.MemberEnd() || !items->value.IsArray())
+    const Value* items = json::arrayMember(d, "items");
+    if (!toggle || !items)
         return toggle;
-    for (const Value& item : items->value.GetArray()) {
+    for (const Value& item : items->GetArray()) {
         if (item.IsString())
             toggle->addSubItem(MenuItemFont::create(item.GetString()));
     }

@@ -2,6 +2,7 @@
 
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
+#include "engine/base/JsonFields.h"
 #include "engine/base/JsonParse.h"
 #include "engine/platform/FileUtils.h"
 
@@ -39,11 +40,10 @@ void AssetsManagerEx::checkUpdate() {
     rapidjson::Document manifest;
     const long size = files->getFileSize(path);
     const bool parsed = size >= 0 && size <= kMaxManifestBytes && parseJson(manifest, files->getStringFromFile(path));
-    if (!parsed || !manifest.IsObject() || !manifest.HasMember("version") || !manifest["version"].IsString()) {
+    if (!parsed || !json::stringMember(manifest, "version", &_localVersion)) {
         report(EventAssetsManagerEx::EventCode::ERROR_PARSE_MANIFEST, "bad local manifest");
         return;
     }
-    _localVersion = manifest["version"].GetString();
     report(EventAssetsManagerEx::EventCode::ALREADY_UP_TO_DATE);
 }
 

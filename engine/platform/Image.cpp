@@ -4,6 +4,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/ImageCodecs.h"
+#include "engine/platform/PixelBudget.h"
 
 #include <cctype>
 #include <cstring>
@@ -26,6 +27,11 @@ bool endsWithPng(const std::string& name) {
 }
 
 } // namespace
+
+std::string imagecodecs::overBudget(int width, int height) {
+    return std::to_string(width) + "x" + std::to_string(height) + " pixels exceed the budget of " +
+           std::to_string(kMaxPixels) + " pixels";
+}
 
 Image::Format Image::detectFormat(const unsigned char* data, ssize_t dataLen) {
     static const unsigned char png[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
@@ -91,6 +97,10 @@ bool Image::initWithRawData(const unsigned char* data, ssize_t dataLen, int widt
     if (!data || width <= 0 || height <= 0 || width > imagecodecs::kMaxSide || height > imagecodecs::kMaxSide ||
         bitsPerComponent != 8)
         return false;
+    if (!withinPixelBudget(width, height)) {
+        log("Image: %s", imagecodecs::overBudget(width, height).c_str());
+        return false;
+    }
     const size_t pixels = size_t(width) * size_t(height);
     int channels = 0;
     if (dataLen == ssize_t(pixels * 4))

@@ -12,6 +12,9 @@ namespace imagecodecs {
 // Larger sides are refused before any allocation (a corrupt header must not ask for gigabytes).
 constexpr int kMaxSide = 16384;
 
+// "<width>x<height> pixels exceed the budget of <kMaxPixels> pixels".
+std::string overBudget(int width, int height);
+
 struct Decoded {
     std::vector<unsigned char> rgba; // rows top first
     int width = 0;

@@ -1,5 +1,7 @@
 #include "engine/platform/ImageCodecs.h"
 
+#include "engine/platform/PixelBudget.h"
+
 #include <png.h>
 
 #include <cstring>
@@ -20,6 +22,11 @@ bool decodePng(const unsigned char* data, size_t size, Decoded& out, std::string
     if (image.width == 0 || image.height == 0 || image.width > kMaxSide || image.height > kMaxSide) {
         png_image_free(&image);
         error = "unsupported size";
+        return false;
+    }
+    if (!withinPixelBudget(image.width, image.height)) {
+        png_image_free(&image);
+        error = overBudget(int(image.width), int(image.height));
         return false;
     }
     out.hasAlpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;

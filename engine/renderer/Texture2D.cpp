@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/Image.h"
+#include "engine/platform/PixelBudget.h"
 #include "engine/renderer/Renderer.h"
 
 // Before GLFW's header, which would otherwise bring GL/gl.h.
@@ -80,6 +81,10 @@ bool Texture2D::initWithData(const void* data, ssize_t dataLen, PixelFormat pixe
     const int maxSize = Renderer::getMaxTextureSize();
     if (pixelsWide > maxSize || pixelsHigh > maxSize) {
         log("Texture2D: %dx%d pixels exceed the maximum texture size %d", pixelsWide, pixelsHigh, maxSize);
+        return false;
+    }
+    if (!withinPixelBudget(pixelsWide, pixelsHigh)) {
+        log("Texture2D: %dx%d pixels exceed the budget of %lld pixels", pixelsWide, pixelsHigh, kMaxPixels);
         return false;
     }
     const size_t pixels = size_t(pixelsWide) * size_t(pixelsHigh);

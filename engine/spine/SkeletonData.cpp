@@ -1,5 +1,6 @@
 #include "engine/spine/SkeletonData.h"
 
+#include "engine/base/JsonFields.h"
 #include "engine/base/JsonFile.h"
 #include "engine/base/Log.h"
 
@@ -11,6 +12,7 @@ namespace spine {
 namespace {
 
 using rapidjson::Value;
+namespace json = cocos2d::json;
 
 const char* const kReader = "SkeletonData";
 constexpr rapidjson::SizeType kMaxAnimations = 1024;
@@ -19,11 +21,8 @@ constexpr rapidjson::SizeType kMaxEvents = 4096;
 constexpr float kMinDuration = 0.001f;
 
 bool readSeconds(const Value& object, const char* key, float* out) {
-    const auto member = object.FindMember(key);
-    if (member == object.MemberEnd() || !member->value.IsNumber())
-        return false;
-    const double seconds = member->value.GetDouble();
-    if (!std::isfinite(seconds) || seconds < 0 || seconds > 1e6)
+    double seconds = 0;
+    if (!json::numberMember(object, key, 0, 1e6, &seconds))
         return false;
     *out = static_cast<float>(seconds);
     return true;
@@ -32,12 +31,12 @@ bool readSeconds(const Value& object, const char* key, float* out) {
 // An optional member of one JSON type; false when it is there with another type.
 template <class Check, class Read>
 bool optional(const Value& object, const char* key, Check check, Read read) {
-    const auto member = object.FindMember(key);
-    if (member == object.MemberEnd())
+    const Value* member = json::member(object, key);
+    if (!member)
         return true;
-    if (!check(member->value))
+    if (!check(*member))
         return false;
-    read(member->value);
+    read(*member);
     return true;
 }
 
@@ -46,10 +45,8 @@ bool readEvent(const Value& value, float duration, TimedEvent* out, const char**
     *fault = "expected {\"time\": seconds within the duration, \"name\": string, \"int\", \"float\", \"string\"}";
     if (!value.IsObject() || !readSeconds(value, "time", &out->time) || out->time > duration)
         return false;
-    const auto name = value.FindMember("name");
-    if (name == value.MemberEnd() || !name->value.IsString())
+    if (!json::stringMember(value, "name", &out->data.name))
         return false;
-    out->data.name.assign(name->value.GetString(), name->value.GetStringLength());
     return optional(
                value, "int", [](const Value& v) { return v.IsInt(); },
                [&](const Value& v) { out->data.intValue = v.GetInt(); }) &&
@@ -62,26 +59,25 @@ bool readEvent(const Value& value, float duration, TimedEvent* out, const char**
 }
 
 bool readAnimation(const Value& value, Animation* out, std::string* fault) {
-    if (!value.IsObject() || !value.HasMember("name") || !value["name"].IsString()) {
+    if (!json::stringMember(value, "name", &out->name)) {
         *fault = "expected an object with a \"name\" string";
         return false;
     }
-    out->name = value["name"].GetString();
     if (!readSeconds(value, "duration", &out->duration) || out->duration < kMinDuration) {
         *fault = out->name + ".duration: expected at least 0.001 seconds";
         return false;
     }
-    const auto events = value.FindMember("events");
-    if (events == value.MemberEnd())
+    const Value* events = json::member(value, "events");
+    if (!events)
         return true;
-    if (!events->value.IsArray() || events->value.Size() > kMaxEvents) {
+    if (!events->IsArray() || events->Size() > kMaxEvents) {
         *fault = out->name + ".events: expected an array of at most 4096 events";
         return false;
     }
-    for (rapidjson::SizeType i = 0; i < events->value.Size(); ++i) {
+    for (rapidjson::SizeType i = 0; i < events->Size(); ++i) {
         TimedEvent event;
         const char* message = nullptr;
-        if (!readEvent(events->value[i], out->duration, &event, &message)) {
+        if (!readEvent((*events)[i], out->duration, &event, &message)) {
             *fault = out->name + ".events[" + std::to_string(i) + "]: " + message;
             return false;
         }
@@ -98,17 +94,16 @@ std::shared_ptr<const SkeletonData> SkeletonData::readFile(const std::string& fi
     rapidjson::Document document;
     if (!cocos2d::readFormatFile(fileName, "zant-skeleton", 1, kReader, document))
         return nullptr;
-    const auto animations = document.FindMember("animations");
-    if (animations == document.MemberEnd() || !animations->value.IsArray() ||
-        animations->value.Size() > kMaxAnimations) {
+    const Value* animations = json::arrayMember(document, "animations");
+    if (!animations || animations->Size() > kMaxAnimations) {
         cocos2d::log("%s: %s: animations: expected an array of at most 1024 animations", kReader, fileName.c_str());
         return nullptr;
     }
     auto data = std::make_shared<SkeletonData>();
-    for (rapidjson::SizeType i = 0; i < animations->value.Size(); ++i) {
+    for (rapidjson::SizeType i = 0; i < animations->Size(); ++i) {
         Animation animation;
         std::string fault;
-        if (!readAnimation(animations->value[i], &animation, &fault)) {
+        if (!readAnimation((*animations)[i], &animation, &fault)) {
             cocos2d::log("%s: %s: animations[%u]: %s", kReader, fileName.c_str(), i, fault.c_str());
             return nullptr;
         }

@@ -1,5 +1,6 @@
 #include "engine/studio/ActionTimelineCache.h"
 
+#include "engine/base/JsonFields.h"
 #include "engine/base/Log.h"
 #include "engine/studio/SceneFile.h"
 
@@ -9,6 +10,7 @@ namespace timeline {
 namespace {
 
 using rapidjson::Value;
+namespace json = cocos2d::json;
 
 ActionTimelineCache* s_instance = nullptr;
 const char* const kReader = "ActionTimelineCache";
@@ -17,63 +19,59 @@ constexpr int kMaxDuration = 1000000;
 
 // The frame a frame object describes; null when it is not well formed.
 Frame* readFrame(const Value& value, int duration) {
-    if (!value.IsObject())
+    std::string kind;
+    int index = 0;
+    std::string node;
+    const bool named = json::member(value, "node") != nullptr;
+    if (!json::stringMember(value, "type", &kind) ||
+        !json::intMember(value, "frame", 0, duration - 1, &index) ||
+        (named && !json::stringMember(value, "node", &node)))
         return nullptr;
-    const auto type = value.FindMember("type");
-    const auto index = value.FindMember("frame");
-    const auto node = value.FindMember("node");
-    if (type == value.MemberEnd() || !type->value.IsString() || index == value.MemberEnd() || !index->value.IsInt() ||
-        index->value.GetInt() < 0 || index->value.GetInt() >= duration ||
-        (node != value.MemberEnd() && !node->value.IsString()))
-        return nullptr;
-    const std::string kind = type->value.GetString();
     Frame* frame = nullptr;
     if (kind == "event") {
-        const auto event = value.FindMember("event");
-        if (event == value.MemberEnd() || !event->value.IsString())
+        std::string event;
+        if (!json::stringMember(value, "event", &event))
             return nullptr;
         EventFrame* eventFrame = EventFrame::create();
-        eventFrame->setEvent(std::string(event->value.GetString(), event->value.GetStringLength()));
+        eventFrame->setEvent(event);
         frame = eventFrame;
     } else if (kind == "visible") {
-        const auto visible = value.FindMember("visible");
-        if (visible == value.MemberEnd() || !visible->value.IsBool())
+        bool visible = false;
+        if (!json::boolMember(value, "visible", &visible))
             return nullptr;
         VisibleFrame* visibleFrame = VisibleFrame::create();
-        visibleFrame->setVisible(visible->value.GetBool());
+        visibleFrame->setVisible(visible);
         frame = visibleFrame;
     } else {
         return nullptr;
     }
-    frame->setFrameIndex(index->value.GetInt());
-    if (node != value.MemberEnd())
-        frame->setNodeName(node->value.GetString());
+    frame->setFrameIndex(index);
+    if (named)
+        frame->setNodeName(node);
     return frame;
 }
 
 // The timeline of a scene document; null, with a log line, when it is not well formed.
 ActionTimeline* readTimeline(const rapidjson::Document& document, const std::string& fileName) {
     ActionTimeline* timeline = ActionTimeline::create();
-    const auto section = document.FindMember("timeline");
-    if (section == document.MemberEnd())
+    const Value* section = json::member(document, "timeline");
+    if (!section)
         return timeline;
-    const Value& value = section->value;
-    const auto duration = value.IsObject() ? value.FindMember("duration") : value.MemberEnd();
-    if (!value.IsObject() || duration == value.MemberEnd() || !duration->value.IsInt() ||
-        duration->value.GetInt() < 1 || duration->value.GetInt() > kMaxDuration) {
+    int duration = 0;
+    if (!json::intMember(*section, "duration", 1, kMaxDuration, &duration)) {
         cocos2d::log("%s: %s: timeline.duration: expected 1 to 1000000 frames", kReader, fileName.c_str());
         return nullptr;
     }
-    timeline->setDuration(duration->value.GetInt());
-    const auto frames = value.FindMember("frames");
-    if (frames == value.MemberEnd())
+    timeline->setDuration(duration);
+    const Value* frames = json::member(*section, "frames");
+    if (!frames)
         return timeline;
-    if (!frames->value.IsArray() || frames->value.Size() > kMaxFrames) {
+    if (!frames->IsArray() || frames->Size() > kMaxFrames) {
         cocos2d::log("%s: %s: timeline.frames: expected an array of at most 65536 frames", kReader, fileName.c_str());
         return nullptr;
     }
-    for (rapidjson::SizeType i = 0; i < frames->value.Size(); ++i) {
-        Frame* frame = readFrame(frames->value[i], timeline->getDuration());
+    for (rapidjson::SizeType i = 0; i < frames->Size(); ++i) {
+        Frame* frame = readFrame((*frames)[i], duration);
         if (!frame) {
             cocos2d::log("%s: %s: timeline.frames[%u]: expected {\"type\": \"event\" or \"visible\", \"frame\": 0 "
                          "to duration - 1, \"node\": name, \"event\": text or \"visible\": true/false}",

@@ -1,5 +1,6 @@
 #include "engine/studio/ArmatureData.h"
 
+#include "engine/base/JsonFields.h"
 #include "engine/base/JsonFile.h"
 #include "engine/base/Log.h"
 
@@ -10,6 +11,7 @@ namespace cocostudio {
 namespace {
 
 using rapidjson::Value;
+namespace json = cocos2d::json;
 
 const char* const kReader = "ArmatureDataManager";
 constexpr rapidjson::SizeType kMaxItems = 4096;
@@ -26,31 +28,14 @@ bool fail(Fault* fault, std::string place, const char* message) {
     return false;
 }
 
-const Value* member(const Value& object, const char* key) {
-    const auto found = object.FindMember(key);
-    return found == object.MemberEnd() ? nullptr : &found->value;
-}
-
-bool readString(const Value& object, const char* key, std::string* out) {
-    const Value* value = member(object, key);
-    if (!value || !value->IsString())
-        return false;
-    out->assign(value->GetString(), value->GetStringLength());
-    return true;
-}
-
 bool readInt(const Value& object, const char* key, int least, int* out) {
-    const Value* value = member(object, key);
-    if (!value || !value->IsInt() || value->GetInt() < least || value->GetInt() > kMaxFrames)
-        return false;
-    *out = value->GetInt();
-    return true;
+    return json::intMember(object, key, least, kMaxFrames, out);
 }
 
 // An optional array of at most kMaxItems; each element goes through `read`.
 template <class Read>
 bool readArray(const Value& object, const char* key, const std::string& place, Fault* fault, Read read) {
-    const Value* array = member(object, key);
+    const Value* array = json::member(object, key);
     if (!array)
         return true;
     if (!array->IsArray() || array->Size() > kMaxItems)
@@ -69,18 +54,18 @@ bool readStringItem(const Value& value, const std::string& place, Fault* fault, 
 }
 
 bool readMovement(const Value& value, const std::string& place, Fault* fault, MovementData* out) {
-    if (!value.IsObject() || !readString(value, "name", &out->name))
+    if (!value.IsObject() || !json::stringMember(value, "name", &out->name))
         return fail(fault, place + ".name", "expected a string");
     if (!readInt(value, "duration", 1, &out->duration))
         return fail(fault, place + ".duration", "expected a whole number of frames, 1 to 1000000");
-    if (const Value* loop = member(value, "loop")) {
+    if (const Value* loop = json::member(value, "loop")) {
         if (!loop->IsBool())
             return fail(fault, place + ".loop", "expected true or false");
         out->loop = loop->GetBool();
     }
     const bool read = readArray(value, "frameEvents", place, fault, [&](const Value& item, const std::string& at) {
         FrameEventData event;
-        if (!item.IsObject() || !readString(item, "bone", &event.bone) || !readString(item, "event", &event.event) ||
+        if (!item.IsObject() || !json::stringMember(item, "bone", &event.bone) || !json::stringMember(item, "event", &event.event) ||
             !readInt(item, "frame", 0, &event.frame) || event.frame >= out->duration)
             return fail(fault, at, "expected {\"bone\": string, \"frame\": 0 to duration - 1, \"event\": string}");
         out->frameEvents.push_back(std::move(event));
@@ -92,7 +77,7 @@ bool readMovement(const Value& value, const std::string& place, Fault* fault, Mo
 }
 
 bool readArmature(const Value& value, const std::string& place, Fault* fault, ArmatureData* out) {
-    if (!value.IsObject() || !readString(value, "name", &out->name))
+    if (!value.IsObject() || !json::stringMember(value, "name", &out->name))
         return fail(fault, place + ".name", "expected a string");
     return readArray(value, "bones", place, fault,
                      [&](const Value& item, const std::string& at) {

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/2d/Layer.h"
+#include "engine/base/JsonFields.h"
 #include "engine/base/Log.h"
 #include "engine/studio/ActionTimelineCache.h"
 #include "engine/studio/Armature.h"
@@ -46,20 +47,19 @@ public:
 
 private:
     Node* make(const Value& description, const std::string& path) const {
-        const auto type = description.FindMember("class");
-        if (type == description.MemberEnd() || !type->value.IsString())
+        std::string className;
+        if (!json::stringMember(description, "class", &className))
             return fault(path + ".class", "expected \"Node\", \"Layer\" or \"Armature\"");
-        const std::string className = type->value.GetString();
         if (className == "Node")
             return Node::create();
         if (className == "Layer")
             return Layer::create();
         if (className != "Armature")
             return fault(path + ".class", "expected \"Node\", \"Layer\" or \"Armature\"");
-        const auto armature = description.FindMember("armature");
-        if (armature == description.MemberEnd() || !armature->value.IsString())
+        std::string armature;
+        if (!json::stringMember(description, "armature", &armature))
             return fault(path + ".armature", "expected a string naming the armature");
-        return cocostudio::Armature::create(armature->value.GetString());
+        return cocostudio::Armature::create(armature);
     }
 
     bool applyFields(Node* node, const Value& description, const std::string& path) const {
@@ -100,13 +100,13 @@ private:
 
     // The nodes made before a fault are autoreleased and go with the pool.
     bool addChildren(Node* node, const Value& description, const std::string& path, int depth) {
-        const auto children = description.FindMember("children");
-        if (children == description.MemberEnd())
+        const Value* children = json::member(description, "children");
+        if (!children)
             return true;
-        if (!children->value.IsArray())
+        if (!children->IsArray())
             return fault(path + ".children", "expected an array of node objects"), false;
-        for (rapidjson::SizeType i = 0; i < children->value.Size(); ++i) {
-            Node* child = read(children->value[i], path + ".children[" + std::to_string(i) + "]", depth + 1);
+        for (rapidjson::SizeType i = 0; i < children->Size(); ++i) {
+            Node* child = read((*children)[i], path + ".children[" + std::to_string(i) + "]", depth + 1);
             if (!child)
                 return false;
             // The load callback may have put the node somewhere itself.
@@ -133,10 +133,10 @@ Node* CSLoader::createNode(const std::string& filename, const ccNodeLoadCallback
     if (!readSceneFile(filename, kReader, document))
         return nullptr;
     NodeReader reader(filename, callback);
-    const auto root = document.FindMember("root");
-    if (root == document.MemberEnd())
+    const Value* root = json::member(document, "root");
+    if (!root)
         return reader.fault("root", "missing (the top node)");
-    return reader.read(root->value, "root", 0);
+    return reader.read(*root, "root", 0);
 }
 
 Node* CSLoader::createNodeWithFlatBuffersForSimulator(const std::string& filename) {

@@ -1,5 +1,7 @@
 #include "engine/studio/GUIReader.h"
 
+#include "engine/base/JsonFields.h"
+#include "engine/base/JsonFile.h"
 #include "engine/base/JsonParse.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -9,7 +11,6 @@
 #include <rapidjson/document.h>
 
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 namespace cocostudio {
@@ -37,10 +38,9 @@ public:
             return fault(path, "expected a widget object");
         if (depth > kMaxDepth)
             return fault(path, "widgets nested too deep");
-        const auto classField = description.FindMember("class");
-        if (classField == description.MemberEnd() || !classField->value.IsString())
+        std::string className;
+        if (!cocos2d::json::stringMember(description, "class", &className))
             return fault(path + ".class", "expected a string naming the widget class");
-        const std::string className = classField->value.GetString();
         Widget* widget = WidgetFields::createWidget(className);
         const bool custom = !widget;
         if (custom && !cocos2d::ObjectFactory::getInstance()->isRegistered(className))
@@ -101,27 +101,27 @@ private:
         if (object == reader->getParseObjectMap().end() || !object->second ||
             callback == reader->getParseCallBackMap().end() || !callback->second)
             return;
-        const auto options = description.FindMember("customOptions");
+        const Value* options = cocos2d::json::member(description, "customOptions");
         const Value none(rapidjson::kObjectType);
         cocos2d::Ref* target = object->second;
         const SEL_ParseEvent selector = callback->second;
         // The callback may drop the last reference to its object (a script releasing its reader).
         target->retain();
-        (target->*selector)(className, widget, options != description.MemberEnd() ? options->value : none);
+        (target->*selector)(className, widget, options ? *options : none);
         target->release();
     }
 
     // The widgets made before a fault are autoreleased and go with the pool.
     bool addChildren(Widget* widget, const Value& description, const std::string& path, int depth) {
-        const auto children = description.FindMember("children");
-        if (children == description.MemberEnd())
+        const Value* children = cocos2d::json::member(description, "children");
+        if (!children)
             return true;
-        if (!children->value.IsArray()) {
+        if (!children->IsArray()) {
             fault(path + ".children", "expected an array of widget objects");
             return false;
         }
-        for (rapidjson::SizeType i = 0; i < children->value.Size(); ++i) {
-            Widget* child = read(children->value[i], path + ".children[" + std::to_string(i) + "]", depth + 1);
+        for (rapidjson::SizeType i = 0; i < children->Size(); ++i) {
+            Widget* child = read((*children)[i], path + ".children[" + std::to_string(i) + "]", depth + 1);
             if (!child)
                 return false;
             widget->addChild(child);
@@ -139,14 +139,13 @@ bool checkHeader(const rapidjson::Document& document, const TreeReader& reader) 
         reader.fault("document", "expected an object");
         return false;
     }
-    const auto format = document.FindMember("format");
-    if (format == document.MemberEnd() || !format->value.IsString() ||
-        std::strcmp(format->value.GetString(), kFormatName) != 0) {
+    std::string format;
+    int version = 0;
+    if (!cocos2d::json::stringMember(document, "format", &format) || format != kFormatName) {
         reader.fault("format", "expected \"zant-layout\" (not a layout file of this format)");
         return false;
     }
-    const auto version = document.FindMember("version");
-    if (version == document.MemberEnd() || !version->value.IsInt() || version->value.GetInt() != kFormatVersion) {
+    if (!cocos2d::json::intMember(document, "version", kFormatVersion, kFormatVersion, &version)) {
         reader.fault("version", "expected 1");
         return false;
     }
@@ -170,12 +169,14 @@ Widget* GUIReader::widgetFromJsonFile(const char* fileName) {
         log("GUIReader: no layout file name given");
         return nullptr;
     }
-    cocos2d::FileUtils* files = cocos2d::FileUtils::getInstance();
-    if (!files->isFileExist(fileName)) {
+    if (!cocos2d::FileUtils::getInstance()->isFileExist(fileName)) {
         log("GUIReader: layout file '%s' not found", fileName);
         return nullptr;
     }
-    return widgetFromJsonString(files->getStringFromFile(fileName), fileName);
+    std::string text;
+    if (!cocos2d::readBoundedFile(fileName, "GUIReader", text))
+        return nullptr;
+    return widgetFromJsonString(text, fileName);
 }
 
 void GUIReader::registerTypeAndCallBack(const std::string& classType, cocos2d::ObjectFactory::Instance instance,
@@ -195,10 +196,10 @@ Widget* GUIReader::widgetFromJsonString(const std::string& json, const std::stri
     }
     if (!checkHeader(document, reader))
         return nullptr;
-    const auto root = document.FindMember("root");
-    if (root == document.MemberEnd())
+    const Value* root = cocos2d::json::member(document, "root");
+    if (!root)
         return reader.fault("root", "missing (the top widget)");
-    return reader.read(root->value, "root", 0);
+    return reader.read(*root, "root", 0);
 }
 
 } // namespace cocostudio

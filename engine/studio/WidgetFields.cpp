@@ -1,5 +1,6 @@
 #include "engine/studio/WidgetFields.h"
 
+#include "engine/base/JsonFields.h"
 #include "engine/renderer/TextureCache.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
@@ -241,11 +242,10 @@ bool applyOutline(const FieldCall& call) {
         return call.fail(message);
     int size = 0;
     Color4B color(0, 0, 0, 255);
-    const auto sizeField = call.value.FindMember("size");
-    const auto colorField = call.value.FindMember("color");
-    if (sizeField == call.value.MemberEnd() || !readInt(sizeField->value, 1, 1000, &size))
+    const Value* colorField = json::member(call.value, "color");
+    if (!json::intMember(call.value, "size", 1, 1000, &size))
         return call.fail(message);
-    if (colorField != call.value.MemberEnd() && !readColor(colorField->value, true, &color))
+    if (colorField && !readColor(*colorField, true, &color))
         return call.fail(message);
     call.as<Text>()->enableOutline(color, size);
     return true;
@@ -400,11 +400,11 @@ bool WidgetFields::apply(Widget* widget, const std::string& className, const Val
     for (const auto& field : kFields) {
         if (!(field.classes & entry->bit))
             continue;
-        const auto member = description.FindMember(field.key);
-        if (member == description.MemberEnd())
+        const Value* member = json::member(description, field.key);
+        if (!member)
             continue;
         const char* message = nullptr;
-        if (!field.apply(FieldCall{widget, member->value, field.key, reports, &message})) {
+        if (!field.apply(FieldCall{widget, *member, field.key, reports, &message})) {
             fault->key = field.key;
             fault->message = message ? message : "invalid value";
             return false;

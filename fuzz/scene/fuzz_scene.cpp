@@ -9,19 +9,7 @@
 #include "engine/studio/CSLoader.h"
 #include "fuzz/FuzzSupport.h"
 
-#include <algorithm>
 #include <cstdlib>
-
-namespace {
-
-int depthOf(const cocos2d::Node* node) {
-    int deepest = 0;
-    for (const cocos2d::Node* child : node->getChildren())
-        deepest = std::max(deepest, depthOf(child) + 1);
-    return deepest;
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::quietLog();
@@ -30,7 +18,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string path = fuzz::writeScratchFile("scene.csb", fuzz::textOf(data, size));
-    if (const cocos2d::Node* root = cocos2d::CSLoader::createNode(path); root && depthOf(root) > 64)
+    if (const cocos2d::Node* root = cocos2d::CSLoader::createNode(path); root && fuzz::treeDepth(root) > 64)
         std::abort();
     cocostudio::timeline::ActionTimelineCache::getInstance()->createActionWithFlatBuffersForSimulator(path);
     cocos2d::PoolManager::getInstance()->getCurrentPool()->clear();

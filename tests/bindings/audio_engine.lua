@@ -1,6 +1,8 @@
--- "ccexp.AudioEngine": a real 0.2 s sound file, written here, finishes once after its length
--- (heard when an output device opens, timed on the clock otherwise) and calls its handler with
--- the id and the path; the audio profile's fields.
+-- "ccexp.AudioEngine": a real 0.2 s sound file, written here, is decoded off the main thread
+-- (play2d answers at once), then finishes once after its length (heard when an output device
+-- opens, timed on the clock otherwise) and calls its handler with the id and the path; a header
+-- that claims gigabytes of samples is refused before they are allocated; the audio profile's
+-- fields.
 
 local socket = require("socket")
 
@@ -9,6 +11,16 @@ local write_wav = dofile(here .. "/helpers/wav_file.lua")
 
 local SOUND = os.tmpname() .. ".wav"
 write_wav(SOUND, 0.2, 8000)
+
+-- A FLAC stream header alone, 42 bytes: stereo, 16 bits, 655350 Hz, 600 s; 1.5 GB once decoded.
+local HUGE_FLAC = os.tmpname() .. ".flac"
+do
+    local file = assert(io.open(HUGE_FLAC, "wb"))
+    file:write("fLaC\128\0\0\34\16\0\16\0\0\0\0\0\0\0\159\255\98\240\23\111\232\144", string.rep("\0", 16))
+    file:close()
+end
+
+local INITIALIZING, PLAYING = 0, 1
 
 local function handlers()
     return testkit.registryCount("toluafix_refid_function_mapping")
@@ -19,11 +31,13 @@ testkit.test("a sound finishes once, after its length, with its id and path", fu
     local id = ccexp.AudioEngine:play2d(SOUND)
     local started = socket.gettime()
     assert(id >= 0)
-    assert(ccexp.AudioEngine:getState(id) == 1, "playing")
-    assert(math.abs(ccexp.AudioEngine:getDuration(id) - 0.2) < 1e-3)
+    assert(ccexp.AudioEngine:getState(id) == INITIALIZING, "decoding until a frame starts it")
+    assert(ccexp.AudioEngine:getDuration(id) == -1, "no duration before it is decoded")
     local calls = {}
     ccexp.AudioEngine:setFinishCallback(id, function(...) calls[#calls + 1] = { ... } end)
     assert(handlers() == before + 1)
+    assert(testkit.stepUntil(function() return ccexp.AudioEngine:getState(id) == PLAYING end, 5), "started")
+    assert(math.abs(ccexp.AudioEngine:getDuration(id) - 0.2) < 1e-3)
     assert(testkit.stepUntil(function() return #calls > 0 end, 5), "the sound finished")
     local elapsed = socket.gettime() - started
     assert(elapsed >= 0.19, "finished after " .. elapsed .. " s")
@@ -47,6 +61,23 @@ testkit.test("a second sound without a new callback calls nothing; unknown ids l
     local stopped = ccexp.AudioEngine:play2d(SOUND, true)
     ccexp.AudioEngine:stop(stopped)
     assert(ccexp.AudioEngine:getState(stopped) == -1 and ccexp.AudioEngine:getPlayingAudioCount() == 0)
+end)
+
+testkit.test("a header claiming more samples than the limit is refused before they are allocated", function()
+    local id
+    local finished = false
+    local log = testkit.captureLog(function()
+        id = ccexp.AudioEngine:play2d(HUGE_FLAC)
+        assert(id >= 0 and ccexp.AudioEngine:getState(id) == INITIALIZING, "play2d answers before decoding")
+        ccexp.AudioEngine:setFinishCallback(id, function() finished = true end)
+        assert(testkit.stepUntil(function() return ccexp.AudioEngine:getState(id) == -1 end, 5), "refused")
+    end)
+    local text = table.concat(log, "\n")
+    assert(text:find("decoded size of 1572840000 bytes exceeds the limit of 134217728 bytes", 1, true), text)
+    assert(text:find(HUGE_FLAC, 1, true), "the log names the file: " .. text)
+    assert(ccexp.AudioEngine:getPlayingAudioCount() == 0)
+    testkit.stepFrames(3)
+    assert(not finished, "a refused sound does not finish")
 end)
 
 testkit.test("the audio profile's fields", function()
@@ -74,6 +105,7 @@ testkit.test("the audio profile's fields", function()
     profile.name = ""
 end)
 
-testkit.test("the sound file is removed", function()
+testkit.test("the sound files are removed", function()
     assert(os.remove(SOUND))
+    assert(os.remove(HUGE_FLAC))
 end)

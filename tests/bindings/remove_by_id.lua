@@ -33,6 +33,8 @@ local kinds = {
         remove = function(_, id) ccexp.AudioEngine:stop(id) end,
         alive = function(_, id)
             testkit.stepFrames(2)
+            -- Decoded off the main thread: a new sound may still be starting.
+            testkit.stepUntil(function() return ccexp.AudioEngine:getState(id) ~= 0 end, 5)
             return ccexp.AudioEngine:getState(id) == 1 and ccexp.AudioEngine:getPlayingAudioCount() == 1
         end,
     },

@@ -223,6 +223,17 @@ TEST(TextRasterizer, OutlineSurroundsTheFillInItsColour) {
     EXPECT_EQ(seen.back(), 'O') << seen;
 }
 
+TEST(TextRasterizer, ABoxPastThePixelBudgetIsRefusedBeforeItsPixelsAreMade) {
+    testkit::LogCapture log;
+    TextBitmap bitmap;
+    EXPECT_FALSE(TextRasterizer::render("big", style(20, Size(16000, 16000)), &bitmap));
+    EXPECT_TRUE(bitmap.rgba.empty());
+    EXPECT_EQ(TextRasterizer::measure("big", style(20, Size(9000, 8000))), Size::ZERO);
+    EXPECT_EQ(log.count("exceeds the budget of 67108864 pixels"), 2u);
+    EXPECT_TRUE(TextRasterizer::render("fits", style(20, Size(2000, 1000)), &bitmap));
+    EXPECT_EQ(bitmap.width, 2000);
+}
+
 TEST(LabelContent, SizeFollowsEveryChangeWithoutAContext) {
     Label* label = Label::createWithSystemFont("Hello", "sans-serif", 20);
     ASSERT_NE(label, nullptr);

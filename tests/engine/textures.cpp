@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 using namespace cocos2d;
 using namespace rendertest;
 
@@ -50,6 +52,40 @@ protected:
             &bytes, width, height, 3, rgb.data(), 95);
         files.write(name, bytes);
         return name;
+    }
+
+    // A real small picture whose header then claims other sides.
+    std::string pngClaiming(uint32_t width, uint32_t height) {
+        writeSolidPng(files.path() + "small.png", 4, 4, kBlue);
+        std::string bytes = testkit::readFile(files.path() + "small.png");
+        putWord(bytes, 16, width);
+        putWord(bytes, 20, height);
+        putWord(bytes, 29, crc32(bytes.substr(12, 17))); // over the chunk's type and data
+        return bytes;
+    }
+    std::string jpegClaiming(uint16_t width, uint16_t height) {
+        writeJpeg("small.jpg", 8, 8, Color4B(10, 20, 30, 255));
+        std::string bytes = testkit::readFile(files.path() + "small.jpg");
+        const size_t frame = bytes.find("\xff\xc0"); // start of frame: length, precision, height, width
+        EXPECT_NE(frame, std::string::npos);
+        bytes[frame + 5] = char(height >> 8);
+        bytes[frame + 6] = char(height & 0xff);
+        bytes[frame + 7] = char(width >> 8);
+        bytes[frame + 8] = char(width & 0xff);
+        return bytes;
+    }
+    static void putWord(std::string& bytes, size_t at, uint32_t word) {
+        for (int i = 0; i < 4; ++i)
+            bytes[at + size_t(i)] = char(word >> (24 - 8 * i));
+    }
+    static uint32_t crc32(const std::string& bytes) {
+        uint32_t crc = 0xffffffffu;
+        for (unsigned char byte : bytes) {
+            crc ^= byte;
+            for (int bit = 0; bit < 8; ++bit)
+                crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+        }
+        return ~crc;
     }
 
     Color4B pixelOf(const Image& image, int x, int y) {
@@ -197,6 +233,49 @@ TEST_F(Textures, MissingOrBrokenFilesGiveNullAndALogLine) {
     sprite->setTexture(std::string("nowhere.png"));
     EXPECT_EQ(sprite->getTexture(), before);
     EXPECT_EQ(sprite->getContentSize(), Size(6, 6));
+}
+
+TEST_F(Textures, PicturesPastThePixelBudgetAreRefusedFromTheirHeader) {
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"PNG of 16384 x 16384", pngClaiming(16384, 16384)},
+        {"PNG of 9000 x 8000, each side allowed", pngClaiming(9000, 8000)},
+        {"JPEG of 16384 x 16384", jpegClaiming(16384, 16384)},
+        {"JPEG of 9000 x 8000", jpegClaiming(9000, 8000)},
+    };
+    for (const auto& picture : cases) {
+        SCOPED_TRACE(picture.what);
+        testkit::LogCapture log;
+        Image image;
+        EXPECT_FALSE(image.initWithImageData(reinterpret_cast<const unsigned char*>(picture.bytes.data()),
+                                             ssize_t(picture.bytes.size())));
+        EXPECT_EQ(image.getData(), nullptr);
+        EXPECT_EQ(log.count("pixels exceed the budget of 67108864 pixels"), 1u);
+    }
+    const unsigned char pixel[4] = {};
+    Image raw;
+    testkit::LogCapture log;
+    EXPECT_FALSE(raw.initWithRawData(pixel, ssize_t(9000) * 8000 * 4, 9000, 8000, 8));
+    EXPECT_EQ(log.count("9000x8000 pixels exceed the budget"), 1u);
+    // Within the budget the same header trick only fails on the missing data.
+    Image small;
+    const std::string fits = pngClaiming(64, 64);
+    EXPECT_FALSE(small.initWithImageData(reinterpret_cast<const unsigned char*>(fits.data()), ssize_t(fits.size())));
+}
+
+TEST_F(Textures, JpegWithAHuffmanTableOfMoreThan256CodesIsRefused) {
+    writeJpeg("small.jpg", 8, 8, Color4B(10, 20, 30, 255));
+    std::string bytes = testkit::readFile(files.path() + "small.jpg");
+    const size_t table = bytes.find("\xff\xc4"); // marker, length, class and slot, 16 code counts
+    ASSERT_NE(table, std::string::npos);
+    for (size_t i = 0; i < 16; ++i)
+        bytes[table + 5 + i] = char(0xff);
+    testkit::LogCapture log;
+    Image image;
+    EXPECT_FALSE(image.initWithImageData(reinterpret_cast<const unsigned char*>(bytes.data()), ssize_t(bytes.size())));
+    EXPECT_EQ(log.count("a Huffman table of more than 256 codes"), 1u);
 }
 
 TEST_F(Textures, TextureDataMustCoverItsSize) {
