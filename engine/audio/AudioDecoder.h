@@ -16,7 +16,8 @@ struct DecodedSound {
     double duration() const { return sampleRate > 0 ? static_cast<double>(frames) / sampleRate : 0.0; }
 };
 
-// Decodes the file with libsndfile: mono or stereo, at most ten minutes. False otherwise.
+// Decodes the file through the sound module (engine/audio/AudioOutput.h): mono or stereo, at most
+// ten minutes. False otherwise, and when there is no sound module.
 bool decodeSoundFile(const std::string& path, DecodedSound* out);
 
 } // namespace experimental

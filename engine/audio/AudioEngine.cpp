@@ -35,7 +35,7 @@ struct Playback {
     bool polling = false;
 
     Playback() {
-        output = openOpenAlOutput();
+        output = openDeviceOutput();
         if (!output)
             output = openClockOutput();
     }

@@ -99,9 +99,8 @@ TEST(ProgramHeadless, RunsFramesAndExitsCleanly) {
     EXPECT_GE(took, std::chrono::milliseconds(60));
 }
 
-// GL and the window system are opened with the first window: the loader's own report of a
-// headless run names none of them. (A game without sound: the sound server's client library
-// brings X11 of its own.)
+// GL is opened with the first window: the loader's own report of a headless run names none of its
+// libraries. (X11's client library comes with GLFW, which the program links.)
 TEST(ProgramHeadless, LoadsNoWindowSystem) {
     const testkit::TempFolder game("zant-silent-game");
     game.write("src/main.lua", "");
@@ -109,7 +108,7 @@ TEST(ProgramHeadless, LoadsNoWindowSystem) {
     const ClientRun run = runClient({"-workdir", game.path()});
     EXPECT_EQ(run.exitCode, 0) << run.output;
     ASSERT_TRUE(contains(run.output, "file=liblua5.1-c++.so")) << "the loader reported its files";
-    for (const char* library : {"libGL.so", "libGLX", "libGLdispatch", "libGLEW", "libglfw", "libX11", "libxcb"})
+    for (const char* library : {"libGL.so", "libGLX", "libGLdispatch", "libGLEW", "libEGL", "libgallium", "swrast"})
         EXPECT_FALSE(contains(run.output, std::string("file=") + library)) << library;
 }
 

@@ -1,4 +1,4 @@
-#include "engine/audio/AudioDecoder.h"
+#include "engine/audio/openal/SoundModule.h"
 
 #include <sndfile.h>
 
@@ -17,7 +17,7 @@ struct SoundFileCloser {
 
 } // namespace
 
-bool decodeSoundFile(const std::string& path, DecodedSound* out) {
+bool decodeWithSoundFile(const std::string& path, DecodedSound* out) {
     SF_INFO info{};
     std::unique_ptr<SNDFILE, SoundFileCloser> file(sf_open(path.c_str(), SFM_READ, &info));
     if (!file || info.channels < 1 || info.channels > 2 || info.samplerate <= 0 || info.frames <= 0 ||
