@@ -135,6 +135,21 @@ TEST(ProgramHeadless, WindowedUnderDisplay) {
     EXPECT_TRUE(contains(run.output, "zant-client: 5 frames ran")) << run.output;
 }
 
+// The display's scale, asked before the window opens, and the window share one start of GLFW:
+// one connection to the X server, whose extension libraries GLFW loads once.
+TEST(ProgramHeadless, WindowedStartStartsTheWindowSystemOnce) {
+    ZANT_SKIP_WITHOUT_DISPLAY();
+    ScopedEnv env({{"ZANT_HEADLESS", nullptr}, {"ZANT_EXIT_AFTER_FRAMES", "2"}, {"LD_DEBUG", "files"}});
+    const ClientRun run = runClient({"-workdir", sampleDir});
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    ASSERT_TRUE(contains(run.output, "GLView: OpenGL")) << run.output;
+    size_t loads = 0;
+    for (size_t at = run.output.find("file=libXrandr.so.2 [0];  dynamically loaded by"); at != std::string::npos;
+         at = run.output.find("file=libXrandr.so.2 [0];  dynamically loaded by", at + 1))
+        ++loads;
+    EXPECT_EQ(loads, 1u) << run.output;
+}
+
 // A headless run without a frame limit has no window to close: SIGTERM ends it cleanly.
 TEST(ProgramHeadless, TerminateSignalEndsCleanly) {
     const testkit::TempFolder data("zant-client-data");
