@@ -1,6 +1,7 @@
 #include "engine/audio/AudioOutput.h"
 
 #include <atomic>
+#include <cstdlib>
 
 #include "engine/base/Log.h"
 #include "engine/platform/ExecutablePath.h"
@@ -38,6 +39,10 @@ std::unique_ptr<AudioOutput> openDeviceOutput() {
     if (!device && backend && !told.exchange(true))
         log("cocos2d: no sound device: sounds keep their time but are not heard");
     return device;
+}
+
+void quietSoundLibraryLog() {
+    setenv("ALSOFT_LOGLEVEL", "0", 0);
 }
 
 bool decodeSoundFile(const std::string& path, DecodedSound* out) {

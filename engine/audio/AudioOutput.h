@@ -56,6 +56,10 @@ const AudioBackend* openAudioModule(const std::string& path, std::string& failur
 
 // The default device through the module; null when there is no module or no device (said once).
 std::unique_ptr<AudioOutput> openDeviceOutput();
+// Asks OpenAL for no log lines of its own (it reads the level from the environment) unless the user
+// chose a level. Call it before any thread starts: changing the environment is not thread-safe.
+void quietSoundLibraryLog();
+
 // Voices that last their decoded duration on the steady clock.
 std::unique_ptr<AudioOutput> openClockOutput();
 

@@ -105,14 +105,30 @@ TEST(ProgramWithoutModules, WithoutTheSoundModuleNoSoundPlaysAndTheReasonIsLogge
     EXPECT_EQ(count(log, folder.path() + "libzant-audio.so"), 1u) << log;
 }
 
-// This machine has no sound card (a machine with one plays the chime three times, quietly alike).
+// Without a sound card the libraries' complaints stay off the terminal, unless the user asked
+// OpenAL for its log. (A machine with a sound card plays the chime three times and logs nothing.)
 TEST(ProgramWithoutModules, WithoutASoundDeviceSoundsKeepTimeAndTheLibrariesStayQuiet) {
-    const std::string log = runGame(ProgramFolder(), kSoundScript);
-    for (const char* id : {"0", "1", "2"})
-        EXPECT_EQ(count(log, std::string("[LUA-print] [sound] ") + id + "\n"), 1u) << id << "\n" << log;
-    EXPECT_LE(count(log, "cocos2d: no sound device"), 1u) << log;
-    EXPECT_EQ(count(log, "ALSA lib"), 0u) << log;
-    EXPECT_EQ(count(log, "AL lib:"), 0u) << log;
+    const struct {
+        const char* userLogLevel;
+        size_t openAlLines;
+    } cases[] = {{nullptr, 0}, {"1", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.userLogLevel ? c.userLogLevel : "no level set");
+        if (c.userLogLevel)
+            setenv("ALSOFT_LOGLEVEL", c.userLogLevel, 1);
+        else
+            unsetenv("ALSOFT_LOGLEVEL");
+        const std::string log = runGame(ProgramFolder(), kSoundScript);
+        unsetenv("ALSOFT_LOGLEVEL");
+        for (const char* id : {"0", "1", "2"})
+            EXPECT_EQ(count(log, std::string("[LUA-print] [sound] ") + id + "\n"), 1u) << id << "\n" << log;
+        EXPECT_EQ(count(log, "ALSA lib"), 0u) << log;
+        const size_t noDevice = count(log, "cocos2d: no sound device");
+        EXPECT_LE(noDevice, 1u) << log;
+        if (noDevice == 1) {
+            EXPECT_EQ(count(log, "AL lib: (EE)"), c.openAlLines) << log;
+        }
+    }
 }
 
 TEST(ProgramWithoutModules, TheSampleStartsWithoutLookingForPhysics3D) {

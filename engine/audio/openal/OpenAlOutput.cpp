@@ -3,7 +3,6 @@
 
 #include <dlfcn.h>
 
-#include <cstdlib>
 #include <mutex>
 #include <unordered_map>
 
@@ -79,15 +78,13 @@ using AlsaErrorHandler = void (*)(const char* file, int line, const char* functi
 
 void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
 
-// Without a sound device, ALSA and OpenAL each write their failed attempts to the terminal (nine
-// lines) before the player sees anything; the engine says it once in its own log instead. OpenAL
-// reads its log level when it is first called; a level the user set is kept. ALSA is opened by
-// OpenAL's backend: opening it here first, for its error handler, gives that backend the same
-// instance with its complaints dropped.
-void quietSoundLibraries() {
+// Without a sound device, ALSA writes its failed attempts to the terminal (eight lines) before the
+// player sees anything; the engine says it once in its own log instead (OpenAL's own line is the
+// program's business: quietSoundLibraryLog). ALSA is opened by OpenAL's backend: opening it here
+// first, for its error handler, gives that backend the same instance with its complaints dropped.
+void quietAlsa() {
     static std::once_flag once;
     std::call_once(once, [] {
-        setenv("ALSOFT_LOGLEVEL", "0", 0);
         void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
         using SetHandler = int (*)(AlsaErrorHandler);
         const auto setHandler = alsa ? reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")) : nullptr;
@@ -99,7 +96,7 @@ void quietSoundLibraries() {
 } // namespace
 
 std::unique_ptr<AudioOutput> openOpenAlOutput() {
-    quietSoundLibraries();
+    quietAlsa();
     ALCdevice* device = alcOpenDevice(nullptr);
     if (!device)
         return nullptr;
