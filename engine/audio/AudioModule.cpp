@@ -4,27 +4,16 @@
 #include <cstdlib>
 
 #include "engine/base/Log.h"
-#include "engine/platform/ExecutablePath.h"
 #include "engine/platform/ModuleEntry.h"
 
 namespace cocos2d {
 namespace experimental {
 
-const AudioBackend* openAudioModule(const std::string& path, std::string& failure) {
-    const auto entry = reinterpret_cast<AudioModuleEntry>(moduleEntry(path, kAudioModuleEntry, failure));
-    if (!entry)
-        return nullptr;
-    const AudioBackend* backend = entry(kAudioBackendVersion);
-    if (!backend)
-        failure = path + " is from another build";
-    return backend;
-}
-
 const AudioBackend* audioBackend() {
     static const AudioBackend* const backend = [] {
-        const std::string folder = executableFolder();
-        std::string failure = "the executable's folder is unknown";
-        const AudioBackend* opened = folder.empty() ? nullptr : openAudioModule(folder + kAudioModuleFile, failure);
+        std::string failure;
+        const AudioBackend* opened =
+            moduleBackendBesideExecutable<AudioBackend>(kAudioModuleFile, kAudioModuleEntry, kAudioBackendVersion, failure);
         if (!opened)
             log("cocos2d: no sound module (%s): sounds are neither decoded nor played", failure.c_str());
         return opened;

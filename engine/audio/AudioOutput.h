@@ -3,10 +3,10 @@
 // Sound devices and sound files are reached through a module of their own beside the executable,
 // kAudioModuleFile (OpenAL, libsndfile and the dozen sound server and codec libraries they
 // bring), opened with the first sound: a start, and a game without sound, do not load them. The
-// module exports one C function, kAudioModuleEntry (an AudioModuleEntry), that answers its
-// AudioBackend. Program and module are built from this header in one build; the version both
-// sides check turns away a module left over from another build (raise it whenever these classes
-// change). The module's code is in engine/audio/openal/.
+// module exports one C function, kAudioModuleEntry (`const AudioBackend* entry(unsigned version)`),
+// that answers its AudioBackend. Program and module are built from this header in one build; the
+// version both sides check turns away a module left over from another build (raise it whenever
+// these classes change). The module's code is in engine/audio/openal/.
 
 #include <memory>
 #include <string>
@@ -42,17 +42,12 @@ protected:
 
 constexpr unsigned kAudioBackendVersion = 1;
 
-using AudioModuleEntry = const AudioBackend* (*)(unsigned version);
-
 constexpr const char* kAudioModuleFile = "libzant-audio.so";
 constexpr const char* kAudioModuleEntry = "zant_audio_backend";
 
 // The backend of the module beside the executable, opened on the first call; null when it cannot
 // be opened, which is logged (with the reason) on that call only.
 const AudioBackend* audioBackend();
-
-// Opens the module at `path`: its backend, or null and the reason in `failure`.
-const AudioBackend* openAudioModule(const std::string& path, std::string& failure);
 
 // The default device through the module; null when there is no module or no device (said once).
 std::unique_ptr<AudioOutput> openDeviceOutput();
