@@ -27,10 +27,9 @@ zant_link_archive(PROTOBUF_LITE protobuf-lite libprotobuf-lite.a)
 # archive for the same reason.
 zant_link_archive(RE2 re2 libre2.a)
 
-# The libraries only some paths call are opened on first use (engine/platform/LazyLibrary.h, and
-# the <Name>Library.cpp file beside their users that forwards the calls), so the program takes
-# their headers only: zant_<name>_headers. GLFW's library itself is for the toolkit module and
-# the window tests.
+# libcurl and OpenSSL (with the twenty-odd libraries they bring) are opened on first use: the
+# program takes their headers only, zant_<name>_headers, and engine/network/CurlLibrary.cpp and
+# OpenSslLibrary.cpp forward the calls (engine/platform/LazyLibrary.h).
 function(zant_headers_only name module)
   pkg_check_modules(${name} REQUIRED IMPORTED_TARGET ${module})
   string(TOLOWER ${name} lower)
@@ -39,11 +38,12 @@ function(zant_headers_only name module)
 endfunction()
 zant_headers_only(CURL libcurl)
 zant_headers_only(OPENSSL openssl)
-zant_headers_only(GLFW glfw3)
-zant_headers_only(PNG libpng)
-zant_headers_only(FREETYPE freetype2)
-zant_headers_only(OPENAL openal)
-zant_headers_only(SNDFILE sndfile)
+pkg_check_modules(GLFW REQUIRED IMPORTED_TARGET glfw3)
+pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
+pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
+# In the sound module only (engine/audio/openal).
+pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
+pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
 
 # tolua++ ships only a static library and a header, without pkg-config.
 find_library(TOLUA_LIBRARY NAMES tolua++5.1 REQUIRED)

@@ -30,7 +30,7 @@ origin="https://127.0.0.1:$port"
 
 # The program trusts the CA bundle beside itself: links to the built program and its modules in a
 # folder of their own, so the build's folder keeps trusting only what it trusted before.
-for file in zant-client libzant-toolkit.so libzant-physics3d.so; do
+for file in zant-client libzant-toolkit.so libzant-physics3d.so libzant-audio.so; do
   ln "$root/build/bin/$file" "$work/bin/$file" 2>/dev/null || cp "$root/build/bin/$file" "$work/bin/"
 done
 cp "$work/ca/ca.pem" "$work/bin/cacert.pem"

@@ -5,6 +5,7 @@
 
 #include "client/boot/AppDelegate.h"
 #include "client/boot/TlsWarmup.h"
+#include "engine/audio/AudioOutput.h"
 #include "shell/FrameCapture.h"
 #include "shell/SimulatorWin.h"
 
@@ -40,6 +41,7 @@ int endProcess(int status) {
 } // namespace
 
 int main(int argc, char** argv) {
+    cocos2d::experimental::quietSoundLibraryLog();
     SimulatorWin* shell = SimulatorWin::getInstance();
     shell->setArguments(std::vector<std::string>(argv, argv + argc));
     scheduleFrameCaptureFromEnvironment();

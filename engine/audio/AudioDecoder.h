@@ -22,10 +22,10 @@ struct DecodedSound {
 // 128 MiB holds ten minutes of stereo at 48 kHz.
 constexpr long long kMaxDecodedSoundBytes = 128LL * 1024 * 1024;
 
-// Decodes the file with libsndfile: mono or stereo, at most ten minutes and
+// Decodes the file through the sound module (engine/audio/AudioOutput.h): mono or stereo, at most ten minutes and
 // kMaxDecodedSoundBytes of samples, checked against the header before anything is allocated.
-// False, with the reason in `error`, otherwise. When `cancelled` is given and becomes true the
-// decoding stops between blocks of samples and fails.
+// False, with the reason in `error`, otherwise (also when there is no sound module). When `cancelled` is given and
+// becomes true the decoding stops between blocks of samples and fails.
 bool decodeSoundFile(const std::string& path, DecodedSound* out, std::string* error,
                      const std::atomic<bool>* cancelled = nullptr);
 

@@ -43,7 +43,7 @@ struct Playback {
     bool polling = false;
 
     Playback() {
-        output = openOpenAlOutput();
+        output = openDeviceOutput();
         if (!output)
             output = openClockOutput();
     }

@@ -1,27 +1,19 @@
 #include "engine/physics3d/Physics3DBackend.h"
 
 #include "engine/base/Log.h"
-#include "engine/platform/ExecutablePath.h"
 #include "engine/platform/ModuleEntry.h"
 
 namespace cocos2d {
 
 const Physics3DBackend* openPhysics3DModule(const std::string& path, std::string& failure) {
-    const auto entry = reinterpret_cast<Physics3DModuleEntry>(moduleEntry(path, kPhysics3DModuleEntry, failure));
-    if (!entry)
-        return nullptr;
-    const Physics3DBackend* backend = entry(kPhysics3DBackendVersion);
-    if (!backend)
-        failure = path + " is from another build";
-    return backend;
+    return moduleBackend<Physics3DBackend>(path, kPhysics3DModuleEntry, kPhysics3DBackendVersion, failure);
 }
 
 const Physics3DBackend* physics3DBackend() {
     static const Physics3DBackend* const backend = [] {
-        const std::string folder = executableFolder();
-        std::string failure = "the executable's folder is unknown";
-        const Physics3DBackend* opened =
-            folder.empty() ? nullptr : openPhysics3DModule(folder + kPhysics3DModuleFile, failure);
+        std::string failure;
+        const Physics3DBackend* opened = moduleBackendBesideExecutable<Physics3DBackend>(
+            kPhysics3DModuleFile, kPhysics3DModuleEntry, kPhysics3DBackendVersion, failure);
         if (!opened)
             log("cocos2d: no 3D physics module (%s): 3D physics worlds, shapes and bodies cannot be made",
                 failure.c_str());

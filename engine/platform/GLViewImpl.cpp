@@ -57,6 +57,18 @@ void releaseGlfw() {
         glfwTerminate();
 }
 
+// The display's scale is asked just before the first window opens. Closing GLFW after the
+// question and starting it again for the window would connect to the X server twice (with its
+// extensions and input method each time): the question's use is kept for the next window.
+bool keptForWindow = false;
+
+bool acquireGlfwForWindow() {
+    if (!keptForWindow)
+        return acquireGlfw();
+    keptForWindow = false;
+    return true;
+}
+
 #if defined(__SANITIZE_ADDRESS__)
 // Mesa's driver keeps a few small allocations past its unloading when GLFW closes the display,
 // and the leak checker then cannot even tell which library made them. Kept loaded to the end of
@@ -109,13 +121,17 @@ bool GLViewImpl::isHeadlessEnvironment() {
 }
 
 float GLViewImpl::getDisplayContentScale() {
-    if (isHeadlessEnvironment() || !acquireGlfw())
+    if (isHeadlessEnvironment())
         return 1.0f;
+    if (!keptForWindow) {
+        if (!acquireGlfw())
+            return 1.0f;
+        keptForWindow = true;
+    }
     float scaleX = 1.0f;
     float scaleY = 1.0f;
     if (GLFWmonitor* monitor = glfwGetPrimaryMonitor())
         glfwGetMonitorContentScale(monitor, &scaleX, &scaleY);
-    releaseGlfw();
     return scaleX > 0.0f ? scaleX : 1.0f;
 }
 
@@ -143,7 +159,7 @@ bool GLViewImpl::initWithRect(const std::string& viewName, const Rect& rect, flo
 }
 
 bool GLViewImpl::openWindow(const Rect& rect) {
-    if (!acquireGlfw())
+    if (!acquireGlfwForWindow())
         return false;
 
     const GLContextAttrs attrs = getGLContextAttrs();

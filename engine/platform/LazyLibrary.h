@@ -1,16 +1,18 @@
 #pragma once
 
-// A shared library opened the first time one of its functions is called. The program's link
-// line names only what every start needs: the libraries that only some paths use (the network
-// stack, TLS, sound, the window system) are opened on first use, so a start does not pay the
-// dynamic loader for dozens of libraries it may never call. Each such library has one small file
-// that defines the functions the program calls, with the library's own declarations, and
-// forwards every call to the library:
+// A shared library opened the first time one of its functions is called. Only libcurl and OpenSSL
+// are reached this way: together they bring some thirty libraries that a start would otherwise
+// load before anything runs, for a first request that often comes later, on the TLS warm-up
+// thread. Each has one small file that defines the functions the program calls, with the
+// library's own declarations, and forwards every call to the library:
 //
 //     CURLcode curl_easy_perform(CURL* handle) {
 //         CC_LAZY_FORWARD(curlLibrary(), curl_easy_perform, CURLE_FAILED_INIT, handle);
 //     }
 //
+// Those files are built with hidden visibility (engine/CMakeLists.txt): a forwarder exported from
+// a binary would take the library's own internal calls, and those of any library linked against
+// it, away from the library. The exports test checks every built binary for that.
 // A library or function that cannot be found makes the call fail the way the library reports
 // its own failures (a null handle, an error code), logged once with the loader's reason.
 

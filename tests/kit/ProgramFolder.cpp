@@ -22,6 +22,8 @@ ProgramFolder::ProgramFolder(Modules modules) {
         linkOrCopy(built + "libzant-toolkit.so", path() + "libzant-toolkit.so");
     if (modules != WithoutPhysics3D)
         linkOrCopy(built + "libzant-physics3d.so", path() + "libzant-physics3d.so");
+    if (modules != WithoutAudio)
+        linkOrCopy(built + "libzant-audio.so", path() + "libzant-audio.so");
 }
 
 } // namespace testkit

@@ -1,7 +1,7 @@
 #pragma once
 
 // The built program in a folder of its own, as it is deployed: zant-client and, unless one is left
-// out, its modules (toolkit, 3D physics) beside it (hard links to the build's, or copies across file systems), with
+// out, its modules (toolkit, 3D physics, sound) beside it (hard links to the build's, or copies across file systems), with
 // room for the files the program reads beside itself (zant-settings.json, cacert.pem).
 
 #include <string>
@@ -12,7 +12,7 @@ namespace testkit {
 
 class ProgramFolder {
 public:
-    enum Modules { AllModules, WithoutToolkit, WithoutPhysics3D };
+    enum Modules { AllModules, WithoutToolkit, WithoutPhysics3D, WithoutAudio };
 
     explicit ProgramFolder(Modules modules = AllModules);
 

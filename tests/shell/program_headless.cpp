@@ -99,9 +99,8 @@ TEST(ProgramHeadless, RunsFramesAndExitsCleanly) {
     EXPECT_GE(took, std::chrono::milliseconds(60));
 }
 
-// GL and the window system are opened with the first window: the loader's own report of a
-// headless run names none of them. (A game without sound: the sound server's client library
-// brings X11 of its own.)
+// GL is opened with the first window: the loader's own report of a headless run names none of its
+// libraries. (X11's client library comes with GLFW, which the program links.)
 TEST(ProgramHeadless, LoadsNoWindowSystem) {
     const testkit::TempFolder game("zant-silent-game");
     game.write("src/main.lua", "");
@@ -109,7 +108,7 @@ TEST(ProgramHeadless, LoadsNoWindowSystem) {
     const ClientRun run = runClient({"-workdir", game.path()});
     EXPECT_EQ(run.exitCode, 0) << run.output;
     ASSERT_TRUE(contains(run.output, "file=liblua5.1-c++.so")) << "the loader reported its files";
-    for (const char* library : {"libGL.so", "libGLX", "libGLdispatch", "libGLEW", "libglfw", "libX11", "libxcb"})
+    for (const char* library : {"libGL.so", "libGLX", "libGLdispatch", "libGLEW", "libEGL", "libgallium", "swrast"})
         EXPECT_FALSE(contains(run.output, std::string("file=") + library)) << library;
 }
 
@@ -134,6 +133,21 @@ TEST(ProgramHeadless, WindowedUnderDisplay) {
     EXPECT_TRUE(contains(run.output, "GLView: OpenGL")) << run.output;
     EXPECT_FALSE(contains(run.output, "running headless")) << run.output;
     EXPECT_TRUE(contains(run.output, "zant-client: 5 frames ran")) << run.output;
+}
+
+// The display's scale, asked before the window opens, and the window share one start of GLFW:
+// one connection to the X server, whose extension libraries GLFW loads once.
+TEST(ProgramHeadless, WindowedStartStartsTheWindowSystemOnce) {
+    ZANT_SKIP_WITHOUT_DISPLAY();
+    ScopedEnv env({{"ZANT_HEADLESS", nullptr}, {"ZANT_EXIT_AFTER_FRAMES", "2"}, {"LD_DEBUG", "files"}});
+    const ClientRun run = runClient({"-workdir", sampleDir});
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    ASSERT_TRUE(contains(run.output, "GLView: OpenGL")) << run.output;
+    size_t loads = 0;
+    for (size_t at = run.output.find("file=libXrandr.so.2 [0];  dynamically loaded by"); at != std::string::npos;
+         at = run.output.find("file=libXrandr.so.2 [0];  dynamically loaded by", at + 1))
+        ++loads;
+    EXPECT_EQ(loads, 1u) << run.output;
 }
 
 // A headless run without a frame limit has no window to close: SIGTERM ends it cleanly.

@@ -1,8 +1,8 @@
 // What a start loads: the program's own link line does not name the window toolkit (GTK,
-// WebKitGTK and what they bring: GStreamer, libsoup, ...) nor Bullet, nor does anything it links
-// bring them in; the modules, opened on first use, name them and export only their entry points.
-// Nor does the start load the libraries the program opens on first use (HTTP, TLS, sound, GL and
-// the window system).
+// WebKitGTK and what they bring: GStreamer, libsoup, ...), Bullet, nor the sound libraries, nor
+// does anything it links bring them in; the modules, opened on first use, name them and export
+// only their entry points. Nor does the start load HTTP and TLS, which the program opens on first
+// use, nor GL, which libepoxy and GLFW open with the first window.
 
 #include "tests/kit/ChildProcess.h"
 #include "tests/kit/TestFiles.h"
@@ -16,14 +16,12 @@
 namespace {
 
 const std::string binFolder = ZANT_BINARY_DIR "/bin/";
-// The window toolkit's and Bullet (in the program's modules), then the ones the program opens on
-// first use, then the two it takes in from their static archives.
-const std::vector<std::string> notAtStart{"libgtk-3",   "libgdk-3",    "libwebkit2gtk", "libjavascriptcoregtk",
-                                          "libsoup",    "libgst",      "libBullet",     "libLinearMath",
-                                          "libcurl",    "libssl",      "libcrypto",     "libopenal",
-                                          "libsndfile", "libGL",       "libglfw",       "libX11",
-                                          "libxcb",     "libfreetype", "libpng",        "libsodium",
-                                          "libprotobuf"};
+// The window toolkit's, Bullet and the sound libraries (in the program's modules), then the ones
+// the program opens on first use, then the two it takes in from their static archives.
+const std::vector<std::string> notAtStart{
+    "libgtk-3", "libgdk-3",   "libwebkit2gtk", "libjavascriptcoregtk", "libsoup",   "libgst",    "libBullet",
+    "libLinearMath", "libopenal", "libsndfile", "libasound", "libcurl", "libssl", "libcrypto", "libGL.", "libGLX",
+    "libsodium", "libprotobuf"};
 
 // The output of a tool run on a file.
 std::string toolOutput(const std::vector<std::string>& argv) {
@@ -77,6 +75,7 @@ TEST(ProgramLibraries, EachModuleHoldsItsLibrariesAndExportsItsEntryOnly) {
         {"libzant-physics3d.so",
          {"libBulletDynamics", "libBulletCollision", "libLinearMath"},
          "zant_physics3d_backend"},
+        {"libzant-audio.so", {"libopenal", "libsndfile"}, "zant_audio_backend"},
     };
     for (const auto& module : modules) {
         SCOPED_TRACE(module.file);

@@ -5,6 +5,8 @@
 // - Without the 3D physics module, making a 3D world, shape or body answers nil, and a scene made
 //   with physics has its 2D world and no 3D one. The sample's start does not even look for the
 //   module: its scene is made with physics but never asks for the 3D world.
+// - Without the sound module no sound plays (-1); the sound module with no sound device keeps the
+//   sounds' time, says so once, and keeps ALSA's and OpenAL's own complaints off the terminal.
 // Why is logged once, however often it is asked.
 
 #include "tests/kit/ChildProcess.h"
@@ -42,6 +44,12 @@ for _, name in ipairs({ "world", "box", "sphere", "compound", "body", "scene3d",
     release_print("[physics3d] " .. name .. " " .. tostring(made[name]))
 end
 release_print("[physics3d] 2d world " .. tolua.type(scene:getPhysicsWorld()))
+)";
+
+const char* const kSoundScript = R"(
+for round = 1, 3 do
+    release_print("[sound] " .. ccexp.AudioEngine:play2d(")" ZANT_SOURCE_DIR R"(/sample/res/chime.wav"))
+end
 )";
 
 size_t count(const std::string& text, const std::string& part) {
@@ -87,6 +95,40 @@ TEST(ProgramWithoutModules, WithoutPhysics3DCreationsAnswerNilAndTheReasonIsLogg
     EXPECT_EQ(count(log, "[LUA-print] [physics3d] 2d world cc.PhysicsWorld"), 1u) << log;
     EXPECT_EQ(count(log, "cocos2d: no 3D physics module ("), 1u) << log;
     EXPECT_EQ(count(log, folder.path() + "libzant-physics3d.so"), 1u) << log;
+}
+
+TEST(ProgramWithoutModules, WithoutTheSoundModuleNoSoundPlaysAndTheReasonIsLoggedOnce) {
+    const ProgramFolder folder(ProgramFolder::WithoutAudio);
+    const std::string log = runGame(folder, kSoundScript);
+    EXPECT_EQ(count(log, "[LUA-print] [sound] -1\n"), 3u) << log;
+    EXPECT_EQ(count(log, "cocos2d: no sound module ("), 1u) << log;
+    EXPECT_EQ(count(log, folder.path() + "libzant-audio.so"), 1u) << log;
+}
+
+// Without a sound card the libraries' complaints stay off the terminal, unless the user asked
+// OpenAL for its log. (A machine with a sound card plays the chime three times and logs nothing.)
+TEST(ProgramWithoutModules, WithoutASoundDeviceSoundsKeepTimeAndTheLibrariesStayQuiet) {
+    const struct {
+        const char* userLogLevel;
+        size_t openAlLines;
+    } cases[] = {{nullptr, 0}, {"1", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.userLogLevel ? c.userLogLevel : "no level set");
+        if (c.userLogLevel)
+            setenv("ALSOFT_LOGLEVEL", c.userLogLevel, 1);
+        else
+            unsetenv("ALSOFT_LOGLEVEL");
+        const std::string log = runGame(ProgramFolder(), kSoundScript);
+        unsetenv("ALSOFT_LOGLEVEL");
+        for (const char* id : {"0", "1", "2"})
+            EXPECT_EQ(count(log, std::string("[LUA-print] [sound] ") + id + "\n"), 1u) << id << "\n" << log;
+        EXPECT_EQ(count(log, "ALSA lib"), 0u) << log;
+        const size_t noDevice = count(log, "cocos2d: no sound device");
+        EXPECT_LE(noDevice, 1u) << log;
+        if (noDevice == 1) {
+            EXPECT_EQ(count(log, "AL lib: (EE)"), c.openAlLines) << log;
+        }
+    }
 }
 
 TEST(ProgramWithoutModules, TheSampleStartsWithoutLookingForPhysics3D) {

@@ -1,4 +1,4 @@
-#include "engine/audio/AudioDecoder.h"
+#include "engine/audio/openal/SoundModule.h"
 
 #include <sndfile.h>
 
@@ -35,8 +35,8 @@ std::string refusalOf(const SF_INFO& info) {
 
 } // namespace
 
-bool decodeSoundFile(const std::string& path, DecodedSound* out, std::string* error,
-                     const std::atomic<bool>* cancelled) {
+bool decodeWithSoundFile(const std::string& path, DecodedSound* out, std::string* error,
+                         const std::atomic<bool>* cancelled) {
     SF_INFO info{};
     std::unique_ptr<SNDFILE, SoundFileCloser> file(sf_open(path.c_str(), SFM_READ, &info));
     if (!file) {
@@ -54,8 +54,8 @@ bool decodeSoundFile(const std::string& path, DecodedSound* out, std::string* er
             *error = "cancelled";
             return false;
         }
-        const sf_count_t got =
-            sf_readf_short(file.get(), out->samples.data() + read * info.channels, std::min(kBlockFrames, info.frames - read));
+        const sf_count_t got = sf_readf_short(file.get(), out->samples.data() + read * info.channels,
+                                              std::min(kBlockFrames, info.frames - read));
         if (got <= 0)
             break;
         read += got;

@@ -1,9 +1,12 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
+#include <dlfcn.h>
+
+#include <mutex>
 #include <unordered_map>
 
-#include "engine/audio/AudioOutput.h"
+#include "engine/audio/openal/SoundModule.h"
 
 namespace cocos2d {
 namespace experimental {
@@ -70,9 +73,30 @@ private:
     std::unordered_map<int, Voice> _voices;
 };
 
+// ALSA's error handler as <alsa/asoundlib.h> declares it.
+using AlsaErrorHandler = void (*)(const char* file, int line, const char* function, int error, const char* format, ...);
+
+void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// Without a sound device, ALSA writes its failed attempts to the terminal (eight lines) before the
+// player sees anything; the engine says it once in its own log instead (OpenAL's own line is the
+// program's business: quietSoundLibraryLog). ALSA is opened by OpenAL's backend: opening it here
+// first, for its error handler, gives that backend the same instance with its complaints dropped.
+void quietAlsa() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+        using SetHandler = int (*)(AlsaErrorHandler);
+        const auto setHandler = alsa ? reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")) : nullptr;
+        if (setHandler)
+            setHandler(ignoreAlsaError);
+    });
+}
+
 } // namespace
 
 std::unique_ptr<AudioOutput> openOpenAlOutput() {
+    quietAlsa();
     ALCdevice* device = alcOpenDevice(nullptr);
     if (!device)
         return nullptr;
