@@ -46,6 +46,7 @@
 //   };
 
 #include "lua-host/binding/ArgumentErrors.h"
+#include "lua-host/binding/Collector.h"
 #include "lua-host/binding/ExceptionGuard.h"
 #include "lua-host/binding/FunctionRows.h"
 #include "lua-host/binding/HandlerKindArgument.h"

@@ -236,7 +236,7 @@ const FunctionRow rayFunctions[] = {
 template <class T, std::size_t F, std::size_t N>
 ValueClass value_class(const char* name, const char* luaType, Function construct, const ValueField (&fields)[F],
                        const FunctionRow (&functions)[N]) {
-    return {name, luaType, typeid(T), collect_value<T>, construct, fields, F, functions, N};
+    return {name, luaType, typeid(T), cocos2d::binding::collect_owned<T>, construct, fields, F, functions, N};
 }
 
 } // namespace

@@ -41,12 +41,6 @@ void push_owned_value(lua_State* L, T* object) {
     push_owned_value(L, object, cocos2d::binding::lua_type_of<T>());
 }
 
-template <class T>
-int collect_value(lua_State* L) {
-    delete static_cast<T*>(tolua_tousertype(L, 1, nullptr));
-    return 0;
-}
-
 // The object a field is read from or written to: argument 1, or an error.
 template <class T>
 T* field_owner(lua_State* L) {

@@ -5,6 +5,7 @@
 
 #include "engine/math/Vec2.h"
 #include "lua-host/GeometryConversions.h"
+#include "lua-host/binding/Collector.h"
 #include "manual/deprecated/DeprecatedClasses.h"
 
 using namespace cocos2d;
@@ -55,11 +56,6 @@ int size_new(lua_State* L) {
 }
 
 // No CCPoint user data is ever made; the collector keeps the class's shape.
-int point_collect(lua_State* L) {
-    delete static_cast<Vec2*>(tolua_tousertype(L, 1, nullptr));
-    return 0;
-}
-
 template <lua_CFunction New>
 struct Constructors {
     static constexpr cocos2d::binding::FunctionRow rows[] = {
@@ -72,7 +68,7 @@ struct Constructors {
 } // namespace
 
 void register_ccpoint_class(lua_State* L) {
-    register_old_class(L, "CCPoint", "", Constructors<point_new>::rows, point_collect);
+    register_old_class(L, "CCPoint", "", Constructors<point_new>::rows, cocos2d::binding::collect_owned<Vec2>);
 }
 
 void register_ccrect_class(lua_State* L) {

@@ -28,11 +28,6 @@ LuaWebSocket* socket_of(lua_State* L) {
     return read_native_object(L, 1, kType, &socket, nullptr) ? socket : nullptr;
 }
 
-int collect_web_socket(lua_State* L) {
-    delete static_cast<LuaWebSocket*>(tolua_tousertype(L, 1, nullptr));
-    return 0;
-}
-
 // The initialisation result is not looked at: a socket that cannot connect still reaches the
 // script, which hears of the failure through its error and close handlers.
 int push_new_socket(lua_State* L, const std::string& url, const std::vector<std::string>& protocols) {
@@ -138,7 +133,7 @@ int register_websocket_bindings(lua_State* L) {
     tolua_usertype(L, kType);
     tolua_module(L, "cc", 0);
     tolua_beginmodule(L, "cc");
-    tolua_cclass(L, "WebSocket", kType, "", collect_web_socket);
+    tolua_cclass(L, "WebSocket", kType, "", cocos2d::binding::collect_owned<LuaWebSocket>);
     tolua_beginmodule(L, "WebSocket");
     add_functions(L, kType, kSocketFunctions);
     tolua_endmodule(L);

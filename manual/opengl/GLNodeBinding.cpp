@@ -8,6 +8,7 @@
 #include "lua-host/LuaObjectConversions.h"
 #include "lua-host/ScriptHandlerArgument.h"
 #include "lua-host/ScriptHandlerMgr.h"
+#include "lua-host/binding/Collector.h"
 #include "lua-host/binding/ExceptionGuard.h"
 #include "lua-host/binding/ToluaArguments.h"
 #include "lua-host/tolua_fix.h"
@@ -24,12 +25,6 @@ namespace opengl_binding {
 namespace {
 
 const char* const kType = "cc.GLNode";
-
-// For user data that tolua++ was told to collect; pushed nodes are rooted and never reach it.
-int collect_gl_node(lua_State* L) {
-    delete static_cast<GLNode*>(tolua_tousertype(L, 1, nullptr));
-    return 0;
-}
 
 // The node the function is called on; null for nil or a node that is gone.
 GLNode* node_at_1(lua_State* L) {
@@ -87,7 +82,7 @@ void register_gl_node_type(lua_State* L) {
 }
 
 void register_gl_node_class(lua_State* L) {
-    tolua_cclass(L, "GLNode", kType, "cc.Node", collect_gl_node);
+    tolua_cclass(L, "GLNode", kType, "cc.Node", cocos2d::binding::collect_owned<GLNode>);
     tolua_beginmodule(L, "GLNode");
     add_named_functions(L, kClassFunctions);
     tolua_endmodule(L);

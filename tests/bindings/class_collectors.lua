@@ -1,0 +1,42 @@
+-- A class's ".collector" is for tolua++'s garbage collection of user data that Lua owns; a script
+-- that calls it on user data of another class, or that Lua does not own, deletes nothing: the
+-- object keeps working. Called on an object Lua owns, the object goes, and its user data then
+-- answers as a released object does instead of reaching freed memory.
+
+local function collector(class)
+    local f = rawget(class, ".collector")
+    assert(type(f) == "function", "no collector")
+    return f
+end
+
+testkit.test("collectors called by a script delete nothing", function()
+    local scene = cc.Scene:create()
+    cc.Director:getInstance():replaceScene(scene)
+    testkit.stepFrames(1)
+    local node = cc.GLNode:create()
+    scene:addChild(node)
+    local box = cc.AABB:new({ x = 0, y = 0, z = 0 }, { x = 1, y = 1, z = 1 })
+    local cases = {
+        { cc.GLNode, node }, { cc.GLNode, scene }, { cc.GLNode, box },
+        { cc.AABB, node }, { cc.OBB, box }, { CCPoint, node },
+    }
+    for _, case in ipairs(cases) do
+        collector(case[1])(case[2])
+        collector(case[1])(case[2])
+    end
+    collector(cc.GLNode)(nil)
+    collector(cc.AABB)(1)
+    testkit.stepFrames(2)
+    node:setPosition(3, 4)
+    local x = node:getPosition()
+    assert(x == 3 and node:getParent() == scene)
+    assert(box:isEmpty() == false)
+    collector(cc.AABB)(box)
+    collector(cc.AABB)(box)
+    local ok, err = pcall(box.isEmpty, box)
+    assert(not ok and err:find("invalid"), tostring(err))
+    local other = cc.AABB:new({ x = 0, y = 0, z = 0 }, { x = 2, y = 2, z = 2 })
+    assert(other:isEmpty() == false)
+    box = nil
+    collectgarbage("collect")
+end)
