@@ -318,14 +318,9 @@ int properties_createNonRefCounted(lua_State* L) {
     return 1;
 }
 
-int properties_collect(lua_State* L) {
-    delete static_cast<Properties*>(tolua_tousertype(L, 1, nullptr));
-    return 0;
-}
-
 const FunctionRow propertiesRows[] = {
     {"createNonRefCounted", counted<1, properties_createNonRefCounted, kCountC>},
-    {".collector", guarded<properties_collect>},
+    {".collector", guarded<collect_owned<Properties>>},
 };
 
 } // namespace

@@ -109,13 +109,6 @@ int generatePolygon(lua_State* L) {
     return 1;
 }
 
-// The ".collector" of a type whose user data the script owns.
-template <class T>
-int collect(lua_State* L) {
-    delete static_cast<T*>(tolua_tousertype(L, 1, nullptr));
-    return 0;
-}
-
 // The polygon info a variable is read on or written to; null for anything else.
 PolygonInfo* polygon_self(lua_State* L) {
     return lua_isuserdata(L, 1) ? static_cast<PolygonInfo*>(tolua_tousertype(L, 1, nullptr)) : nullptr;
@@ -156,7 +149,7 @@ void with_class_table(lua_State* L, const char* luaType, Add add) {
 template <class T>
 void set_collector(lua_State* L) {
     lua_pushstring(L, ".collector");
-    lua_pushcfunction(L, guarded<collect<T>>.get());
+    lua_pushcfunction(L, guarded<collect_owned<T>>.get());
     lua_rawset(L, -3);
 }
 

@@ -18,7 +18,8 @@ testkit.test("collectors called by a script delete nothing", function()
     local box = cc.AABB:new({ x = 0, y = 0, z = 0 }, { x = 1, y = 1, z = 1 })
     local cases = {
         { cc.GLNode, node }, { cc.GLNode, scene }, { cc.GLNode, box },
-        { cc.AABB, node }, { cc.OBB, box }, { CCPoint, node },
+        { cc.AABB, node }, { cc.OBB, box }, { CCPoint, node }, { cc.Properties, node }, { cc.Properties, box },
+        { cc.PolygonInfo, node }, { cc.AutoPolygon, box },
     }
     for _, case in ipairs(cases) do
         collector(case[1])(case[2])
