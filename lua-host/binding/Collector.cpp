@@ -48,7 +48,8 @@ void forget_object(lua_State* L, void* object) {
 } // namespace
 
 void* claim_collected(lua_State* L) {
-    if (lua_type(L, 1) != LUA_TUSERDATA || !lua_getmetatable(L, 1))
+    // Too small to hold an object pointer: not tolua++'s (newproxy makes such user data).
+    if (lua_type(L, 1) != LUA_TUSERDATA || lua_objlen(L, 1) < sizeof(void*) || !lua_getmetatable(L, 1))
         return nullptr;
     void* object = *static_cast<void**>(lua_touserdata(L, 1));
     if (!is_own_collector(L)) {

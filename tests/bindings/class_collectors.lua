@@ -27,6 +27,7 @@ testkit.test("collectors called by a script delete nothing", function()
     end
     collector(cc.GLNode)(nil)
     collector(cc.AABB)(1)
+    collector(cc.Properties)(newproxy(true))
     testkit.stepFrames(2)
     node:setPosition(3, 4)
     local x = node:getPosition()
