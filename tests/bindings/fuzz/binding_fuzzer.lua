@@ -37,6 +37,7 @@ M.SKIP = {
     ["cc.FileUtils.writeValueVectorToFile"] = "writes files outside the test's folder",
     ["cc.FileUtils.createDirectory"] = "creates folders outside the test's folder",
     ["cc.FileUtils.setWritablePath"] = "moves the user files of the test elsewhere",
+    ["cc.Ref.retain"] = "a retain the script never releases keeps the object: a leak by design",
 }
 
 -- Faults that are being fixed now: avoided until their fixes land, then this list is emptied.
