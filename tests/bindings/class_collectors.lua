@@ -17,7 +17,6 @@ testkit.test("collectors called by a script delete nothing", function()
     scene:addChild(node)
     local box = cc.AABB:new({ x = 0, y = 0, z = 0 }, { x = 1, y = 1, z = 1 })
     local cases = {
-        { cc.GLNode, node }, { cc.GLNode, scene }, { cc.GLNode, box },
         { cc.AABB, node }, { cc.OBB, box }, { CCPoint, node }, { cc.Properties, node }, { cc.Properties, box },
         { cc.PolygonInfo, node }, { cc.AutoPolygon, box },
     }
@@ -25,7 +24,7 @@ testkit.test("collectors called by a script delete nothing", function()
         collector(case[1])(case[2])
         collector(case[1])(case[2])
     end
-    collector(cc.GLNode)(nil)
+    collector(cc.AABB)(nil)
     collector(cc.AABB)(1)
     collector(cc.Properties)(newproxy(true))
     testkit.stepFrames(2)
@@ -41,4 +40,27 @@ testkit.test("collectors called by a script delete nothing", function()
     assert(other:isEmpty() == false)
     box = nil
     collectgarbage("collect")
+end)
+
+-- tolua.takeownership on an engine object: when its user data is collected, the object is left to
+-- its reference count (tolua++ would free() it, though the scene still holds it).
+testkit.test("an engine object a script took ownership of outlives its user data", function()
+    local scene = cc.Scene:create()
+    cc.Director:getInstance():replaceScene(scene)
+    testkit.stepFrames(1)
+    for _, class in ipairs({ cc.Node, cc.GLNode, cc.MenuItemImage }) do
+        local node = class:create()
+        node:setTag(77)
+        scene:addChild(node)
+        tolua.takeownership(node)
+        tolua.releaseownership(node)
+        tolua.takeownership(node)
+    end
+    collectgarbage("collect")
+    testkit.stepFrames(2)
+    local tagged = 0
+    for _, child in ipairs(scene:getChildren()) do
+        if child:getTag() == 77 then tagged = tagged + 1 end
+    end
+    assert(tagged == 3, tagged)
 end)

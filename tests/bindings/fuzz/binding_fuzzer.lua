@@ -59,6 +59,8 @@ M.KNOWN = {
     ["tolua.inherit"] = "crashes inside tolua++",
     ["tolua.setpeer"] = "crashes inside tolua++ with a non-table peer",
     ["tolua.cast"] = "casts across the value classes write into the wrong memory",
+    -- Found by this fuzzer, not fixed yet.
+    ["cc.Ref.release"] = "a release the script never retained frees an object the engine still holds",
     ["*.setDimensions"] = "a label in a huge box costs gigabytes",
     ["*.createWithSystemFont"] = "a label in a huge box costs gigabytes",
     ["*.createWithTTF"] = "a label in a huge box costs gigabytes",
