@@ -38,6 +38,7 @@ M.SKIP = {
     ["cc.FileUtils.createDirectory"] = "creates folders outside the test's folder",
     ["cc.FileUtils.setWritablePath"] = "moves the user files of the test elsewhere",
     ["cc.Ref.retain"] = "a retain the script never releases keeps the object: a leak by design",
+    ["tolua.releaseownership"] = "hands a Lua-owned object to C++, which then never frees it: a leak by design",
 }
 
 -- Faults that are being fixed now: avoided until their fixes land, then this list is emptied.
@@ -61,6 +62,7 @@ M.KNOWN = {
     ["tolua.cast"] = "casts across the value classes write into the wrong memory",
     -- Found by this fuzzer, not fixed yet.
     ["cc.Ref.release"] = "a release the script never retained frees an object the engine still holds",
+    ["ccs.CustomGUIReader.create"] = "a second reader for a class name replaces the first, which is never freed",
     ["*.setDimensions"] = "a label in a huge box costs gigabytes",
     ["*.createWithSystemFont"] = "a label in a huge box costs gigabytes",
     ["*.createWithTTF"] = "a label in a huge box costs gigabytes",
