@@ -81,8 +81,11 @@ TEST_F(BindingFuzzerWindow, HostileCallsFromTheRunningSceneLeaveTheClientDrawing
         ASSERT_EQ(lua("return fuzzer:finished()", &finished), "");
     }
     ASSERT_EQ(lua("fuzzer:report() assert(fuzzer.calls > 0, 'no call was made')"), "");
-    // A fresh scene still draws.
-    ASSERT_EQ(lua("cc.Director:getInstance():replaceScene(cc.Scene:create())"), "");
+    // A fresh scene still draws. The GL errors the "gl" calls raised are still pending, and the
+    // read back of the frame would take them for its own.
+    ASSERT_EQ(lua("for _ = 1, 64 do if gl.getError() == 0 then break end end "
+                  "cc.Director:getInstance():replaceScene(cc.Scene:create())"),
+              "");
     stepper.step(2);
     EXPECT_TRUE(pixels.captureFrame());
 }
