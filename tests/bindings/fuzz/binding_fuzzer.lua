@@ -125,10 +125,11 @@ local function listed(lists, key)
 end
 
 -- Every function reachable from the globals through tables (depth-bounded), each with the class
--- name of the table it was found in (nil for plain module tables), sorted by path.
+-- name of the table it was found in (nil for plain module tables), sorted by path. A function
+-- found in several places (tolua++'s class events are shared by every class) is listed once.
 local function enumerate()
     local registry = debug.getregistry()
-    local seen, found, classes = {}, {}, {}
+    local seen, found, classes, listedFunctions = {}, {}, {}, {}
     local function walk(tbl, path, class, depth)
         if seen[tbl] or depth > MAX_DEPTH then return end
         seen[tbl] = true
@@ -144,7 +145,8 @@ local function enumerate()
             local value = rawget(tbl, key)
             local full = path == "" and key or path .. "." .. key
             if not (depth == 0 and STANDARD[key]) then
-                if type(value) == "function" then
+                if type(value) == "function" and not listedFunctions[value] then
+                    listedFunctions[value] = true
                     found[#found + 1] = { path = full, f = value, class = class, owner = tbl }
                 elseif type(value) == "table" then
                     walk(value, full, class, depth + 1)
@@ -280,14 +282,14 @@ end
 
 -- The receiver: live, of a wrong class, released (made earlier), missing, or a hostile value.
 function Fuzzer:receiver(target)
-    local kind = self.random(5)
-    if kind == 1 and target.class then
+    local kind = self.random(6)
+    if kind <= 2 and target.class then
         for _, class in ipairs(self.classes) do
             if class.name == target.class then return true, self:instance(class), "live " .. class.name end
         end
     end
-    if kind == 2 then return false, nil, "no receiver" end
-    if kind == 3 then return true, target.owner, "its table" end
+    if kind == 3 then return false, nil, "no receiver" end
+    if kind == 4 then return true, target.owner, "its table" end
     return true, self:value()
 end
 
