@@ -16,3 +16,10 @@ testkit.test("hostile calls from the running scene leave the client running", fu
     cc.Director:getInstance():replaceScene(cc.Scene:create())
     testkit.stepFrames(2)
 end)
+
+testkit.test("a call that loops gives up on its instruction budget", function()
+    local fuzzer = binding_fuzzer.new({ calls = 1 })
+    local ok, err = fuzzer:guarded(function() while true do end end)
+    assert(not ok and err:find("instruction budget"), tostring(err))
+    assert(fuzzer.gaveUp == 1 and debug.gethook() == nil)
+end)
