@@ -27,6 +27,15 @@ namespace {
 
 unsigned int globalOrderOfArrival = 0;
 
+// Whether `node` is `of` or one of its parents: adding it under `of` would close a loop.
+bool isSelfOrAncestor(const Node* node, const Node* of) {
+    for (const Node* up = of; up; up = up->getParent()) {
+        if (up == node)
+            return true;
+    }
+    return false;
+}
+
 void releaseScriptHandler(int handler) {
     if (!handler)
         return;
@@ -138,8 +147,8 @@ void Node::addChildHelper(Node* child, int localZOrder, int tag, const std::stri
     if (!child)
         return;
     CCASSERT(!child->_parent, "the child has a parent already");
-    CCASSERT(child != this, "a node cannot be its own child");
-    if (child->_parent || child == this)
+    CCASSERT(!isSelfOrAncestor(child, this), "a node cannot be its own child or a child of its descendant");
+    if (child->_parent || isSelfOrAncestor(child, this))
         return;
     insertChild(child, localZOrder);
     if (setTag)

@@ -39,3 +39,31 @@ testkit.test("widgets whose inner nodes were removed still work and end cleanly"
     testkit.stepFrames(2)
     collectgarbage("collect")
 end)
+
+-- A node cannot go under its own descendant (a list view into its own inner container): the
+-- tree would loop, and the next walk through it would never end. The engine's assertion is a Lua
+-- error in a handler, where scripts run.
+testkit.test("a node is refused as a child of its own descendant", function()
+    local scene = cc.Scene:create()
+    cc.Director:getInstance():replaceScene(scene)
+    local errors, trees = {}, {}
+    local host = cc.Node:create()
+    host:scheduleUpdateWithPriorityLua(function()
+        host:unscheduleUpdate()
+        local list = ccui.ListView:create()
+        local a, b = cc.Node:create(), cc.Node:create()
+        a:addChild(b)
+        errors[1] = select(2, pcall(list.pushBackCustomItem, list, list))
+        errors[2] = select(2, pcall(b.addChild, b, a))
+        trees[1] = list:getParent() == nil and list:getInnerContainer():getChildrenCount() == 0
+        trees[2] = a:getParent() == nil and b:getChildrenCount() == 0
+        a:setOpacity(10)
+        list:setOpacity(10)
+    end, 0)
+    scene:addChild(host)
+    testkit.stepFrames(2)
+    for i = 1, 2 do
+        assert(tostring(errors[i]):find("a child of its descendant"), tostring(errors[i]))
+        assert(trees[i], i)
+    end
+end)
