@@ -3,6 +3,9 @@
 -- object keeps working. Called on an object Lua owns, the object goes, and its user data then
 -- answers as a released object does instead of reaching freed memory.
 
+local here = debug.getinfo(1, "S").source:match("^@(.*)/[^/]*$")
+local kit = dofile(here .. "/helpers/scene_kit.lua")
+
 local function collector(class)
     local f = rawget(class, ".collector")
     assert(type(f) == "function", "no collector")
@@ -10,9 +13,7 @@ local function collector(class)
 end
 
 testkit.test("collectors called by a script delete nothing", function()
-    local scene = cc.Scene:create()
-    cc.Director:getInstance():replaceScene(scene)
-    testkit.stepFrames(1)
+    local scene = kit.running_scene()
     local node = cc.GLNode:create()
     scene:addChild(node)
     local box = cc.AABB:new({ x = 0, y = 0, z = 0 }, { x = 1, y = 1, z = 1 })
@@ -45,9 +46,7 @@ end)
 -- tolua.takeownership on an engine object: when its user data is collected, the object is left to
 -- its reference count (tolua++ would free() it, though the scene still holds it).
 testkit.test("an engine object a script took ownership of outlives its user data", function()
-    local scene = cc.Scene:create()
-    cc.Director:getInstance():replaceScene(scene)
-    testkit.stepFrames(1)
+    local scene = kit.running_scene()
     for _, class in ipairs({ cc.Node, cc.GLNode, cc.MenuItemImage }) do
         local node = class:create()
         node:setTag(77)

@@ -1,28 +1,17 @@
 -- A widget's inner nodes are its children, and a script can remove them (removeAllChildren):
 -- the widget keeps what it still uses, so its later calls and its end reach no freed node.
 
-testkit.test("a text field whose children were removed still works and ends cleanly", function()
-    local scene = cc.Scene:create()
-    cc.Director:getInstance():replaceScene(scene)
-    testkit.stepFrames(1)
-    local field = ccui.TextField:create("hint", "Arial", 20)
-    scene:addChild(field)
-    field:removeAllChildren()
-    testkit.stepFrames(2)
-    field:setString("typed")
-    assert(field:getString() == "typed")
-    field:removeFromParent()
-    field = nil
-    testkit.stepFrames(2)
-    collectgarbage("collect")
-end)
+local here = debug.getinfo(1, "S").source:match("^@(.*)/[^/]*$")
+local kit = dofile(here .. "/helpers/scene_kit.lua")
 
 -- Each widget that keeps an inner node among its children, with a call that uses it afterwards.
 testkit.test("widgets whose inner nodes were removed still work and end cleanly", function()
-    local scene = cc.Scene:create()
-    cc.Director:getInstance():replaceScene(scene)
-    testkit.stepFrames(1)
+    local scene = kit.running_scene()
     local cases = {
+        { ccui.TextField:create("hint", "Arial", 20), function(field)
+            field:setString("typed")
+            assert(field:getString() == "typed")
+        end },
         { ccui.EditBox:create({ width = 100, height = 30 }), function(box) box:setText("x") end },
         { ccui.ScrollView:create(), function(view) view:setInnerContainerSize({ width = 300, height = 300 }) end },
     }
@@ -44,8 +33,7 @@ end)
 -- tree would loop, and the next walk through it would never end. The engine's assertion is a Lua
 -- error in a handler, where scripts run.
 testkit.test("a node is refused as a child of its own descendant", function()
-    local scene = cc.Scene:create()
-    cc.Director:getInstance():replaceScene(scene)
+    local scene = kit.running_scene()
     local errors, trees = {}, {}
     local host = cc.Node:create()
     host:scheduleUpdateWithPriorityLua(function()
