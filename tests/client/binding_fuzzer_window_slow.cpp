@@ -71,7 +71,7 @@ protected:
 
 TEST_F(BindingFuzzerWindow, HostileCallsFromTheRunningSceneLeaveTheClientDrawing) {
     ASSERT_EQ(lua("fuzzer = dofile('" ZANT_SOURCE_DIR "/tests/bindings/fuzz/binding_fuzzer.lua')"
-                  ".new({ calls = 30000, seconds = 30 })"),
+                  ".new({ calls = 60000, seconds = 30 })"),
               "");
     // Each frame is drawn into the window; the calls run inside it, in the host node's handlers.
     const testkit::FrameStepper stepper;
