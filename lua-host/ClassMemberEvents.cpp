@@ -206,9 +206,39 @@ int checked_index_event(lua_State* L) {
     return run_tolua_event(L);
 }
 
+// Whether the metatable of the user data at index 1 has a ".collector" of its own (the one
+// tolua++'s "__gc" event would call).
+bool has_own_collector(lua_State* L) {
+    if (!lua_getmetatable(L, 1))
+        return false;
+    lua_pushliteral(L, ".collector");
+    lua_rawget(L, -2);
+    const bool found = lua_isfunction(L, -1);
+    lua_pop(L, 2);
+    return found;
+}
+
+// Takes the object of the user data at index 1 off tolua++'s list of objects Lua owns.
+void drop_ownership(lua_State* L) {
+    lua_getfield(L, LUA_REGISTRYINDEX, "tolua_gc");
+    if (lua_istable(L, -1)) {
+        lua_pushlightuserdata(L, *static_cast<void**>(lua_touserdata(L, 1)));
+        lua_pushnil(L);
+        lua_rawset(L, -3);
+    }
+    lua_pop(L, 1);
+}
+
+// Lua owns objects only of classes with a collector; tolua++ would free() any other one it was
+// told to own (tolua.takeownership on an engine object made with new and reference counted):
+// such an object is left to its reference count.
 int checked_gc_event(lua_State* L) {
     lua_settop(L, 1);
     check_object_argument(L, "__gc", false);
+    if (!has_own_collector(L)) {
+        drop_ownership(L);
+        return 0;
+    }
     return run_tolua_event(L);
 }
 

@@ -26,18 +26,22 @@ EditBox* EditBox::create(const Size& size) {
 }
 
 EditBox::~EditBox() {
-    if (_field)
+    if (_field) {
         _field->setEditListener(nullptr);
+        _field->release();
+    }
     releaseScriptHandler(_scriptHandler);
 }
 
-// The field is a real child, so the client's editing keys find it on the stage.
+// The field is a real child, so the client's editing keys find it on the stage. A script can
+// remove it (removeAllChildren): the box keeps its own reference.
 bool EditBox::initWithSize(const Size& size) {
     if (!Widget::init())
         return false;
     _field = UICCTextField::create("", "Arial", size.height * 2.0f / 3.0f);
     if (!_field)
         return false;
+    _field->retain();
     _field->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
     _field->setEditListener([this](UICCTextField::EditKind kind) { onEdit(kind); });
     addChild(_field);

@@ -36,18 +36,22 @@ TextField* TextField::create(const std::string& placeholder, const std::string& 
 
 // Something else may keep the field (the client's selection): it must not call a gone widget.
 TextField::~TextField() {
-    if (_field)
+    if (_field) {
         _field->setEditListener(nullptr);
+        _field->release();
+    }
 }
 
 // The field is a real child, so the input method's users (the client's editing keys) find it
-// on the stage through its parents.
+// on the stage through its parents. A script can remove it (removeAllChildren): the widget keeps
+// its own reference.
 bool TextField::initWithField(const std::string& placeholder, const std::string& fontName, float fontSize) {
     if (!Widget::init())
         return false;
     _field = UICCTextField::create(placeholder, fontName, fontSize);
     if (!_field)
         return false;
+    _field->retain();
     _field->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
     _field->setEditListener([this](UICCTextField::EditKind kind) {
         fireCallback(_textFieldEventCallback, static_cast<Ref*>(this), eventFor(kind));

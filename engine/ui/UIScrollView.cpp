@@ -20,12 +20,19 @@ ScrollView* ScrollView::create() {
     return autoreleasedIfInitialised(new (std::nothrow) ScrollView(), [](ScrollView* view) { return view->init(); });
 }
 
+ScrollView::~ScrollView() {
+    if (_innerContainer)
+        _innerContainer->release();
+}
+
 bool ScrollView::init() {
     if (!Layout::init())
         return false;
     _innerContainer = Layout::create();
     if (!_innerContainer)
         return false;
+    // A script can remove the container (removeAllChildren): the view keeps its own reference.
+    _innerContainer->retain();
     addChild(_innerContainer, 1);
     setClippingEnabled(true);
     setTouchEnabled(true);

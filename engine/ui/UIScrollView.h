@@ -55,6 +55,7 @@ public:
 
 protected:
     ScrollView() = default;
+    ~ScrollView() override;
     void onSizeChanged() override;
     void fireScrollEvent(EventType type);
     // The touch travelled far enough to be a drag, not a tap.

@@ -8,7 +8,6 @@
 #include "lua-host/LuaObjectConversions.h"
 #include "lua-host/ScriptHandlerArgument.h"
 #include "lua-host/ScriptHandlerMgr.h"
-#include "lua-host/binding/Collector.h"
 #include "lua-host/binding/ExceptionGuard.h"
 #include "lua-host/binding/ToluaArguments.h"
 #include "lua-host/tolua_fix.h"
@@ -82,7 +81,7 @@ void register_gl_node_type(lua_State* L) {
 }
 
 void register_gl_node_class(lua_State* L) {
-    tolua_cclass(L, "GLNode", kType, "cc.Node", cocos2d::binding::collector<GLNode>.get());
+    tolua_cclass(L, "GLNode", kType, "cc.Node", nullptr);
     tolua_beginmodule(L, "GLNode");
     add_named_functions(L, kClassFunctions);
     tolua_endmodule(L);
