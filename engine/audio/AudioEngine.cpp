@@ -155,7 +155,8 @@ int AudioEngine::play2d(const std::string& filePath, bool loop, float volume, co
     if (!state.allows(limits))
         return INVALID_AUDIO_ID;
     const std::string fullPath = FileUtils::getInstance()->fullPathForFilename(filePath);
-    if (fullPath.empty())
+    // Without the sound module no file can be decoded: the sound could never start.
+    if (fullPath.empty() || !audioBackend())
         return INVALID_AUDIO_ID;
     const int id = state.nextId++;
     Sound& sound = state.sounds[id];

@@ -61,8 +61,8 @@ local owned = {
 
 testkit.test("collectors called directly delete only an object Lua owns, and only once", function()
     local node = cc.Node:create()
-    for _, class in ipairs({ cc.AABB, cc.OBB, cc.Ray, cc.PolygonInfo, cc.AutoPolygon, cc.Properties, cc.GLNode,
-        cc.WebSocket, CCPoint }) do
+    for _, class in ipairs({ cc.AABB, cc.OBB, cc.Ray, cc.PolygonInfo, cc.AutoPolygon, cc.Properties, cc.WebSocket,
+        CCPoint }) do
         local collect = rawget(class, ".collector")
         assert(type(collect) == "function", tolua.type(class))
         for _, subject in ipairs({ node, cc.AABB:new(), cc.Ray:new(), io.stdout, newproxy(true), {}, 5 }) do

@@ -35,27 +35,6 @@ M.FOUND = {
     ["cc.Ref.release"] = "a release the script never retained frees an object the engine still holds",
 }
 
--- Faults that are being fixed now: avoided until their fixes land, then this list is emptied.
--- Same keys as M.SKIP; the value names the fault.
-M.KNOWN = {
-    ["cc.PhysicsJoint*"] = "joints outlive their bodies (use after free)",
-    ["cc.PhysicsWorld.*"] = "the world outlives its scene (use after free); setSpeed(1e30) converts out of range",
-    ["cc.PhysicsShape*.setFriction"] = "negative friction aborts in Chipmunk",
-    ["cc.PhysicsShape*.setRestitution"] = "negative restitution aborts in Chipmunk",
-    ["cc.PhysicsShape*.create"] = "a material with negative friction or restitution aborts in Chipmunk",
-    ["cc.PhysicsBody.create*"] = "a material with negative friction or restitution aborts in Chipmunk",
-    ["*.enumerateChildren"] = "a huge or backtracking name pattern overflows or never ends",
-    ["cc.utils.findChildren"] = "a huge or backtracking name pattern overflows or never ends",
-    ["cc.Scheduler.scheduleScriptFunc"] = "a tiny interval makes the catch-up loop endless",
-    ["cc.Scheduler.setTimeScale"] = "a huge time scale makes the catch-up loop endless",
-    ["cc.PolygonInfo..get.*"] = "the field getters take any user data",
-    ["cc.PolygonInfo..set.*"] = "the field setters take any user data",
-    ["tolua.inherit"] = "crashes inside tolua++",
-    ["tolua.setpeer"] = "crashes inside tolua++ with a non-table peer",
-    ["tolua.cast"] = "casts across the value classes write into the wrong memory",
-    ["cc.Label.createWithSystemFont"] = "a label in a huge box costs gigabytes",
-    ["cc.Label.createWithTTF"] = "a label in a huge box costs gigabytes",
-}
 
 -- The Lua standard library and the test kit are not the host's bindings.
 local STANDARD = {}
@@ -208,7 +187,7 @@ function M.new(options)
     self.classes = classes
     self.targets, self.skipped = {}, {}
     for _, entry in ipairs(all) do
-        local reason = listed({ M.SKIP, M.KNOWN, M.FOUND }, entry.path)
+        local reason = listed({ M.SKIP, M.FOUND }, entry.path)
         if reason then
             self.skipped[#self.skipped + 1] = entry.path
         else
