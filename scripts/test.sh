@@ -18,11 +18,11 @@ jobs=${JOBS:-$(nproc)}
 suppressions=$root/tests/sanitizers
 # -noreset: Xvfb otherwise resets when its last client leaves, failing a window opened just then.
 xvfb() { xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$@"; }
-# build <dir> <target> [cmake arguments]: configures and builds one build folder.
+# build <dir> <target> [cmake arguments]: configures and builds one build folder, warnings as errors.
 build() {
   local dir=$1 target=$2
   shift 2
-  cmake -S "$root" -B "$root/$dir" -G Ninja "$@" >/dev/null
+  cmake -S "$root" -B "$root/$dir" -G Ninja -DZANT_WERROR=ON "$@" >/dev/null
   cmake --build "$root/$dir" -j "$jobs" --target "$target"
 }
 suite() {
