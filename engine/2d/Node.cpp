@@ -15,11 +15,16 @@
 
 #include <algorithm>
 #include <cmath>
-// GCC 12 reports a false "maybe uninitialized" inside <regex> when built with sanitizers.
+// GCC 12 reports a false "maybe uninitialized" inside <regex> when built with sanitizers (clang
+// has no such warning).
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <regex>
 #pragma GCC diagnostic pop
+#else
+#include <regex>
+#endif
 
 namespace cocos2d {
 

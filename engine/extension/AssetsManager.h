@@ -43,7 +43,8 @@ public:
     void setDelegate(AssetsManagerDelegateProtocol* delegate);
     AssetsManagerDelegateProtocol* getDelegate() const { return _delegate; }
 
-    // Starts an update unless one is running.
+    // Starts an update unless one is running. The node's frame update keeps its own meaning.
+    using Node::update;
     void update();
     bool isUpdating() const { return _updating; }
     // The version installed last ("" when none), kept in UserDefault per version file URL.
