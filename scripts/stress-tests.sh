@@ -10,6 +10,7 @@
 #   CPUS=0,1              every run pinned to these processors (taskset), as on a small machine
 #   PINNED_EVERY=3        with CPUS unset: every third run pinned to processors 0 and 1 (0: never)
 #   JOBS                  parallel tests and build jobs (default: the processor count)
+#   BUILD=0               runs what the build folders hold, without building
 # Extra arguments go to every ctest run.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -24,9 +25,13 @@ logs=$root/build-stress
 mkdir -p "$logs"
 
 declare -A configure=([build]="" [build-asan]="-DZANT_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug")
+# A folder scripts/test.sh made keeps its configuration (a changed flag would rebuild it all).
 for dir in "${builds[@]}"; do
-  # shellcheck disable=SC2086
-  cmake -S "$root" -B "$root/$dir" -G Ninja -DZANT_WERROR=ON ${configure[$dir]-} >/dev/null
+  [ "${BUILD:-1}" = 0 ] && break
+  if [ ! -e "$root/$dir/CMakeCache.txt" ]; then
+    # shellcheck disable=SC2086
+    cmake -S "$root" -B "$root/$dir" -G Ninja -DZANT_WERROR=ON ${configure[$dir]-} >/dev/null
+  fi
   cmake --build "$root/$dir" -j "$jobs" >/dev/null
 done
 
