@@ -24,6 +24,12 @@ public:
 // Everything is reported on the main thread to the delegate (retained while set when it is a
 // cocos2d::Ref). The archive is checked before anything is written: no entry may leave the
 // folder and the unpacked total is bounded.
+// update() is the engine's name for starting an update; it hides the node's frame update, which
+// this node does not take.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Woverloaded-virtual"
+#endif
 class AssetsManager : public Node {
 public:
     enum class ErrorCode {
@@ -43,8 +49,7 @@ public:
     void setDelegate(AssetsManagerDelegateProtocol* delegate);
     AssetsManagerDelegateProtocol* getDelegate() const { return _delegate; }
 
-    // Starts an update unless one is running. The node's frame update keeps its own meaning.
-    using Node::update;
+    // Starts an update unless one is running.
     void update();
     bool isUpdating() const { return _updating; }
     // The version installed last ("" when none), kept in UserDefault per version file URL.
@@ -76,6 +81,9 @@ private:
     bool _updating = false;
     std::shared_ptr<int> _alive = std::make_shared<int>(0);
 };
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
 
 } // namespace extension
 } // namespace cocos2d
