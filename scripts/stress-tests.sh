@@ -61,7 +61,7 @@ once() {
   [ "$dir" = build-asan ] && env=(sanitizer_env)
   local start=$SECONDS
   if (cd "$root/$dir" && "${env[@]}" xvfb "${pin[@]}" ctest --output-on-failure -j "$jobs" "$@") >"$log" 2>&1; then
-    echo "stress: $name passed in $((SECONDS - start))s${pin:+ (pinned to ${pin[2]})} $(grep -o '[0-9]* tests passed' "$log" | head -1 || true)"
+    echo "stress: $name passed in $((SECONDS - start))s${pin:+ (pinned to ${pin[2]})} $(grep -o 'tests passed.*out of [0-9]*' "$log" | head -1 || true)"
   else
     cat "$log"
     echo "stress: $name FAILED${pin:+ (pinned to ${pin[2]})}; log: $log"
