@@ -1,8 +1,8 @@
 #include "os/ToolkitModule.h"
 
 #include "engine/base/Log.h"
-#include "engine/platform/ModuleEntry.h"
 #include "engine/platform/ExecutablePath.h"
+#include "engine/platform/ModuleEntry.h"
 
 namespace zant {
 namespace os {

@@ -18,7 +18,7 @@ total=${ZANT_FUZZ_SECONDS:-240}
 seconds=$(( total / ${#targets[@]} ))
 (( seconds >= 1 )) || seconds=1
 
-cmake -S "$root" -B "$build" -G Ninja -DZANT_FUZZ=ON -DZANT_TESTS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+cmake -S "$root" -B "$build" -G Ninja -DZANT_FUZZ=ON -DZANT_TESTS=OFF -DZANT_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build "$build" -j "$jobs" --target fuzz_targets
 

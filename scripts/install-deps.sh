@@ -2,7 +2,7 @@
 # Installs the Debian packages the build, the client and the tests need.
 # Does nothing when every package is already present.
 set -euo pipefail
-PACKAGES=(cmake ninja-build g++ pkg-config ccache clang libclang-rt-14-dev liblua5.1-0-dev lua5.1
+PACKAGES=(cmake ninja-build g++ pkg-config ccache clang clang-format-14 libclang-rt-14-dev liblua5.1-0-dev lua5.1
   libtolua++5.1-dev lua-socket lua-socket-dev libcurl4-openssl-dev zlib1g-dev libminizip-dev
   libprotobuf-dev protobuf-compiler libxxhash-dev rapidjson-dev libepoxy-dev libglfw3-dev libgl1-mesa-dri libegl-dev
   xvfb xauth libpng-dev libstb-dev libfreetype-dev fonts-dejavu-core libsodium-dev libssl-dev openssl

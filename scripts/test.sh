@@ -14,15 +14,13 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
 jobs=${JOBS:-$(nproc)}
-# Leak suppressions: named system libraries only, each with its reason.
-suppressions=$root/tests/sanitizers
-# -noreset: Xvfb otherwise resets when its last client leaves, failing a window opened just then.
-xvfb() { xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$@"; }
-# build <dir> <target> [cmake arguments]: configures and builds one build folder.
+# shellcheck source=scripts/test-env.sh
+source "$root/scripts/test-env.sh"
+# build <dir> <target> [cmake arguments]: configures and builds one build folder, warnings as errors.
 build() {
   local dir=$1 target=$2
   shift 2
-  cmake -S "$root" -B "$root/$dir" -G Ninja "$@" >/dev/null
+  cmake -S "$root" -B "$root/$dir" -G Ninja -DZANT_WERROR=ON "$@" >/dev/null
   cmake --build "$root/$dir" -j "$jobs" --target "$target"
 }
 suite() {
@@ -46,21 +44,12 @@ fi
 
 if [ "${ZANT_SKIP_SANITIZE:-0}" != 1 ]; then
   build build-asan all -DZANT_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
-  # intercept_tls_get_addr=0: with it on, the sanitizer at times records a bogus dynamic TLS range
-  # for a thread of a program that opens libraries with thread-local data on several threads, and
-  # LeakSanitizer's tracer then crashes at exit scanning it ("Tracer caught signal 11").
-  # NO_AT_BRIDGE: GTK's accessibility bridge (libatk-bridge) opens a bus connection when the web
-  # view starts GTK and keeps it, and what it allocated, for the life of the process.
-  NO_AT_BRIDGE=1 ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1:intercept_tls_get_addr=0 \
-    LSAN_OPTIONS=suppressions=$suppressions/lsan.supp:print_suppressions=0 \
-    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    suite build-asan "$@"
+  sanitizer_env suite build-asan "$@"
 fi
 
 if [ "${ZANT_SKIP_TSAN:-0}" != 1 ]; then
   build build-tsan tests_threads -DZANT_TSAN=ON -DCMAKE_BUILD_TYPE=Debug
-  TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
-    suite build-tsan -L threads "$@"
+  tsan_env suite build-tsan -L threads "$@"
 fi
 
 if [ "${ZANT_SKIP_FUZZ:-0}" != 1 ] && [ -e "$root/scripts/fuzz.sh" ]; then

@@ -327,6 +327,11 @@ void Scheduler::removeAllFunctionsToBePerformedInCocosThread() {
     _queuedFunctions.clear();
 }
 
+size_t Scheduler::queuedFunctionCount() {
+    std::lock_guard<std::mutex> lock(_queueMutex);
+    return _queuedFunctions.size();
+}
+
 // --- the step ---
 
 void Scheduler::setTimeScale(float timeScale) {

@@ -85,6 +85,8 @@ public:
     // Functions queued while the queue is being run go to the following step.
     void performFunctionInCocosThread(std::function<void()> function);
     void removeAllFunctionsToBePerformedInCocosThread();
+    // Thread-safe: how many queued functions wait for the next step.
+    size_t queuedFunctionCount();
 
     struct Timer;
     struct UpdateEntry;

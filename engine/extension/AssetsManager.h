@@ -24,6 +24,12 @@ public:
 // Everything is reported on the main thread to the delegate (retained while set when it is a
 // cocos2d::Ref). The archive is checked before anything is written: no entry may leave the
 // folder and the unpacked total is bounded.
+// update() is the engine's name for starting an update; it hides the node's frame update, which
+// this node does not take.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Woverloaded-virtual"
+#endif
 class AssetsManager : public Node {
 public:
     enum class ErrorCode {
@@ -75,6 +81,9 @@ private:
     bool _updating = false;
     std::shared_ptr<int> _alive = std::make_shared<int>(0);
 };
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
 
 } // namespace extension
 } // namespace cocos2d

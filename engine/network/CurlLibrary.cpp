@@ -49,6 +49,12 @@ CURLcode curl_easy_perform(CURL* handle) {
     CURL_FORWARD(curl_easy_perform, CURLE_FAILED_INIT, handle);
 }
 
+// libcurl's own declarations end the named parameters with an enum, which clang flags at
+// va_start (the enum is passed as the int it promotes to, which is what va_start expects).
+#if defined(__clang__)
+#pragma clang diagnostic ignored "-Wvarargs"
+#endif
+
 // The one value after the option is a long, a pointer (objects, strings, lists, callbacks) or a
 // curl_off_t, by the option's number range, as libcurl itself reads it.
 CURLcode curl_easy_setopt(CURL* handle, CURLoption option, ...) {

@@ -24,8 +24,7 @@ int openListenSocket(const std::string& address, int port, int backlog, ListenFa
     hints.ai_socktype = SOCK_STREAM;
     hints.ai_flags = AI_PASSIVE | AI_NUMERICHOST | AI_NUMERICSERV;
     addrinfo* found = nullptr;
-    why.resolveError =
-        getaddrinfo(listenAddress(address).c_str(), std::to_string(port).c_str(), &hints, &found);
+    why.resolveError = getaddrinfo(listenAddress(address).c_str(), std::to_string(port).c_str(), &hints, &found);
     if (why.resolveError != 0)
         return -1;
     int fd = -1;

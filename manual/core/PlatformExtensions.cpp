@@ -209,18 +209,18 @@ void run_command_handler(lua_State* L, int handler, Console* console, int socket
     if (duplicate < 0)
         return;
     const Console::SessionId session = console->sessionOf(socket);
-    Director::getInstance()->getScheduler()->performFunctionInCocosThread([L, handler, console, session, duplicate,
-                                                                           arguments] {
-        LuaStack* stack = installed_lua_stack();
-        if (stack && stack->getState() == L) {
-            lent_sockets()[duplicate] = {console, session};
-            lua_pushnumber(L, duplicate);
-            lua_pushlstring(L, arguments.data(), arguments.size());
-            stack->runHandler(handler, 2);
-            lent_sockets().erase(duplicate);
-        }
-        ::close(duplicate);
-    });
+    Director::getInstance()->getScheduler()->performFunctionInCocosThread(
+        [L, handler, console, session, duplicate, arguments] {
+            LuaStack* stack = installed_lua_stack();
+            if (stack && stack->getState() == L) {
+                lent_sockets()[duplicate] = {console, session};
+                lua_pushnumber(L, duplicate);
+                lua_pushlstring(L, arguments.data(), arguments.size());
+                stack->runHandler(handler, 2);
+                lent_sockets().erase(duplicate);
+            }
+            ::close(duplicate);
+        });
 }
 
 // console:addCommand({name = ..., help = ...}, handler)

@@ -117,7 +117,8 @@ const std::vector<Glyph>& wordPlay() {
 float segmentDistance(Point p, Point a, Point b) {
     const float abX = b.x - a.x;
     const float abY = b.y - a.y;
-    const float along = std::min(1.0f, std::max(0.0f, ((p.x - a.x) * abX + (p.y - a.y) * abY) / (abX * abX + abY * abY)));
+    const float along =
+        std::min(1.0f, std::max(0.0f, ((p.x - a.x) * abX + (p.y - a.y) * abY) / (abX * abX + abY * abY)));
     return std::hypot(p.x - a.x - along * abX, p.y - a.y - along * abY);
 }
 

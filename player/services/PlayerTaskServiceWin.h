@@ -12,7 +12,8 @@ namespace player {
 
 class PlayerTaskServiceWin : public PlayerTaskServiceProtocol {
 public:
-    explicit PlayerTaskServiceWin(GLFWwindow* window) : _window(window) {}
+    // The window is the owner the other player services take; tasks run without one.
+    explicit PlayerTaskServiceWin(GLFWwindow*) {}
     // Every task is stopped (and reports its end).
     ~PlayerTaskServiceWin() override;
 
@@ -22,7 +23,6 @@ public:
     void removeTask(const std::string& name) override;
 
 private:
-    GLFWwindow* _window;
     cocos2d::Map<std::string, PlayerTaskWin*> _tasks;
 };
 

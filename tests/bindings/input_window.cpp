@@ -73,9 +73,7 @@ protected:
     }
 
     // Steps frames until the condition holds (bounded).
-    static bool waitFor(const std::function<bool()>& condition) {
-        return testkit::FrameStepper().stepUntil(condition);
-    }
+    static bool waitFor(const std::function<bool()>& condition) { return testkit::FrameStepper().stepUntil(condition); }
 
     // Clicks there and waits until the layer behind or the tap handler named heard the click's end.
     bool clickHeardBy(const Vec2& point, const std::string& name) {

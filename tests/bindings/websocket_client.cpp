@@ -4,7 +4,6 @@
 
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/network/WebSocket.h"
@@ -185,7 +184,7 @@ TEST_F(WebSocketClient, NothingArrivesAfterTheSocketIsGone) {
     open(*socket, server.url());
     for (int i = 0; i < 20; ++i)
         socket->send("burst");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300)); // the echoes reach the queue
+    ASSERT_TRUE(testkit::FrameStepper::waitForQueued(20, kWait)); // the echoes wait in the queue
     socket.reset();
     recorder.events.clear();
     frames.step(10);

@@ -10,8 +10,8 @@ TEST_F(HttpClientTest, CallbackWaitsForTheNextFrameAndRunsOnTheMainThread) {
     HttpClient::getInstance()->sendImmediate(request);
     request->release();
 
-    // The transfer itself takes a few milliseconds; without frames nothing is delivered.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // The transfer is done and its result waits for a frame; without frames nothing is delivered.
+    ASSERT_TRUE(testkit::FrameStepper::waitForQueued(1, std::chrono::seconds(15)));
     EXPECT_EQ(outcome.calls, 0);
 
     ASSERT_TRUE(stepUntil([&] { return outcome.calls > 0; }));
@@ -98,8 +98,8 @@ TEST_F(HttpClientTest, CallbackMayDestroyTheClientWithResultsStillPending) {
         HttpClient::getInstance()->sendImmediate(request);
         request->release();
     }
-    // Let every transfer finish before the first delivery, so results are pending behind it.
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // Every transfer finishes before the first delivery, so results are pending behind it.
+    ASSERT_TRUE(testkit::FrameStepper::waitForQueued(8, std::chrono::seconds(15)));
     ASSERT_TRUE(stepUntil([&] { return calls > 0; }));
     stepUntil([] { return false; }, std::chrono::milliseconds(200));
     EXPECT_EQ(calls, 1);

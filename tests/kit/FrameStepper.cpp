@@ -1,6 +1,7 @@
 #include "tests/kit/FrameStepper.h"
 
 #include "engine/base/Director.h"
+#include "engine/base/Scheduler.h"
 
 #include <thread>
 
@@ -22,6 +23,17 @@ bool FrameStepper::stepUntil(const std::function<bool()>& done, std::chrono::mil
         director->mainLoop(_dt);
         if (pause.count() > 0)
             std::this_thread::sleep_for(pause);
+    }
+    return true;
+}
+
+bool FrameStepper::waitForQueued(size_t count, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    cocos2d::Scheduler* scheduler = cocos2d::Director::getInstance()->getScheduler();
+    while (scheduler->queuedFunctionCount() < count) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <functional>
 
 namespace testkit {
@@ -21,6 +22,10 @@ public:
     bool stepUntil(const std::function<bool()>& done,
                    std::chrono::milliseconds timeout = std::chrono::milliseconds(5000),
                    std::chrono::milliseconds pause = std::chrono::milliseconds(1)) const;
+
+    // Waits, without stepping, until at least `count` functions queued by other threads wait for
+    // the next frame, or `timeout` passed. Returns whether they did.
+    static bool waitForQueued(size_t count, std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
 
     // Puts the Director back to a fresh state: no scenes, no entries, no listeners, not ended.
     static void resetDirector();

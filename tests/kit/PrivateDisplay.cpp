@@ -28,7 +28,8 @@ std::string readDisplayNumber(int fd) {
     const auto deadline = std::chrono::steady_clock::now() + kStartTimeout;
     std::string number;
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         pollfd ready{fd, POLLIN, 0};
         if (left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) <= 0)
             return {};
@@ -51,10 +52,10 @@ void PrivateDisplay::SetUp() {
     int report[2];
     ASSERT_EQ(pipe2(report, O_CLOEXEC), 0);
     try {
-        server = std::make_unique<ChildProcess>(
-            std::vector<std::string>{"Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-                                     "-noreset"},
-            "/dev/null", report[1]);
+        server =
+            std::make_unique<ChildProcess>(std::vector<std::string>{"Xvfb", "-displayfd", "3", "-screen", "0",
+                                                                    "1280x1024x24", "-nolisten", "tcp", "-noreset"},
+                                           "/dev/null", report[1]);
     } catch (const std::exception& error) {
         close(report[0]);
         close(report[1]);

@@ -83,7 +83,8 @@ std::vector<std::vector<int>> components(const Mask& mask, const Box& box, bool 
     std::vector<bool> seen(mask.size(), false);
     for (int start = 0; start < static_cast<int>(mask.size()); ++start)
         if (mask[start] && !seen[start])
-            parts.push_back(flood(start, box, diagonals, [&](int next) { return bool(mask[next]); }, seen));
+            parts.push_back(flood(
+                start, box, diagonals, [&](int next) { return bool(mask[next]); }, seen));
     return parts;
 }
 
@@ -110,8 +111,7 @@ int enclosedPixels(const std::vector<int>& part, const Box& box) {
     int enclosed = 0;
     for (const std::vector<int>& open : components(inside, padded, false)) {
         const Box openBox = extent(open, padded);
-        if (openBox.left > 0 && openBox.bottom > 0 && openBox.right < padded.width() &&
-            openBox.top < padded.height())
+        if (openBox.left > 0 && openBox.bottom > 0 && openBox.right < padded.width() && openBox.top < padded.height())
             enclosed += static_cast<int>(open.size());
     }
     return enclosed;

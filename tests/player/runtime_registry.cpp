@@ -5,9 +5,9 @@
 
 #include "engine/2d/Scene.h"
 #include "engine/base/Director.h"
+#include "engine/platform/ExecutablePath.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/GLViewImpl.h"
-#include "engine/platform/ExecutablePath.h"
 #include "engine/studio/SceneFile.h"
 #include "player/runtime/RuntimeCCSImpl.h"
 #include "player/runtime/RuntimeProtocol.h"
