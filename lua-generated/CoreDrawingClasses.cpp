@@ -22,7 +22,7 @@
 #include "lua-generated/BlendFuncSetters.h"
 #include "lua-generated/GeneratedClassRegistrar.h"
 #include "lua-generated/GeneratedModules.h"
-#include "lua-host/TextRecordConversions.h"
+#include "lua-host/conversions/TextRecordConversions.h"
 
 using namespace cocos2d;
 using namespace cocos2d::binding;

@@ -7,10 +7,10 @@
 #include "engine/2d/Node.h"
 #include "engine/2d/Scene.h"
 #include "engine/2d/Sprite.h"
-#include "engine/base/EventCustom.h"
-#include "engine/base/Touch.h"
 #include "engine/base/Types.h"
-#include "engine/base/Vector.h"
+#include "engine/base/data/Vector.h"
+#include "engine/base/events/EventCustom.h"
+#include "engine/base/events/Touch.h"
 #include "lua-generated/GeneratedClassRegistrar.h"
 #include "lua-generated/GeneratedModules.h"
 

@@ -5,7 +5,7 @@
 #include "engine/2d/Camera.h"
 #include "engine/base/Console.h"
 #include "engine/base/Director.h"
-#include "engine/base/Properties.h"
+#include "engine/base/data/Properties.h"
 #include "engine/navmesh/NavMesh.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics3d/Physics3DWorld.h"

@@ -3,7 +3,7 @@
 
 #include "engine/base/Director.h"
 #include "engine/base/Scheduler.h"
-#include "engine/base/UserDefault.h"
+#include "engine/base/data/UserDefault.h"
 #include "engine/platform/FileUtils.h"
 #include "lua-generated/GeneratedClassRegistrar.h"
 #include "lua-generated/GeneratedModules.h"

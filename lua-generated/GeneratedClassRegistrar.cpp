@@ -2,7 +2,7 @@
 
 #include <tolua++.h>
 
-#include "lua-host/LuaObjectConversions.h"
+#include "lua-host/conversions/LuaObjectConversions.h"
 
 void register_generated_classes(lua_State* L, const char* module, const GeneratedClass* classes, std::size_t count) {
     const int top = lua_gettop(L);

@@ -3,7 +3,7 @@
 #include "engine/navmesh/NavMeshAgent.h"
 #include "lua-generated/GeneratedClassRegistrar.h"
 #include "lua-generated/GeneratedModules.h"
-#include "lua-host/StudioNavConversions.h"
+#include "lua-host/conversions/StudioNavConversions.h"
 
 using namespace cocos2d;
 using namespace cocos2d::binding;

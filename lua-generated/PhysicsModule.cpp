@@ -11,7 +11,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "lua-generated/GeneratedClassRegistrar.h"
 #include "lua-generated/GeneratedModules.h"
-#include "lua-host/PhysicsRecordConversions.h"
+#include "lua-host/conversions/PhysicsRecordConversions.h"
 
 using namespace cocos2d;
 using namespace cocos2d::binding;

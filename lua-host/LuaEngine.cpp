@@ -4,10 +4,10 @@
 #include <cstring>
 
 #include "engine/base/NotificationCenter.h"
-#include "lua-host/ConfigText.h"
 #include "lua-host/LuaStackGuard.h"
-#include "lua-host/ScriptHandlerMgr.h"
 #include "lua-host/ScriptKeyConfig.h"
+#include "lua-host/handlers/ScriptHandlerMgr.h"
+#include "lua-host/scripts/ConfigText.h"
 
 namespace cocos2d {
 

@@ -2,13 +2,13 @@
 // armatures.
 #include <lua.h>
 
-#include "engine/base/Acceleration.h"
-#include "engine/base/Event.h"
-#include "engine/base/Touch.h"
+#include "engine/base/events/Acceleration.h"
+#include "engine/base/events/Event.h"
+#include "engine/base/events/Touch.h"
 #include "lua-host/LuaEngine.h"
 #include "lua-host/LuaStackGuard.h"
-#include "lua-host/ScriptEventValues.h"
-#include "lua-host/ScriptHandlerMgr.h"
+#include "lua-host/handlers/ScriptEventValues.h"
+#include "lua-host/handlers/ScriptHandlerMgr.h"
 
 namespace cocos2d {
 

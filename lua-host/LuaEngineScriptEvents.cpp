@@ -2,12 +2,12 @@
 #include <lua.h>
 
 #include "engine/2d/Node.h"
-#include "engine/base/Acceleration.h"
 #include "engine/base/Director.h"
-#include "engine/base/Touch.h"
+#include "engine/base/events/Acceleration.h"
+#include "engine/base/events/Touch.h"
 #include "lua-host/LuaEngine.h"
 #include "lua-host/LuaStackGuard.h"
-#include "lua-host/ScriptHandlerMgr.h"
+#include "lua-host/handlers/ScriptHandlerMgr.h"
 
 namespace cocos2d {
 

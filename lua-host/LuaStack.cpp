@@ -6,12 +6,12 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/Types.h"
-#include "lua-host/LuaObjectConversions.h"
-#include "lua-host/ScriptHandlerMgrBinding.h"
-#include "lua-host/ScriptLoader.h"
 #include "lua-host/binding/ExceptionGuard.h"
 #include "lua-host/binding/RunningThread.h"
-#include "lua-host/tolua_fix.h"
+#include "lua-host/conversions/LuaObjectConversions.h"
+#include "lua-host/handlers/ScriptHandlerMgrBinding.h"
+#include "lua-host/scripts/ScriptLoader.h"
+#include "lua-host/tolua/tolua_fix.h"
 
 namespace cocos2d {
 

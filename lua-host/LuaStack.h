@@ -7,7 +7,7 @@
 #include <lua.h>
 
 #include "engine/base/Ref.h"
-#include "lua-host/LuaVariant.h"
+#include "lua-host/conversions/LuaVariant.h"
 
 namespace cocos2d {
 

@@ -1,7 +1,7 @@
 #include "manual/HandlerEvent.h"
 
 #include "engine/base/ScriptEngineProtocol.h"
-#include "lua-host/ScriptHandlerMgr.h"
+#include "lua-host/handlers/ScriptHandlerMgr.h"
 
 void send_handler_event(void* object, cocos2d::ScriptHandlerKind kind) {
     const int handler = cocos2d::ScriptHandlerMgr::getInstance()->findObjectHandler(object, kind);

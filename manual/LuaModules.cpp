@@ -9,7 +9,6 @@
 #include "manual/audioengine/AudioEngineModule.h"
 #include "manual/builder/CocosBuilderModule.h"
 #include "manual/core/CoreExtensions.h"
-#include "manual/core/MathUtilsBindings.h"
 #include "manual/deprecated/DeprecatedBindings.h"
 #include "manual/experimental/ExperimentalBindings.h"
 #include "manual/extension/ExtensionModule.h"

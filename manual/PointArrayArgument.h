@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "engine/math/Vec2.h"
-#include "lua-host/GeometryConversions.h"
+#include "lua-host/conversions/GeometryConversions.h"
 
 struct PointArrayArgument {
     std::unique_ptr<cocos2d::Vec2[]> array;

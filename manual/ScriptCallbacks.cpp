@@ -1,7 +1,7 @@
 #include "manual/ScriptCallbacks.h"
 
 #include "lua-host/LuaEngine.h"
-#include "lua-host/LuaObjectConversions.h"
+#include "lua-host/conversions/LuaObjectConversions.h"
 
 cocos2d::LuaStack* installed_lua_stack() {
     auto* engine = dynamic_cast<cocos2d::LuaEngine*>(cocos2d::ScriptEngineManager::getInstance()->getScriptEngine());

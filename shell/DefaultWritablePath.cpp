@@ -1,7 +1,7 @@
 #include "shell/DefaultWritablePath.h"
 
 #include "engine/base/Log.h"
-#include "os/UserDataHome.h"
+#include "os/files/UserDataHome.h"
 #include "shell/ExecutablePaths.h"
 
 #include <sys/stat.h>

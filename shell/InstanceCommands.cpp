@@ -4,7 +4,7 @@
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/platform/GLView.h"
-#include "os/SpawnProgram.h"
+#include "os/process/SpawnProgram.h"
 #include "shell/ExecutablePaths.h"
 
 namespace {

@@ -4,7 +4,7 @@
 // the debug log, menu commands and dropped files become AppEvents for the game, the About
 // command shows the About box. Every message then goes on to the procedure it replaced.
 
-#include "os/WindowMessage.h"
+#include "os/window/WindowMessage.h"
 
 #include <cstdint>
 

@@ -7,7 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/GLViewImpl.h"
-#include "os/WindowMessage.h"
+#include "os/window/WindowMessage.h"
 #include "player/runtime/RuntimeEngine.h"
 #include "player/services/PlayerWin.h"
 #include "player/settings/RuntimeConfigFile.h"

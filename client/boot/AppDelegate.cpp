@@ -10,7 +10,7 @@
 #include "engine/platform/GLView.h"
 #include "lua-host/LuaEngine.h"
 #include "lua-host/LuaStackGuard.h"
-#include "os/CaBundle.h"
+#include "os/files/CaBundle.h"
 
 using namespace cocos2d;
 

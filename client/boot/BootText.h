@@ -1,6 +1,6 @@
 #pragma once
 
-// The script key and sign are kept in the program only in scrambled form (lua-host/ConfigText.h
+// The script key and sign are kept in the program only in scrambled form (lua-host/scripts/ConfigText.h
 // scrambles them at build time from the ZANT_SCRIPT_KEY and ZANT_SCRIPT_SIGN settings) and made
 // plain in a local buffer just before use.
 

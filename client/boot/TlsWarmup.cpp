@@ -2,8 +2,8 @@
 
 #include "client/common/ClientSettings.h"
 #include "engine/network/OpenSslLibrary.h"
-#include "os/CaBundle.h"
 #include "os/DebugOutput.h"
+#include "os/files/CaBundle.h"
 
 #include <curl/curl.h>
 

@@ -1,8 +1,8 @@
 #include "client/common/ClientSettings.h"
 
 #include "client/common/ClientSettingsDefaults.h"
-#include "engine/base/JsonParse.h"
 #include "engine/base/Log.h"
+#include "engine/base/data/JsonParse.h"
 #include "engine/platform/ExecutablePath.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "client/common/Utf16Text.h"
-#include "os/Clipboard.h"
+#include "os/clipboard/Clipboard.h"
 
 namespace zant {
 

@@ -1,6 +1,6 @@
 #include "client/common/Utf16Text.h"
 
-#include "engine/base/Utf8.h"
+#include "engine/base/data/Utf8.h"
 
 namespace zant {
 

@@ -6,7 +6,7 @@
 #include <cctype>
 
 #include "engine/base/Log.h"
-#include "os/UrlOpener.h"
+#include "os/process/UrlOpener.h"
 
 namespace zant {
 

@@ -6,7 +6,7 @@
 
 #include "client/common/Base64.h"
 #include "client/services/ClientServiceSettings.h"
-#include "os/DataProtection.h"
+#include "os/secrets/DataProtection.h"
 
 namespace zant {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // The protected string: "ZANTDP1:" followed by the base64 form of a data-protection blob
-// (os/DataProtection.h) made for the current user with the setting savedLoginEntropy.
+// (os/secrets/DataProtection.h) made for the current user with the setting savedLoginEntropy.
 
 #include <string>
 

@@ -3,8 +3,8 @@
 #include "client/services/ProtectedBlob.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
-#include "os/FileLock.h"
-#include "os/PrivateFile.h"
+#include "os/files/FileLock.h"
+#include "os/secrets/PrivateFile.h"
 
 namespace zant {
 

@@ -8,7 +8,7 @@
 #include "client/services/LuaResultDelivery.h"
 #include "client/services/SavedLoginStore.h"
 #include "engine/base/Log.h"
-#include "os/CaBundle.h"
+#include "os/files/CaBundle.h"
 
 namespace zant {
 

@@ -6,7 +6,7 @@
 #include "client/text-input/InputLog.h"
 #include "client/text-input/TextInputSelection.h"
 #include "engine/2d/TextFieldTTF.h"
-#include "engine/base/IMEDispatcher.h"
+#include "engine/base/events/IMEDispatcher.h"
 #include "engine/ui/UICCTextField.h"
 
 namespace zant {

@@ -4,7 +4,7 @@
 #include "client/text-input/TextFieldEdits.h"
 #include "client/text-input/TextInputSelection.h"
 #include "engine/2d/TextFieldTTF.h"
-#include "engine/base/IMEDispatcher.h"
+#include "engine/base/events/IMEDispatcher.h"
 #include "engine/platform/KeyboardInput.h"
 
 #include <algorithm>

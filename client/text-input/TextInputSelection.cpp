@@ -4,8 +4,8 @@
 #include "engine/2d/Scene.h"
 #include "engine/2d/TextFieldTTF.h"
 #include "engine/base/Director.h"
-#include "engine/base/IMEDispatcher.h"
 #include "engine/base/Scheduler.h"
+#include "engine/base/events/IMEDispatcher.h"
 
 namespace zant {
 

@@ -1,7 +1,7 @@
 #include "client/update-scene/UpdateTexts.h"
 
-#include "engine/base/JsonParse.h"
 #include "engine/base/Log.h"
+#include "engine/base/data/JsonParse.h"
 
 #include <rapidjson/document.h>
 

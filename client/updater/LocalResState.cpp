@@ -1,7 +1,7 @@
 #include "client/updater/LocalResState.h"
 
 #include "client/common/SplitString.h"
-#include "os/FdTransfer.h"
+#include "os/process/FdTransfer.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -5,7 +5,7 @@
 #include "client/updater/UpdaterFolders.h"
 #include "client/updater/UpdaterOutput.h"
 #include "engine/platform/FileUtils.h"
-#include "os/FlushBatch.h"
+#include "os/files/FlushBatch.h"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -5,7 +5,7 @@
 #include "client/updater/Md5.h"
 #include "client/updater/UpdaterOutput.h"
 #include "engine/platform/FileUtils.h"
-#include "os/CaBundle.h"
+#include "os/files/CaBundle.h"
 
 #include <curl/curl.h>
 

@@ -1,6 +1,6 @@
 #include "client/updater/ResList.h"
 
-#include "engine/base/JsonParse.h"
+#include "engine/base/data/JsonParse.h"
 
 namespace zant {
 

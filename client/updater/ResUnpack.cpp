@@ -10,8 +10,8 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/zip/Unzip.h"
 #include "engine/zip/ZipEntryName.h"
-#include "os/FdTransfer.h"
-#include "os/FlushBatch.h"
+#include "os/files/FlushBatch.h"
+#include "os/process/FdTransfer.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

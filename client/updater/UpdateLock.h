@@ -5,7 +5,7 @@
 // into the same files. Whoever takes the lock first finishes (or rolls back) an apply that a
 // crashed copy left, so the resources are whole before anything reads them.
 
-#include "os/FolderLock.h"
+#include "os/files/FolderLock.h"
 
 #include <memory>
 

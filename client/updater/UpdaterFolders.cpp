@@ -1,7 +1,7 @@
 #include "client/updater/UpdaterFolders.h"
 
 #include "engine/platform/FileUtils.h"
-#include "os/CaBundle.h"
+#include "os/files/CaBundle.h"
 
 namespace zant {
 

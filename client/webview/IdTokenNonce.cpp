@@ -1,6 +1,6 @@
 #include "client/webview/IdTokenNonce.h"
 
-#include "engine/base/JsonParse.h"
+#include "engine/base/data/JsonParse.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 // carry no data: each passes its call on to the process's PayWebView record.
 
 #include "client/webview/PayWebViewWindow.h"
-#include "os/WebViewBackend.h"
+#include "os/window/WebViewBackend.h"
 
 namespace zant {
 

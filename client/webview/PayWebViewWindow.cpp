@@ -6,7 +6,7 @@
 #include "client/webview/PayWindowLayout.h"
 #include "engine/base/Director.h"
 #include "engine/platform/GLView.h"
-#include "os/CaBundle.h"
+#include "os/files/CaBundle.h"
 
 namespace zant {
 

@@ -2,7 +2,7 @@
 
 // The one pay window record of the process and what happens to it: shows, closes, the window's
 // own events, and the web view's creation chain and events (PayWebViewEvents.cpp). The window
-// itself lives in the web view backend (os/WebViewBackend.h); this record keeps what the
+// itself lives in the web view backend (os/window/WebViewBackend.h); this record keeps what the
 // client decides with: the page to open, the package to redirect to once, and the login
 // flow's completion prefix and callback.
 //
@@ -15,7 +15,7 @@
 #include <memory>
 #include <string>
 
-#include "os/WebViewBackend.h"
+#include "os/window/WebViewBackend.h"
 
 namespace zant {
 

@@ -4,9 +4,9 @@
 
 #include <cstdio>
 
-#include "os/PrivateFile.h"
-#include "os/PrivateFolder.h"
-#include "os/UserDataHome.h"
+#include "os/files/PrivateFolder.h"
+#include "os/files/UserDataHome.h"
+#include "os/secrets/PrivateFile.h"
 
 namespace zant {
 

@@ -2,12 +2,12 @@
 
 // The pay window's saved place, "paywin.txt" in the user's data folder + "/ZANT" ($XDG_DATA_HOME
 // or ~/.local/share): left, top, width and height as "%d %d %d %d". The web view keeps nothing
-// on disk (os/WebViewBackend.h).
+// on disk (os/window/WebViewBackend.h).
 
 #include <functional>
 #include <string>
 
-#include "os/WebViewBackend.h"
+#include "os/window/WebViewBackend.h"
 
 namespace zant {
 

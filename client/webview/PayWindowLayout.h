@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "os/WebViewBackend.h"
+#include "os/window/WebViewBackend.h"
 
 namespace zant {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/2d/Action.h"
-#include "engine/base/Vector.h"
+#include "engine/base/data/Vector.h"
 #include "engine/math/Vec2.h"
 
 #include <cstdint>

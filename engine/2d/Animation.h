@@ -2,7 +2,7 @@
 
 #include "engine/2d/SpriteFrame.h"
 #include "engine/base/Ref.h"
-#include "engine/base/Vector.h"
+#include "engine/base/data/Vector.h"
 
 namespace cocos2d {
 

@@ -1,6 +1,6 @@
 #include "engine/2d/Layer.h"
 
-#include "engine/base/EventDispatcher.h"
+#include "engine/base/events/EventDispatcher.h"
 
 namespace cocos2d {
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/2d/Node.h"
-#include "engine/base/EventListener.h"
-#include "engine/base/Vector.h"
+#include "engine/base/data/Vector.h"
+#include "engine/base/events/EventListener.h"
 
 namespace cocos2d {
 

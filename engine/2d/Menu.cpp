@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "engine/base/EventDispatcher.h"
-#include "engine/base/EventListenerTouch.h"
 #include "engine/base/Macros.h"
-#include "engine/base/Touch.h"
+#include "engine/base/events/EventDispatcher.h"
+#include "engine/base/events/EventListenerTouch.h"
+#include "engine/base/events/Touch.h"
 
 namespace cocos2d {
 

@@ -2,8 +2,8 @@
 
 #include "engine/2d/Layer.h"
 #include "engine/2d/MenuItem.h"
-#include "engine/base/Value.h"
-#include "engine/base/Vector.h"
+#include "engine/base/data/Value.h"
+#include "engine/base/data/Vector.h"
 
 namespace cocos2d {
 

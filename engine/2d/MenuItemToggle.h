@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/2d/MenuItem.h"
-#include "engine/base/Vector.h"
+#include "engine/base/data/Vector.h"
 
 namespace cocos2d {
 

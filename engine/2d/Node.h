@@ -3,7 +3,7 @@
 #include "engine/base/Macros.h"
 #include "engine/base/Ref.h"
 #include "engine/base/ScriptEngineProtocol.h"
-#include "engine/base/Vector.h"
+#include "engine/base/data/Vector.h"
 #include "engine/math/Color.h"
 #include "engine/math/Mat4.h"
 #include "engine/math/Quaternion.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/base/Value.h"
+#include "engine/base/data/Value.h"
 #include "engine/math/Size.h"
 
 #include <cstdint>

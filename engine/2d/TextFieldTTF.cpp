@@ -1,7 +1,7 @@
 #include "engine/2d/TextFieldTTF.h"
 
-#include "engine/base/IMEDispatcher.h"
 #include "engine/base/Macros.h"
+#include "engine/base/events/IMEDispatcher.h"
 
 #include <new>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/2d/Label.h"
-#include "engine/base/IMEDelegate.h"
+#include "engine/base/events/IMEDelegate.h"
 
 namespace cocos2d {
 

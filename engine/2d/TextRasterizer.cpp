@@ -1,7 +1,7 @@
 #include "engine/2d/TextRasterizer.h"
 
 #include "engine/base/Log.h"
-#include "engine/base/Utf8.h"
+#include "engine/base/data/Utf8.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/PixelBudget.h"
 #include "engine/renderer/Renderer.h"

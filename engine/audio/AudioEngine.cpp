@@ -8,8 +8,8 @@
 
 #include "engine/audio/AudioOutput.h"
 #include "engine/audio/DecodeQueue.h"
-#include "engine/base/Log.h"
 #include "engine/base/Director.h"
+#include "engine/base/Log.h"
 #include "engine/base/Scheduler.h"
 #include "engine/platform/FileUtils.h"
 

@@ -28,8 +28,7 @@ void DecodeQueue::push(int id, const std::string& path) {
 
 void DecodeQueue::cancel(int id) {
     std::lock_guard<std::mutex> lock(_mutex);
-    _jobs.erase(std::remove_if(_jobs.begin(), _jobs.end(), [id](const Job& job) { return job.id == id; }),
-                _jobs.end());
+    _jobs.erase(std::remove_if(_jobs.begin(), _jobs.end(), [id](const Job& job) { return job.id == id; }), _jobs.end());
     if (_running == id)
         _cancelRunning = true;
     const auto done = std::find_if(_results.begin(), _results.end(), [id](const Result& r) { return r.id == id; });

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "engine/2d/ActionInstant.h"
-#include "engine/base/Map.h"
 #include "engine/base/Ref.h"
+#include "engine/base/data/Map.h"
 
 namespace cocosbuilder {
 

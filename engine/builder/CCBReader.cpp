@@ -2,10 +2,10 @@
 
 #include "engine/2d/MenuItem.h"
 #include "engine/base/Director.h"
-#include "engine/base/JsonFields.h"
-#include "engine/base/JsonFile.h"
 #include "engine/base/Log.h"
 #include "engine/base/Macros.h"
+#include "engine/base/data/JsonFields.h"
+#include "engine/base/data/JsonFile.h"
 #include "engine/builder/CCBAnimationManager.h"
 #include "engine/builder/NodeGraphFields.h"
 #include "engine/builder/NodeLoaderLibrary.h"
@@ -82,8 +82,8 @@ private:
         }
         // The nodes made before a fault are autoreleased and go with the pool.
         for (rapidjson::SizeType i = 0; i < children->Size(); ++i) {
-            Node* child = read((*children)[i], node->getContentSize(),
-                               path + ".children[" + std::to_string(i) + "]", depth + 1);
+            Node* child =
+                read((*children)[i], node->getContentSize(), path + ".children[" + std::to_string(i) + "]", depth + 1);
             if (!child)
                 return false;
             node->addChild(child);

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/base/Ref.h"
-#include "engine/base/Vector.h"
+#include "engine/base/data/Vector.h"
 #include "engine/math/Size.h"
 
 namespace cocos2d {

@@ -1,6 +1,6 @@
 #include "engine/builder/NodeGraphFields.h"
 
-#include "engine/base/JsonFields.h"
+#include "engine/base/data/JsonFields.h"
 
 #include <cmath>
 #include <limits>

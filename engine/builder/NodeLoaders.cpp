@@ -9,7 +9,7 @@
 #include "engine/2d/MenuItemToggle.h"
 #include "engine/2d/ParticleSystemQuad.h"
 #include "engine/2d/Sprite.h"
-#include "engine/base/JsonFields.h"
+#include "engine/base/data/JsonFields.h"
 #include "engine/builder/NodeGraphFields.h"
 #include "engine/builder/NodeLoaderLibrary.h"
 #include "engine/extension/ControlButton.h"

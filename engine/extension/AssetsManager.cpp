@@ -1,6 +1,6 @@
 #include "engine/extension/AssetsManager.h"
 
-#include "engine/base/UserDefault.h"
+#include "engine/base/data/UserDefault.h"
 #include "engine/extension/AssetsPackage.h"
 #include "engine/extension/ScrollView.h"
 #include "engine/network/HttpClient.h"

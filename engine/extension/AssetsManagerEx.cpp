@@ -1,9 +1,9 @@
 #include "engine/extension/AssetsManagerEx.h"
 
 #include "engine/base/Director.h"
-#include "engine/base/EventDispatcher.h"
-#include "engine/base/JsonFields.h"
-#include "engine/base/JsonParse.h"
+#include "engine/base/data/JsonFields.h"
+#include "engine/base/data/JsonParse.h"
+#include "engine/base/events/EventDispatcher.h"
 #include "engine/platform/FileUtils.h"
 
 #include <new>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/base/EventCustom.h"
-#include "engine/base/EventListenerCustom.h"
+#include "engine/base/events/EventCustom.h"
+#include "engine/base/events/EventListenerCustom.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "engine/extension/AssetsPackage.h"
 
-#include "engine/base/Data.h"
+#include "engine/base/data/Data.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/zip/Unzip.h"
 #include "engine/zip/ZipEntryName.h"

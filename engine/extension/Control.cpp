@@ -1,9 +1,9 @@
 #include "engine/extension/Control.h"
 
-#include "engine/base/EventDispatcher.h"
 #include "engine/base/ScriptEngineProtocol.h"
-#include "engine/base/Touch.h"
-#include "engine/base/TouchForwarding.h"
+#include "engine/base/events/EventDispatcher.h"
+#include "engine/base/events/Touch.h"
+#include "engine/base/events/TouchForwarding.h"
 
 namespace cocos2d {
 namespace extension {

@@ -1,6 +1,6 @@
 #include "engine/extension/TableView.h"
 
-#include "engine/base/Touch.h"
+#include "engine/base/events/Touch.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/base/Vector.h"
+#include "engine/base/data/Vector.h"
 #include "engine/extension/ScrollView.h"
 #include "engine/extension/TableViewCell.h"
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/base/Ref.h"
-#include "engine/base/Vector.h"
+#include "engine/base/data/Vector.h"
 #include "engine/math/Size.h"
 #include "engine/math/Vec2.h"
 #include "engine/physics/PhysicsMaterial.h"

@@ -2,9 +2,9 @@
 
 #include <functional>
 
-#include "engine/base/EventCustom.h"
-#include "engine/base/EventListenerCustom.h"
 #include "engine/base/ScriptIdentity.h"
+#include "engine/base/events/EventCustom.h"
+#include "engine/base/events/EventListenerCustom.h"
 #include "engine/physics/PhysicsContactData.h"
 
 struct cpArbiter;

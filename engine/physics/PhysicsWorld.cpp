@@ -7,8 +7,8 @@
 
 #include "engine/2d/Scene.h"
 #include "engine/base/Director.h"
-#include "engine/base/EventDispatcher.h"
 #include "engine/base/Log.h"
+#include "engine/base/events/EventDispatcher.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsChipmunk.h"
 #include "engine/physics/PhysicsContact.h"

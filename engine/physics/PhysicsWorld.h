@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/base/ScriptIdentity.h"
-#include "engine/base/Vector.h"
+#include "engine/base/data/Vector.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vec2.h"
 #include "engine/physics/PhysicsRayCastInfo.h"

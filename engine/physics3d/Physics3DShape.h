@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/base/Ref.h"
-#include "engine/base/Vector.h"
+#include "engine/base/data/Vector.h"
 #include "engine/math/Mat4.h"
 #include "engine/math/Vec3.h"
 

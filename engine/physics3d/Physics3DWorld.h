@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "engine/base/Ref.h"
-#include "engine/base/Vector.h"
+#include "engine/base/data/Vector.h"
 #include "engine/physics3d/Physics3DObject.h"
 
 namespace cocos2d {

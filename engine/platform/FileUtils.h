@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/Data.h"
+#include "engine/base/data/Data.h"
 
 namespace cocos2d {
 

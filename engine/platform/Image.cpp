@@ -1,7 +1,7 @@
 #include "engine/platform/Image.h"
 
-#include "engine/base/Data.h"
 #include "engine/base/Log.h"
+#include "engine/base/data/Data.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/ImageCodecs.h"
 #include "engine/platform/PixelBudget.h"

@@ -1,9 +1,9 @@
 #include "engine/platform/KeyboardInput.h"
 
 #include "engine/base/Director.h"
-#include "engine/base/EventDispatcher.h"
-#include "engine/base/EventKeyboard.h"
-#include "engine/base/IMEDispatcher.h"
+#include "engine/base/events/EventDispatcher.h"
+#include "engine/base/events/EventKeyboard.h"
+#include "engine/base/events/IMEDispatcher.h"
 
 #include <string>
 

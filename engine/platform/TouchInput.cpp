@@ -1,9 +1,9 @@
 #include "engine/platform/TouchInput.h"
 
 #include "engine/base/Director.h"
-#include "engine/base/EventDispatcher.h"
-#include "engine/base/EventTouch.h"
-#include "engine/base/Touch.h"
+#include "engine/base/events/EventDispatcher.h"
+#include "engine/base/events/EventTouch.h"
+#include "engine/base/events/Touch.h"
 #include "engine/platform/GLView.h"
 
 #include <GLFW/glfw3.h>

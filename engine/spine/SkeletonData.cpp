@@ -1,8 +1,8 @@
 #include "engine/spine/SkeletonData.h"
 
-#include "engine/base/JsonFields.h"
-#include "engine/base/JsonFile.h"
 #include "engine/base/Log.h"
+#include "engine/base/data/JsonFields.h"
+#include "engine/base/data/JsonFile.h"
 
 #include <algorithm>
 #include <cmath>

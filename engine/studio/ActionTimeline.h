@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "engine/2d/Action.h"
-#include "engine/base/Vector.h"
+#include "engine/base/data/Vector.h"
 #include "engine/studio/Frame.h"
 
 namespace cocostudio {

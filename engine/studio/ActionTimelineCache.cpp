@@ -1,7 +1,7 @@
 #include "engine/studio/ActionTimelineCache.h"
 
-#include "engine/base/JsonFields.h"
 #include "engine/base/Log.h"
+#include "engine/base/data/JsonFields.h"
 #include "engine/studio/SceneFile.h"
 
 namespace cocostudio {
@@ -23,8 +23,7 @@ Frame* readFrame(const Value& value, int duration) {
     int index = 0;
     std::string node;
     const bool named = json::member(value, "node") != nullptr;
-    if (!json::stringMember(value, "type", &kind) ||
-        !json::intMember(value, "frame", 0, duration - 1, &index) ||
+    if (!json::stringMember(value, "type", &kind) || !json::intMember(value, "frame", 0, duration - 1, &index) ||
         (named && !json::stringMember(value, "node", &node)))
         return nullptr;
     Frame* frame = nullptr;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/base/Map.h"
+#include "engine/base/data/Map.h"
 #include "engine/studio/ActionTimeline.h"
 
 namespace cocostudio {

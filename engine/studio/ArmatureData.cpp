@@ -1,8 +1,8 @@
 #include "engine/studio/ArmatureData.h"
 
-#include "engine/base/JsonFields.h"
-#include "engine/base/JsonFile.h"
 #include "engine/base/Log.h"
+#include "engine/base/data/JsonFields.h"
+#include "engine/base/data/JsonFile.h"
 
 #include <algorithm>
 
@@ -65,8 +65,9 @@ bool readMovement(const Value& value, const std::string& place, Fault* fault, Mo
     }
     const bool read = readArray(value, "frameEvents", place, fault, [&](const Value& item, const std::string& at) {
         FrameEventData event;
-        if (!item.IsObject() || !json::stringMember(item, "bone", &event.bone) || !json::stringMember(item, "event", &event.event) ||
-            !readInt(item, "frame", 0, &event.frame) || event.frame >= out->duration)
+        if (!item.IsObject() || !json::stringMember(item, "bone", &event.bone) ||
+            !json::stringMember(item, "event", &event.event) || !readInt(item, "frame", 0, &event.frame) ||
+            event.frame >= out->duration)
             return fail(fault, at, "expected {\"bone\": string, \"frame\": 0 to duration - 1, \"event\": string}");
         out->frameEvents.push_back(std::move(event));
         return true;

@@ -4,8 +4,8 @@
 #include <limits>
 
 #include "engine/2d/Layer.h"
-#include "engine/base/JsonFields.h"
 #include "engine/base/Log.h"
+#include "engine/base/data/JsonFields.h"
 #include "engine/studio/ActionTimelineCache.h"
 #include "engine/studio/Armature.h"
 #include "engine/studio/SceneFile.h"

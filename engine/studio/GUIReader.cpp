@@ -1,9 +1,9 @@
 #include "engine/studio/GUIReader.h"
 
-#include "engine/base/JsonFields.h"
-#include "engine/base/JsonFile.h"
-#include "engine/base/JsonParse.h"
 #include "engine/base/Log.h"
+#include "engine/base/data/JsonFields.h"
+#include "engine/base/data/JsonFile.h"
+#include "engine/base/data/JsonParse.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/studio/WidgetFields.h"
 #include "engine/ui/Widget.h"

@@ -2,7 +2,7 @@
 // is checked against the bytes that remain before anything is made for it, and nesting against
 // the JSON parser's limit, so a hostile file costs no more memory than its own size.
 
-#include "engine/base/JsonParse.h"
+#include "engine/base/data/JsonParse.h"
 #include "engine/studio/SceneFile.h"
 
 #include <cmath>

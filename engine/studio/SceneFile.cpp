@@ -1,8 +1,8 @@
 #include "engine/studio/SceneFile.h"
 
-#include "engine/base/JsonFile.h"
-#include "engine/base/JsonParse.h"
 #include "engine/base/Log.h"
+#include "engine/base/data/JsonFile.h"
+#include "engine/base/data/JsonParse.h"
 
 namespace cocos2d {
 

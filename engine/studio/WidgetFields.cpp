@@ -1,6 +1,6 @@
 #include "engine/studio/WidgetFields.h"
 
-#include "engine/base/JsonFields.h"
+#include "engine/base/data/JsonFields.h"
 #include "engine/renderer/TextureCache.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"

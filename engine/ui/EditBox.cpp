@@ -1,8 +1,8 @@
 #include "engine/ui/EditBox.h"
 
-#include "engine/base/EventDispatcher.h"
-#include "engine/base/EventListenerKeyboard.h"
 #include "engine/base/ScriptEngineProtocol.h"
+#include "engine/base/events/EventDispatcher.h"
+#include "engine/base/events/EventListenerKeyboard.h"
 #include "engine/ui/UICCTextField.h"
 
 #include <new>

@@ -1,6 +1,6 @@
 #include "engine/ui/ListView.h"
 
-#include "engine/base/Touch.h"
+#include "engine/base/events/Touch.h"
 
 #include <new>
 

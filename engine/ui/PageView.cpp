@@ -1,6 +1,6 @@
 #include "engine/ui/PageView.h"
 
-#include "engine/base/Touch.h"
+#include "engine/base/events/Touch.h"
 
 #include <cmath>
 #include <new>

@@ -1,7 +1,7 @@
 #include "engine/ui/UIScrollView.h"
 
 #include "engine/base/Director.h"
-#include "engine/base/Touch.h"
+#include "engine/base/events/Touch.h"
 
 #include <algorithm>
 #include <new>

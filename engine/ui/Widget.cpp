@@ -1,10 +1,10 @@
 #include "engine/ui/Widget.h"
 
-#include "engine/base/EventDispatcher.h"
-#include "engine/base/EventFocus.h"
-#include "engine/base/EventListenerTouch.h"
-#include "engine/base/Touch.h"
-#include "engine/base/TouchForwarding.h"
+#include "engine/base/events/EventDispatcher.h"
+#include "engine/base/events/EventFocus.h"
+#include "engine/base/events/EventListenerTouch.h"
+#include "engine/base/events/Touch.h"
+#include "engine/base/events/TouchForwarding.h"
 
 #include <algorithm>
 #include <new>

@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static unsigned long inputs = 0;
-    const std::string path = fuzz::writeScratchFile("font" + std::to_string(++inputs) + ".ttf", fuzz::textOf(data, size));
+    const std::string path =
+        fuzz::writeScratchFile("font" + std::to_string(++inputs) + ".ttf", fuzz::textOf(data, size));
     cocos2d::TextStyle style;
     style.fontName = path;
     style.fontSize = 24;

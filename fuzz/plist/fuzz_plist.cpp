@@ -1,9 +1,9 @@
 // The property-list reader on any file: an array (empty when refused), never a crash or
 // recursion past the nesting limit.
 
-#include "engine/base/ArrayFile.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Types.h"
+#include "engine/base/data/ArrayFile.h"
 #include "fuzz/FuzzSupport.h"
 
 #include <cstdlib>

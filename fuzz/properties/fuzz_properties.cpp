@@ -1,7 +1,7 @@
 // The property-file reader on any file, whole and by namespace id: read or refused with a log
 // line, never a crash or nesting past its limit.
 
-#include "engine/base/Properties.h"
+#include "engine/base/data/Properties.h"
 #include "fuzz/FuzzSupport.h"
 
 #include <memory>

@@ -3,7 +3,7 @@
 
 #include "fuzz/FuzzSupport.h"
 #include "lua-host/LuaStack.h"
-#include "lua-host/Xxtea.h"
+#include "lua-host/scripts/Xxtea.h"
 
 #include <lua.h>
 

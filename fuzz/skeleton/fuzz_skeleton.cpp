@@ -12,7 +12,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const auto skeleton = spine::SkeletonData::readFile(fuzz::writeScratchFile("skeleton.json", fuzz::textOf(data, size)));
+    const auto skeleton =
+        spine::SkeletonData::readFile(fuzz::writeScratchFile("skeleton.json", fuzz::textOf(data, size)));
     if (!skeleton)
         return 0;
     for (const spine::Animation& animation : skeleton->getAnimations())

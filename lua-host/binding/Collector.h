@@ -8,7 +8,7 @@
 
 #include "lua-host/binding/ExceptionGuard.h"
 #include "lua-host/binding/ValueTraits.h"
-#include "lua-host/tolua_fix.h"
+#include "lua-host/tolua/tolua_fix.h"
 
 namespace cocos2d::binding {
 

@@ -6,7 +6,7 @@
 
 #include <lua.h>
 
-#include "lua-host/ScriptHandlerKind.h"
+#include "lua-host/handlers/ScriptHandlerKind.h"
 
 namespace cocos2d::binding {
 

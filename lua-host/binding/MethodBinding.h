@@ -67,6 +67,7 @@ struct FunctionParts<R (*)(A...)> {
 template <class Rules, class Result, class... A, class Call, std::size_t... I>
 int call_with(lua_State* L, int first, const char* name, const Call& call, std::tuple<A...>*,
               std::index_sequence<I...>) {
+    (void)name; // a function without parameters reads nothing
     // Braced initialisation reads the arguments in order, so an error names the first bad one.
     std::tuple<typename Value<std::decay_t<A>, Rules>::Stored...> stored{
         Value<std::decay_t<A>, Rules>::read(L, first + static_cast<int>(I), name)...};

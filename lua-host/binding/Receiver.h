@@ -5,9 +5,9 @@
 
 #include <lua.h>
 
-#include "lua-host/LuaObjectConversions.h"
 #include "lua-host/binding/ArgumentErrors.h"
 #include "lua-host/binding/ValueTraits.h"
+#include "lua-host/conversions/LuaObjectConversions.h"
 
 namespace cocos2d::binding {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "lua-host/tolua_fix.h"
+#include "lua-host/tolua/tolua_fix.h"
 
 namespace cocos2d::binding {
 

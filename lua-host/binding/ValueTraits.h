@@ -2,7 +2,7 @@
 
 // How each C++ type a binding takes or answers is read from and pushed to Lua: one row
 // `Value<T, Rules>` per type and family of rules, over the host's readers and pushers
-// (lua-host/*Conversions.h).
+// (lua-host/conversions/).
 //
 //   Value<T>::read(L, index, name) -> Value<T>::Stored   raises when the value does not convert
 //   Value<T>::get(stored)          -> what is passed to the C++ function
@@ -27,7 +27,7 @@
 
 #include <lua.h>
 
-#include "engine/base/Vector.h"
+#include "engine/base/data/Vector.h"
 #include "engine/math/BlendFunc.h"
 #include "engine/math/Color.h"
 #include "engine/math/Mat4.h"
@@ -36,12 +36,12 @@
 #include "engine/math/Size.h"
 #include "engine/math/Vec2.h"
 #include "engine/math/Vec3.h"
-#include "lua-host/ConversionNumbers.h"
-#include "lua-host/GeometryConversions.h"
-#include "lua-host/LuaObjectConversions.h"
-#include "lua-host/ScalarConversions.h"
 #include "lua-host/binding/ArgumentErrors.h"
 #include "lua-host/binding/IntegerRange.h"
+#include "lua-host/conversions/ConversionNumbers.h"
+#include "lua-host/conversions/GeometryConversions.h"
+#include "lua-host/conversions/LuaObjectConversions.h"
+#include "lua-host/conversions/ScalarConversions.h"
 
 namespace cocos2d::binding {
 

@@ -1,8 +1,6 @@
 #include "manual/3d/Cocos3dModule.h"
 
 #include "lua-generated/GeneratedModules.h"
-#include "manual/3d/GeometryClasses.h"
-#include "manual/3d/ModelBindings.h"
 #include "manual/3d/TerrainBindings.h"
 #include "manual/ModuleEntry.h"
 

@@ -1,4 +1,4 @@
-#include "manual/3d/GeometryClasses.h"
+#include "manual/3d/Cocos3dModule.h"
 
 #include <algorithm>
 #include <memory>

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "lua-host/LuaObjectConversions.h"
+#include "lua-host/conversions/LuaObjectConversions.h"
 
 void register_value_class(lua_State* L, const ValueClass& cls) {
     tolua_usertype(L, cls.luaType);

@@ -16,7 +16,7 @@
 #include "engine/builder/NodeLoaderLibrary.h"
 #include "engine/extension/ControlButton.h"
 #include "engine/ui/Scale9Sprite.h"
-#include "lua-host/ScriptHandlerMgr.h"
+#include "lua-host/handlers/ScriptHandlerMgr.h"
 
 using namespace cocos2d;
 

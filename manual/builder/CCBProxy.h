@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "engine/2d/Layer.h"
-#include "lua-host/ScriptHandlerKind.h"
+#include "lua-host/handlers/ScriptHandlerKind.h"
 
 namespace cocosbuilder {
 class CCBReader;

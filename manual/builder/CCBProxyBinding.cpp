@@ -1,4 +1,4 @@
-#include "manual/builder/CCBProxyBinding.h"
+#include "manual/builder/CocosBuilderModule.h"
 
 #include <lua.hpp>
 #include <tolua++.h>
@@ -6,9 +6,9 @@
 #include "engine/builder/CCBAnimationManager.h"
 #include "engine/builder/CCBReader.h"
 #include "lua-host/BindingKit.h"
-#include "lua-host/GeometryConversions.h"
-#include "lua-host/ScalarConversions.h"
-#include "lua-host/ScriptHandlerArgument.h"
+#include "lua-host/conversions/GeometryConversions.h"
+#include "lua-host/conversions/ScalarConversions.h"
+#include "lua-host/handlers/ScriptHandlerArgument.h"
 #include "manual/builder/CCBProxy.h"
 #include "manual/core/ClassExtension.h"
 

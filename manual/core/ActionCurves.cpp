@@ -4,8 +4,8 @@
 
 #include "engine/2d/ActionBezier.h"
 #include "engine/2d/ActionCardinalSpline.h"
-#include "lua-host/GeometryConversions.h"
-#include "lua-host/ScalarConversions.h"
+#include "lua-host/conversions/GeometryConversions.h"
+#include "lua-host/conversions/ScalarConversions.h"
 #include "manual/PointArrayArgument.h"
 #include "manual/core/ActionExtensions.h"
 #include "manual/core/ClassExtension.h"

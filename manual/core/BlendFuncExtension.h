@@ -7,7 +7,7 @@
 
 #include "lua-generated/BlendFuncSetters.h"
 #include "lua-host/BindingKit.h"
-#include "lua-host/ScalarConversions.h"
+#include "lua-host/conversions/ScalarConversions.h"
 
 template <class C>
 int two_number_setBlendFunc(lua_State* L) {

@@ -2,12 +2,9 @@
 
 #include "manual/core/ActionExtensions.h"
 #include "manual/core/DrawingExtensions.h"
-#include "manual/core/LayerInput.h"
 #include "manual/core/ListenerBindings.h"
 #include "manual/core/MenuExtensions.h"
-#include "manual/core/NodeExtensions.h"
 #include "manual/core/PlatformExtensions.h"
-#include "manual/core/SchedulerExtensions.h"
 
 namespace {
 

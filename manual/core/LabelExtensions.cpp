@@ -5,8 +5,8 @@
 #include <tolua++.h>
 
 #include "engine/2d/Label.h"
-#include "lua-host/ScalarConversions.h"
-#include "lua-host/TextRecordConversions.h"
+#include "lua-host/conversions/ScalarConversions.h"
+#include "lua-host/conversions/TextRecordConversions.h"
 #include "manual/core/ClassExtension.h"
 
 using namespace cocos2d;

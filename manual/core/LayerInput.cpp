@@ -1,18 +1,18 @@
-#include "manual/core/LayerInput.h"
+#include "manual/core/CoreExtensions.h"
 
 #include <tolua++.h>
 
 #include "engine/2d/Layer.h"
-#include "engine/base/EventDispatcher.h"
-#include "engine/base/EventListenerAcceleration.h"
-#include "engine/base/EventListenerKeyboard.h"
-#include "engine/base/EventListenerTouch.h"
 #include "engine/base/ScriptEngineProtocol.h"
 #include "engine/base/Types.h"
+#include "engine/base/events/EventDispatcher.h"
+#include "engine/base/events/EventListenerAcceleration.h"
+#include "engine/base/events/EventListenerKeyboard.h"
+#include "engine/base/events/EventListenerTouch.h"
 #include "engine/platform/Device.h"
-#include "lua-host/ScriptHandlerArgument.h"
-#include "lua-host/ScriptHandlerMgr.h"
-#include "lua-host/tolua_fix.h"
+#include "lua-host/handlers/ScriptHandlerArgument.h"
+#include "lua-host/handlers/ScriptHandlerMgr.h"
+#include "lua-host/tolua/tolua_fix.h"
 #include "manual/core/ClassExtension.h"
 
 using namespace cocos2d;

@@ -5,17 +5,17 @@
 
 #include <tolua++.h>
 
-#include "engine/base/EventCustom.h"
-#include "engine/base/EventListenerAcceleration.h"
-#include "engine/base/EventListenerCustom.h"
-#include "engine/base/EventListenerKeyboard.h"
-#include "engine/base/EventListenerMouse.h"
-#include "engine/base/EventListenerTouch.h"
 #include "engine/base/ScriptEngineProtocol.h"
+#include "engine/base/events/EventCustom.h"
+#include "engine/base/events/EventListenerAcceleration.h"
+#include "engine/base/events/EventListenerCustom.h"
+#include "engine/base/events/EventListenerKeyboard.h"
+#include "engine/base/events/EventListenerMouse.h"
+#include "engine/base/events/EventListenerTouch.h"
 #include "lua-host/LuaEngine.h"
-#include "lua-host/ScriptEventValues.h"
-#include "lua-host/ScriptHandlerArgument.h"
-#include "lua-host/ScriptHandlerMgr.h"
+#include "lua-host/handlers/ScriptEventValues.h"
+#include "lua-host/handlers/ScriptHandlerArgument.h"
+#include "lua-host/handlers/ScriptHandlerMgr.h"
 #include "manual/core/ClassExtension.h"
 
 using namespace cocos2d;

@@ -1,4 +1,4 @@
-#include "manual/core/MathUtilsBindings.h"
+#include "manual/core/CoreExtensions.h"
 
 #include <string>
 
@@ -11,16 +11,15 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vec3.h"
 #include "engine/math/Vec4.h"
-#include "lua-host/ConversionNumbers.h"
-#include "lua-host/GeometryConversions.h"
-#include "lua-host/LuaObjectConversions.h"
 #include "lua-host/LuaStack.h"
-#include "lua-host/ScalarConversions.h"
 #include "lua-host/binding/ArgumentErrors.h"
 #include "lua-host/binding/FunctionRows.h"
-#include "lua-host/tolua_fix.h"
+#include "lua-host/conversions/ConversionNumbers.h"
+#include "lua-host/conversions/GeometryConversions.h"
+#include "lua-host/conversions/LuaObjectConversions.h"
+#include "lua-host/conversions/ScalarConversions.h"
+#include "lua-host/tolua/tolua_fix.h"
 #include "manual/ScriptCallbacks.h"
-#include "manual/core/NodeExtensions.h"
 #include "manual/core/ObjectArguments.h"
 
 using namespace cocos2d;

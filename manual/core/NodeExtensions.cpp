@@ -1,4 +1,4 @@
-#include "manual/core/NodeExtensions.h"
+#include "manual/core/CoreExtensions.h"
 
 #include <lauxlib.h>
 
@@ -8,10 +8,10 @@
 #include "engine/physics/PhysicsBody.h"
 #include "lua-host/LuaEngine.h"
 #include "lua-host/LuaStack.h"
-#include "lua-host/ScalarConversions.h"
-#include "lua-host/ScriptHandlerArgument.h"
-#include "lua-host/ScriptHandlerMgr.h"
-#include "lua-host/tolua_fix.h"
+#include "lua-host/conversions/ScalarConversions.h"
+#include "lua-host/handlers/ScriptHandlerArgument.h"
+#include "lua-host/handlers/ScriptHandlerMgr.h"
+#include "lua-host/tolua/tolua_fix.h"
 #include "manual/core/ClassExtension.h"
 
 using namespace cocos2d;

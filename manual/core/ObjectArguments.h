@@ -6,9 +6,9 @@
 
 #include <lua.h>
 
-#include "engine/base/Vector.h"
-#include "lua-host/LuaObjectConversions.h"
+#include "engine/base/data/Vector.h"
 #include "lua-host/binding/ValueTraits.h"
+#include "lua-host/conversions/LuaObjectConversions.h"
 
 // The largest argument count of a function taking any number of objects.
 inline constexpr int kAnyCount = 0x7fffffff;

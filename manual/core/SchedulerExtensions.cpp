@@ -1,7 +1,7 @@
-#include "manual/core/SchedulerExtensions.h"
+#include "manual/core/CoreExtensions.h"
 
 #include "engine/base/Scheduler.h"
-#include "lua-host/tolua_fix.h"
+#include "lua-host/tolua/tolua_fix.h"
 #include "manual/core/ClassExtension.h"
 
 using namespace cocos2d;

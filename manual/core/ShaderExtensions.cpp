@@ -8,9 +8,9 @@
 #include "engine/base/Log.h"
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/GLProgramState.h"
-#include "lua-host/ConversionNumbers.h"
-#include "lua-host/RendererRecordConversions.h"
-#include "lua-host/ScalarConversions.h"
+#include "lua-host/conversions/ConversionNumbers.h"
+#include "lua-host/conversions/RendererRecordConversions.h"
+#include "lua-host/conversions/ScalarConversions.h"
 #include "manual/CountedTable.h"
 #include "manual/core/ClassExtension.h"
 

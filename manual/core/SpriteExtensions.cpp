@@ -7,8 +7,8 @@
 #include "engine/2d/AutoPolygon.h"
 #include "engine/2d/Sprite.h"
 #include "engine/2d/SpriteBatchNode.h"
-#include "lua-host/GeometryConversions.h"
-#include "lua-host/ScalarConversions.h"
+#include "lua-host/conversions/GeometryConversions.h"
+#include "lua-host/conversions/ScalarConversions.h"
 #include "manual/core/BlendFuncExtension.h"
 #include "manual/core/ClassExtension.h"
 

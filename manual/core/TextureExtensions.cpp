@@ -5,10 +5,10 @@
 
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureCache.h"
-#include "lua-host/ConversionNumbers.h"
 #include "lua-host/LuaEngine.h"
 #include "lua-host/LuaStack.h"
-#include "lua-host/tolua_fix.h"
+#include "lua-host/conversions/ConversionNumbers.h"
+#include "lua-host/tolua/tolua_fix.h"
 #include "manual/core/ClassExtension.h"
 
 using namespace cocos2d;

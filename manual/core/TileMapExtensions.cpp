@@ -6,10 +6,10 @@
 
 #include "engine/2d/TMXLayer.h"
 #include "engine/2d/TMXTiledMap.h"
-#include "lua-host/ConversionNumbers.h"
-#include "lua-host/GeometryConversions.h"
-#include "lua-host/ScalarConversions.h"
-#include "lua-host/ValueConversions.h"
+#include "lua-host/conversions/ConversionNumbers.h"
+#include "lua-host/conversions/GeometryConversions.h"
+#include "lua-host/conversions/ScalarConversions.h"
+#include "lua-host/conversions/ValueConversions.h"
 #include "manual/CountedTable.h"
 #include "manual/core/ClassExtension.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/base/ArrayFile.h"
+#include "engine/base/data/ArrayFile.h"
 #include "manual/deprecated/DeprecatedClasses.h"
 #include "manual/deprecated/ToluaCall.h"
 

@@ -6,8 +6,8 @@
 #include <lua.hpp>
 #include <tolua++.h>
 
-#include "lua-host/LuaObjectConversions.h"
-#include "lua-host/tolua_fix.h"
+#include "lua-host/conversions/LuaObjectConversions.h"
+#include "lua-host/tolua/tolua_fix.h"
 #include "manual/deprecated/DeprecatedClasses.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <tolua++.h>
 
 #include "engine/math/Vec2.h"
-#include "lua-host/GeometryConversions.h"
-#include "lua-host/tolua_fix.h"
+#include "lua-host/conversions/GeometryConversions.h"
+#include "lua-host/tolua/tolua_fix.h"
 #include "manual/deprecated/DeprecatedClasses.h"
 
 using namespace cocos2d;

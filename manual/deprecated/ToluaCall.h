@@ -27,8 +27,8 @@
 
 #include "engine/base/Types.h"
 #include "lua-host/BindingKit.h"
-#include "lua-host/LuaObjectConversions.h"
 #include "lua-host/binding/ToluaArguments.h"
+#include "lua-host/conversions/LuaObjectConversions.h"
 
 namespace deprecated {
 

@@ -7,10 +7,10 @@
 #include "engine/extension/AssetsManagerEx.h"
 #include "lua-host/LuaEngine.h"
 #include "lua-host/LuaStackGuard.h"
-#include "lua-host/ScriptEventValues.h"
-#include "lua-host/ScriptHandlerArgument.h"
-#include "lua-host/ScriptHandlerMgr.h"
-#include "lua-host/tolua_fix.h"
+#include "lua-host/handlers/ScriptEventValues.h"
+#include "lua-host/handlers/ScriptHandlerArgument.h"
+#include "lua-host/handlers/ScriptHandlerMgr.h"
+#include "lua-host/tolua/tolua_fix.h"
 #include "manual/core/ClassExtension.h"
 
 using namespace cocos2d;

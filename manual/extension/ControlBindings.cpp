@@ -1,10 +1,10 @@
-#include "manual/extension/ControlBindings.h"
+#include "manual/extension/ExtensionModule.h"
 
 #include <lua.hpp>
 
 #include "engine/extension/Control.h"
-#include "lua-host/ScriptHandlerArgument.h"
-#include "lua-host/ScriptHandlerMgr.h"
+#include "lua-host/handlers/ScriptHandlerArgument.h"
+#include "lua-host/handlers/ScriptHandlerMgr.h"
 #include "manual/core/ClassExtension.h"
 
 using namespace cocos2d;

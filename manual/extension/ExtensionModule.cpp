@@ -3,9 +3,6 @@
 #include "lua-generated/GeneratedModules.h"
 #include "manual/ModuleEntry.h"
 #include "manual/extension/AssetsManagerBindings.h"
-#include "manual/extension/ControlBindings.h"
-#include "manual/extension/Particle3DBindings.h"
-#include "manual/extension/ScrollViewBindings.h"
 
 int register_extension_manual_bindings(lua_State* L) {
     extend_Control(L);

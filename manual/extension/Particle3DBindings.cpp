@@ -1,9 +1,9 @@
-#include "manual/extension/Particle3DBindings.h"
+#include "manual/extension/ExtensionModule.h"
 
 #include <lua.hpp>
 
 #include "engine/extension/Particle3D.h"
-#include "lua-host/GeometryConversions.h"
+#include "lua-host/conversions/GeometryConversions.h"
 #include "manual/core/ClassExtension.h"
 
 using namespace cocos2d;

@@ -1,13 +1,13 @@
-#include "manual/extension/ScrollViewBindings.h"
+#include "manual/extension/ExtensionModule.h"
 
 #include <new>
 
 #include <lua.hpp>
 
 #include "engine/base/Types.h"
-#include "lua-host/GeometryConversions.h"
-#include "lua-host/ScriptHandlerArgument.h"
-#include "lua-host/ScriptHandlerMgr.h"
+#include "lua-host/conversions/GeometryConversions.h"
+#include "lua-host/handlers/ScriptHandlerArgument.h"
+#include "lua-host/handlers/ScriptHandlerMgr.h"
 #include "manual/core/ClassExtension.h"
 #include "manual/extension/TableViewBridges.h"
 

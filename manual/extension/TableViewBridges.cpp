@@ -3,10 +3,10 @@
 #include <lua.hpp>
 
 #include "lua-host/LuaEngine.h"
-#include "lua-host/LuaObjectConversions.h"
-#include "lua-host/ScriptEventValues.h"
-#include "lua-host/ScriptHandlerMgr.h"
 #include "lua-host/binding/IntegerRange.h"
+#include "lua-host/conversions/LuaObjectConversions.h"
+#include "lua-host/handlers/ScriptEventValues.h"
+#include "lua-host/handlers/ScriptHandlerMgr.h"
 
 using namespace cocos2d;
 using namespace cocos2d::extension;

@@ -4,7 +4,7 @@
 #include "lua-generated/GeneratedModules.h"
 #include "lua-host/LuaEngine.h"
 #include "lua-host/LuaStack.h"
-#include "lua-host/ScriptHandlerMgr.h"
+#include "lua-host/handlers/ScriptHandlerMgr.h"
 #include "manual/ModuleEntry.h"
 #include "manual/core/ClassExtension.h"
 

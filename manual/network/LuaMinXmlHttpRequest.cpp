@@ -6,7 +6,7 @@
 #include "engine/network/HttpClient.h"
 #include "engine/network/HttpRequest.h"
 #include "engine/network/HttpResponse.h"
-#include "lua-host/ScriptHandlerKind.h"
+#include "lua-host/handlers/ScriptHandlerKind.h"
 #include "manual/HandlerEvent.h"
 
 using cocos2d::network::HttpClient;

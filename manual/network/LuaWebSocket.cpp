@@ -2,7 +2,7 @@
 
 #include "engine/base/ScriptEngineProtocol.h"
 #include "lua-host/LuaEngine.h"
-#include "lua-host/ScriptHandlerMgr.h"
+#include "lua-host/handlers/ScriptHandlerMgr.h"
 #include "manual/HandlerEvent.h"
 
 using cocos2d::ScriptHandlerKind;

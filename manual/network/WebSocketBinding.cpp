@@ -6,9 +6,9 @@
 
 #include "engine/base/Types.h"
 #include "lua-host/BindingKit.h"
-#include "lua-host/ScriptHandlerArgument.h"
-#include "lua-host/ScriptHandlerMgr.h"
-#include "lua-host/tolua_fix.h"
+#include "lua-host/handlers/ScriptHandlerArgument.h"
+#include "lua-host/handlers/ScriptHandlerMgr.h"
+#include "lua-host/tolua/tolua_fix.h"
 #include "manual/network/LuaWebSocket.h"
 #include "manual/network/NetworkModule.h"
 

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "lua-host/BindingKit.h"
-#include "lua-host/ScriptHandlerArgument.h"
-#include "lua-host/ScriptHandlerMgr.h"
-#include "lua-host/tolua_fix.h"
+#include "lua-host/handlers/ScriptHandlerArgument.h"
+#include "lua-host/handlers/ScriptHandlerMgr.h"
+#include "lua-host/tolua/tolua_fix.h"
 #include "manual/network/LuaMinXmlHttpRequest.h"
 #include "manual/network/NetworkModule.h"
 

@@ -1,4 +1,4 @@
-#include "manual/opengl/DrawPrimitivesBinding.h"
+#include "manual/opengl/OpenGlBindings.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -7,9 +7,9 @@
 #include <lua.h>
 
 #include "engine/renderer/DrawPrimitives.h"
-#include "lua-host/GeometryConversions.h"
 #include "lua-host/binding/ArgumentErrors.h"
 #include "lua-host/binding/ExceptionGuard.h"
+#include "lua-host/conversions/GeometryConversions.h"
 #include "manual/PointArrayArgument.h"
 #include "manual/opengl/GlArguments.h"
 

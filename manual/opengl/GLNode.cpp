@@ -5,7 +5,7 @@
 #include "engine/renderer/Renderer.h"
 #include "lua-host/LuaEngine.h"
 #include "lua-host/LuaStack.h"
-#include "lua-host/ScriptHandlerMgr.h"
+#include "lua-host/handlers/ScriptHandlerMgr.h"
 
 using namespace cocos2d;
 

@@ -5,12 +5,12 @@
 #include <lauxlib.h>
 #include <tolua++.h>
 
-#include "lua-host/LuaObjectConversions.h"
-#include "lua-host/ScriptHandlerArgument.h"
-#include "lua-host/ScriptHandlerMgr.h"
 #include "lua-host/binding/ExceptionGuard.h"
 #include "lua-host/binding/ToluaArguments.h"
-#include "lua-host/tolua_fix.h"
+#include "lua-host/conversions/LuaObjectConversions.h"
+#include "lua-host/handlers/ScriptHandlerArgument.h"
+#include "lua-host/handlers/ScriptHandlerMgr.h"
+#include "lua-host/tolua/tolua_fix.h"
 #include "manual/opengl/GLNode.h"
 #include "manual/opengl/GlArguments.h"
 

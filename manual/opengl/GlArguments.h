@@ -12,10 +12,10 @@
 #include <epoxy/gl.h>
 #include <lua.h>
 
-#include "lua-host/ConversionNumbers.h"
 #include "lua-host/binding/FunctionRows.h"
 #include "lua-host/binding/ToluaArguments.h"
 #include "lua-host/binding/ValueTraits.h"
+#include "lua-host/conversions/ConversionNumbers.h"
 #include "manual/CountedTable.h"
 
 namespace opengl_binding {

@@ -109,8 +109,8 @@ int gl_texImage2D(lua_State* L) {
     const double least = empty ? 0.0 : double(rectangle_bytes(L, 4, format, type, false));
     const std::vector<GLubyte> data = counted_elements<GLubyte>(L, 9, 10, least);
     glTexImage2D(GlValue<GLuint>::convert(L, 1), GlValue<GLint>::convert(L, 2), GlValue<GLint>::convert(L, 3),
-                 GlValue<GLint>::convert(L, 4), GlValue<GLint>::convert(L, 5), GlValue<GLint>::convert(L, 6), format, type,
-                 empty ? nullptr : data.data());
+                 GlValue<GLint>::convert(L, 4), GlValue<GLint>::convert(L, 5), GlValue<GLint>::convert(L, 6), format,
+                 type, empty ? nullptr : data.data());
     return 0;
 }
 
@@ -137,8 +137,8 @@ int gl_texSubImage2D(lua_State* L) {
         data.assign(static_cast<std::size_t>(length), 0);
     }
     glTexSubImage2D(GlValue<GLuint>::convert(L, 1), GlValue<GLint>::convert(L, 2), GlValue<GLint>::convert(L, 3),
-                    GlValue<GLint>::convert(L, 4), GlValue<GLint>::convert(L, 5), GlValue<GLint>::convert(L, 6), format, type,
-                    data.data());
+                    GlValue<GLint>::convert(L, 4), GlValue<GLint>::convert(L, 5), GlValue<GLint>::convert(L, 6), format,
+                    type, data.data());
     if (withData)
         return 0;
     push_number_table(L, data.data(), data.size());

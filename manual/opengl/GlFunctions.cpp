@@ -1,4 +1,4 @@
-#include "manual/opengl/GlFunctions.h"
+#include "manual/opengl/OpenGlBindings.h"
 
 #include "engine/renderer/GLStateCache.h"
 #include "lua-host/binding/ExceptionGuard.h"

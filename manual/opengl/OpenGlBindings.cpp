@@ -2,9 +2,7 @@
 
 #include <tolua++.h>
 
-#include "manual/opengl/DrawPrimitivesBinding.h"
 #include "manual/opengl/GLNodeBinding.h"
-#include "manual/opengl/GlFunctions.h"
 
 using namespace opengl_binding;
 

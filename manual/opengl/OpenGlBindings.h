@@ -9,3 +9,15 @@ struct lua_State;
 int register_opengl_bindings(lua_State* L);
 // Adds the draw handler functions to "cc.GLNode" once it is registered. Without a state: 0.
 int extend_GLNode(lua_State* L);
+
+namespace opengl_binding {
+
+// Sets the 16 functions of the table cc.DrawPrimitives (the engine's immediate drawing functions)
+// into the table on top of the stack.
+void add_draw_primitives_functions(lua_State* L);
+
+// Sets the 128 functions of the "gl" table, in their registration order, into the table on top
+// of the stack.
+void add_gl_functions(lua_State* L);
+
+} // namespace opengl_binding

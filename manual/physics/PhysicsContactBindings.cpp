@@ -7,7 +7,7 @@
 #include "engine/physics/PhysicsContact.h"
 #include "lua-host/BindingKit.h"
 #include "lua-host/LuaEngine.h"
-#include "lua-host/ScriptHandlerArgument.h"
+#include "lua-host/handlers/ScriptHandlerArgument.h"
 #include "manual/core/ClassExtension.h"
 #include "manual/physics/PhysicsBindingParts.h"
 

@@ -8,10 +8,10 @@
 #include "engine/physics/PhysicsShape.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "lua-host/BindingKit.h"
-#include "lua-host/GeometryConversions.h"
 #include "lua-host/LuaEngine.h"
-#include "lua-host/PhysicsRecordConversions.h"
-#include "lua-host/tolua_fix.h"
+#include "lua-host/conversions/GeometryConversions.h"
+#include "lua-host/conversions/PhysicsRecordConversions.h"
+#include "lua-host/tolua/tolua_fix.h"
 #include "manual/core/ClassExtension.h"
 #include "manual/physics/PhysicsBindingParts.h"
 

@@ -1,4 +1,4 @@
-#include "manual/physics3d/Physics3dBindings.h"
+#include "manual/physics3d/Physics3dModule.h"
 
 #include <lua.hpp>
 
@@ -10,8 +10,8 @@
 #include "engine/physics3d/PhysicsSprite3D.h"
 #include "lua-host/LuaEngine.h"
 #include "lua-host/LuaStack.h"
-#include "lua-host/ScriptHandlerMgr.h"
-#include "lua-host/StdContainerConversions.h"
+#include "lua-host/conversions/StdContainerConversions.h"
+#include "lua-host/handlers/ScriptHandlerMgr.h"
 #include "manual/core/ClassExtension.h"
 #include "manual/physics3d/Physics3dRecords.h"
 

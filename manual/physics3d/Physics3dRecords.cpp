@@ -2,8 +2,8 @@
 
 #include <lua.hpp>
 
-#include "lua-host/GeometryConversions.h"
-#include "lua-host/LuaObjectConversions.h"
+#include "lua-host/conversions/GeometryConversions.h"
+#include "lua-host/conversions/LuaObjectConversions.h"
 
 using namespace cocos2d;
 

@@ -3,7 +3,7 @@
 #include <new>
 
 #include "lua-host/LuaEngine.h"
-#include "lua-host/ScriptHandlerMgr.h"
+#include "lua-host/handlers/ScriptHandlerMgr.h"
 #include "manual/ScriptCallbacks.h"
 
 using cocos2d::LuaVariantMap;

@@ -1,13 +1,13 @@
-#include "manual/spine/SkeletonAnimationBinding.h"
+#include "manual/spine/SpineModule.h"
 
 #include <typeinfo>
 
 #include <lua.hpp>
 
-#include "lua-host/ConversionNumbers.h"
-#include "lua-host/ScriptHandlerArgument.h"
-#include "lua-host/ScriptHandlerMgr.h"
-#include "lua-host/tolua_fix.h"
+#include "lua-host/conversions/ConversionNumbers.h"
+#include "lua-host/handlers/ScriptHandlerArgument.h"
+#include "lua-host/handlers/ScriptHandlerMgr.h"
+#include "lua-host/tolua/tolua_fix.h"
 #include "manual/FileNameArgument.h"
 #include "manual/core/ClassExtension.h"
 #include "manual/spine/LuaSkeletonAnimation.h"

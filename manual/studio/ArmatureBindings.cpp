@@ -3,12 +3,12 @@
 
 #include <lua.hpp>
 
-#include "engine/base/Vector.h"
+#include "engine/base/data/Vector.h"
 #include "engine/studio/Armature.h"
 #include "engine/studio/ArmatureDataManager.h"
-#include "lua-host/ScriptEventValues.h"
-#include "lua-host/ScriptHandlerMgr.h"
-#include "lua-host/tolua_fix.h"
+#include "lua-host/handlers/ScriptEventValues.h"
+#include "lua-host/handlers/ScriptHandlerMgr.h"
+#include "lua-host/tolua/tolua_fix.h"
 #include "manual/FileNameArgument.h"
 #include "manual/core/ClassExtension.h"
 #include "manual/studio/LuaArmatureWrapper.h"

@@ -6,7 +6,7 @@
 #include "engine/studio/GUIReader.h"
 #include "engine/studio/ObjectFactory.h"
 #include "lua-host/LuaEngine.h"
-#include "lua-host/LuaObjectConversions.h"
+#include "lua-host/conversions/LuaObjectConversions.h"
 #include "manual/ScriptCallbacks.h"
 
 namespace cocostudio {

@@ -3,7 +3,7 @@
 #include <lua.hpp>
 
 #include "lua-generated/GeneratedClassRegistrar.h"
-#include "lua-host/tolua_fix.h"
+#include "lua-host/tolua/tolua_fix.h"
 #include "manual/studio/CustomGUIReader.h"
 #include "manual/studio/StudioBindings.h"
 

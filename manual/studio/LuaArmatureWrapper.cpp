@@ -3,8 +3,8 @@
 #include <new>
 
 #include "engine/base/ScriptEngineProtocol.h"
-#include "lua-host/ScriptEventValues.h"
-#include "lua-host/ScriptHandlerMgr.h"
+#include "lua-host/handlers/ScriptEventValues.h"
+#include "lua-host/handlers/ScriptHandlerMgr.h"
 
 using namespace cocos2d;
 

@@ -3,7 +3,7 @@
 #include <lua.hpp>
 
 #include "engine/studio/ActionTimelineCache.h"
-#include "lua-host/tolua_fix.h"
+#include "lua-host/tolua/tolua_fix.h"
 #include "manual/ScriptCallbacks.h"
 #include "manual/core/ClassExtension.h"
 #include "manual/studio/StudioBindings.h"

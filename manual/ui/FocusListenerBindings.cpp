@@ -1,14 +1,14 @@
-#include "manual/ui/FocusListenerBindings.h"
+#include "manual/ui/UiModule.h"
 
 #include <lua.hpp>
 
-#include "engine/base/EventListenerFocus.h"
+#include "engine/base/events/EventListenerFocus.h"
 #include "engine/ui/Widget.h"
 #include "lua-host/LuaEngine.h"
 #include "lua-host/LuaStackGuard.h"
-#include "lua-host/ScriptHandlerArgument.h"
-#include "lua-host/ScriptHandlerMgr.h"
-#include "lua-host/tolua_fix.h"
+#include "lua-host/handlers/ScriptHandlerArgument.h"
+#include "lua-host/handlers/ScriptHandlerMgr.h"
+#include "lua-host/tolua/tolua_fix.h"
 #include "manual/core/ClassExtension.h"
 
 using namespace cocos2d;

@@ -1,10 +1,10 @@
-#include "manual/ui/UiExtensions.h"
+#include "manual/ui/UiModule.h"
 
 #include <lua.hpp>
 
 #include "engine/ui/EditBox.h"
 #include "engine/ui/LayoutParameter.h"
-#include "lua-host/tolua_fix.h"
+#include "lua-host/tolua/tolua_fix.h"
 #include "manual/core/ClassExtension.h"
 
 using namespace cocos2d;

@@ -2,9 +2,6 @@
 
 #include "lua-generated/GeneratedModules.h"
 #include "manual/ModuleEntry.h"
-#include "manual/ui/FocusListenerBindings.h"
-#include "manual/ui/UiExtensions.h"
-#include "manual/ui/WidgetListeners.h"
 
 int register_ui_manual_bindings(lua_State* L) {
     if (!L)

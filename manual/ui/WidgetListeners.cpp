@@ -1,4 +1,4 @@
-#include "manual/ui/WidgetListeners.h"
+#include "manual/ui/UiModule.h"
 
 #include <memory>
 #include <type_traits>
@@ -13,8 +13,8 @@
 #include "engine/ui/TextField.h"
 #include "lua-host/LuaEngine.h"
 #include "lua-host/LuaStackGuard.h"
-#include "lua-host/ScriptHandlerMgr.h"
-#include "lua-host/tolua_fix.h"
+#include "lua-host/handlers/ScriptHandlerMgr.h"
+#include "lua-host/tolua/tolua_fix.h"
 #include "manual/core/ClassExtension.h"
 
 using namespace cocos2d;

@@ -7,10 +7,12 @@ namespace os {
 
 namespace {
 
-template <typename T> struct GObjectUnref {
+template <typename T>
+struct GObjectUnref {
     void operator()(T* object) const { g_object_unref(object); }
 };
-template <typename T> using GObjectPtr = std::unique_ptr<T, GObjectUnref<T>>;
+template <typename T>
+using GObjectPtr = std::unique_ptr<T, GObjectUnref<T>>;
 
 struct GUriUnref {
     void operator()(GUri* uri) const { g_uri_unref(uri); }

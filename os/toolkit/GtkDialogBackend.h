@@ -2,7 +2,7 @@
 
 // The player's dialogs and edit windows on GTK 3, inside the toolkit module.
 
-#include "os/DialogBackend.h"
+#include "os/window/DialogBackend.h"
 
 namespace zant {
 namespace os {

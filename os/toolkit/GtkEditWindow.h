@@ -3,7 +3,7 @@
 // The edit windows and their fonts on GTK, for the GTK dialog backend (which has the toolkit
 // started before it asks).
 
-#include "os/DialogBackend.h"
+#include "os/window/DialogBackend.h"
 
 namespace zant {
 namespace os {

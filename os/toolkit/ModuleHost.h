@@ -1,9 +1,9 @@
 #pragma once
 
 // The program's side as the toolkit module's code sees it: what the program handed over when it
-// opened the module (os/ToolkitModule.h). Valid from then on.
+// opened the module (os/window/ToolkitModule.h). Valid from then on.
 
-#include "os/ToolkitModule.h"
+#include "os/window/ToolkitModule.h"
 
 namespace zant {
 namespace os {

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "os/WebViewBackend.h"
+#include "os/window/WebViewBackend.h"
 
 namespace zant {
 namespace os {

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "os/WebViewBackend.h"
+#include "os/window/WebViewBackend.h"
 
 typedef struct _cairo cairo_t;
 

@@ -1,8 +1,8 @@
 #include "player/runtime/ConsoleCommand.h"
 
 #include "engine/base/Director.h"
-#include "engine/base/JsonParse.h"
 #include "engine/base/Scheduler.h"
+#include "engine/base/data/JsonParse.h"
 #include "player/runtime/FileServer.h"
 #include "player/runtime/RuntimeCommands.h"
 #include "player/settings/RuntimeConfigFile.h"

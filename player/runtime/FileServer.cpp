@@ -1,9 +1,9 @@
 #include "player/runtime/FileServer.h"
 
 #include "engine/base/Director.h"
-#include "engine/base/JsonParse.h"
 #include "engine/base/Log.h"
 #include "engine/base/Scheduler.h"
+#include "engine/base/data/JsonParse.h"
 #include "engine/network/ListenSocket.h"
 #include "engine/platform/FileUtils.h"
 #include "player/runtime/FileServerConnection.h"

@@ -2,8 +2,8 @@
 
 #include "engine/2d/Scene.h"
 #include "engine/base/Director.h"
-#include "engine/base/JsonFile.h"
 #include "engine/base/Log.h"
+#include "engine/base/data/JsonFile.h"
 #include "engine/studio/ActionTimelineCache.h"
 #include "engine/studio/CSLoader.h"
 #include "engine/ui/Helper.h"

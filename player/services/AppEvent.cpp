@@ -4,7 +4,7 @@
 #include <rapidjson/writer.h>
 
 #include "engine/base/Director.h"
-#include "engine/base/EventDispatcher.h"
+#include "engine/base/events/EventDispatcher.h"
 
 AppEvent::AppEvent(const std::string& eventName, int type)
     : cocos2d::EventCustom(eventName), _eventName(eventName), _eventType(type) {}

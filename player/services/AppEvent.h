@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/base/EventCustom.h"
+#include "engine/base/events/EventCustom.h"
 
 // The custom event by which the player tells the game about player-level happenings: a click on
 // a player menu item ("APP.EVENT", type 1) and a file dropped on the window ("APP.EVENT.DROP",

@@ -1,11 +1,11 @@
 #pragma once
 
 // The two edit boxes of the game's window (one line, several lines), as edit windows of the
-// dialog backend (os/DialogBackend.h) placed over the window's content. They are made on first
+// dialog backend (os/window/DialogBackend.h) placed over the window's content. They are made on first
 // use, so that a game that never asks for one does not start the toolkit. Hiding, text, colour
 // and input format are left to the game's own text fields: those calls do nothing.
 
-#include "os/DialogBackend.h"
+#include "os/window/DialogBackend.h"
 #include "player/services/PlayerEditBoxServiceProtocol.h"
 
 #include <memory>

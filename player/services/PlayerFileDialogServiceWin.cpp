@@ -1,7 +1,7 @@
 #include "player/services/PlayerFileDialogServiceWin.h"
 
 #include "engine/base/Log.h"
-#include "os/DialogBackend.h"
+#include "os/window/DialogBackend.h"
 #include "player/services/FileDialogTexts.h"
 
 #include <limits.h>

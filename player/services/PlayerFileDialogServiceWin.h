@@ -1,7 +1,7 @@
 #pragma once
 
 // Open, save and folder dialogs of the game's window, through the dialog backend
-// (os/DialogBackend.h).
+// (os/window/DialogBackend.h).
 
 #include "player/services/PlayerFileDialogServiceProtocol.h"
 

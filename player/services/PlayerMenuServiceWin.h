@@ -1,11 +1,11 @@
 #pragma once
 
-// The menus of the game's window, kept in the window's menu model (os/MenuModel.h): each item
+// The menus of the game's window, kept in the window's menu model (os/window/MenuModel.h): each item
 // is an entry of its parent's menu with a 16-bit command id, from which the window's menu
 // commands find their item again.
 
-#include "engine/base/Vector.h"
-#include "os/MenuModel.h"
+#include "engine/base/data/Vector.h"
+#include "os/window/MenuModel.h"
 #include "player/services/PlayerMenuServiceProtocol.h"
 
 #include <cstdint>

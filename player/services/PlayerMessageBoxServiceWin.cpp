@@ -1,7 +1,7 @@
 #include "player/services/PlayerMessageBoxServiceWin.h"
 
 #include "engine/base/Log.h"
-#include "os/DialogBackend.h"
+#include "os/window/DialogBackend.h"
 
 using zant::os::MessageBoxAnswer;
 using zant::os::MessageBoxButtons;

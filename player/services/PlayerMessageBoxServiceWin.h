@@ -1,6 +1,6 @@
 #pragma once
 
-// Message boxes of the game's window, through the dialog backend (os/DialogBackend.h).
+// Message boxes of the game's window, through the dialog backend (os/window/DialogBackend.h).
 
 #include "player/services/PlayerMessageBoxServiceProtocol.h"
 

@@ -2,7 +2,7 @@
 
 // The player's tasks by name (see PlayerTaskWin.h).
 
-#include "engine/base/Map.h"
+#include "engine/base/data/Map.h"
 #include "player/services/PlayerTaskServiceProtocol.h"
 #include "player/services/PlayerTaskWin.h"
 

@@ -1,11 +1,11 @@
 #include "player/services/PlayerTaskWin.h"
 
 #include "engine/base/Director.h"
-#include "engine/base/EventDispatcher.h"
 #include "engine/base/Log.h"
 #include "engine/base/Scheduler.h"
-#include "os/CommandLineWords.h"
-#include "os/SpawnProgram.h"
+#include "engine/base/events/EventDispatcher.h"
+#include "os/process/CommandLineWords.h"
+#include "os/process/SpawnProgram.h"
 
 #include <new>
 

@@ -1,11 +1,11 @@
 #pragma once
 
-// A task as a child process (os/PipedProcess.h): the executable with the arguments cut into
-// words (os/CommandLineWords.h), its standard output and error collected through a pipe that is
+// A task as a child process (os/process/PipedProcess.h): the executable with the arguments cut into
+// words (os/process/CommandLineWords.h), its standard output and error collected through a pipe that is
 // polled once per frame by the engine's scheduler. The first 16 KiB (and the rest of the read
 // that passes them) are kept; later output is read and dropped, so a chatty child never blocks.
 
-#include "os/PipedProcess.h"
+#include "os/process/PipedProcess.h"
 #include "player/services/PlayerTaskServiceProtocol.h"
 
 namespace player {

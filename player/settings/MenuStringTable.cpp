@@ -1,7 +1,7 @@
 #include "player/settings/MenuStringTable.h"
 
-#include "engine/base/JsonParse.h"
 #include "engine/base/Log.h"
+#include "engine/base/data/JsonParse.h"
 #include "engine/platform/FileUtils.h"
 
 MenuStringTable* MenuStringTable::getInstance() {

@@ -16,7 +16,7 @@
 #include "engine/base/ScriptEngineProtocol.h"
 #include "engine/renderer/MatrixStack.h"
 #include "lua-host/LuaEngine.h"
-#include "lua-host/ScriptHandlerMgr.h"
+#include "lua-host/handlers/ScriptHandlerMgr.h"
 #include "manual/LuaModules.h"
 #include "manual/deprecated/DeprecatedBindings.h"
 #include "tests/kit/FrameStepper.h"

@@ -9,7 +9,7 @@
 
 #include "engine/base/ScriptEngineProtocol.h"
 #include "lua-host/LuaEngine.h"
-#include "lua-host/ScriptHandlerMgr.h"
+#include "lua-host/handlers/ScriptHandlerMgr.h"
 #include "manual/LuaModules.h"
 #include "tests/engine/render_support.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "os/WebViewBackend.h"
+#include "os/window/WebViewBackend.h"
 
 namespace testkit {
 

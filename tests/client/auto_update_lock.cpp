@@ -4,7 +4,7 @@
 // finished at start, before the scene reads anything, even without a network.
 #include "tests/client/auto_update_support.h"
 
-#include "os/FolderLock.h"
+#include "os/files/FolderLock.h"
 #include "tests/kit/FaultServer.h"
 
 #include <sys/stat.h>

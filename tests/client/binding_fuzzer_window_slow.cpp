@@ -13,7 +13,7 @@
 #include "engine/base/ScriptEngineProtocol.h"
 #include "engine/platform/FileUtils.h"
 #include "lua-host/LuaEngine.h"
-#include "lua-host/ScriptHandlerMgr.h"
+#include "lua-host/handlers/ScriptHandlerMgr.h"
 #include "tests/engine/render_support.h"
 #include "tests/kit/FrameStepper.h"
 #include "tests/kit/TestFiles.h"

@@ -3,7 +3,7 @@
 
 #include "client/common/ClipboardText.h"
 #include "client/common/Utf16Text.h"
-#include "os/Clipboard.h"
+#include "os/clipboard/Clipboard.h"
 
 #include <gtest/gtest.h>
 

@@ -86,13 +86,13 @@ TEST_F(ExternalUrl, OtherAddressesAreRefusedAndLoggedByTheirSchemeAlone) {
     };
     for (const auto& link : refused) {
         EXPECT_FALSE(zant::openExternalUrl(link.url)) << link.url;
-        EXPECT_TRUE(log.contains(std::string("openExternalUrl refused an address of scheme \"") + link.loggedScheme +
-                                 "\""))
+        EXPECT_TRUE(
+            log.contains(std::string("openExternalUrl refused an address of scheme \"") + link.loggedScheme + "\""))
             << link.url;
     }
     EXPECT_FALSE(zant::openExternalUrl(""));
-    for (const char* secret : {"SECRET1", "SECRET2", "SECRET3", "SECRET4", "SECRET5", "SECRET6", "SECRET7",
-                               "SECRET8", "passwd", "alert", "host", "leading"})
+    for (const char* secret : {"SECRET1", "SECRET2", "SECRET3", "SECRET4", "SECRET5", "SECRET6", "SECRET7", "SECRET8",
+                               "passwd", "alert", "host", "leading"})
         EXPECT_FALSE(log.contains(secret)) << secret;
     EXPECT_EQ(10u, log.count("openExternalUrl refused"));
     // Nothing reached the opener (an allowed address afterwards is the only line).

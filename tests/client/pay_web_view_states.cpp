@@ -7,7 +7,7 @@
 #include "client/webview/PayWebViewWindow.h"
 #include "client/webview/PayWindowGeometry.h"
 #include "client/webview/PayWindowLayout.h"
-#include "os/CaBundle.h"
+#include "os/files/CaBundle.h"
 
 #include <lua.hpp>
 
@@ -15,8 +15,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <functional>
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 #include "tests/client/FakeWebViewBackend.h"
@@ -508,13 +508,20 @@ TEST_F(PayWindowGeometry, TheDataFolderIsClosedToOthersAtStart) {
         int expected;
     } cases[] = {
         {"missing: left for the first file", [] {}, -1},
-        {"open to others", [&] { mkdir(zant.c_str(), 0755); chmod(zant.c_str(), 0755); }, 0700},
-        {"open with its old web cache", [&] {
+        {"open to others",
+         [&] {
+             mkdir(zant.c_str(), 0755);
+             chmod(zant.c_str(), 0755);
+         },
+         0700},
+        {"open with its old web cache",
+         [&] {
              mkdir(zant.c_str(), 0777);
              chmod(zant.c_str(), 0777);
              mkdir((zant + "/WebView2").c_str(), 0755);
              testkit::writeFileAtomically(zant + "/WebView2/cached-page", "token");
-         }, 0700},
+         },
+         0700},
         {"already private", [&] { mkdir(zant.c_str(), 0700); }, 0700},
     };
     lua_State* L = luaL_newstate();

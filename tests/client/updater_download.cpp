@@ -158,6 +158,101 @@ TEST_F(DownloadTest, PartialFileIsResumedWithARangeRequest) {
 
 struct FailureCase {
     const char* name;
+    FaultReply reply;
+    long long partialBefore; // bytes of the partial file before; 0: none
+    const char* terminal;
+    long long partialAfter; // -1: removed
+};
+
+TEST_F(DownloadTest, TransferFailuresWithTheirTextsAndPartialFiles) {
+    const zant::ResTask task = package(2, {{"noise.bin", randomBytes(20000, 3)}});
+    const std::string bytes = bytesOf(task);
+    const long long half = static_cast<long long>(bytes.size() / 2);
+    const FailureCase cases[] = {
+        {"404", FaultReply::withStatus(404, "missing"), 0, "error 1 22,404", -1},
+        {"500", FaultReply::withStatus(500, "broken"), 0, "error 1 22,500", -1},
+        {"body cut halfway", FaultReply::cutHalf(bytes), 0, "error 1 18,200", half},
+        {"resumed body cut", FaultReply::cutHalf(bytes), 1000, "error 1 18,206",
+         1000 + (static_cast<long long>(bytes.size()) - 1000) / 2},
+        {"Range ignored", FaultReply::ignoringRange(bytes), 1000, "error 1 33,200", -1},
+        // A 416 without Content-Range: libcurl does not fail the transfer itself (nginx's 416 makes
+        // it fail with code 22; see below), the status alone makes it an error.
+        {"416", FaultReply::withStatus(416), 1000, "error 1 0,416", -1},
+    };
+    for (const FailureCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        testkit::removeTree(world.writable() + "auc");
+        if (c.partialBefore > 0)
+            UpdaterWorld::writeFile(world.downloadsDir() + "p2.zip.temp",
+                                    bytes.substr(0, static_cast<size_t>(c.partialBefore)));
+        serve({task}, {c.reply});
+        ASSERT_TRUE(runFaultServer());
+        EXPECT_EQ(world.delegate.terminal, std::vector<std::string>{c.terminal});
+        EXPECT_EQ(sizeOf(world.downloadsDir() + "p2.zip.temp"), c.partialAfter);
+        EXPECT_FALSE(exists(world.downloadsDir() + "p2.zip"));
+        world.delegate.terminal.clear();
+    }
+}
+
+// nginx's own answers: a missing package, and a resume beyond the end of the file (416).
+TEST_F(DownloadTest, NginxNotFoundAndRangeNotSatisfiable) {
+    zant::ResTask missing = package(2);
+    ::unlink((world.serverDir() + missing.name).c_str());
+    world.writeList("abc", {missing});
+    ASSERT_TRUE(world.run(world.nginx().httpsUrl("/list.json")));
+    EXPECT_EQ(world.lastTerminal(), "error 1 22,404");
+
+    zant::ResTask shorter = package(3);
+    shorter.size = 5000; // the list says more than the server has
+    world.writeList("abc", {shorter});
+    UpdaterWorld::writeFile(world.downloadsDir() + "p3.zip.temp", std::string(1000, 'x'));
+    ASSERT_TRUE(world.run(world.nginx().httpsUrl("/list.json")));
+    EXPECT_EQ(world.lastTerminal(), "error 1 22,416");
+    EXPECT_FALSE(exists(world.downloadsDir() + "p3.zip.temp"));
+}
+
+TEST_F(DownloadTest, LowerCaseDigestInTheListIsAMismatch) {
+    zant::ResTask task = package(2);
+    for (char& c : task.md5)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    world.writeList("abc", {task});
+    ASSERT_TRUE(world.run(world.nginx().httpsUrl("/list.json")));
+    EXPECT_EQ(world.lastTerminal(), "error 2 ");
+    EXPECT_FALSE(exists(world.downloadsDir() + "p2.zip"));
+    EXPECT_TRUE(contains(output.debug(), "md5 err: 'p2.zip'\n"));
+}
+
+// Damaged archives whose digest the list gives correctly: unpacking fails, the package goes,
+// the serial stays.
+TEST_F(DownloadTest, DamagedArchiveWithTheRightDigestFailsTheUnpack) {
+    const std::string text(50000, 'z');
+    world.addArchive(2, "p2.zip", {{"big.txt", text}});
+    std::string flipped = testkit::readFile(world.serverDir() + "p2.zip");
+    flipped[dataOffset(flipped) + 20] ^= 0x55;
+    world.addArchive(2, "p2.zip", {{"big.txt", text}}, true);
+    std::string stored = testkit::readFile(world.serverDir() + "p2.zip");
+    stored[dataOffset(stored) + 100] = 'y'; // stored data changed: only the CRC can tell
+    const std::pair<const char*, std::string> archives[] = {
+        {"not a zip", randomBytes(4000, 4)},
+        {"deflated data damaged", flipped},
+        {"stored data damaged", stored},
+        {"cut short", flipped.substr(0, flipped.size() / 2)},
+    };
+    for (const auto& archive : archives) {
+        SCOPED_TRACE(archive.first);
+        testkit::removeTree(world.writable() + "auc");
+        testkit::writeFileAtomically(world.serverDir() + "p2.zip", archive.second);
+        world.writeList("abc", {UpdaterWorld::entryFor(2, "p2.zip", archive.second)});
+        ASSERT_TRUE(world.run(world.nginx().httpsUrl("/list.json")));
+        EXPECT_EQ(world.lastTerminal(), "error 3 p2.zip");
+        EXPECT_FALSE(exists(world.downloadsDir() + "p2.zip"));
+        EXPECT_FALSE(exists(world.resourcesDir() + "LocalResSignSn"));
+        EXPECT_TRUE(contains(output.debug(), "unzip err: 'p2.zip'\n"));
+    }
+}
+
+struct TwoFailuresCase {
+    const char* name;
     milliseconds secondAnswer;
     size_t mostLines; // of "Download err": the second failure is logged only when its answer is
                       // read before libcurl's next progress call sees the first one's cancel
@@ -166,13 +261,13 @@ struct FailureCase {
 // The first failure wins: one error, one "!! ERR". A transfer still waiting for its answer then
 // ends quietly at libcurl's next progress call, so an answer held back is never logged.
 TEST_F(DownloadTest, TwoFailuresAtOnceGiveOneError) {
-    const FailureCase cases[] = {
+    const TwoFailuresCase cases[] = {
         {"both answers at once", milliseconds(300), 2},
         {"second answer held back", milliseconds(60000), 1},
     };
     const zant::ResTask first = package(2);
     const zant::ResTask second = package(3);
-    for (const FailureCase& c : cases) {
+    for (const TwoFailuresCase& c : cases) {
         SCOPED_TRACE(c.name);
         const size_t terminals = world.delegate.terminal.size();
         const size_t lines = countOf(output.debug(), "Download err EC:22");

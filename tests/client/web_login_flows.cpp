@@ -204,11 +204,14 @@ TEST_F(WebLoginFlow, OriginsOffHttpsAreRefusedBeforeAnyWindowOpens) {
         const char* googleAuth;
         Strings refused; // the flows refused; the others open their page
     } cases[] = {
-        {"http://id.zant.test", "https://accounts.auth.test",
+        {"http://id.zant.test",
+         "https://accounts.auth.test",
          {"loginTelegram", "loginGoogle", "bindTelegram", "getGoogleIdToken"}},
-        {"HTTP://id.zant.test", "https://accounts.auth.test",
+        {"HTTP://id.zant.test",
+         "https://accounts.auth.test",
          {"loginTelegram", "loginGoogle", "bindTelegram", "getGoogleIdToken"}},
-        {"data:text/html,<form method=post>", "https://accounts.auth.test",
+        {"data:text/html,<form method=post>",
+         "https://accounts.auth.test",
          {"loginTelegram", "loginGoogle", "bindTelegram", "getGoogleIdToken"}},
         {"https://id.zant.test", "http://accounts.auth.test", {"getGoogleIdToken"}},
         {"https://id.zant.test", "ftp://accounts.auth.test", {"getGoogleIdToken"}},

@@ -14,12 +14,12 @@
 #include "engine/base/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/GLViewImpl.h"
-#include "os/WebViewBackend.h"
+#include "os/window/WebViewBackend.h"
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
-#include <webkit2/webkit2.h>
 #include <lua.hpp>
+#include <webkit2/webkit2.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -397,7 +397,7 @@ TEST_F(WebLoginWebKit, ASiteOutsideTheClientsRootsIsRefused) {
         webView, "load-failed",
         G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error, gpointer list) -> gboolean {
             static_cast<std::vector<std::string>*>(list)->push_back(std::string(uri) + " " +
-                                                                     (error ? error->message : ""));
+                                                                    (error ? error->message : ""));
             return FALSE;
         }),
         &failures);
@@ -487,8 +487,9 @@ TEST_F(WebLoginWebKit, ASeededSecretNeverReachesLogsChildArgumentsOrFiles) {
     testkit::OpenerStub opener;
     ClientSettings::getInstance()->set("reloginServiceOrigin", origin);
     writePage("tglogin.php", "<html><body><form id=f action=/cached/step.html method=get>"
-                             "<input type=password name=pw value=" + marker +
-                             "></form><script>document.getElementById('f').submit();</script></body></html>");
+                             "<input type=password name=pw value=" +
+                                 marker +
+                                 "></form><script>document.getElementById('f').submit();</script></body></html>");
     writePage("cached/step.html", "<html><body><script>location.href = 'zant://tgdone?code=1000&userid=101"
                                   "&sign=s&timestamp=1&rt=' + new URLSearchParams(location.search).get('pw');"
                                   "</script></body></html>");
@@ -499,9 +500,13 @@ TEST_F(WebLoginWebKit, ASeededSecretNeverReachesLogsChildArgumentsOrFiles) {
     EXPECT_EQ(marker, SavedLoginStore::get("tg_rt"));
     start("loginTelegramSilent", "silent"); // the service refuses it: the token stays
     EXPECT_EQ(Strings{"faild"}, answers("silent"));
-    run("local blob = zant_secure_protect('" + marker + "')\n"
-        "assert(not blob:find('" + marker + "'))\n"
-        "assert(zant_secure_unprotect(blob) == '" + marker + "')");
+    run("local blob = zant_secure_protect('" + marker +
+        "')\n"
+        "assert(not blob:find('" +
+        marker +
+        "'))\n"
+        "assert(zant_secure_unprotect(blob) == '" +
+        marker + "')");
     ASSERT_TRUE(showPayWebView(origin + "/cached/pay.php?token=" + marker, "gold"));
     EXPECT_TRUE(waitForAddress("/buypackage.shtml?buy=gold")) << viewAddress();
     run("assert(zant_native('PlatformVastel', 'openTelegram', { 'ftp://host/" + marker + "' }) == true)");

@@ -41,9 +41,8 @@ std::string wav(unsigned frames, unsigned rate) {
 
 // A FLAC stream header alone: stereo, 16 bits, 655350 Hz, 600 seconds (1.5 GB of samples).
 std::string flacHeaderOnly() {
-    const unsigned char bytes[] = {'f', 'L', 'a', 'C', 128, 0, 0, 34, 16, 0, 16, 0, 0, 0, 0, 0, 0, 0,
-                                   159, 255, 98, 240, 23, 111, 232, 144, 0, 0, 0, 0, 0, 0, 0, 0,
-                                   0, 0, 0, 0, 0, 0, 0, 0};
+    const unsigned char bytes[] = {'f', 'L', 'a', 'C', 128, 0, 0, 34, 16, 0, 16, 0, 0, 0, 0, 0, 0, 0, 159, 255, 98,
+                                   240, 23,  111, 232, 144, 0, 0, 0,  0,  0, 0,  0, 0, 0, 0, 0, 0, 0, 0,   0,   0};
     return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
 }
 

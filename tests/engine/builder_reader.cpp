@@ -7,7 +7,7 @@
 #include "engine/2d/LayerGradient.h"
 #include "engine/2d/Sprite.h"
 #include "engine/base/Director.h"
-#include "engine/base/JsonFile.h"
+#include "engine/base/data/JsonFile.h"
 #include "engine/builder/CCBAnimationManager.h"
 #include "engine/builder/CCBReader.h"
 #include "engine/builder/NodeLoaderLibrary.h"

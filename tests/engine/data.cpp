@@ -1,4 +1,4 @@
-#include "engine/base/Data.h"
+#include "engine/base/data/Data.h"
 
 #include <gtest/gtest.h>
 

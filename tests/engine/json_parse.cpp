@@ -1,4 +1,4 @@
-#include "engine/base/JsonParse.h"
+#include "engine/base/data/JsonParse.h"
 
 #include "tests/kit/DeepJson.h"
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/base/Properties.h"
+#include "engine/base/data/Properties.h"
 #include "tests/kit/TestFiles.h"
 
 using namespace cocos2d;

@@ -7,9 +7,9 @@
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
-#include "engine/base/Map.h"
 #include "engine/base/Types.h"
-#include "engine/base/Vector.h"
+#include "engine/base/data/Map.h"
+#include "engine/base/data/Vector.h"
 #include "tests/kit/TestFiles.h"
 
 using namespace cocos2d;

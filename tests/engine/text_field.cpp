@@ -3,7 +3,7 @@
 
 #include "engine/2d/TextFieldTTF.h"
 #include "engine/base/AutoreleasePool.h"
-#include "engine/base/IMEDispatcher.h"
+#include "engine/base/events/IMEDispatcher.h"
 #include "engine/platform/KeyboardInput.h"
 #include "engine/ui/UICCTextField.h"
 #include "tests/kit/KeyInjector.h"

@@ -5,9 +5,9 @@
 
 #include "engine/2d/LayerColor.h"
 #include "engine/base/Director.h"
-#include "engine/base/EventDispatcher.h"
-#include "engine/base/EventListenerTouch.h"
-#include "engine/base/Touch.h"
+#include "engine/base/events/EventDispatcher.h"
+#include "engine/base/events/EventListenerTouch.h"
+#include "engine/base/events/Touch.h"
 #include "engine/platform/TouchInput.h"
 #include "tests/engine/headless_stage.h"
 #include "tests/kit/TouchInjector.h"

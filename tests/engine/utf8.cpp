@@ -1,5 +1,5 @@
 // One UTF-8 sequence at a time: the code point, how many bytes it ran, and whether it was sound.
-#include "engine/base/Utf8.h"
+#include "engine/base/data/Utf8.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/base/Log.h"
-#include "engine/base/Value.h"
+#include "engine/base/data/Value.h"
 
 using namespace cocos2d;
 

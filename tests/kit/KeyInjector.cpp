@@ -1,6 +1,6 @@
 #include "tests/kit/KeyInjector.h"
 
-#include "engine/base/Utf8.h"
+#include "engine/base/data/Utf8.h"
 #include "engine/platform/KeyboardInput.h"
 
 namespace testkit {

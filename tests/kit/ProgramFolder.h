@@ -1,8 +1,8 @@
 #pragma once
 
 // The built program in a folder of its own, as it is deployed: zant-client and, unless one is left
-// out, its modules (toolkit, 3D physics, sound) beside it (hard links to the build's, or copies across file systems), with
-// room for the files the program reads beside itself (zant-settings.json, cacert.pem).
+// out, its modules (toolkit, 3D physics, sound) beside it (hard links to the build's, or copies across file systems),
+// with room for the files the program reads beside itself (zant-settings.json, cacert.pem).
 
 #include <string>
 

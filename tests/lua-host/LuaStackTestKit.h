@@ -17,8 +17,8 @@
 #include "engine/base/ScriptEngineProtocol.h"
 #include "lua-host/LuaEngine.h"
 #include "lua-host/LuaStack.h"
-#include "lua-host/ScriptHandlerMgr.h"
-#include "lua-host/tolua_fix.h"
+#include "lua-host/handlers/ScriptHandlerMgr.h"
+#include "lua-host/tolua/tolua_fix.h"
 #include "tests/lua-host/GeneratedRegistrars.h"
 
 namespace luastacktest {

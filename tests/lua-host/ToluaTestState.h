@@ -11,7 +11,7 @@
 
 #include "engine/base/AutoreleasePool.h"
 #include "lua-generated/GeneratedModules.h"
-#include "lua-host/tolua_fix.h"
+#include "lua-host/tolua/tolua_fix.h"
 
 class ToluaTestState : public ::testing::Test {
 protected:

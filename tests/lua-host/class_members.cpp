@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/2d/Sprite.h"
-#include "lua-host/LuaObjectConversions.h"
+#include "lua-host/conversions/LuaObjectConversions.h"
 #include "tests/lua-host/ToluaTestState.h"
 
 using namespace cocos2d;

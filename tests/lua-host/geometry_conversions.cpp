@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/math/MathTypes.h"
-#include "lua-host/GeometryConversions.h"
+#include "lua-host/conversions/GeometryConversions.h"
 #include "tests/lua-host/ConversionTestKit.h"
 
 using namespace cocos2d;

@@ -6,8 +6,8 @@
 #include "engine/2d/Sprite.h"
 #include "engine/audio/SimpleAudioEngine.h"
 #include "engine/base/Types.h"
-#include "lua-host/LegacyContainerConversions.h"
-#include "lua-host/LuaObjectConversions.h"
+#include "lua-host/conversions/LegacyContainerConversions.h"
+#include "lua-host/conversions/LuaObjectConversions.h"
 #include "tests/lua-host/ConversionTestKit.h"
 
 using namespace cocos2d;

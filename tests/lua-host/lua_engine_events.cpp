@@ -5,14 +5,14 @@
 
 #include "engine/2d/Layer.h"
 #include "engine/2d/MenuItem.h"
-#include "engine/base/Acceleration.h"
-#include "engine/base/EventCustom.h"
-#include "engine/base/Touch.h"
+#include "engine/base/events/Acceleration.h"
+#include "engine/base/events/EventCustom.h"
+#include "engine/base/events/Touch.h"
 #include "engine/extension/TableView.h"
 #include "engine/studio/Armature.h"
 #include "engine/studio/Bone.h"
 #include "lua-generated/GeneratedModules.h"
-#include "lua-host/ScriptEventValues.h"
+#include "lua-host/handlers/ScriptEventValues.h"
 
 using namespace cocos2d;
 using luastacktest::LuaHostTest;

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/2d/Node.h"
-#include "lua-host/LuaObjectConversions.h"
+#include "lua-host/conversions/LuaObjectConversions.h"
 #include "tests/lua-host/ToluaTestState.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include "LuaStackTestKit.h"
 
 #include "engine/2d/Node.h"
-#include "lua-host/ConfigText.h"
-#include "lua-host/LuaObjectConversions.h"
-#include "lua-host/ScriptLoader.h"
+#include "lua-host/conversions/LuaObjectConversions.h"
+#include "lua-host/scripts/ConfigText.h"
+#include "lua-host/scripts/ScriptLoader.h"
 
 using namespace cocos2d;
 using luastacktest::LuaHostTest;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "lua-host/Xxtea.h"
+#include "lua-host/scripts/Xxtea.h"
 #include "tests/kit/ChildProcess.h"
 #include "tests/kit/TestFiles.h"
 

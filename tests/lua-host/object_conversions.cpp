@@ -5,11 +5,11 @@
 #include "engine/2d/Node.h"
 #include "engine/2d/Sprite.h"
 #include "engine/audio/SimpleAudioEngine.h"
-#include "engine/base/Map.h"
 #include "engine/base/Types.h"
-#include "engine/base/Vector.h"
+#include "engine/base/data/Map.h"
+#include "engine/base/data/Vector.h"
 #include "engine/physics/PhysicsShapeSolid.h"
-#include "lua-host/LuaObjectConversions.h"
+#include "lua-host/conversions/LuaObjectConversions.h"
 #include "tests/lua-host/ToluaTestState.h"
 
 using namespace cocos2d;

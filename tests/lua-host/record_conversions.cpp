@@ -13,9 +13,9 @@
 #include "engine/renderer/TexParams.h"
 #include "engine/renderer/Uniform.h"
 #include "engine/renderer/VertexAttrib.h"
-#include "lua-host/PhysicsRecordConversions.h"
-#include "lua-host/RendererRecordConversions.h"
-#include "lua-host/TextRecordConversions.h"
+#include "lua-host/conversions/PhysicsRecordConversions.h"
+#include "lua-host/conversions/RendererRecordConversions.h"
+#include "lua-host/conversions/TextRecordConversions.h"
 #include "tests/lua-host/ConversionTestKit.h"
 
 using namespace cocos2d;

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "lua-host/ConversionNumbers.h"
-#include "lua-host/ScalarConversions.h"
-#include "lua-host/StdContainerConversions.h"
+#include "lua-host/conversions/ConversionNumbers.h"
+#include "lua-host/conversions/ScalarConversions.h"
+#include "lua-host/conversions/StdContainerConversions.h"
 #include "tests/lua-host/ConversionTestKit.h"
 
 namespace {

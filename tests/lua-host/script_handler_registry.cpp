@@ -2,7 +2,7 @@
 #include "LuaStackTestKit.h"
 
 #include "engine/2d/Node.h"
-#include "lua-host/LuaCallFunc.h"
+#include "lua-host/handlers/LuaCallFunc.h"
 
 using namespace cocos2d;
 using luastacktest::LuaHostTest;

@@ -5,7 +5,7 @@
 
 #include "engine/2d/Node.h"
 #include "engine/2d/Sprite.h"
-#include "lua-host/LuaObjectConversions.h"
+#include "lua-host/conversions/LuaObjectConversions.h"
 #include "tests/lua-host/ToluaTestState.h"
 
 using namespace cocos2d;

@@ -8,9 +8,9 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/ScriptEngineProtocol.h"
 #include "lua-host/LuaEngine.h"
-#include "lua-host/LuaObjectConversions.h"
-#include "lua-host/ScriptHandlerMgr.h"
-#include "lua-host/tolua_fix.h"
+#include "lua-host/conversions/LuaObjectConversions.h"
+#include "lua-host/handlers/ScriptHandlerMgr.h"
+#include "lua-host/tolua/tolua_fix.h"
 #include "tests/lua-host/GeneratedRegistrars.h"
 
 using namespace cocos2d;

@@ -3,7 +3,7 @@
 #include "engine/navmesh/NavMeshAgentParam.h"
 #include "engine/navmesh/OffMeshLinkData.h"
 #include "engine/studio/AnimationInfo.h"
-#include "lua-host/StudioNavConversions.h"
+#include "lua-host/conversions/StudioNavConversions.h"
 #include "tests/lua-host/ConversionTestKit.h"
 
 using namespace cocos2d;

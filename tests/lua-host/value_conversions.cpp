@@ -4,9 +4,9 @@
 #include <string>
 #include <utility>
 
-#include "engine/base/Value.h"
-#include "lua-host/ConversionSupport.h"
-#include "lua-host/ValueConversions.h"
+#include "engine/base/data/Value.h"
+#include "lua-host/conversions/ConversionSupport.h"
+#include "lua-host/conversions/ValueConversions.h"
 #include "tests/lua-host/ConversionTestKit.h"
 
 using namespace cocos2d;

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "lua-host/Xxtea.h"
+#include "lua-host/scripts/Xxtea.h"
 
 using cocos2d::xxteaDecrypt;
 using cocos2d::xxteaEncrypt;

@@ -11,20 +11,20 @@
 #include <thread>
 #include <vector>
 
-#include "engine/base/Acceleration.h"
 #include "engine/base/Director.h"
-#include "engine/base/EventAcceleration.h"
-#include "engine/base/EventCustom.h"
-#include "engine/base/EventDispatcher.h"
-#include "engine/base/EventKeyboard.h"
-#include "engine/base/EventMouse.h"
-#include "engine/base/EventTouch.h"
 #include "engine/base/Log.h"
 #include "engine/base/ScriptEngineProtocol.h"
-#include "engine/base/Touch.h"
+#include "engine/base/events/Acceleration.h"
+#include "engine/base/events/EventAcceleration.h"
+#include "engine/base/events/EventCustom.h"
+#include "engine/base/events/EventDispatcher.h"
+#include "engine/base/events/EventKeyboard.h"
+#include "engine/base/events/EventMouse.h"
+#include "engine/base/events/EventTouch.h"
+#include "engine/base/events/Touch.h"
 #include "engine/platform/KeyboardInput.h"
-#include "lua-host/LuaObjectConversions.h"
-#include "lua-host/ScriptHandlerMgr.h"
+#include "lua-host/conversions/LuaObjectConversions.h"
+#include "lua-host/handlers/ScriptHandlerMgr.h"
 
 using namespace cocos2d;
 

@@ -1,7 +1,7 @@
 // The client's one CA bundle: "cacert.pem" beside the program, verification always on, and a
 // missing bundle refusing https requests with one log line instead of trusting other roots.
 
-#include "os/CaBundle.h"
+#include "os/files/CaBundle.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The clipboard follows the engine: in memory without a window, the desktop's through GLFW
 // with one (under Xvfb).
 
-#include "os/Clipboard.h"
-#include "os/GlfwClipboard.h"
-#include "os/MemoryClipboard.h"
+#include "os/clipboard/Clipboard.h"
+#include "os/clipboard/GlfwClipboard.h"
+#include "os/clipboard/MemoryClipboard.h"
 
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Per-user data protection: blobs open only with the same key and entropy, damage is caught,
 // and the key file is made private, refused when it is not, and shared by racing processes.
 
-#include "os/DataProtection.h"
+#include "os/secrets/DataProtection.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

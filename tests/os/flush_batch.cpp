@@ -1,7 +1,7 @@
 // Flushes started together end together at wait, past the number the kernel takes at once, and
 // give back every descriptor they held; a path that cannot be opened is passed over.
 
-#include "os/FlushBatch.h"
+#include "os/files/FlushBatch.h"
 
 #include <dirent.h>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Private files are replaced whole, with mode 0600, or not at all.
 
-#include "os/FileLock.h"
-#include "os/PrivateFile.h"
+#include "os/files/FileLock.h"
+#include "os/secrets/PrivateFile.h"
 
 #include <dirent.h>
 #include <gtest/gtest.h>

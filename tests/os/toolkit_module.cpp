@@ -3,8 +3,8 @@
 // entry point give no table and say why. Without a display GTK does not start: the web view does
 // not load, and that is logged once however often it is asked.
 
-#include "os/ToolkitModule.h"
-#include "os/WebViewBackend.h"
+#include "os/window/ToolkitModule.h"
+#include "os/window/WebViewBackend.h"
 #include "tests/kit/LogCapture.h"
 #include "tests/kit/TestFiles.h"
 

@@ -1,7 +1,7 @@
 // The desktop opener is started with an argument vector: the address arrives as one argument,
 // whatever characters it holds, and no shell ever sees it.
 
-#include "os/UrlOpener.h"
+#include "os/process/UrlOpener.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -2,7 +2,7 @@
 
 // A scripted dialog backend: every request is recorded and answered with what the test chose.
 
-#include "os/DialogBackend.h"
+#include "os/window/DialogBackend.h"
 
 #include <string>
 #include <vector>

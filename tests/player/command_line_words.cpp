@@ -1,6 +1,6 @@
 // The quote-aware splitter that turns a task's arguments into an argument vector.
 
-#include "os/CommandLineWords.h"
+#include "os/process/CommandLineWords.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // removal of whole subtrees, and the exact log lines.
 
 #include "engine/base/AutoreleasePool.h"
-#include "os/MenuModel.h"
-#include "os/WindowMessage.h"
+#include "os/window/MenuModel.h"
+#include "os/window/WindowMessage.h"
 #include "player/services/PlayerMenuServiceWin.h"
 #include "tests/kit/LogCapture.h"
 

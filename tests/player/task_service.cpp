@@ -3,9 +3,9 @@
 // the end event named after the task, the service's table of tasks, and the console form.
 
 #include "engine/base/Director.h"
-#include "engine/base/EventCustom.h"
-#include "engine/base/EventDispatcher.h"
-#include "engine/base/EventListenerCustom.h"
+#include "engine/base/events/EventCustom.h"
+#include "engine/base/events/EventDispatcher.h"
+#include "engine/base/events/EventListenerCustom.h"
 #include "player/services/PlayerTaskServiceWin.h"
 #include "tests/kit/FrameStepper.h"
 #include "tests/kit/LogCapture.h"

@@ -18,10 +18,11 @@ namespace {
 const std::string binFolder = ZANT_BINARY_DIR "/bin/";
 // The window toolkit's, Bullet and the sound libraries (in the program's modules), then the ones
 // the program opens on first use, then the two it takes in from their static archives.
-const std::vector<std::string> notAtStart{
-    "libgtk-3", "libgdk-3",   "libwebkit2gtk", "libjavascriptcoregtk", "libsoup",   "libgst",    "libBullet",
-    "libLinearMath", "libopenal", "libsndfile", "libasound", "libcurl", "libssl", "libcrypto", "libGL.", "libGLX",
-    "libsodium", "libprotobuf"};
+const std::vector<std::string> notAtStart{"libgtk-3",  "libgdk-3",   "libwebkit2gtk", "libjavascriptcoregtk",
+                                          "libsoup",   "libgst",     "libBullet",     "libLinearMath",
+                                          "libopenal", "libsndfile", "libasound",     "libcurl",
+                                          "libssl",    "libcrypto",  "libGL.",        "libGLX",
+                                          "libsodium", "libprotobuf"};
 
 // The output of a tool run on a file.
 std::string toolOutput(const std::vector<std::string>& argv) {

@@ -17,7 +17,7 @@
 #include "engine/base/ScriptEngineProtocol.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/ui/Button.h"
-#include "os/WindowMessage.h"
+#include "os/window/WindowMessage.h"
 #include "player/settings/RuntimeConfigFile.h"
 #include "shell/ShellWindowProc.h"
 #include "shell/SimulatorWin.h"

@@ -6,7 +6,7 @@
 #include "client/update-scene/AutoUpdate.h"
 #include "engine/base/Director.h"
 #include "engine/base/ScriptEngineProtocol.h"
-#include "os/WindowMessage.h"
+#include "os/window/WindowMessage.h"
 #include "player/runtime/FileServer.h"
 #include "player/services/PlayerProtocol.h"
 #include "player/settings/RuntimeConfigFile.h"

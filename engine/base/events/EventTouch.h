@@ -1,0 +1,36 @@
+#pragma once
+
+#include "engine/base/events/Event.h"
+
+#include <vector>
+
+namespace cocos2d {
+
+class Touch;
+
+// Touches that began, moved, ended or were cancelled together. One-by-one listeners get them
+// one touch at a time, all-at-once listeners get those no one-by-one listener swallowed.
+class EventTouch : public Event {
+public:
+    static const int MAX_TOUCHES = 15;
+
+    enum class EventCode {
+        BEGAN,
+        MOVED,
+        ENDED,
+        CANCELLED,
+    };
+
+    EventTouch() : Event(Type::TOUCH) {}
+
+    EventCode getEventCode() const { return _eventCode; }
+    void setEventCode(EventCode eventCode) { _eventCode = eventCode; }
+    const std::vector<Touch*>& getTouches() const { return _touches; }
+    void setTouches(const std::vector<Touch*>& touches) { _touches = touches; }
+
+private:
+    EventCode _eventCode = EventCode::BEGAN;
+    std::vector<Touch*> _touches;
+};
+
+} // namespace cocos2d
