@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -48,7 +49,9 @@ TEST(PayWebViewProgram, TheWindowWorksWhileTheGameIsInTheBackgroundAndTheProgram
     testkit::writeFileAtomically(game + "src/main.lua", kMainScript);
     for (const char* variable : {"XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME"})
         setenv(variable, (folder.path() + variable).c_str(), 1);
-    setenv("ZANT_EXIT_AFTER_FRAMES", std::to_string(240 * testkit::kSanitizerSlowdown).c_str(), 1);
+    // The frames the program runs bound the whole login: WebKit's processes start, the page loads
+    // over TLS and waits a second. A busy machine has taken more than four seconds for it.
+    setenv("ZANT_EXIT_AFTER_FRAMES", std::to_string(std::max(720, 240 * testkit::kSanitizerSlowdown)).c_str(), 1);
 
     const std::string output = folder.path() + "output.txt";
     const int exitCode =
