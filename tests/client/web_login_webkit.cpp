@@ -272,8 +272,9 @@ TEST_F(WebLoginWebKit, TelegramLoginAnswersOnceSavesAndCloses) {
     EXPECT_EQ("telegram", SavedLoginStore::get("method"));
     EXPECT_EQ("tg-refresh", SavedLoginStore::get("tg_rt"));
     EXPECT_EQ("old-gg", SavedLoginStore::get("gg_rt"));
-    EXPECT_TRUE(stepUntil([] { return !payWindowVisible(); }, 3000ms));
-    EXPECT_EQ("about:blank", viewAddress());
+    // The window hides first; the blank page it is left on loads a few frames later.
+    EXPECT_TRUE(stepUntil([] { return !payWindowVisible() && viewAddress() == "about:blank"; }, 3000ms))
+        << viewAddress();
 }
 
 TEST_F(WebLoginWebKit, GoogleLoginAnswersOnceAndSavesItsOwnKey) {
