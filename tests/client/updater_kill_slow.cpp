@@ -158,8 +158,8 @@ TEST_F(KillTest, RerunAfterKillEqualsACleanInstall) {
             EXPECT_TRUE(now == treeAfter(std::atoi(state.c_str() + 4)))
                 << "after the kill at " << point.marker << " the resources are not those of " << state;
         }
-        runChild(writable.path());
-        EXPECT_TRUE(testkit::readFile(writable.path() + "auc/Resources/LocalResSignSn") == "abc 6");
+        const std::string rerun = runChild(writable.path());
+        EXPECT_TRUE(testkit::readFile(writable.path() + "auc/Resources/LocalResSignSn") == "abc 6") << rerun;
         EXPECT_TRUE(testkit::readTree(writable.path() + "auc/Resources/") == clean)
             << "the Resources tree differs from a clean install";
         EXPECT_TRUE(testkit::readTree(writable.path() + "auc/Downloads/").empty());
