@@ -14,4 +14,4 @@ sanitizer_env() {
     LSAN_OPTIONS=suppressions=$root/tests/sanitizers/lsan.supp:print_suppressions=0 \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 "$@"
 }
-tsan_env() { TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 "$@"; }
+tsan_env() { TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$root/tests/sanitizers/tsan.supp "$@"; }
