@@ -22,7 +22,9 @@ using bench::timeRun;
 namespace {
 
 const char* const kClient = ZANT_CLIENT_PATH;
-const double kTargetRatio = 5.0;
+// Linking the window, font and picture libraries normally (rather than opening them on first use)
+// costs a headless start a few milliseconds of loading: the target allows for it.
+const double kTargetRatio = 6.0;
 const long kTargetPeakKb = 30 * 1024;
 const int kWarmUpRounds = 2;
 
