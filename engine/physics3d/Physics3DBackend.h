@@ -5,12 +5,11 @@
 // start does not load Bullet's libraries, and where the module or Bullet is missing those
 // creations answer null, the reason logged once.
 //
-// The module exports one C function, kPhysics3DModuleEntry (a Physics3DModuleEntry), that answers
-// its Physics3DBackend: the factory of the worlds, shapes and bodies below. Program and module
-// are built from this header in one build; the version both sides check turns away a module left
-// over from another build (raise it whenever these classes change). The module's code is in
-// engine/physics3d/bullet/; no other file sees a Bullet header. The module constructs no engine
-// type that has code of its own (a Mat4 is only read or written into).
+// The module exports one C function, kPhysics3DModuleEntry (`const Physics3DBackend* entry(unsigned version)`), that
+// answers its Physics3DBackend: the factory of the worlds, shapes and bodies below. Program and module are built from
+// this header in one build; the version both sides check turns away a module left over from another build (raise it
+// whenever these classes change). The module's code is in engine/physics3d/bullet/; no other file sees a Bullet header.
+// The module constructs no engine type that has code of its own (a Mat4 is only read or written into).
 
 #include <functional>
 #include <memory>
@@ -122,8 +121,6 @@ protected:
 };
 
 constexpr unsigned kPhysics3DBackendVersion = 3;
-
-using Physics3DModuleEntry = const Physics3DBackend* (*)(unsigned version);
 
 constexpr const char* kPhysics3DModuleFile = "libzant-physics3d.so";
 constexpr const char* kPhysics3DModuleEntry = "zant_physics3d_backend";
