@@ -379,15 +379,11 @@ WebKitWebView* findWebView(GtkWidget* widget) {
 }
 
 // The client's roots are added to the system's, nothing more: a site whose certificate chains to
-// neither is refused before any request reaches it.
+// neither is refused before any request reaches it. The stranger has a server of its own, so the
+// roots beside the program (which other test programs share) stay as they are.
 TEST_F(WebLoginWebKit, ASiteOutsideTheClientsRootsIsRefused) {
-    const testkit::TestCA& ca = testkit::TestCA::get();
-    struct BundleBack {
-        const testkit::TestCA& ca;
-        ~BundleBack() { ca.installBundle(); }
-    } bundleBack{ca};
-    testkit::writeFileAtomically(ca.bundleBesideExecutable, testkit::readFile(ca.wrongCaCert));
     writePage("untrusted.html", kWaitingPage);
+    testkit::Nginx stranger(folder->path() + "site", "", false, testkit::Nginx::Certificate::Stranger);
     ASSERT_TRUE(showPayWebView(origin + "/wait.html", ""));
     ASSERT_TRUE(waitForAddress("/wait.html"));
     WebKitWebView* webView = findWebView(payWindow());
@@ -402,8 +398,9 @@ TEST_F(WebLoginWebKit, ASiteOutsideTheClientsRootsIsRefused) {
             return FALSE;
         }),
         &failures);
-    // "localhost" is in the certificate too, but no page of this process has been there yet.
-    const std::string untrusted = nginx->httpsUrl("/untrusted.html", "localhost");
+    // "localhost" is in the certificate too, but no page of this process has been there yet: the
+    // refusal comes from checking the chain, not from a host refused before.
+    const std::string untrusted = stranger.httpsUrl("/untrusted.html", "localhost");
     ASSERT_TRUE(showPayWebView(untrusted, ""));
     EXPECT_TRUE(stepUntil([&] {
         return std::any_of(failures.begin(), failures.end(),
@@ -411,8 +408,8 @@ TEST_F(WebLoginWebKit, ASiteOutsideTheClientsRootsIsRefused) {
     })) << testing::PrintToString(failures);
     frames(10);
     g_signal_handler_disconnect(webView, handler);
-    EXPECT_EQ(std::string::npos, nginx->accessLog().find("/untrusted.html"));
-    EXPECT_NE(origin + "/untrusted.html", viewAddress());
+    EXPECT_EQ(std::string::npos, stranger.accessLog().find("/untrusted.html"));
+    EXPECT_NE(untrusted, viewAddress());
 }
 
 // --- a seeded secret ---

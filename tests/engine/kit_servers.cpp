@@ -31,10 +31,12 @@ int opensslVerify(const std::string& caFile, const std::string& certFile) {
 
 } // namespace
 
-TEST(TestCA, ServerCertificateChainsToTheTestCaOnly) {
+TEST(TestCA, EachServerCertificateChainsToItsOwnCaOnly) {
     const testkit::TestCA& ca = testkit::TestCA::get();
     EXPECT_EQ(opensslVerify(ca.caCert, ca.serverCert), 0);
     EXPECT_NE(opensslVerify(ca.wrongCaCert, ca.serverCert), 0);
+    EXPECT_EQ(opensslVerify(ca.wrongCaCert, ca.strangerCert), 0);
+    EXPECT_NE(opensslVerify(ca.caCert, ca.strangerCert), 0);
     EXPECT_EQ(testkit::readFile(ca.bundleBesideExecutable), testkit::readFile(ca.caCert));
     EXPECT_EQ(&testkit::TestCA::get(), &ca);
 }

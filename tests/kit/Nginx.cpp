@@ -77,8 +77,9 @@ std::string quoted(const std::string& path) {
 }
 
 std::string buildConfig(const std::string& prefix, const std::string& root, const std::string& extraConfig,
-                        int httpPort, int httpsPort, bool http2) {
+                        int httpPort, int httpsPort, bool http2, Nginx::Certificate certificate) {
     const TestCA& ca = TestCA::get();
+    const bool trusted = certificate == Nginx::Certificate::Trusted;
     std::string temp = prefix + "temp/";
     std::string config;
     config += "daemon off;\nmaster_process off;\nworker_processes 1;\n";
@@ -101,8 +102,8 @@ std::string buildConfig(const std::string& prefix, const std::string& root, cons
     config += "    listen 127.0.0.1:" + std::to_string(httpPort) + ";\n";
     config += "    listen 127.0.0.1:" + std::to_string(httpsPort) + (http2 ? " ssl http2;\n" : " ssl;\n");
     config += "    server_name localhost;\n";
-    config += "    ssl_certificate " + quoted(ca.serverCert) + ";\n";
-    config += "    ssl_certificate_key " + quoted(ca.serverKey) + ";\n";
+    config += "    ssl_certificate " + quoted(trusted ? ca.serverCert : ca.strangerCert) + ";\n";
+    config += "    ssl_certificate_key " + quoted(trusted ? ca.serverKey : ca.strangerKey) + ";\n";
     config += "    root " + quoted(root) + ";\n";
     config += "    " + extraConfig + "\n";
     config += "  }\n}\n";
@@ -111,7 +112,7 @@ std::string buildConfig(const std::string& prefix, const std::string& root, cons
 
 } // namespace
 
-Nginx::Nginx(const std::string& root, const std::string& extraConfig, bool http2)
+Nginx::Nginx(const std::string& root, const std::string& extraConfig, bool http2, Certificate certificate)
     : _prefix(makeTempFolder("zant-nginx")) {
     std::string why;
     try {
@@ -119,7 +120,7 @@ Nginx::Nginx(const std::string& root, const std::string& extraConfig, bool http2
         // Another program may take a port between our check and nginx's bind; only that is
         // worth another try.
         for (int attempt = 0; attempt < kStartAttempts; ++attempt) {
-            if (tryStart(root, extraConfig, http2, why))
+            if (tryStart(root, extraConfig, http2, certificate, why))
                 return;
             if (errorLog().find("Address already in use") == std::string::npos)
                 break;
@@ -137,11 +138,13 @@ Nginx::~Nginx() {
     removeTree(_prefix);
 }
 
-bool Nginx::tryStart(const std::string& root, const std::string& extraConfig, bool http2, std::string& why) {
+bool Nginx::tryStart(const std::string& root, const std::string& extraConfig, bool http2, Certificate certificate,
+                     std::string& why) {
     pickTwoFreePorts(_httpPort, _httpsPort);
     for (const char* stale : {"nginx.pid", "error.log"})
         unlink((_prefix + stale).c_str());
-    writeFileAtomically(_prefix + "nginx.conf", buildConfig(_prefix, root, extraConfig, _httpPort, _httpsPort, http2));
+    writeFileAtomically(_prefix + "nginx.conf",
+                        buildConfig(_prefix, root, extraConfig, _httpPort, _httpsPort, http2, certificate));
     _process = std::make_unique<ChildProcess>(
         std::vector<std::string>{"nginx", "-p", _prefix, "-e", _prefix + "error.log", "-c", _prefix + "nginx.conf"},
         _prefix + "nginx.out");

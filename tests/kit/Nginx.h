@@ -21,7 +21,10 @@ public:
     // Returns once both ports accept connections. Throws std::runtime_error (with nginx's error
     // log) when nginx does not come up within a few seconds.
     // http2: the HTTPS port offers HTTP/2 too (ALPN), as production servers usually do.
-    explicit Nginx(const std::string& root, const std::string& extraConfig = std::string(), bool http2 = false);
+    // certificate: the TestCA server certificate, or its stranger (a site clients do not trust).
+    enum class Certificate { Trusted, Stranger };
+    explicit Nginx(const std::string& root, const std::string& extraConfig = std::string(), bool http2 = false,
+                   Certificate certificate = Certificate::Trusted);
     ~Nginx();
     Nginx(const Nginx&) = delete;
     Nginx& operator=(const Nginx&) = delete;
@@ -47,7 +50,8 @@ public:
     void stop();
 
 private:
-    bool tryStart(const std::string& root, const std::string& extraConfig, bool http2, std::string& why);
+    bool tryStart(const std::string& root, const std::string& extraConfig, bool http2, Certificate certificate,
+                  std::string& why);
     bool waitUntilAccepting(std::string& why);
 
     std::string _prefix;

@@ -101,23 +101,25 @@ void makeCa(const std::string& folder, const std::string& name, const std::strin
     opensslOrThrow(folder, args);
 }
 
-void makeServerCert(const std::string& folder) {
+// A server certificate for 127.0.0.1 and localhost, named name, signed by the CA named ca.
+void makeServerCert(const std::string& folder, const std::string& name, const std::string& ca) {
     std::vector<std::string> request = {"req",   "-new",          "-config", folder + "openssl.cnf",
-                                        "-subj", "/CN=localhost", "-out",    folder + "server.csr"};
-    for (const std::string& arg : newKeyArgs(folder + "server.key"))
+                                        "-subj", "/CN=localhost", "-out",    folder + name + ".csr"};
+    for (const std::string& arg : newKeyArgs(folder + name + ".key"))
         request.push_back(arg);
     opensslOrThrow(folder, request);
-    opensslOrThrow(folder, {"x509", "-req", "-in", folder + "server.csr", "-CA", folder + "ca.pem", "-CAkey",
-                            folder + "ca.key", "-set_serial", randomSerial(), "-days", "825", "-extfile",
-                            folder + "openssl.cnf", "-extensions", "server_ext", "-out", folder + "server.pem"});
+    opensslOrThrow(folder, {"x509", "-req", "-in", folder + name + ".csr", "-CA", folder + ca + ".pem", "-CAkey",
+                            folder + ca + ".key", "-set_serial", randomSerial(), "-days", "825", "-extfile",
+                            folder + "openssl.cnf", "-extensions", "server_ext", "-out", folder + name + ".pem"});
 }
 
 void generate(const std::string& folder) {
     writeFileAtomically(folder + "openssl.cnf", kOpensslConfig);
     makeCa(folder, "ca", "/CN=Zant Test CA");
     makeCa(folder, "wrong-ca", "/CN=Zant Unrelated Test CA");
-    makeServerCert(folder);
-    for (const char* key : {"ca.key", "wrong-ca.key", "server.key"})
+    makeServerCert(folder, "server", "ca");
+    makeServerCert(folder, "stranger", "wrong-ca");
+    for (const char* key : {"ca.key", "wrong-ca.key", "server.key", "stranger.key"})
         chmod((folder + key).c_str(), 0600);
 }
 
@@ -127,7 +129,7 @@ bool fileExists(const std::string& path) {
 
 // Present, chaining to the CA, and good for at least another day.
 bool isUsable(const std::string& folder) {
-    for (const char* name : {"ca.pem", "server.pem", "server.key", "wrong-ca.pem"})
+    for (const char* name : {"ca.pem", "server.pem", "server.key", "wrong-ca.pem", "stranger.pem", "stranger.key"})
         if (!fileExists(folder + name))
             return false;
     return openssl(folder, {"x509", "-in", folder + "server.pem", "-noout", "-checkend", "86400"}) == 0 &&
@@ -161,6 +163,8 @@ TestCA load() {
     ca.serverCert = ca.folder + "server.pem";
     ca.serverKey = ca.folder + "server.key";
     ca.wrongCaCert = ca.folder + "wrong-ca.pem";
+    ca.strangerCert = ca.folder + "stranger.pem";
+    ca.strangerKey = ca.folder + "stranger.key";
     ca.bundleBesideExecutable = base + "cacert.pem";
 
     FileLock lock(base + "test-ca.lock");

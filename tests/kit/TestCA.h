@@ -2,7 +2,8 @@
 
 // A certificate authority made for the tests with the openssl program: a CA, a server
 // certificate for 127.0.0.1 and localhost signed by it, and a second, unrelated CA that a
-// client can trust to see the server refused.
+// client can trust to see the server refused, with a server certificate of its own that the
+// client's roots refuse.
 //
 // The files live in "test-ca/" beside the test program and are shared, under a lock file, by
 // all test programs of the build that run at the same time; they are made again when missing
@@ -22,7 +23,9 @@ struct TestCA {
     std::string caCert;                 // PEM, the test CA
     std::string serverCert;             // PEM, CN localhost, subjectAltName IP:127.0.0.1, DNS:localhost
     std::string serverKey;              // PEM, private key of serverCert
-    std::string wrongCaCert;            // PEM, a CA that signed nothing here
+    std::string wrongCaCert;            // PEM, the unrelated CA
+    std::string strangerCert;           // PEM, like serverCert but signed by the unrelated CA
+    std::string strangerKey;            // PEM, private key of strangerCert
     std::string bundleBesideExecutable; // "cacert.pem" beside the test program
 
     // Writes caCert's contents as "cacert.pem" beside the test program again (a test that
