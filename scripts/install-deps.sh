@@ -8,7 +8,7 @@ PACKAGES=(cmake ninja-build g++ pkg-config ccache clang clang-format-14 libclang
   xvfb xauth libpng-dev libstb-dev libfreetype-dev fonts-dejavu-core libsodium-dev libssl-dev openssl
   libboost-dev python3-websockets nginx libtinyxml2-dev libgtest-dev libgmock-dev libbenchmark-dev
   aria2 hyperfine ca-certificates unzip libwebkit2gtk-4.1-dev libgtk-3-dev libxtst-dev
-  libchipmunk-dev libbullet-dev libsndfile1-dev libopenal-dev libdeflate-dev libre2-dev)
+  libchipmunk-dev libbullet-dev libsndfile1-dev libopenal-dev libdeflate-dev libre2-dev mold)
 
 missing=()
 for p in "${PACKAGES[@]}"; do
