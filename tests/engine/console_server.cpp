@@ -18,6 +18,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -209,16 +210,43 @@ TEST_F(ConsoleServer, ClientsThatHaveSentAllAreAnsweredAndGiveTheirPlacesUp) {
     EXPECT_TRUE(closed);
 }
 
+// The addresses this process listens on at `port`, read from its own sockets: other test programs
+// on the machine may take the same port number on another address, or after we let it go.
+std::vector<std::string> ownListeners(int port) {
+    std::vector<std::string> found;
+    for (int fd = 0; fd < 1024; ++fd) {
+        int listening = 0;
+        socklen_t size = sizeof listening;
+        sockaddr_storage address{};
+        socklen_t addressSize = sizeof address;
+        if (getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &size) != 0 || !listening ||
+            getsockname(fd, reinterpret_cast<sockaddr*>(&address), &addressSize) != 0)
+            continue;
+        char text[INET6_ADDRSTRLEN] = "";
+        if (address.ss_family == AF_INET) {
+            const auto* v4 = reinterpret_cast<const sockaddr_in*>(&address);
+            if (ntohs(v4->sin_port) == port)
+                found.push_back(inet_ntop(AF_INET, &v4->sin_addr, text, sizeof text));
+        } else if (address.ss_family == AF_INET6) {
+            const auto* v6 = reinterpret_cast<const sockaddr_in6*>(&address);
+            if (ntohs(v6->sin6_port) == port)
+                found.push_back(inet_ntop(AF_INET6, &v6->sin6_addr, text, sizeof text));
+        }
+    }
+    return found;
+}
+
 TEST_F(ConsoleServer, ListensOnLoopbackUnlessToldAndStops) {
     EXPECT_FALSE(console->listenOnTCP(0));
     const int port = console->getListenPort();
+    EXPECT_EQ(ownListeners(port), std::vector<std::string>{"127.0.0.1"});
     console->stop();
     EXPECT_FALSE(console->isListening());
-    EXPECT_THROW(Client{port}, std::runtime_error);
+    EXPECT_TRUE(ownListeners(port).empty());
 
     console->setBindAddress("::1");
     ASSERT_TRUE(console->listenOnTCP(0));
-    EXPECT_THROW(Client{console->getListenPort()}, std::runtime_error); // not on 127.0.0.1
+    EXPECT_EQ(ownListeners(console->getListenPort()), std::vector<std::string>{"::1"});
     console->stop();
     console->setBindAddress("not an address");
     EXPECT_FALSE(console->listenOnTCP(0));
