@@ -4,11 +4,12 @@
 #     labelled "slow" only when step 2 is left out);
 #  2. builds build-asan/ with AddressSanitizer + UndefinedBehaviorSanitizer and runs the whole
 #     suite again there, leaks checked;
-#  3. builds the tests labelled "threads" in build-tsan/ with ThreadSanitizer and runs them;
-#  4. runs scripts/fuzz.sh (each fuzz target for a short, bounded time) when it exists.
+#  3. builds the tests labelled "threads" in build-tsan/ with ThreadSanitizer and runs them.
+# The fuzz targets replay their corpora as tests of each build (label "fuzz"); scripts/fuzz.sh,
+# which looks for new inputs, is run by hand.
 # Every test runs under a virtual X display. Extra arguments go to every ctest run (for example:
 # -L engine, -LE slow). Switches: ZANT_SKIP_PLAIN_TESTS=1 (build/ gets only the program),
-# ZANT_SKIP_PLAIN=1 (no build/ at all), ZANT_SKIP_SANITIZE=1, ZANT_SKIP_TSAN=1, ZANT_SKIP_FUZZ=1 leave out a step; JOBS sets the
+# ZANT_SKIP_PLAIN=1 (no build/ at all), ZANT_SKIP_SANITIZE=1, ZANT_SKIP_TSAN=1 leave out a step; JOBS sets the
 # parallel jobs (default: the processor count).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -50,8 +51,4 @@ fi
 if [ "${ZANT_SKIP_TSAN:-0}" != 1 ]; then
   build build-tsan tests_threads -DZANT_TSAN=ON -DCMAKE_BUILD_TYPE=Debug
   tsan_env suite build-tsan -L threads "$@"
-fi
-
-if [ "${ZANT_SKIP_FUZZ:-0}" != 1 ] && [ -e "$root/scripts/fuzz.sh" ]; then
-  bash "$root/scripts/fuzz.sh"
 fi
