@@ -83,6 +83,10 @@ int SimulatorWin::run() {
 }
 
 int SimulatorWin::prepareRun() {
+    // The warm-up comes first: its thread opens libcurl and OpenSSL (some thirty libraries) while
+    // this one reads the settings and connects to the display. Started beside the window instead,
+    // it held the loader while the window waited to open the GL driver.
+    zant::startTlsWarmup();
     readProjectConfig(_settings);
     _settings.applyArguments(_arguments);
     if (!settleProjectFolder())
@@ -167,7 +171,6 @@ int SimulatorWin::openGameView(float scale) {
     }
     RuntimeConfigFile::getInstance()->setInitialSize(frame);
 
-    zant::startTlsWarmup();
     _app->setupGLContextAttributes();
     GLViewImpl* view = GLViewImpl::createWithRect(kGameTitle, Rect(0, 0, frame.width, frame.height), zoom);
     if (!view) {
