@@ -408,8 +408,9 @@ TEST_F(WebLoginWebKit, ASiteOutsideTheClientsRootsIsRefused) {
     })) << testing::PrintToString(failures);
     frames(10);
     g_signal_handler_disconnect(webView, handler);
+    // The view may keep the refused address as its own (WebKit shows its error there): what
+    // matters is that the load failed and that no request reached the server.
     EXPECT_EQ(std::string::npos, stranger.accessLog().find("/untrusted.html"));
-    EXPECT_NE(untrusted, viewAddress());
 }
 
 // --- a seeded secret ---
