@@ -13,11 +13,26 @@
 #include "engine/base/events/Touch.h"
 #include "lua-generated/GeneratedClassRegistrar.h"
 #include "lua-generated/GeneratedModules.h"
+#include "lua-host/tolua/ScriptReferences.h"
 
 using namespace cocos2d;
 using namespace cocos2d::binding;
 
 namespace {
+
+// ref:retain() and ref:release(): the script's own references, so that a release it was never
+// owed cannot free an object the engine still holds.
+int ref_retain(lua_State* L) {
+    check_count(L, 0, function_name(L));
+    retainForScript(receiver<Ref>(L));
+    return 0;
+}
+
+int ref_release(lua_State* L) {
+    check_count(L, 0, function_name(L));
+    releaseForScript(L, receiver<Ref>(L), function_name(L));
+    return 0;
+}
 
 // node:addChild(child [, localZOrder [, tag]])
 int node_addChild(lua_State* L) {
@@ -40,8 +55,8 @@ const GeneratedClass coreClasses[] = {
      "cc.Ref",
      "",
      typeid(Ref),
-     {{"retain", method<&Ref::retain>},
-      {"release", method<&Ref::release>},
+     {{"retain", guarded<ref_retain>},
+      {"release", guarded<ref_release>},
       {"getReferenceCount", method<&Ref::getReferenceCount>}}},
     {"Node",
      "cc.Node",

@@ -3,6 +3,7 @@
 #include <lua.hpp>
 
 #include "lua-generated/GeneratedClassRegistrar.h"
+#include "lua-host/tolua/ScriptReferences.h"
 #include "lua-host/tolua/tolua_fix.h"
 #include "manual/studio/CustomGUIReader.h"
 #include "manual/studio/StudioBindings.h"
@@ -20,8 +21,10 @@ int reader_create(lua_State* L) {
         return raise_count(L, kCountD, function_name(L), count, 3);
     const int createFunc = toluafix_register_function(L, 3);
     const int setPropsFunc = toluafix_register_function(L, 4);
-    push_native_object<CustomGUIReader>(L, "ccs.CustomGUIReader",
-                                        CustomGUIReader::create(className, createFunc, setPropsFunc));
+    // Not autoreleased: the script releases the reader when it no longer wants the class.
+    CustomGUIReader* reader = CustomGUIReader::create(className, createFunc, setPropsFunc);
+    handToScript(reader);
+    push_native_object<CustomGUIReader>(L, "ccs.CustomGUIReader", reader);
     return 1;
 }
 

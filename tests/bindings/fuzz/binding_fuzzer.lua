@@ -31,9 +31,7 @@ M.SKIP = {
 }
 
 -- Faults this fuzzer found that are not fixed yet.
-M.FOUND = {
-    ["cc.Ref.release"] = "a release the script never retained frees an object the engine still holds",
-}
+M.FOUND = {}
 
 
 -- The Lua standard library and the test kit are not the host's bindings.
