@@ -65,9 +65,9 @@ int set_withCredentials(lua_State* L) {
 int set_timeout(lua_State* L) {
     auto* request = setter_owner(L, "timeout", "setTimeout");
     ToluaArguments(L, "setTimeout").number(2);
-    // Out-of-range numbers are clamped, as a timeout means "at most this long".
+    // Out-of-range numbers are clamped, as a timeout means "at most this long"; NaN is none.
     const lua_Number value = lua_tonumber(L, 2);
-    request->setTimeout(value <= 0 ? 0u : value >= UINT_MAX ? UINT_MAX : static_cast<unsigned int>(value));
+    request->setTimeout(!(value > 0) ? 0u : value >= UINT_MAX ? UINT_MAX : static_cast<unsigned int>(value));
     return 0;
 }
 

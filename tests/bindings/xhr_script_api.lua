@@ -53,8 +53,13 @@ testkit.test("the writable properties keep what scripts set", function()
     xhr.withCredentials = false
     xhr.timeout = 1500
     assert(xhr.responseType == 1 and xhr.withCredentials == false and xhr.timeout == 1500)
-    xhr.timeout = -5
-    assert(xhr.timeout == 0)
+    for _, out in ipairs({ -5, 0 / 0, -(0 / 0) }) do
+        xhr.timeout = 1500
+        xhr.timeout = out
+        assert(xhr.timeout == 0, tostring(out))
+    end
+    xhr.timeout = 1 / 0
+    assert(xhr.timeout == 4294967295)
     expect_error("error in function 'setTimeout'.\n     argument #2 is 'string'; 'number' expected.\n",
         function() xhr.timeout = "soon" end)
 end)
