@@ -13,7 +13,8 @@ testkit.test("hostile calls from the running scene leave the client running", fu
     fuzzer:report()
     assert(fuzzer.calls > 0, "no call was made")
     -- The director still runs a frame of a fresh scene.
-    cc.Director:getInstance():replaceScene(cc.Scene:create())
+    local engine = binding_fuzzer.engine
+    engine.replaceScene(engine.director(), engine.createScene(cc.Scene))
     testkit.stepFrames(2)
 end)
 

@@ -70,8 +70,8 @@ protected:
 };
 
 TEST_F(BindingFuzzerWindow, HostileCallsFromTheRunningSceneLeaveTheClientDrawing) {
-    ASSERT_EQ(lua("fuzzer = dofile('" ZANT_SOURCE_DIR "/tests/bindings/fuzz/binding_fuzzer.lua')"
-                  ".new({ calls = 60000, seconds = 30 })"),
+    ASSERT_EQ(lua("binding_fuzzer = dofile('" ZANT_SOURCE_DIR "/tests/bindings/fuzz/binding_fuzzer.lua') "
+                  "fuzzer = binding_fuzzer.new({ calls = 60000, seconds = 30 })"),
               "");
     // Each frame is drawn into the window; the calls run inside it, in the host node's handlers.
     const testkit::FrameStepper stepper;
@@ -84,7 +84,8 @@ TEST_F(BindingFuzzerWindow, HostileCallsFromTheRunningSceneLeaveTheClientDrawing
     // A fresh scene still draws. The GL errors the "gl" calls raised are still pending, and the
     // read back of the frame would take them for its own.
     ASSERT_EQ(lua("for _ = 1, 64 do if gl.getError() == 0 then break end end "
-                  "cc.Director:getInstance():replaceScene(cc.Scene:create())"),
+                  "local engine = binding_fuzzer.engine "
+                  "engine.replaceScene(engine.director(), engine.createScene(cc.Scene))"),
               "");
     stepper.step(2);
     EXPECT_TRUE(pixels.captureFrame());

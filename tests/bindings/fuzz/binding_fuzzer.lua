@@ -294,21 +294,39 @@ function Fuzzer:slice()
     end
 end
 
+-- The fuzzer's own engine calls, taken from the class tables before any call is made: a call may
+-- give the director or a scene a peer table whose lookups raise (tolua.setpeer), which the client
+-- survives, but the fuzzer's own method lookups through that object would then fail.
+local engine = {
+    director = function() return cc.Director.getInstance(cc.Director) end,
+    getRunningScene = cc.Director.getRunningScene,
+    runWithScene = cc.Director.runWithScene,
+    replaceScene = cc.Director.replaceScene,
+    getScheduler = cc.Director.getScheduler,
+    setTimeScale = cc.Scheduler.setTimeScale,
+    createScene = cc.Scene.create,
+    createNode = cc.Node.create,
+    registerScriptHandler = cc.Node.registerScriptHandler,
+    scheduleUpdate = cc.Node.scheduleUpdateWithPriorityLua,
+    addChild = cc.Node.addChild,
+}
+M.engine = engine
+
 -- Puts a host node, whose "enter" event and update run slices, into the running scene.
 function Fuzzer:install()
-    local director = cc.Director:getInstance()
-    local scene = director:getRunningScene()
+    local director = engine.director()
+    local scene = engine.getRunningScene(director)
     if not scene then
-        scene = cc.Scene:create()
-        director:runWithScene(scene)
+        scene = engine.createScene(cc.Scene)
+        engine.runWithScene(director, scene)
     end
-    local host = cc.Node:create()
+    local host = engine.createNode(cc.Node)
     local fuzzer = self
-    host:registerScriptHandler(function(event)
+    engine.registerScriptHandler(host, function(event)
         if event == "enter" then fuzzer:slice() end
     end)
-    host:scheduleUpdateWithPriorityLua(function() fuzzer:slice() end, 0)
-    scene:addChild(host)
+    engine.scheduleUpdate(host, function() fuzzer:slice() end, 0)
+    engine.addChild(scene, host)
     self.host = host
     self.reinstalls = self.reinstalls + 1
 end
@@ -317,7 +335,7 @@ end
 -- node ran nothing (a call removed it, replaced the scene, paused the director) puts a new host
 -- node into whatever scene runs now.
 function Fuzzer:frame(step)
-    cc.Director:getInstance():getScheduler():setTimeScale(1)
+    engine.setTimeScale(engine.getScheduler(engine.director()), 1)
     if not self.ranThisFrame then self:install() end
     self.ranThisFrame = false
     self.live = {}
