@@ -93,6 +93,8 @@ const GeneratedClass sceneClasses[] = {
      {{"setPosition", by_count<Method<overload<void(float, float)>(&Node::setPosition)>,
                                Method<overload<void(const Vec2&)>(&Node::setPosition)>>},
       {"getPosition", counted<0, node_getPosition>},
+      {"setPosition3D", method<&Node::setPosition3D>},
+      {"getPosition3D", method<&Node::getPosition3D>},
       {"setAnchorPoint", method<&Node::setAnchorPoint>},
       {"getContentSize", method<&Node::getContentSize>},
       {"setScale",

@@ -1,5 +1,5 @@
--- A node's rotation quaternion, its physics-body functions (chained: each returns the node), the
--- grid action with its reverse, and the exact texts of their errors.
+-- A node's 3D position and rotation quaternion, its physics-body functions (chained: each returns
+-- the node), the grid action with its reverse, and the exact texts of their errors.
 
 local director = cc.Director:getInstance()
 
@@ -55,6 +55,20 @@ local function physics_scene()
     world:setGravity({ x = 0, y = -500 })
     return scene, world
 end
+
+testkit.test("setPosition3D moves the node in the plane and in depth; getPosition3D reads all three", function()
+    local node = cc.Node:create()
+    node:setPosition3D({ x = 3, y = -4, z = 12.5 })
+    local p = node:getPosition3D()
+    assert(p.x == 3 and p.y == -4 and p.z == 12.5, string.format("%g, %g, %g", p.x, p.y, p.z))
+    local x, y = node:getPosition()
+    assert(x == 3 and y == -4)
+    node:setPosition(7, 8)
+    p = node:getPosition3D()
+    assert(p.x == 7 and p.y == 8 and p.z == 12.5, "a move in the plane keeps the depth")
+    assert(not pcall(node.setPosition3D, node, 5))
+    assert(not pcall(node.getPosition3D, nil))
+end)
 
 testkit.test("a node's body is set, taken out of its world and dropped, each call returning the node", function()
     local scene, world = physics_scene()
