@@ -11,7 +11,6 @@
 #include "lua-host/conversions/LuaObjectConversions.h"
 #include "lua-host/handlers/ScriptHandlerMgrBinding.h"
 #include "lua-host/scripts/ScriptLoader.h"
-#include "lua-host/tolua/ScriptReferences.h"
 #include "lua-host/tolua/tolua_fix.h"
 
 namespace cocos2d {
@@ -224,7 +223,6 @@ int LuaStack::reloadModule(const char* moduleName) {
 
 void LuaStack::removeScriptObject(Ref* object) {
     if (object) {
-        binding::forgetScriptReferences(object);
         toluafix_release_object(_state, object->_luaID);
     }
 }

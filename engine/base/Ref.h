@@ -19,6 +19,8 @@ public:
     // 0 until the object is first pushed to Lua; then the script engine must hear of its end.
     int _luaID = 0;
     void* _scriptObject = nullptr;
+    // References a script holds on the object: its retains, and one a binding handed it to release.
+    unsigned int _scriptReferences = 0;
 
 protected:
     Ref();

@@ -4,44 +4,23 @@
 
 #include <lauxlib.h>
 
-#include <unordered_map>
-
 namespace cocos2d::binding {
-
-namespace {
-
-// Keyed by the object's process-unique id, which is never reused: an entry outliving its object
-// can never be taken for a newer object at the same address.
-std::unordered_map<unsigned int, unsigned int>& heldByScript() {
-    static std::unordered_map<unsigned int, unsigned int> held;
-    return held;
-}
-
-} // namespace
 
 void retainForScript(Ref* object) {
     object->retain();
-    ++heldByScript()[object->_ID];
+    ++object->_scriptReferences;
 }
 
-void handToScript(const Ref* object) {
+void handToScript(Ref* object) {
     if (object)
-        ++heldByScript()[object->_ID];
+        ++object->_scriptReferences;
 }
 
 void releaseForScript(lua_State* L, Ref* object, const char* name) {
-    auto& held = heldByScript();
-    const auto entry = held.find(object->_ID);
-    if (entry == held.end())
+    if (object->_scriptReferences == 0)
         luaL_error(L, "%s: the script holds no reference to release (a release without its retain)", name);
-    if (--entry->second == 0)
-        held.erase(entry);
-    // Last, as it may free the object, whose end erases what is left of its entry.
+    --object->_scriptReferences;
     object->release();
-}
-
-void forgetScriptReferences(const Ref* object) {
-    heldByScript().erase(object->_ID);
 }
 
 } // namespace cocos2d::binding
