@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -17,6 +18,7 @@
 #include <memory>
 #include <mutex>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -219,19 +221,14 @@ std::vector<std::string> ownListeners(int port) {
         socklen_t size = sizeof listening;
         sockaddr_storage address{};
         socklen_t addressSize = sizeof address;
-        if (getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &size) != 0 || !listening ||
-            getsockname(fd, reinterpret_cast<sockaddr*>(&address), &addressSize) != 0)
-            continue;
-        char text[INET6_ADDRSTRLEN] = "";
-        if (address.ss_family == AF_INET) {
-            const auto* v4 = reinterpret_cast<const sockaddr_in*>(&address);
-            if (ntohs(v4->sin_port) == port)
-                found.push_back(inet_ntop(AF_INET, &v4->sin_addr, text, sizeof text));
-        } else if (address.ss_family == AF_INET6) {
-            const auto* v6 = reinterpret_cast<const sockaddr_in6*>(&address);
-            if (ntohs(v6->sin6_port) == port)
-                found.push_back(inet_ntop(AF_INET6, &v6->sin6_addr, text, sizeof text));
-        }
+        char host[NI_MAXHOST] = "";
+        char service[NI_MAXSERV] = "";
+        if (getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &size) == 0 && listening &&
+            getsockname(fd, reinterpret_cast<sockaddr*>(&address), &addressSize) == 0 &&
+            getnameinfo(reinterpret_cast<sockaddr*>(&address), addressSize, host, sizeof host, service, sizeof service,
+                        NI_NUMERICHOST | NI_NUMERICSERV) == 0 &&
+            std::to_string(port) == service)
+            found.push_back(host);
     }
     return found;
 }
