@@ -97,7 +97,7 @@ void runTlsWarmup(std::unique_ptr<TlsWarmupRecord> record) {
     std::snprintf(line, sizeof(line),
                   "[ZANT] TLS warm-up %s: %ld ms (curl_global_init %ld ms tren main), CURLcode=%d%s\n", host.c_str(),
                   millisecondsSince(start), record->globalInitMs, static_cast<int>(code),
-                  code == CURLE_SSL_CACERT_BADFILE ? " (khong thay cacert.pem)" : "");
+                  record->caBundlePath.empty() ? " (khong thay cacert.pem)" : "");
     os::debugOutput(line);
 }
 

@@ -62,8 +62,9 @@ TEST_F(WarmupTest, ResultCodeAndBundleNoteInTheLine) {
     const Outcome outcomes[] = {
         {"test CA", ca.caCert, 0, "CURLcode=0\n"},
         {"unrelated CA", ca.wrongCaCert, 60, "CURLcode=60\n"},
-        // Without its bundle it does not connect at all, rather than trust other roots.
-        {"missing bundle file", root.path() + "missing/cacert.pem", 77, "CURLcode=77 (khong thay cacert.pem)\n"},
+        // Without its bundle it does not connect at all, rather than trust other roots. A path to
+        // a missing file is still a path: only the code tells.
+        {"missing bundle file", root.path() + "missing/cacert.pem", 77, "CURLcode=77\n"},
         {"no bundle path", "", 77, "CURLcode=77 (khong thay cacert.pem)\n"},
     };
     for (const Outcome& outcome : outcomes) {
