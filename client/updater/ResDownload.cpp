@@ -54,9 +54,10 @@ int onCurlProgress(void* data, curl_off_t, curl_off_t done, curl_off_t, curl_off
     return context->job->onTransferProgress(context->task, static_cast<int64_t>(done)) ? 1 : 0;
 }
 
+// An empty file is never a package, whatever digest the list gives it.
 bool fileMatches(const std::string& path, const std::string& md5) {
     std::string hex;
-    return md5HexOfFile(path, true, hex) && hex == md5;
+    return FileUtils::getInstance()->getFileSize(path) > 0 && md5HexOfFile(path, true, hex) && hex == md5;
 }
 
 } // namespace
@@ -125,8 +126,8 @@ bool ResUpdateJob::onTransferProgress(int task, int64_t transferred) {
     return cancelled;
 }
 
-// A file already in the downloads folder counts when its MD5 matches; it is then renamed to the
-// package's name when it is a partial file.
+// A file already in the downloads folder counts when it is not empty and its MD5 matches; it is
+// then renamed to the package's name when it is a partial file.
 bool ResUpdateJob::reuseCompleteFile(int task, const std::string& path, const char* traceFormat) {
     const ResTask& entry = _settings.tasks[task];
     const std::string finalPath = _settings.place.downloadsDir + entry.name;

@@ -186,7 +186,8 @@ bool ResUpdateJob::unzip(const std::string& packageFile, const std::string& dest
     std::vector<ZipLayoutEntry> layout;
     std::string why;
     if (!readZipLayout(packageFile, layout, why)) {
-        debugPrint("can not open downloaded zip file %s: %s", packageFile.c_str(), why.c_str());
+        debugPrint("can not open downloaded zip file %s", packageFile.c_str());
+        debugPrint("%s", why.c_str());
         return false;
     }
     if (!withinUnpackBound(layout)) {

@@ -12,6 +12,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <set>
 #include <sstream>
 
@@ -499,6 +500,16 @@ TEST_F(DownloadTest, CompleteFilesLeftInTheDownloadsFolderAreReused) {
     }
 }
 
+// An empty file is no package, even when the list gives the empty file's digest: it is fetched.
+TEST_F(DownloadTest, EmptyFileInTheDownloadsFolderIsNotReused) {
+    const zant::ResTask task = UpdaterWorld::entryFor(2, "p2.zip", "");
+    serve({task}, {FaultReply::ok("")});
+    UpdaterWorld::writeFile(world.downloadsDir() + "p2.zip", "");
+    ASSERT_TRUE(runFaultServer());
+    EXPECT_EQ(requestsFor("/p2.zip"), 1u);
+    EXPECT_FALSE(contains(output.traces(), "REUSE"));
+}
+
 // A body longer than the list declares (an endless one too, also after a resume) stops at the first
 // block beyond the declared size: nothing of it is kept, and the package fails like a wrong digest.
 TEST_F(DownloadTest, BodyLongerThanTheListDeclaresIsCutAndRemoved) {
@@ -592,6 +603,10 @@ TEST_F(DownloadTest, ArchivesThatLieAreRefusedWithNothingUnpacked) {
         EXPECT_FALSE(exists(world.writable() + "auc/Staging"));
         EXPECT_FALSE(exists(world.writable() + "escape.txt"));
     }
+    // The line ends at the package's path; the reason has a line of its own.
+    const std::vector<std::string> lines = output.debug();
+    EXPECT_TRUE(std::count(lines.begin(), lines.end(),
+                           "can not open downloaded zip file " + world.downloadsDir() + "p2.zip\n") > 0);
 }
 
 // The whole package's declared size against the setting: beyond it the package is refused.
