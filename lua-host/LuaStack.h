@@ -86,6 +86,8 @@ public:
     Decryption decryptIfSigned(const unsigned char*& data, size_t& length, std::vector<unsigned char>& plain) const;
 
     bool isDecrypting() const { return _decrypting; }
+    // Decryption is on and the bytes begin with the sign: they are ciphertext.
+    bool isSealed(const unsigned char* bytes, size_t size) const;
     int callDepth() const { return _callDepth; }
 
 protected:
@@ -108,7 +110,6 @@ private:
     // (0: none) and answers its result as an integer (0 on error). The result or error value
     // stays on the stack: callers cut the stack back.
     int callForInteger(int argCount, int traceback);
-    bool startsWithSign(const unsigned char* bytes, size_t size) const;
 
     void anchorTracebackName();
     void anchorOwner();

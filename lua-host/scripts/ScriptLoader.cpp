@@ -96,19 +96,26 @@ int script_module_loader(lua_State* L) {
         return 0;
     }
     LuaStack* stack = LuaEngine::getInstance()->getStack();
+    const bool sealed = stack->isSealed(found.bytes, static_cast<size_t>(found.size));
     // On failure the error message takes the chunk's place; require reports it.
-    stack->loadChunk(L, reinterpret_cast<const char*>(found.bytes), static_cast<int>(found.size), found.path.c_str());
+    const int status = stack->loadChunk(L, reinterpret_cast<const char*>(found.bytes), static_cast<int>(found.size),
+                                        found.path.c_str());
     std::free(found.bytes);
+    // A sealed module that does not load stops require here: Lua's own file searcher, next in
+    // line, would read the ciphertext as source and report its garbage instead of the reason.
+    if (status != 0 && sealed) {
+        return lua_error(L);
+    }
     return 1;
 }
 
-bool LuaStack::startsWithSign(const unsigned char* bytes, size_t size) const {
-    return size >= _sign.size() && std::memcmp(bytes, _sign.data(), _sign.size()) == 0;
+bool LuaStack::isSealed(const unsigned char* bytes, size_t size) const {
+    return _decrypting && bytes && size >= _sign.size() && std::memcmp(bytes, _sign.data(), _sign.size()) == 0;
 }
 
 LuaStack::Decryption LuaStack::decryptIfSigned(const unsigned char*& data, size_t& length,
                                                std::vector<unsigned char>& plain) const {
-    if (!_decrypting || !data || !startsWithSign(data, length)) {
+    if (!isSealed(data, length)) {
         return Decryption::Plain;
     }
     XxteaResult result = xxteaDecrypt(data + _sign.size(), length - _sign.size(), _key.data(), _key.size());

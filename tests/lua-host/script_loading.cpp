@@ -270,12 +270,18 @@ TEST_F(ScriptLoading, EncryptedFilesRunAndRequire) {
     EXPECT_EQ(eval("require('lib.enc').value"), "secret");
 }
 
+// Also under the ".lua" name, which Lua's own file searcher would otherwise read as source.
 TEST_F(ScriptLoading, RequireOfACorruptedModuleReportsWhy) {
     encryptionOn();
-    file("src/broken.luac", kSign + std::string(32, 'z'));
-    lua("package.path = './src/?.lua'; ok, message = pcall(require, 'broken')");
-    EXPECT_EQ(eval("ok"), "false");
-    EXPECT_NE(eval("message").find("cannot decrypt"), std::string::npos) << eval("message");
+    file("src/compiled.luac", kSign + std::string(32, 'z'));
+    file("src/source.lua", kSign + std::string(32, 'z'));
+    lua("package.path = '" + folder.path() + "src/?.lua'");
+    for (const char* module : {"compiled", "source"}) {
+        SCOPED_TRACE(module);
+        lua(std::string("ok, message = pcall(require, '") + module + "')");
+        EXPECT_EQ(eval("ok"), "false");
+        EXPECT_NE(eval("message").find("cannot decrypt"), std::string::npos) << eval("message");
+    }
 }
 
 class PreloadZip : public ScriptLoading {
