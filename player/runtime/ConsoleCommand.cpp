@@ -74,6 +74,7 @@ bool ConsoleCommand::makeReply(const std::string& text, rapidjson::Document& rep
     const auto seq = request.FindMember("seq");
     if (seq != request.MemberEnd())
         reply.AddMember("seq", rapidjson::Value(seq->value, allocator), allocator);
-    runRuntimeCommand(cmd->value.GetString(), request, reply);
+    // The whole text: a NUL inside it makes another command, not a shorter one.
+    runRuntimeCommand(std::string(cmd->value.GetString(), cmd->value.GetStringLength()), request, reply);
     return true;
 }

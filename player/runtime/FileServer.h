@@ -12,12 +12,15 @@
 // answers). The peer is hostile: header, content and decompressed sizes are bounded before
 // anything is allocated, a header must parse, names that are absolute or leave the push area
 // are refused, folders and files are reached beneath the push area without following symbolic
-// links (a planted link cannot carry a write or a new folder outside it), and a connection that
-// closes or sends a frame that cannot be read is dropped (the server then waits for the next
-// connection). Received content waiting to be written is bounded as a whole: past
+// links (a planted link cannot carry a write or a new folder outside it), a file's first part is
+// written to a new file renamed over the name (a hard link planted there is replaced, not written
+// through), only plain files are ever opened (a named pipe cannot hold the write thread), and a
+// connection that closes or sends a frame that cannot be read is dropped (the server then waits
+// for the next connection). Received content waiting to be written is bounded as a whole: past
 // kMaxQueuedBytes the receive thread stops reading until the write thread catches up (a larger
-// single part waits until nothing else does). An answer the peer does not take within kReplyTimeoutMs ends its
-// connection, and stop() shuts down every connection, so no peer can hold a thread.
+// single part waits until nothing else does). An answer the peer does not take within
+// kReplyTimeoutMs ends its connection, and stop() shuts down every connection, so no peer can
+// hold a thread.
 
 #include "player/runtime/FileSendMessages.pb.h"
 

@@ -2,71 +2,103 @@
 
 #include "engine/base/Log.h"
 #include "player/runtime/FileServerConnection.h"
+#include "player/runtime/FolderBeneath.h"
 #include "player/runtime/SocketIo.h"
-
-#include "engine/platform/FileUtils.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
+#include <string>
 
 namespace {
 
 const char kFrameMark[] = "RuntimeSend:";
 const size_t kMaxAnswerSize = 1024;
 
-// The error for a step that failed on part inside dir: a symbolic link there is refused as an
-// access outside the push area; anything else keeps its own error.
-int stepError(int dir, const std::string& part, int error) {
+// What writing a part came to: an answer's result (0 written, 3 not opened, 4 not written) and
+// its error number.
+struct WriteOutcome {
+    int result;
+    int error;
+};
+
+// An entry already at the name that is not a plain file is never opened: a named pipe would
+// hold the write thread, a device would act, a link would lead outside. Its error, or 0.
+int existingEntryError(const FolderBeneath& folder) {
     struct stat info {};
-    return ::fstatat(dir, part.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(info.st_mode) ? EACCES : error;
+    if (::fstatat(folder.fd(), folder.leaf().c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 || S_ISREG(info.st_mode))
+        return 0;
+    return S_ISDIR(info.st_mode) ? EISDIR : EACCES;
 }
 
-// Enters the folder part of dir (creating it when missing) without following a symbolic link;
-// closes dir. -1 with errno set when it cannot.
-int enterFolder(int dir, const std::string& part) {
-    if (::mkdirat(dir, part.c_str(), 0755) != 0 && errno != EEXIST)
-        cocos2d::log("mkdir error %s", std::strerror(errno));
-    const int next = ::openat(dir, part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    const int error = next < 0 ? stepError(dir, part, errno) : 0;
-    ::close(dir);
-    errno = error;
-    return next;
-}
-
-// Opens name (a safe name: relative, no "..") beneath root, creating its missing folders on the
-// way. Each folder and the file itself are reached without following symbolic links, so nothing
-// is created or written outside root whatever links were planted in it. Null with errno set when
-// the file cannot be opened.
-FILE* openBeneath(const std::string& root, const std::string& name, bool truncate) {
-    cocos2d::FileUtils::getInstance()->createDirectory(root);
-    int dir = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    size_t start = 0;
-    for (size_t slash = name.find('/'); dir >= 0 && slash != std::string::npos; slash = name.find('/', start)) {
-        const std::string part = name.substr(start, slash - start);
-        start = slash + 1;
-        if (!part.empty() && part != ".")
-            dir = enterFolder(dir, part);
-    }
-    if (dir < 0)
-        return nullptr;
-    const std::string file = name.substr(start);
-    const int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (truncate ? O_TRUNC : O_APPEND);
-    const int fd = ::openat(dir, file.c_str(), flags, 0644);
-    const int error = fd < 0 ? stepError(dir, file, errno) : 0;
-    ::close(dir);
-    if (fd < 0) {
-        errno = error;
-        return nullptr;
-    }
-    FILE* opened = ::fdopen(fd, truncate ? "wb" : "ab");
-    if (!opened)
+// Writes the content to fd and flushes it to disk; closes fd. A short write is a failure: the
+// file on disk would not be what was sent.
+WriteOutcome writeAndClose(int fd, const std::string& content) {
+    FILE* file = ::fdopen(fd, "wb");
+    if (!file) {
+        const int error = errno;
         ::close(fd);
-    return opened;
+        return {4, error};
+    }
+    bool written = content.empty() || std::fwrite(content.data(), 1, content.size(), file) == content.size();
+    written = written && std::fflush(file) == 0 && ::fsync(fd) == 0;
+    const int writeError = errno;
+    const bool closed = std::fclose(file) == 0;
+    if (!written || !closed)
+        return {4, written ? errno : writeError};
+    return {0, 0};
+}
+
+// A name beside the target that no other write, of this process or another, is using.
+std::string temporaryName() {
+    static std::atomic<unsigned long> counter{0};
+    return ".push-" + std::to_string(::getpid()) + "-" + std::to_string(++counter) + ".tmp";
+}
+
+// A first part makes the whole file anew: written to a new file beside the target, flushed,
+// then renamed over it. Nothing the name held before is opened, so a hard link planted there
+// is replaced, not written through, and readers never see half a file.
+WriteOutcome replaceFile(const FolderBeneath& folder, const std::string& content) {
+    const std::string temporary = temporaryName();
+    const int fd = ::openat(folder.fd(), temporary.c_str(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return {3, errno};
+    WriteOutcome outcome = writeAndClose(fd, content);
+    if (outcome.result == 0 && ::renameat(folder.fd(), temporary.c_str(), folder.fd(), folder.leaf().c_str()) != 0)
+        outcome = {4, errno};
+    if (outcome.result != 0)
+        ::unlinkat(folder.fd(), temporary.c_str(), 0);
+    return outcome;
+}
+
+// A later part extends the file in place; only a plain file with no other name is extended.
+WriteOutcome appendToFile(const FolderBeneath& folder, const std::string& content) {
+    const int fd = ::openat(folder.fd(), folder.leaf().c_str(),
+                            O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return {3, folder.leafError(errno)};
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_nlink != 1) {
+        ::close(fd);
+        return {3, EACCES};
+    }
+    return writeAndClose(fd, content);
+}
+
+WriteOutcome writeBeneath(const std::string& root, const std::string& name, bool first, const std::string& content) {
+    const FolderBeneath folder(root, name, true);
+    if (!folder.isOpen())
+        return {3, folder.error()};
+    if (folder.leaf().empty())
+        return {3, ENOENT};
+    if (const int error = existingEntryError(folder))
+        return {3, error};
+    return first ? replaceFile(folder, content) : appendToFile(folder, content);
 }
 
 } // namespace
@@ -91,18 +123,9 @@ void FileServer::writePart(const ReceivedPart& part) {
         addResponse(part.connection, name, 3, EACCES);
         return;
     }
-    FILE* file = openBeneath(getWritePath(), name, first);
-    if (!file) {
-        addResponse(part.connection, name, 3, errno);
-        return;
-    }
-    const std::string& content = part.content;
-    // A short write is a failure: the file on disk would not be what was sent.
-    const bool written = content.empty() || std::fwrite(content.data(), 1, content.size(), file) == content.size();
-    const int writeError = errno;
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed) {
-        addResponse(part.connection, name, 4, written ? errno : writeError);
+    const WriteOutcome outcome = writeBeneath(getWritePath(), name, first, part.content);
+    if (outcome.result != 0) {
+        addResponse(part.connection, name, outcome.result, outcome.error);
         return;
     }
     if (first) {

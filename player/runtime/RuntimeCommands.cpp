@@ -3,11 +3,17 @@
 #include "engine/base/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "player/runtime/FileServer.h"
+#include "player/runtime/FolderBeneath.h"
 #include "player/runtime/LocalAddress.h"
 #include "player/runtime/RuntimeEngine.h"
 #include "player/runtime/RuntimeProtocol.h"
 #include "player/settings/RuntimeConfigFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <functional>
 #include <map>
 
@@ -70,20 +76,32 @@ Handler pathHandler(std::function<void(const std::string&)> apply) {
 }
 
 // Result per name: 1 when the file was not there, 2 when it could not be deleted (or the name
-// would reach outside the push area).
+// would reach outside the push area, through a ".." or a symbolic link on the way).
+int removeBeneath(const std::string& root, const std::string& name) {
+    const FolderBeneath folder(root, name, false);
+    if (!folder.isOpen())
+        return folder.error() == EACCES ? 2 : 1;
+    struct stat info {};
+    if (folder.leaf().empty() || ::fstatat(folder.fd(), folder.leaf().c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+        return 1;
+    return ::unlinkat(folder.fd(), folder.leaf().c_str(), 0) == 0 ? 0 : 2;
+}
+
 int removePushedFile(const std::string& name) {
     if (RuntimeProtocol* runtime = RuntimeEngine::getInstance()->getCurrentRuntime())
         runtime->onFileRemoved(name);
-    FileServer* server = FileServer::getInstance();
     if (!FileServer::isSafeName(name))
         return 2;
-    cocos2d::FileUtils* files = cocos2d::FileUtils::getInstance();
-    const std::string path = server->getWritePath() + "/" + name;
-    const bool existed = files->isFileExist(path);
-    const int result = !existed ? 1 : files->removeFile(path) ? 0 : 2;
-    if (!files->isFileExist(path))
+    FileServer* server = FileServer::getInstance();
+    const int result = removeBeneath(server->getWritePath(), name);
+    if (result != 2)
         server->removeFileInfo(name);
     return result;
+}
+
+// The whole text of a JSON string, NULs included.
+std::string textOf(const rapidjson::Value& value) {
+    return std::string(value.GetString(), value.GetStringLength());
 }
 
 Outcome removeFiles(const rapidjson::Document& request, rapidjson::Document& reply) {
@@ -96,9 +114,9 @@ Outcome removeFiles(const rapidjson::Document& request, rapidjson::Document& rep
     for (const rapidjson::Value& entry : files->value.GetArray()) {
         if (!entry.IsString())
             continue;
-        const int result = removePushedFile(entry.GetString());
+        const int result = removePushedFile(textOf(entry));
         if (result != 0) {
-            outcome.body.RemoveMember(entry.GetString());
+            outcome.body.RemoveMember(entry);
             outcome.body.AddMember(rapidjson::Value(entry, allocator), rapidjson::Value(result), allocator);
         }
     }

@@ -12,6 +12,7 @@
 #include "tests/kit/LogCapture.h"
 #include "tests/kit/Slowdown.h"
 #include "tests/kit/TestFiles.h"
+#include "tests/player/console_reply.h"
 #include "tests/player/loopback_client.h"
 
 #include <gtest/gtest.h>
@@ -25,26 +26,9 @@
 
 namespace {
 
+using playertest::framed;
 using playertest::LoopbackClient;
-
-// The first whole reply frame (0x01, length, ':', text) in the bytes, or "" when none is whole.
-// The console's prompts around it are skipped.
-std::string takeFrame(std::string& bytes) {
-    const size_t start = bytes.find('\x01');
-    const size_t colon = bytes.find(':', start);
-    if (start == std::string::npos || colon == std::string::npos)
-        return std::string();
-    const size_t length = std::stoul(bytes.substr(start + 1, colon - start - 1));
-    if (bytes.size() < colon + 1 + length)
-        return std::string();
-    const std::string frame = bytes.substr(start, colon + 1 + length - start);
-    bytes.erase(0, colon + 1 + length);
-    return frame;
-}
-
-std::string framed(const std::string& json) {
-    return "\x01" + std::to_string(json.size()) + ":" + json;
-}
+using playertest::takeFrame;
 
 class ConsoleCommandServer : public ::testing::Test {
 protected:

@@ -21,7 +21,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 
 namespace {
 
@@ -256,37 +259,49 @@ TEST_F(FilePushServer, APeerThatDoesNotReadIsCutOffAndTheNextIsAnswered) {
     EXPECT_TRUE(client->closedWithin(std::chrono::seconds(5)));
 }
 
-// While the write thread is held up (opening a named pipe that nobody reads yet), received
-// parts wait up to the bound and no further: the receive thread stops reading. Once the pipe is
-// read, everything is written.
+// While the write thread is held up (here in logging that a folder with too long a name cannot
+// be made, a line the test keeps waiting), received parts wait up to the bound and no further:
+// the receive thread stops reading. Once the line is let go, everything is written.
 TEST_F(FilePushServer, BytesWaitingToBeWrittenAreBounded) {
-    ASSERT_EQ(mkdir(pushArea().c_str(), 0755), 0);
-    const std::string pipe = pushArea() + "held.pipe";
-    ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
-    int reader = -1;
-    // Reading the pipe frees the write thread, whatever happens below.
+    std::mutex heldMutex;
+    std::condition_variable heldChanged;
+    bool released = false;
+    // The capture's sink, taken out for a moment (nothing logs before the first push).
+    const cocos2d::LogSink captured = cocos2d::setLogSink(nullptr);
+    cocos2d::setLogSink([&, captured](const std::string& line) {
+        captured(line);
+        std::unique_lock<std::mutex> lock(heldMutex);
+        if (line.find("mkdir error") != std::string::npos)
+            heldChanged.wait(lock, [&] { return released; });
+    });
     const auto release = [&] {
-        if (reader < 0)
-            reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+        {
+            std::lock_guard<std::mutex> lock(heldMutex);
+            released = true;
+        }
+        heldChanged.notify_all();
     };
+    // The write thread is let go, and has ended, whatever happens below.
     const std::shared_ptr<void> releaseAtEnd(nullptr, [&](void*) {
         release();
         client.reset();
         FileServer::destroyInstance();
-        ::close(reader);
+        cocos2d::setLogSink(captured);
     });
-    client->send(partFrame({"held.pipe", 1, 1, "x"}));
+    const std::string held = std::string(NAME_MAX + 1, 'd') + "/held.txt";
+    client->send(partFrame({held, 1, 1, "x"}));
     const std::string plain = std::string(4 << 20, 'p') + testkit::randomBytes(1000, 5);
     const std::string packed = compressed(plain);
     for (int i = 0; i < 8; ++i)
         client->send(partFrame({"big" + std::to_string(i), 1, 1, packed, true, plain.size()}));
     EXPECT_TRUE(testkit::FrameStepper().stepUntil([&] { return log.contains("receiving waits for them"); },
                                                   std::chrono::seconds(20)));
+    EXPECT_TRUE(log.contains("mkdir error"));
     EXPECT_LE(FileServer::getInstance()->getQueuedBytes(), FileServer::kMaxQueuedBytes);
     EXPECT_GE(FileServer::getInstance()->getQueuedBytes(), 3 * plain.size());
 
     release();
-    expectAnswer("held.pipe", 0, 0);
+    expectAnswer(held, 3, ENAMETOOLONG);
     for (int i = 0; i < 8; ++i)
         expectAnswer("big" + std::to_string(i), 0, 0);
     EXPECT_EQ(pushed("big7"), plain);
