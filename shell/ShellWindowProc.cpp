@@ -3,6 +3,7 @@
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/platform/GLView.h"
+#include "os/window/DialogBackend.h"
 #include "player/services/AppEvent.h"
 #include "player/services/PlayerMenuServiceWin.h"
 #include "player/services/PlayerProtocol.h"
@@ -82,6 +83,13 @@ void setPreviousWindowProc(zant::os::WindowProc proc) {
     previousProc() = std::move(proc);
 }
 
+// The box belongs to the game window; without one (headless) nobody could answer it.
 void showAboutDialog() {
-    cocos2d::log("About Simulator: Cocos Simulator");
+    const cocos2d::GLView* view = cocos2d::Director::getInstance()->getOpenGLView();
+    GLFWwindow* owner = view ? view->getWindow() : nullptr;
+    if (owner && zant::os::dialogBackend()->showMessageBox(
+                     owner, kAboutCaption, kAboutText, zant::os::MessageBoxButtons::Ok,
+                     zant::os::MessageBoxIcon::Information) != zant::os::MessageBoxAnswer::Failed)
+        return;
+    cocos2d::log("%s: %s", kAboutCaption, kAboutText);
 }

@@ -17,5 +17,11 @@ intptr_t shellWindowProc(const zant::os::WindowMessage& message);
 // window over).
 void setPreviousWindowProc(zant::os::WindowProc proc);
 
-// The About box; without a dialog toolkit it is written to the engine log, in the box's words.
+// The About box's words.
+constexpr const char* kAboutCaption = "About Simulator";
+constexpr const char* kAboutText = "Cocos Simulator";
+
+// The About box, modal over the game window: the game's loop waits until it is closed with its
+// OK button (or Escape). Without a game window or a toolkit to show it, its words go to the
+// engine log instead.
 void showAboutDialog();

@@ -52,6 +52,11 @@ public:
     virtual int getWindowLeft();
     virtual int getWindowTop();
 
+    // The menu bar (view sizes, orientation, zoom, refresh, About) on the player's menus and the
+    // listeners that act on its clicks and on dropped project folders (shell/MenuBar.h). The
+    // start-up does not build it: the game's own listeners get the window's menu events.
+    void setupMenuBar();
+
     ProjectSettings& getSettings() { return _settings; }
     GLFWwindow* getMainWindow() const { return _mainWindow; }
     AppDelegate* getAppDelegate() const { return _app; }

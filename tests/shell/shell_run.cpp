@@ -30,6 +30,7 @@
 #include "tests/kit/TestFiles.h"
 #include "tests/player/push_client.h"
 #include "tests/player/request_capture.h"
+#include "tests/shell/echo_child.h"
 #include "tests/shell/shell_singletons.h"
 
 #include <gtest/gtest.h>
@@ -42,10 +43,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <thread>
 #include <vector>
 
 using namespace cocos2d;
@@ -53,45 +51,9 @@ using zant::os::WindowMessage;
 
 namespace {
 
-const char* const kEchoVariable = "ZANT_TEST_ECHO_ARGUMENTS";
-
-// Started as the new instance of a relaunch, this program only writes down its arguments (as
-// /proc gives them: each followed by a zero byte) and ends.
-[[maybe_unused]] const bool startedAsEchoChild = [] {
-    const char* target = std::getenv(kEchoVariable);
-    if (!target)
-        return false;
-    std::ifstream in("/proc/self/cmdline", std::ios::binary);
-    const std::string words((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::string temp = std::string(target) + ".part";
-    std::ofstream(temp, std::ios::binary) << words;
-    std::rename(temp.c_str(), target);
-    std::_Exit(0);
-}();
-
 std::string currentFolder() {
     char path[PATH_MAX];
     return getcwd(path, sizeof(path)) ? path : "";
-}
-
-std::vector<std::string> splitAtZeros(const std::string& bytes) {
-    std::vector<std::string> words;
-    for (size_t start = 0; start < bytes.size();) {
-        const size_t end = bytes.find('\0', start);
-        words.push_back(bytes.substr(start, end - start));
-        start = end == std::string::npos ? bytes.size() : end + 1;
-    }
-    return words;
-}
-
-bool waitForFile(const std::string& path, std::chrono::seconds timeout) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (access(path.c_str(), F_OK) != 0) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
 }
 
 class ShellTest : public ::testing::Test {
@@ -418,17 +380,12 @@ TEST_F(ShellTest, WithoutAShellMessagesAreNotPassedOn) {
 class RelaunchTest : public ShellTest {
 protected:
     void TearDown() override {
-        unsetenv(kEchoVariable);
+        unsetenv(shelltest::kEchoVariable);
         ShellTest::TearDown();
     }
     // The words the new instance was started with.
-    std::vector<std::string> childArguments() {
-        const std::string file = folder.path() + "child-arguments";
-        if (!waitForFile(file, std::chrono::seconds(20)))
-            return {};
-        return splitAtZeros(testkit::readFile(file));
-    }
-    void echoChildren() { setenv(kEchoVariable, (folder.path() + "child-arguments").c_str(), 1); }
+    std::vector<std::string> childArguments() { return shelltest::echoedArguments(folder.path() + "child-arguments"); }
+    void echoChildren() { shelltest::echoChildrenInto(folder.path() + "child-arguments"); }
 };
 
 TEST_F(RelaunchTest, RelaunchStartsACopyAtTheWindowsPlaceAndQuits) {
