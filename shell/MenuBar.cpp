@@ -38,7 +38,7 @@ const double kMaxZoomPercent = 1000;
 enum class RowKind { Plain, Presets, Portrait, Landscape, Zoom };
 
 struct MenuRow {
-    const char* menuId; // the preset rows: the prefix of their ids
+    const char* menuId;   // the preset rows: the prefix of their ids
     const char* parentId; // empty: the top level
     const char* titleKey; // looked up in the menu texts
     RowKind kind;
@@ -77,8 +77,8 @@ int checkedZoomPercent(float frameScale) {
 
 PlayerMenuItem* addItem(PlayerMenuServiceProtocol& menus, const MenuRow& row, const std::string& menuId,
                         const std::string& title, bool checked) {
-    PlayerMenuItem* item = *row.parentId == '\0' ? menus.addItem(menuId, title)
-                                                 : menus.addItem(menuId, title, row.parentId, kMenuOrder);
+    PlayerMenuItem* item =
+        *row.parentId == '\0' ? menus.addItem(menuId, title) : menus.addItem(menuId, title, row.parentId, kMenuOrder);
     if (item && checked)
         item->setChecked(true);
     return item;

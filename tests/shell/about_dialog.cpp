@@ -8,6 +8,7 @@
 #include "os/window/WindowMessage.h"
 #include "shell/ShellWindowProc.h"
 #include "shell/SimulatorWin.h"
+#include "tests/kit/Display.h"
 #include "tests/kit/FrameStepper.h"
 #include "tests/kit/LogCapture.h"
 #include "tests/kit/PrivateDisplay.h"
@@ -85,8 +86,7 @@ void clickOn(GtkWidget* widget) {
 // modal loop, on the game's thread.
 class AboutWatcher {
 public:
-    explicit AboutWatcher(Closer closer)
-        : _closer(closer), _deadline(std::chrono::steady_clock::now() + kDeadline) {
+    explicit AboutWatcher(Closer closer) : _closer(closer), _deadline(std::chrono::steady_clock::now() + kDeadline) {
         _source = g_timeout_add(kTickMilliseconds, &AboutWatcher::tick, this);
     }
     ~AboutWatcher() { g_source_remove(_source); }
@@ -161,8 +161,7 @@ private:
 class AboutDialog : public testing::TestWithParam<Closer> {
 protected:
     void SetUp() override {
-        if (!testkit::hasDisplay())
-            GTEST_SKIP() << "no DISPLAY; run under xvfb-run";
+        ZANT_SKIP_WITHOUT_DISPLAY();
         unsetenv("ZANT_HEADLESS");
         testkit::writeFileAtomically(game.path() + "config.json",
                                      R"({"init_cfg": {"width": 320, "height": 240, "isLandscape": true}})");
@@ -207,10 +206,12 @@ TEST_P(AboutDialog, ModalOverTheGameWindowUntilClosed) {
     EXPECT_FALSE(log.contains("About Simulator: Cocos Simulator"));
 }
 
+std::string closerName(const testing::TestParamInfo<Closer>& info) {
+    const char* const names[] = {"Return", "Escape", "ClickOk"};
+    return names[int(info.param)];
+}
+
 INSTANTIATE_TEST_SUITE_P(Closers, AboutDialog, testing::Values(Closer::Return, Closer::Escape, Closer::ClickOk),
-                         [](const testing::TestParamInfo<Closer>& info) {
-                             const char* const names[] = {"Return", "Escape", "ClickOk"};
-                             return std::string(names[int(info.param)]);
-                         });
+                         closerName);
 
 } // namespace

@@ -125,7 +125,8 @@ TEST_F(MenuBarTest, StartUpBuildsNoMenuBar) {
     SimulatorWin* shell = SimulatorWin::getInstance();
     shell->setArguments({"zant-client", "-workdir", game()});
     ASSERT_EQ(shell->prepareRun(), 0);
-    EXPECT_TRUE(zant::os::MenuModel::getInstance()->entries(zant::os::MenuModel::getInstance()->getWindowMenu(nullptr))
+    EXPECT_TRUE(zant::os::MenuModel::getInstance()
+                    ->entries(zant::os::MenuModel::getInstance()->getWindowMenu(nullptr))
                     ->empty());
     // A game's own "EXIT_MENU" item quits nothing without the menu bar's listener.
     menus()->addItem("EXIT_MENU", "Exit");
@@ -301,8 +302,8 @@ TEST_F(MenuBarTest, ClicksItCannotReadAreIgnored) {
         {"no JSON", true, "VIEW_SCALE_MENU_50", half},
         {"an array", true, R"(["VIEW_SCALE_MENU_50","menuClicked"])", half},
         {"too deep", true, std::string(30000, '[') + std::string(30000, ']'), half},
-        {"too long", true, R"({"data":"VIEW_SCALE_MENU_50","name":"menuClicked","x":")" + std::string(70000, 'x') + "\"}",
-         half},
+        {"too long", true,
+         R"({"data":"VIEW_SCALE_MENU_50","name":"menuClicked","x":")" + std::string(70000, 'x') + "\"}", half},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -330,9 +331,9 @@ TEST_F(MenuBarTest, ClicksItCannotReadAreIgnored) {
 // Items of the same names that the game added, or the separators: nothing breaks, nothing quits.
 TEST_F(MenuBarTest, ItemsWithoutAnActionDoNothing) {
     start({});
-    for (const char* id : {"SOMETHING_ELSE", "VIEWSIZE_ITEM_MENU_99", "VIEWSIZE_ITEM_MENU_-1",
-                           "VIEWSIZE_ITEM_MENU_99999999999999999999", "VIEW_SCALE_MENU_0", "VIEW_SCALE_MENU_1e400",
-                           "VIEW_SCALE_MENU_SEP", "DIRECTION_MENU_SEP"}) {
+    for (const char* id :
+         {"SOMETHING_ELSE", "VIEWSIZE_ITEM_MENU_99", "VIEWSIZE_ITEM_MENU_-1", "VIEWSIZE_ITEM_MENU_99999999999999999999",
+          "VIEW_SCALE_MENU_0", "VIEW_SCALE_MENU_1e400", "VIEW_SCALE_MENU_SEP", "DIRECTION_MENU_SEP"}) {
         SCOPED_TRACE(id);
         // The separators are the menu bar's own.
         menus()->addItem(id, id);
