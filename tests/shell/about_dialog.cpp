@@ -6,6 +6,7 @@
 #include "engine/base/Scheduler.h"
 #include "engine/platform/FileUtils.h"
 #include "os/window/WindowMessage.h"
+#include "player/services/PlayerWin.h"
 #include "shell/ShellWindowProc.h"
 #include "shell/SimulatorWin.h"
 #include "tests/kit/Display.h"
@@ -158,7 +159,14 @@ private:
     int _ticksOpen = 0;
 };
 
-class AboutDialog : public testing::TestWithParam<Closer> {
+struct AboutCase {
+    const char* name;
+    Closer closer;
+    // Opened from the About item of the shell's menu bar instead of the window's About command.
+    bool fromMenuBar;
+};
+
+class AboutDialog : public testing::TestWithParam<AboutCase> {
 protected:
     void SetUp() override {
         ZANT_SKIP_WITHOUT_DISPLAY();
@@ -182,12 +190,20 @@ TEST_P(AboutDialog, ModalOverTheGameWindowUntilClosed) {
     ASSERT_EQ(shell->prepareRun(), 0) << testing::PrintToString(log.lines());
     ASSERT_NE(shell->getMainWindow(), nullptr) << "no game window";
 
+    uint32_t command = kAboutCommandId;
+    if (GetParam().fromMenuBar) {
+        shell->setupMenuBar();
+        command = static_cast<player::PlayerMenuItemWin*>(
+                      player::PlayerProtocol::getInstance()->getMenuService()->getItem("ABOUT_MENUITEM"))
+                      ->getCommandId();
+    }
+
     const testkit::FrameStepper frames;
     frames.step(3);
-    AboutWatcher watcher(GetParam());
+    AboutWatcher watcher(GetParam().closer);
     bool closed = false;
     Director::getInstance()->getScheduler()->performFunctionInCocosThread([&] {
-        zant::os::sendWindowMessage(zant::os::WindowMessage::command(kAboutCommandId));
+        zant::os::sendWindowMessage(zant::os::WindowMessage::command(command));
         closed = true;
     });
     // The loop goes on once the box is closed.
@@ -206,12 +222,11 @@ TEST_P(AboutDialog, ModalOverTheGameWindowUntilClosed) {
     EXPECT_FALSE(log.contains("About Simulator: Cocos Simulator"));
 }
 
-std::string closerName(const testing::TestParamInfo<Closer>& info) {
-    const char* const names[] = {"Return", "Escape", "ClickOk"};
-    return names[int(info.param)];
-}
-
-INSTANTIATE_TEST_SUITE_P(Closers, AboutDialog, testing::Values(Closer::Return, Closer::Escape, Closer::ClickOk),
-                         closerName);
+INSTANTIATE_TEST_SUITE_P(Closers, AboutDialog,
+                         testing::Values(AboutCase{"Return", Closer::Return, false},
+                                         AboutCase{"Escape", Closer::Escape, false},
+                                         AboutCase{"ClickOk", Closer::ClickOk, false},
+                                         AboutCase{"MenuBarItem", Closer::Return, true}),
+                         [](const testing::TestParamInfo<AboutCase>& info) { return std::string(info.param.name); });
 
 } // namespace
