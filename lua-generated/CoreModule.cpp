@@ -34,6 +34,15 @@ int ref_release(lua_State* L) {
     return 0;
 }
 
+// ref:getReferenceCount(): the references the script can account for, so not those that calls in
+// progress hold on their receivers (this call's own among them).
+int ref_getReferenceCount(lua_State* L) {
+    check_count(L, 0, function_name(L));
+    const Ref* self = receiver<Ref>(L);
+    lua_pushnumber(L, self->getReferenceCount() - CallHolds::heldOn(self));
+    return 1;
+}
+
 // node:addChild(child [, localZOrder [, tag]])
 int node_addChild(lua_State* L) {
     const int count = check_count(L, 1, 3, 1, function_name(L));
@@ -57,7 +66,7 @@ const GeneratedClass coreClasses[] = {
      typeid(Ref),
      {{"retain", guarded<ref_retain>},
       {"release", guarded<ref_release>},
-      {"getReferenceCount", method<&Ref::getReferenceCount>}}},
+      {"getReferenceCount", guarded<ref_getReferenceCount>}}},
     {"Node",
      "cc.Node",
      "cc.Ref",

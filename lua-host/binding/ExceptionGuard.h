@@ -3,12 +3,14 @@
 // No C++ exception may leave a binding into Lua: Lua 5.1 built as C++ catches it with
 // `catch (...)` and turns it into an error without a message. `guarded<F>` runs the binding F,
 // keeps the text of an exception it throws, and raises it as a Lua error after the catch block
-// (raising inside it would throw while the exception is still being handled).
+// (raising inside it would throw while the exception is still being handled). The objects the
+// binding is called on are held for the call (CallHolds.h).
 
 #include <exception>
 
 #include <lua.h>
 
+#include "lua-host/binding/CallHolds.h"
 #include "lua-host/binding/RunningThread.h"
 
 namespace cocos2d::binding {
@@ -38,6 +40,7 @@ int guard(lua_State* L) {
     char failure[256];
     try {
         const RunningThread running(L);
+        const CallHolds holds;
         return F(L);
     } catch (const std::exception& exception) {
         keep_text(failure, exception.what());

@@ -185,7 +185,7 @@ int run(lua_State* L) {
             return F(values...);
         } else {
             using Owner = typename S::Owner;
-            auto* object = tolua_object<Owner>(L, 1);
+            auto* object = cocos2d::binding::held_receiver(tolua_object<Owner>(L, 1));
             if (!object)
                 raise_invalid_self(L);
             if constexpr (Kind == Receiver::Member)

@@ -6,6 +6,7 @@
 #include <tolua++.h>
 
 #include "lua-host/binding/ExceptionGuard.h"
+#include "lua-host/binding/Receiver.h"
 #include "lua-host/binding/ToluaArguments.h"
 #include "lua-host/conversions/LuaObjectConversions.h"
 #include "lua-host/handlers/ScriptHandlerArgument.h"
@@ -28,7 +29,7 @@ const char* const kType = "cc.GLNode";
 // The node the function is called on; null for nil or a node that is gone.
 GLNode* node_at_1(lua_State* L) {
     GLNode* node = nullptr;
-    return read_native_object(L, 1, kType, &node, nullptr) ? node : nullptr;
+    return read_native_object(L, 1, kType, &node, nullptr) ? cocos2d::binding::held_receiver(node) : nullptr;
 }
 
 int lua_glnode_create(lua_State* L) {

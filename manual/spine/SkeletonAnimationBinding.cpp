@@ -71,7 +71,7 @@ int skeleton_addAnimation(lua_State* L) {
 
 // The node at 1 after tolua++'s checks; null for nil.
 spine::SkeletonAnimation* checked_node(lua_State* L) {
-    return dynamic_cast<spine::SkeletonAnimation*>(static_cast<Ref*>(tolua_tousertype(L, 1, nullptr)));
+    return held_receiver(dynamic_cast<spine::SkeletonAnimation*>(static_cast<Ref*>(tolua_tousertype(L, 1, nullptr))));
 }
 
 ScriptHandlerKind handler_kind(SpineEventType type) {
