@@ -2,21 +2,40 @@
 
 // Tables read for a count that the script gives: elements 1..n, whatever the table's own length
 // (an element the table lacks reads as missing). The count, not the table, is what gets bounded,
-// and before anything is reserved, so no number a script passes makes a binding reserve more than
-// the bound; a reservation that fails is an answer, not an exception, so the binding can raise
-// its own text.
+// and before anything is read or reserved, so no number a script passes makes a binding work or
+// reserve past the bound; a reservation that fails is an answer, not an exception, so the binding
+// can raise its own text.
 
+#include <algorithm>
 #include <cstdint>
 #include <new>
 #include <vector>
 
 #include <lua.h>
 
-// The most elements any counted table is read for: 256 MB of floats.
-inline constexpr std::uint64_t kMaxCountedElements = std::uint64_t(1) << 26;
+// What one call may do with a counted table. Every element read may run the script (the table's
+// __index), so the element count bounds the call's time: 2^20 reads take a fraction of a second
+// even when each is a script call. What the call builds from the elements (the elements as read,
+// and what the engine makes of each, such as six vertices for a point drawn as a square) is
+// bounded in bytes: 16 MiB, some 700,000 vertices, which a draw node makes in a fraction of a
+// second. No game's table comes near either.
+inline constexpr std::uint64_t kMaxCountedElements = std::uint64_t(1) << 20;
+inline constexpr std::uint64_t kMaxCountedBytes = std::uint64_t(16) << 20;
 
+// The most elements one call may read when each costs `bytesPerElement` of what the call builds.
+constexpr std::uint64_t counted_call_limit(std::uint64_t bytesPerElement) {
+    return std::min(kMaxCountedElements, kMaxCountedBytes / std::max<std::uint64_t>(bytesPerElement, 1));
+}
+
+// Whether one call may read `count` such elements: asked before any of them is read.
+constexpr bool counted_call_fits(std::uint64_t count, std::uint64_t bytesPerElement) {
+    return count <= counted_call_limit(bytesPerElement);
+}
+
+// Fills `out` with `count` default elements, unless the count passes `bound` (by default, what one
+// call may read of elements the size of T) or memory runs out.
 template <class T>
-bool allocate_bounded(std::vector<T>* out, std::uint64_t count, std::uint64_t bound = kMaxCountedElements) {
+bool allocate_bounded(std::vector<T>* out, std::uint64_t count, std::uint64_t bound = counted_call_limit(sizeof(T))) {
     if (count > bound)
         return false;
     try {

@@ -10,6 +10,7 @@
 #include "engine/2d/MotionStreak.h"
 #include "engine/2d/ParticleBatchNode.h"
 #include "engine/2d/ParticleSystem.h"
+#include "engine/math/VertexTypes.h"
 #include "lua-host/conversions/ConversionNumbers.h"
 #include "lua-host/conversions/GeometryConversions.h"
 #include "manual/CountedTable.h"
@@ -22,11 +23,10 @@ using namespace cocos2d::binding;
 namespace {
 
 // Elements 1..count of the point table at `index`, each an {x, y} table, whatever the table's
-// length; false (nothing drawn) when the value is no table, the count is beyond the bound, or an
-// element is missing or no table. The points are kept as they are read, so a short table reserves
-// no more than it holds.
+// length; false (nothing drawn) when the value is no table, or an element is missing or no table.
+// The points are kept as they are read, so a short table reserves no more than it holds.
 bool read_point_list(lua_State* L, int index, std::uint32_t count, std::vector<Vec2>* out) {
-    if (!lua_istable(L, index) || count > kMaxCountedElements)
+    if (!lua_istable(L, index))
         return false;
     return read_elements(L, index, count, [&](std::uint64_t) {
         Vec2 point;
@@ -40,13 +40,19 @@ bool read_point_list(lua_State* L, int index, std::uint32_t count, std::vector<V
 // The rest of a point-count call after the points: answers whether it drew.
 using PointDraw = bool (*)(lua_State* L, DrawNode* node, const std::vector<Vec2>& points);
 
-// node:<draw>(points, count, ...): a count of 0 (or one that does not read) is reported as a
-// wrong argument count; a point or another argument that does not read draws nothing.
-template <PointDraw Draw, const CountText& Text, int Expected>
+// What a point costs a call: the point as read, and the vertices the node makes of it.
+constexpr std::uint64_t point_bytes(int vertices) {
+    return sizeof(Vec2) + std::uint64_t(vertices) * sizeof(V3F_C4B_T2F);
+}
+
+// node:<draw>(points, count, ...), where the node makes `Vertices` vertices of each point: a count
+// of 0, one that does not read, or one past what a call may build is reported as a wrong argument
+// count, before any point is read; a point or another argument that does not read draws nothing.
+template <PointDraw Draw, const CountText& Text, int Expected, int Vertices>
 int point_count_draw(lua_State* L) {
     DrawNode* node = receiver<DrawNode>(L);
     std::uint32_t count = 0;
-    if (!read_uint32(L, 3, &count, function_name(L)) || count == 0)
+    if (!read_uint32(L, 3, &count, function_name(L)) || count == 0 || !counted_call_fits(count, point_bytes(Vertices)))
         return raise_count(L, Text, function_name(L), argument_count(L), Expected);
     std::vector<Vec2> points;
     if (read_point_list(L, 2, count, &points))
@@ -150,10 +156,11 @@ int drawCatmullRom(lua_State* L) {
 }
 
 const FunctionRow drawNodeRows[] = {
-    {"drawPolygon", counted<5, point_count_draw<draw_polygon, kCountA, 5>>},
-    {"drawSolidPoly", counted<3, point_count_draw<draw_solid_poly, kCountB, 3>, kCountB>},
-    {"drawPoly", counted<4, point_count_draw<draw_poly, kCountB, 4>, kCountB>},
-    {"drawPoints", counted_between<3, 4, point_count_draw<draw_points, kCountB, 3>, kCountB>},
+    // Vertices a point becomes: a fan triangle and a border quad; a fan triangle; a line's quad; a square.
+    {"drawPolygon", counted<5, point_count_draw<draw_polygon, kCountA, 5, 9>>},
+    {"drawSolidPoly", counted<3, point_count_draw<draw_solid_poly, kCountB, 3, 3>, kCountB>},
+    {"drawPoly", counted<4, point_count_draw<draw_poly, kCountB, 4, 6>, kCountB>},
+    {"drawPoints", counted_between<3, 4, point_count_draw<draw_points, kCountB, 3, 6>, kCountB>},
     {"drawCardinalSpline", counted<4, drawCardinalSpline, kCountB>},
     {"drawCatmullRom", counted<3, drawCatmullRom, kCountB>},
     blend_func_row<DrawNode>,

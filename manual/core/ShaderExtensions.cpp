@@ -23,10 +23,6 @@ constexpr CountText kCreateCount{"%s", "\n"};
 constexpr CountText kGetUniformCount{"%s:getUniform has", " \n"};
 constexpr CountText kUniformF32Count{" %s has", "\n"};
 
-// The most values a uniform array call takes from its table (what GL takes is far less); a
-// larger count is refused like an allocation that failed.
-constexpr std::uint64_t kMaxUniformValues = 1u << 20;
-
 // The receiver again as the one result.
 int self_result(lua_State* L) {
     lua_settop(L, 1);
@@ -107,7 +103,8 @@ int uniform_array(lua_State* L) {
         return raise_text(L, ("Parse params error in the " + member).c_str());
     const std::uint64_t total = std::uint64_t(K) * count;
     std::vector<T> values;
-    if (!allocate_bounded(&values, total, kMaxUniformValues))
+    // A count past what one call may read is refused like an allocation that failed.
+    if (!allocate_bounded(&values, total))
         return raise_text(L, (std::string("Allocate ") + ArrayName + " in the " + member + " failed!").c_str());
     if (lua_istable(L, 3))
         read_numbers(L, 3, &values, Convert);

@@ -41,12 +41,13 @@ unsigned char byte_at(lua_State* L, int index) {
     return lua_conversion::truncate_to_uint8(lua_tonumber(L, index));
 }
 
-// Elements 1..n of the list at 1, n at 2, whatever the list's length. A count beyond the bound,
-// or an element that is not a table (a missing one included), raises the function's error; the
-// points are kept as they are read, so a short list reserves no more than it holds.
+// Elements 1..n of the list at 1, n at 2, whatever the list's length. A count beyond what one call
+// may read (each point is kept and drawn as one vertex), or an element that is not a table (a
+// missing one included), raises the function's error; the points are kept as they are read, so a
+// short list reserves no more than it holds.
 std::vector<Vec2> counted_points(lua_State* L) {
     const unsigned int count = unsigned_at(L, 2);
-    check_count_bound(L, 2, count);
+    check_count_bound(L, 2, count, sizeof(Vec2));
     std::vector<Vec2> points;
     read_elements(L, 1, count, [&](std::uint64_t) {
         if (!lua_istable(L, -1))

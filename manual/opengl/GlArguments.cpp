@@ -63,9 +63,10 @@ int raise_argument_error(lua_State* L, int index, const char* expected) {
     return 0;
 }
 
-void check_count_bound(lua_State* L, int index, double count) {
-    if (!(count >= 0 && count <= double(kMaxCountedElements)))
-        raise_argument_error(L, index, ("count of 0 to " + std::to_string(kMaxCountedElements)).c_str());
+void check_count_bound(lua_State* L, int index, double count, std::size_t bytesPerElement) {
+    const std::uint64_t limit = counted_call_limit(bytesPerElement);
+    if (!(count >= 0 && count <= double(limit)))
+        raise_argument_error(L, index, ("count of 0 to " + std::to_string(limit)).c_str());
 }
 
 namespace {
@@ -139,7 +140,7 @@ template <class E>
 std::vector<E> counted_elements(lua_State* L, int countIndex, int tableIndex, double least) {
     // A fraction of an element is dropped, as GL's other sizes are truncated.
     const double count = std::trunc(lua_tonumber(L, countIndex));
-    check_count_bound(L, countIndex, count);
+    check_count_bound(L, countIndex, count, sizeof(E));
     if (!(count >= least))
         raise_argument_error(L, countIndex, "count covering what GL reads");
     std::vector<E> elements;

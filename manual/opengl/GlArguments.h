@@ -49,9 +49,10 @@ void check_no_arguments(lua_State* L);
 // The same report for argument `index`, with `expected` as what the function wanted there.
 int raise_argument_error(lua_State* L, int index, const char* expected);
 
-// Raises the report for argument `index` unless `count` lies between 0 and kMaxCountedElements:
-// the bound on the elements of any counted table, checked before anything is reserved for them.
-void check_count_bound(lua_State* L, int index, double count);
+// Raises the report for argument `index` unless `count` lies between 0 and what one call may read
+// of elements costing `bytesPerElement` each (counted_call_limit): checked before any element is
+// read or reserved.
+void check_count_bound(lua_State* L, int index, double count, std::size_t bytesPerElement);
 
 // The "gl" functions' rows of the binding kit: numbers as GL's parameters take them (truncated
 // toward zero and reduced to the parameter's width, a negative number wrapping for an unsigned
@@ -155,7 +156,7 @@ auto checked_entry_point(lua_State* L) {
 
 // A data table's elements 1..n as E, whatever the table's length (missing or non-numeric elements
 // as 0). n, at `countIndex` and truncated, must lie between `least` (what the GL call reads, so
-// the array is never shorter) and kMaxCountedElements; otherwise the function's error is raised
+// the array is never shorter) and counted_call_limit(sizeof(E)); otherwise the function's error is raised
 // before anything is allocated.
 template <class E>
 std::vector<E> counted_elements(lua_State* L, int countIndex, int tableIndex, double least);

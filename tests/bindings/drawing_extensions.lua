@@ -45,7 +45,10 @@ testkit.test("draw-node point calls draw only what reads", function()
         assert(added == case[3], string.format("case %d (%s): %d vertices, not %d", i, case[1], added, case[3]))
     end
     -- A count far beyond the table is refused before anything is allocated.
-    node:drawSolidPoly(square, 4294967295, red)
+    local before = node:getVertexCount()
+    local ok, message = pcall(node.drawSolidPoly, node, square, 4294967295, red)
+    assert(not ok and message == "cc.DrawNode:drawSolidPoly has wrong number of arguments: 3, was expecting 3 \n", message)
+    assert(node:getVertexCount() == before)
 end)
 
 testkit.test("draw-node calls report their counts", function()

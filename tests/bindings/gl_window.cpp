@@ -68,7 +68,7 @@ TEST_F(GlWindow, DataTablesAreReadForTheirCount) {
     // A count beyond the bound is refused before anything is reserved or uploaded.
     ASSERT_EQ(lua("gl.bufferData(0x8892, 2, {5, 6}, 0x88E4)"), "");
     const std::string error = lua("gl.bufferData(0x8892, 2^26 + 1, {}, 0x88E4)");
-    EXPECT_NE(error.find("error in function 'glBufferData'.\n     argument #2 is 'number'; 'count of 0 to 67108864'"),
+    EXPECT_NE(error.find("error in function 'glBufferData'.\n     argument #2 is 'number'; 'count of 0 to 1048576'"),
               std::string::npos)
         << error;
     EXPECT_EQ(arrayBufferFloats(), (std::vector<GLfloat>{5, 6}));
