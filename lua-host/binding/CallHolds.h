@@ -2,16 +2,15 @@
 
 // The object a binding is called on stays alive until the call returns. Reading an argument can
 // run the script (a table's __index), and the script may remove the very object the binding then
-// uses: its last reference gone, the object would be freed under the binding. So every receiver a binding takes is
-// retained for the call (`CallHolds::hold`) and released when the call ends, so an object whose
-// last reference went during the call ends there; when a Lua error unwinds the call, that last
-// reference goes to the autorelease pool instead (no engine destructor runs while an error is in
-// flight).
+// uses: its last reference gone, the object would be freed under the binding. So every receiver a
+// binding takes is retained for the call (`CallHolds::hold`) and released when the call ends: an
+// object whose last reference went during the call ends there. When a Lua error unwinds the call,
+// that last reference goes to the autorelease pool instead (no engine destructor runs while an
+// error is in flight).
 //
 // Each binding run under the exception guard opens a `CallHolds` scope; scopes nest with the
 // native stack (a binding that calls the script that calls another binding).
 
-#include <cstddef>
 #include <vector>
 
 namespace cocos2d {
