@@ -27,7 +27,8 @@
 //               and enums, numbers, text (string or number), objects, geometry tables;
 //               push_value(L, v); integer_argument<Int>; to_integer(double, &out) without UB;
 //               entry_id_argument(L, index, name, &id): false for an id no entry can have;
-//               handler_kind_argument(L, index, name, offset).
+//               handler_kind_argument(L, index, name, offset);
+//               plain_argument<T>(L, index): tolua++'s plain reads (0 or "" for another kind).
 //
 // Example: a class with three generated methods and one written by hand.
 //
@@ -53,6 +54,7 @@
 #include "lua-host/binding/HandlerKindArgument.h"
 #include "lua-host/binding/IntegerRange.h"
 #include "lua-host/binding/MethodBinding.h"
+#include "lua-host/binding/PlainReads.h"
 #include "lua-host/binding/Receiver.h"
 #include "lua-host/binding/ToluaArguments.h"
 #include "lua-host/binding/ValueTraits.h"

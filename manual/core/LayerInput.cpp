@@ -153,16 +153,13 @@ void removeStoredListener(Layer* layer, __Dictionary* dictionary, const char* ke
         layer->getEventDispatcher()->removeEventListener(listener);
 }
 
-int truncated_int(lua_State* L, int index) {
-    return integer_argument<int>(L, index, function_name(L));
-}
-
-// layer:registerScriptTouchHandler(handler [, isMultiTouches [, priority [, swallowTouches]]])
+// layer:registerScriptTouchHandler(handler [, isMultiTouches [, priority [, swallowTouches]]]);
+// a priority that is nil or not a number is 0, as is such a mode for setTouchMode.
 int registerScriptTouchHandler(lua_State* L) {
     Layer* layer = receiver<Layer>(L);
     const int count = argument_count(L);
     const bool multiTouches = count >= 2 && lua_toboolean(L, 3);
-    const int priority = count >= 3 ? truncated_int(L, 4) : 0;
+    const int priority = count >= 3 ? plain_argument<int>(L, 4) : 0;
     const bool swallow = count >= 4 ? lua_toboolean(L, 5) : true;
     __Dictionary* dictionary = settings(layer, true);
     if (!dictionary)
@@ -219,7 +216,7 @@ int setTouchEnabled(lua_State* L) {
 
 int setTouchMode(lua_State* L) {
     Layer* layer = receiver<Layer>(L);
-    const int mode = truncated_int(L, 2);
+    const int mode = plain_argument<int>(L, 2);
     if (__Dictionary* dictionary = settings(layer, true))
         storeTouchSetting(layer, dictionary, kTouchMode, mode);
     return 0;

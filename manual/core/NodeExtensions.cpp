@@ -99,10 +99,11 @@ int setAnchorPoint(lua_State* L) {
     return self_result(L);
 }
 
-// node:enumerateChildren(name, handler): the handler sees each match until it answers true.
+// node:enumerateChildren(name, handler): the handler sees each match until it answers true. A
+// name that is neither text nor a number is "", which matches nothing.
 int enumerateChildren(lua_State* L) {
     Node* node = receiver<Node>(L);
-    const std::string name = text_argument(L, 2, function_name(L));
+    const std::string name = plain_argument<std::string>(L, 2);
     check_child_name(L, name);
     const int handler = toluafix_register_function(L, 3);
     LuaStack* stack = LuaEngine::getInstance()->getStack();

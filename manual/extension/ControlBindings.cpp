@@ -22,10 +22,10 @@ ScriptHandlerKind control_kind(int bit) {
 
 // control:registerControlEventHandler(function, events). Every event bit gets a handler id of its
 // own for the same function, so unregistering one kind (which releases its id) leaves the others
-// calling it; with no bit set no id is taken.
+// calling it; with no bit set (events that are not a number read as 0) no id is taken.
 int registerControlEventHandler(lua_State* L) {
     Control* self = receiver<Control>(L);
-    const int events = integer_argument<int>(L, 3, function_name(L));
+    const int events = plain_argument<int>(L, 3);
     for (int bit = 0; bit < Control::kEventTypeCount; ++bit) {
         if (events & (1 << bit))
             replace_script_handler(L, 2, self, control_kind(bit));
@@ -33,10 +33,10 @@ int registerControlEventHandler(lua_State* L) {
     return 0;
 }
 
-// control:unregisterControlEventHandler(events): the lowest set bit only.
+// control:unregisterControlEventHandler(events): the lowest set bit only (a non-number: none).
 int unregisterControlEventHandler(lua_State* L) {
     Control* self = receiver<Control>(L);
-    const int events = integer_argument<int>(L, 2, function_name(L));
+    const int events = plain_argument<int>(L, 2);
     for (int bit = 0; bit < Control::kEventTypeCount; ++bit) {
         if (events & (1 << bit)) {
             ScriptHandlerMgr::getInstance()->unregisterScriptHandler(self, control_kind(bit));
