@@ -4,6 +4,7 @@
 
 #include "client/common/ClientSettings.h"
 #include "client/services/ClientServiceDefaults.h"
+#include "engine/base/Log.h"
 
 namespace zant {
 
@@ -26,8 +27,11 @@ ClientServiceSettings ClientServiceSettings::current() {
     return settings;
 }
 
-bool isHttpsAddress(const std::string& address) {
-    return strncasecmp(address.c_str(), "https://", 8) == 0;
+bool refusedAsNotHttps(const std::string& address, const char* who, const char* what) {
+    if (strncasecmp(address.c_str(), "https://", 8) == 0)
+        return false;
+    cocos2d::log("[ZANT] %s refused: the %s is not on https", who, what);
+    return true;
 }
 
 std::string savedLoginEntropy() {

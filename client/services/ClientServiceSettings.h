@@ -21,9 +21,11 @@ struct ClientServiceSettings {
     static ClientServiceSettings current();
 };
 
-// Whether the address starts with "https://" (scheme compared case-insensitively): secrets and
-// login pages travel over nothing else.
-bool isHttpsAddress(const std::string& address);
+// Secrets, login and pay pages travel over https and nothing else: true, after the log line
+// "[ZANT] <who> refused: the <what> is not on https", when the address does not start with
+// "https://" (scheme compared case-insensitively). The line never carries the address, which may
+// hold a session or a token.
+bool refusedAsNotHttps(const std::string& address, const char* who, const char* what);
 
 // The bytes bound to every protected string; must not change for files already written.
 std::string savedLoginEntropy();

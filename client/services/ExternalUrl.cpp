@@ -2,8 +2,7 @@
 
 #include <strings.h>
 
-#include <algorithm>
-#include <cctype>
+#include <cstring>
 
 #include "engine/base/Log.h"
 #include "os/process/UrlOpener.h"
@@ -12,28 +11,29 @@ namespace zant {
 
 namespace {
 
-const char* const kAllowedSchemes[] = {"https:", "http:", "tg:"};
+struct Scheme {
+    const char* name;
+    bool opened; // handed to the desktop's opener
+};
 
-bool hasAllowedScheme(const std::string& url) {
-    for (const char* scheme : kAllowedSchemes) {
-        const std::size_t length = std::char_traits<char>::length(scheme);
-        if (url.size() > length && strncasecmp(url.c_str(), scheme, length) == 0)
-            return true;
-    }
-    return false;
-}
+// The schemes a refusal names; any other is logged as "other", as its text is the address's own
+// and may be anything (a token, a forged log line).
+const Scheme kSchemes[] = {
+    {"https", true}, {"http", true},  {"tg", true},          {"mailto", false}, {"file", false},
+    {"ftp", false},  {"data", false}, {"javascript", false}, {"about", false},  {"blob", false},
+};
 
-// Any part after the scheme (user, host, path, query) may carry a token; the log keeps the
-// scheme alone, cut short and with only plain characters, as a hostile address chooses it.
-std::string schemeOf(const std::string& url) {
-    constexpr std::size_t kLongest = 32;
+// The known scheme of the text before the address's first ":" (compared case-insensitively);
+// null for any other, or without a ":".
+const Scheme* schemeOf(const std::string& url) {
     const std::size_t colon = url.find(':');
-    std::string scheme;
-    for (std::size_t i = 0; i < std::min(colon, kLongest) && i < url.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(url[i]);
-        scheme += std::isalnum(c) || c == '+' || c == '-' || c == '.' ? char(c) : '?';
+    if (colon == std::string::npos)
+        return nullptr;
+    for (const Scheme& scheme : kSchemes) {
+        if (std::strlen(scheme.name) == colon && strncasecmp(url.c_str(), scheme.name, colon) == 0)
+            return &scheme;
     }
-    return colon == std::string::npos ? "(none)" : scheme;
+    return nullptr;
 }
 
 } // namespace
@@ -41,8 +41,10 @@ std::string schemeOf(const std::string& url) {
 bool openExternalUrl(const std::string& url) {
     if (url.empty())
         return false;
-    if (!hasAllowedScheme(url)) {
-        cocos2d::log("[ZANT] openExternalUrl refused an address of scheme \"%s\"", schemeOf(url).c_str());
+    const Scheme* scheme = schemeOf(url);
+    // A scheme with nothing after it is no address to open.
+    if (!scheme || !scheme->opened || url.size() == std::strlen(scheme->name) + 1) {
+        cocos2d::log("[ZANT] openExternalUrl refused an address of scheme \"%s\"", scheme ? scheme->name : "other");
         return false;
     }
     return os::openWithDesktop(url);

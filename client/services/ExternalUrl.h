@@ -7,8 +7,10 @@
 namespace zant {
 
 // Opens "https:", "http:" and "tg:" addresses (scheme compared case-insensitively) with the
-// desktop's opener; anything else is refused and logged by its scheme alone. An
-// empty address does nothing. True when the opener was started.
+// desktop's opener; anything else is refused with a log line that names its scheme, the text
+// before its first ":", when it is one the client knows ("mailto", "file", ...) and says "other"
+// for any other: never the address's own text. An empty address does nothing. True when the
+// opener was started.
 bool openExternalUrl(const std::string& url);
 
 } // namespace zant

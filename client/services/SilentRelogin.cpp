@@ -7,7 +7,6 @@
 #include "client/services/ClientServiceSettings.h"
 #include "client/services/LuaResultDelivery.h"
 #include "client/services/SavedLoginStore.h"
-#include "engine/base/Log.h"
 #include "os/files/CaBundle.h"
 
 namespace zant {
@@ -96,8 +95,7 @@ void silentRelogin(const std::string& refreshTokenKey, int callbackRef) {
         return;
     }
     const std::string address = ClientServiceSettings::current().reloginServiceOrigin + kReloginPath;
-    if (!isHttpsAddress(address)) {
-        cocos2d::log("[ZANT] silent re-login refused: the re-login service origin is not https");
+    if (refusedAsNotHttps(address, "silent re-login", "re-login service origin")) {
         deliverLuaResult(callbackRef, LoginResultString::kFailed);
         return;
     }

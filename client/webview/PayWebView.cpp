@@ -2,6 +2,7 @@
 
 #include <lua.h>
 
+#include "client/services/ClientServiceSettings.h"
 #include "client/webview/PayWebViewWindow.h"
 #include "client/webview/PayWindowGeometry.h"
 
@@ -21,7 +22,10 @@ std::string textAt(lua_State* L, int index) {
 
 } // namespace
 
+// A script's pay page carries the player's session: it opens over https or not at all.
 bool showPayWebView(const std::string& url, const std::string& package) {
+    if (url.empty() || refusedAsNotHttps(url, "pay window", "pay page"))
+        return false;
     return PayWebView::getInstance()->show(url, package);
 }
 

@@ -4,7 +4,8 @@
 // titled "Nạp thẻ - Sơn Hà Mộng", with a header of three buttons ("Về game" closes, "Quay lại"
 // goes back, "Trang chủ" goes to the account site's home page). Closing only hides it. Scripts
 // open it through zant_openPayWebView and the bridge; the login flows open it with a
-// completion prefix and a callback. Main thread only.
+// completion prefix and a callback. Its pages, the window's own and the scripts', are on https
+// or are not opened. Main thread only.
 
 #include <functional>
 #include <string>
@@ -14,8 +15,9 @@ struct lua_State;
 namespace zant {
 
 // Shows the window at `url`; `package` drives the one-time package redirect. False when the
-// window cannot be opened (empty url, no web view here, no window). While the web view is
-// still being made, true and nothing else (the first url stays).
+// window cannot be opened (empty url, no web view here, no window) or the url is not on https
+// (a log line says so, without the url). While the web view is still being made, true and
+// nothing else (the first url stays).
 bool showPayWebView(const std::string& url, const std::string& package);
 
 // As showPayWebView without a package, and arms `callback`: the first navigation to an address

@@ -111,8 +111,9 @@ void PayWebView::onNavigationCompleted(os::WebViewBackend& sender) {
     if (!shouldRedirectToPackage(address))
         return;
     _packageRedirectDone = true;
-    const std::string page = ClientServiceSettings::current().accountSiteOrigin + "/buypackage.shtml";
-    sender.navigate(_packageId == kWholeShop ? page : page + "?buy=" + percentEncode(_packageId));
+    const std::string page = accountSitePage("/buypackage.shtml", "package page");
+    if (!page.empty())
+        sender.navigate(_packageId == kWholeShop ? page : page + "?buy=" + percentEncode(_packageId));
 }
 
 void PayWebView::onNewWindowRequested(os::WebViewBackend&, os::NewWindowRequestedArgs& args) {

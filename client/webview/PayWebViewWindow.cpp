@@ -171,12 +171,20 @@ void PayWebView::onCommand(int id) {
             backend().goBack();
         break;
     case kPayHomeButtonId:
-        if (backend().hasController() && !_callbackArmed)
-            backend().navigate(ClientServiceSettings::current().accountSiteOrigin + "/");
+        if (backend().hasController() && !_callbackArmed) {
+            const std::string home = accountSitePage("/", "home page");
+            if (!home.empty())
+                backend().navigate(home);
+        }
         break;
     default:
         break;
     }
+}
+
+std::string PayWebView::accountSitePage(const char* path, const char* what) {
+    const std::string page = ClientServiceSettings::current().accountSiteOrigin + path;
+    return refusedAsNotHttps(page, "pay window", what) ? std::string() : page;
 }
 
 void PayWebView::saveWindowRect() {

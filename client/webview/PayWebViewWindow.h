@@ -63,6 +63,9 @@ private:
     // Closes the window from the event loop, unless it has been shown again by then.
     void postClose();
     CompletionCallback takeCallback();
+    // The account site's page at `path` ("/" for its home); "" when the site's origin is not on
+    // https, after a log line naming `what`: the window never leaves https for a page of its own.
+    static std::string accountSitePage(const char* path, const char* what);
 
     bool _loaderTried = false;
     bool _loaderAvailable = false;

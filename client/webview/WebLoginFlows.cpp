@@ -13,7 +13,6 @@
 #include "client/services/LuaResultDelivery.h"
 #include "client/webview/PayWebView.h"
 #include "client/webview/WebLoginResults.h"
-#include "engine/base/Log.h"
 
 namespace zant {
 
@@ -44,11 +43,8 @@ private:
 
 // A login page, and the account site page an id token comes back to, must be on https: what the
 // player types there (a password) and what comes back would otherwise travel in clear.
-bool refusedAsNotHttps(const std::string& address, const char* what) {
-    if (isHttpsAddress(address))
-        return false;
-    cocos2d::log("[ZANT] web login refused: the %s is not on https", what);
-    return true;
+bool loginRefusedAsNotHttps(const std::string& address, const char* what) {
+    return refusedAsNotHttps(address, "web login", what);
 }
 
 // Opens the window with the flow's parser as its completion; "faild" at once when it cannot, or
@@ -56,7 +52,7 @@ bool refusedAsNotHttps(const std::string& address, const char* what) {
 void runFlow(const std::string& url, const std::string& completionPrefix, int callbackRef,
              std::function<std::string(const std::string& address)> parse) {
     auto pending = std::make_shared<PendingResult>(callbackRef);
-    if (refusedAsNotHttps(url, "login page")) {
+    if (loginRefusedAsNotHttps(url, "login page")) {
         pending->deliver(LoginResultString::kFailed);
         return;
     }
@@ -101,7 +97,7 @@ void requestGoogleIdToken(int callbackRef) {
         return;
     }
     const std::string prefix = ClientServiceSettings::current().accountSiteOrigin + "/gcallback.php#";
-    if (refusedAsNotHttps(prefix, "account site")) {
+    if (loginRefusedAsNotHttps(prefix, "account site")) {
         deliverLuaResult(callbackRef, LoginResultString::kFailed);
         return;
     }

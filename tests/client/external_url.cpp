@@ -1,5 +1,6 @@
 // Links leaving the game: only https, http and tg addresses reach the desktop opener (a stand-in
-// xdg-open on PATH records what it gets); others are refused and logged by their scheme alone.
+// xdg-open on PATH records what it gets); others are refused and logged by a scheme the client
+// knows, or "other".
 
 #include "client/services/ExternalUrl.h"
 
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <iterator>
 #include <thread>
 #include <vector>
 
@@ -70,31 +72,38 @@ struct RefusedLink {
     const char* loggedScheme;
 };
 
-TEST_F(ExternalUrl, OtherAddressesAreRefusedAndLoggedByTheirSchemeAlone) {
+// The log names a scheme the client knows and says "other" for any other: the text before the
+// ":" is the address's own and may carry anything.
+TEST_F(ExternalUrl, OtherAddressesAreRefusedAndLoggedByAKnownSchemeOrOther) {
     testkit::LogCapture log;
     const RefusedLink refused[] = {
         {"file:///etc/passwd?token=SECRET1", "file"},
         {"javascript:alert(1)#SECRET2", "javascript"},
         {"ftp://user:SECRET3@host/SECRET4/login", "ftp"},
         {"data:text/html,SECRET5", "data"},
-        {"-h", "(none)"},
-        {"tg", "(none)"},
+        {"MailTo:SECRET9@example.invalid", "mailto"},
+        {"about:blank#SECRET10", "about"},
+        {"-h", "other"},
+        {"tg", "other"},
         {"https:", "https"},
-        {"httpsx://host/SECRET6", "httpsx"},
-        {" https://leading.blank/SECRET7", "?https"},
-        {"a\nforged log line:SECRET8", "a?forged?log?line"},
+        {"httpsx://host/SECRET6", "other"},
+        {"ttps://host/SECRET11", "other"},
+        {" https://leading.blank/SECRET7", "other"},
+        {"a\nforged log line:SECRET8", "other"},
+        {"SECRET12:rest", "other"},
+        {"x-token-SECRET13://host", "other"},
     };
     for (const auto& link : refused) {
         EXPECT_FALSE(zant::openExternalUrl(link.url)) << link.url;
-        EXPECT_TRUE(
-            log.contains(std::string("openExternalUrl refused an address of scheme \"") + link.loggedScheme + "\""))
+        ASSERT_FALSE(log.lines().empty()) << link.url;
+        EXPECT_EQ(std::string("[ZANT] openExternalUrl refused an address of scheme \"") + link.loggedScheme + "\"",
+                  log.lines().back())
             << link.url;
     }
     EXPECT_FALSE(zant::openExternalUrl(""));
-    for (const char* secret : {"SECRET1", "SECRET2", "SECRET3", "SECRET4", "SECRET5", "SECRET6", "SECRET7", "SECRET8",
-                               "passwd", "alert", "host", "leading"})
+    for (const char* secret : {"SECRET", "passwd", "alert", "host", "leading", "forged", "httpsx", "ttps:", "x-token"})
         EXPECT_FALSE(log.contains(secret)) << secret;
-    EXPECT_EQ(10u, log.count("openExternalUrl refused"));
+    EXPECT_EQ(std::size(refused), log.count("openExternalUrl refused"));
     // Nothing reached the opener (an allowed address afterwards is the only line).
     EXPECT_TRUE(zant::openExternalUrl("https://after/"));
     EXPECT_EQ("https://after/\n", opened(1));

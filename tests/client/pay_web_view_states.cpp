@@ -22,6 +22,7 @@
 #include "tests/client/FakeWebViewBackend.h"
 #include "tests/client/OpenerStub.h"
 #include "tests/client/ServiceTestEnvironment.h"
+#include "tests/kit/LogCapture.h"
 
 using namespace zant;
 using testkit::FakeWebViewBackend;
@@ -83,6 +84,40 @@ TEST_F(PayWindow, WithoutAWebViewEveryOpenFailsAndNothingIsArmed) {
 TEST_F(PayWindow, AnEmptyAddressIsRefusedBeforeAnythingLoads) {
     EXPECT_FALSE(showPayWebView("", "p"));
     EXPECT_EQ(0, fake->loads);
+}
+
+// A pay page carries the player's session: one a script opens off https is refused before
+// anything loads, and the log says so without the address.
+TEST_F(PayWindow, PayPagesOffHttpsAreRefusedAndLoggedWithoutTheAddress) {
+    const struct {
+        const char* url;
+        bool opens;
+    } cases[] = {
+        {"http://id.zant.test/pay.php?session=SECRET1", false},
+        {"HTTP://id.zant.test/pay.php?session=SECRET2", false},
+        {"ftp://id.zant.test/SECRET3", false},
+        {"javascript:alert('SECRET4')", false},
+        {"data:text/html,SECRET5", false},
+        {"//id.zant.test/pay.php?session=SECRET6", false},
+        {"https:SECRET7", false},
+        {"HTTPS://id.zant.test/pay.php?session=OPENS", true},
+    };
+    for (const auto& c : cases) {
+        testkit::LogCapture log;
+        const int loads = fake->loads;
+        const int windows = fake->windowsCreated;
+        EXPECT_EQ(c.opens, showPayWebView(c.url, "gold")) << c.url;
+        if (c.opens) {
+            EXPECT_EQ(c.url, window->getPendingUrl());
+            EXPECT_TRUE(log.lines().empty()) << c.url;
+            continue;
+        }
+        EXPECT_EQ(loads, fake->loads) << c.url;
+        EXPECT_EQ(windows, fake->windowsCreated) << c.url;
+        EXPECT_EQ(std::vector<std::string>{"[ZANT] pay window refused: the pay page is not on https"}, log.lines())
+            << c.url;
+    }
+    EXPECT_TRUE(fake->navigations.empty());
 }
 
 TEST_F(PayWindow, FirstShowMakesTheWindowAndWaitsForTheWebView) {
@@ -235,6 +270,27 @@ TEST_F(PayWindow, HomeGoesToTheAccountSiteExceptDuringALoginFlow) {
     const std::size_t before = fake->navigations.size();
     fake->clickButton(kPayHomeButtonId);
     EXPECT_EQ(before, fake->navigations.size());
+}
+
+// The window's own pages are on the account site: with its origin off https, home and the
+// package redirect go nowhere, and the log says so without the origin.
+TEST_F(PayWindow, HomeAndThePackageRedirectStayOffAnAccountSiteOffHttps) {
+    for (const char* origin : {"http://id.zant.test", "HTTP://id.zant.test", "id.zant.test", "ftp://id.zant.test"}) {
+        showReady("https://id.zant.test/pay.php", "gold");
+        ClientSettings::getInstance()->set("accountSiteOrigin", origin);
+        testkit::LogCapture log;
+        const std::size_t before = fake->navigations.size();
+        fake->clickButton(kPayHomeButtonId);
+        EXPECT_TRUE(fake->finishLastNavigation());
+        EXPECT_EQ(before, fake->navigations.size()) << origin;
+        EXPECT_TRUE(window->isPackageRedirectDone()) << origin;
+        EXPECT_EQ((std::vector<std::string>{"[ZANT] pay window refused: the home page is not on https",
+                                            "[ZANT] pay window refused: the package page is not on https"}),
+                  log.lines())
+            << origin;
+        closePayWebView();
+        ClientSettings::getInstance()->set("accountSiteOrigin", kOrigin);
+    }
 }
 
 TEST_F(PayWindow, TheCloseButtonClosesAndAnswersAWaitingFlowOnce) {
@@ -567,7 +623,9 @@ TEST_F(PayWindow, TheLuaGlobalTakesTextsAndAnswersOneBoolean) {
         {"return zant_openPayWebView('', 'p')", false, nullptr, nullptr},
         {"return zant_openPayWebView({}, 'p')", false, nullptr, nullptr},
         {"return zant_openPayWebView('https://id.zant.test/a', {})", true, "https://id.zant.test/a", ""},
-        {"return zant_openPayWebView(12, 34)", true, "12", "34"},
+        {"return zant_openPayWebView('https://id.zant.test/b', 34)", true, "https://id.zant.test/b", "34"},
+        {"return zant_openPayWebView('http://id.zant.test/c', 'p')", false, nullptr, nullptr},
+        {"return zant_openPayWebView(12, 34)", false, nullptr, nullptr},
     };
     for (const auto& c : cases) {
         ASSERT_EQ(0, luaL_dostring(L, c.call)) << lua_tostring(L, -1);

@@ -151,7 +151,7 @@ TEST_F(SilentRelogin, PlainHttpOriginIsRefusedWithoutARequest) {
     const std::size_t before = requestsTo("number");
     EXPECT_EQ("faild", loginSilently());
     EXPECT_EQ(before, requestsTo("number"));
-    EXPECT_TRUE(log.contains("not https"));
+    EXPECT_TRUE(log.contains("[ZANT] silent re-login refused: the re-login service origin is not on https"));
     // Even when asked directly, the transfer refuses anything but https.
     EXPECT_EQ("", httpPostForm(server->httpUrl("/number/app_relogin.php"), "rt=x"));
 }
