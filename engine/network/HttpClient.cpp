@@ -132,7 +132,8 @@ void HttpClient::submit(HttpRequest* request, bool queued) {
     task.caFile = caBundleForRequests();
     task.cookies = _cookiesEnabled;
     task.cookieFile = _cookieFilename;
-    task.maxBody = request->getMaxResponseSize();
+    if (request->getMaxResponseSize())
+        task.maxBody = request->getMaxResponseSize();
     _inFlight.emplace(task.id, request);
     _worker->submit(std::move(task));
 }

@@ -21,9 +21,18 @@ struct HttpResult;
 // it exists, else the system's store. A given file that cannot be read fails the request with an
 // error saying so, also logged.
 //
+// No peer can make a response grow without end: a body beyond its request's bound, or more
+// header bytes than kMaxResponseHeaderSize (all responses of one transfer, redirects and interim
+// answers included), ends the transfer. Such a request fails as one that got no answer: no status
+// code, no body, no headers, the error saying which bound was passed (also logged).
+//
 // All operations are for the main thread.
 class HttpClient {
 public:
+    // The body bound of a request that sets none.
+    static constexpr size_t kDefaultMaxResponseSize = 64u << 20;
+    static constexpr size_t kMaxResponseHeaderSize = 256u << 10;
+
     static HttpClient* getInstance();
     // Stops the worker (in-flight transfers are abandoned without callbacks) and frees the client.
     static void destroyInstance();

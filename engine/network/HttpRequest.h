@@ -50,7 +50,7 @@ public:
     std::vector<std::string> getHeaders() const { return _headers; }
 
     // The most body bytes the response may bring; a longer one fails the request as soon as it
-    // is known to be longer. 0: no bound.
+    // is known to be longer. 0: the client's default, HttpClient::kDefaultMaxResponseSize.
     void setMaxResponseSize(size_t bytes) { _maxResponseSize = bytes; }
     size_t getMaxResponseSize() const { return _maxResponseSize; }
 

@@ -42,6 +42,15 @@ void HttpTransfer::fail(const std::string& why) {
     _result.error = why;
 }
 
+void HttpTransfer::refuse(const std::string& why) {
+    fail(why);
+    _result.completed = false;
+    _result.responseCode = 0;
+    std::vector<char>().swap(_result.body);
+    std::vector<char>().swap(_result.header);
+    log("HttpClient: %s - request failed", why.c_str());
+}
+
 bool HttpTransfer::configure(CURLSH* cookieShare) {
     _curl = curl_easy_init();
     if (!_curl) {
@@ -57,7 +66,7 @@ bool HttpTransfer::configure(CURLSH* cookieShare) {
               setOption(CURLOPT_WRITEFUNCTION, &HttpTransfer::onBody) && setOption(CURLOPT_WRITEDATA, this) &&
               setOption(CURLOPT_HEADERFUNCTION, &HttpTransfer::onHeader) && setOption(CURLOPT_HEADERDATA, this) &&
               // A declared length beyond the bound fails before the body comes.
-              (!_task.maxBody || setOption(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(_task.maxBody)));
+              setOption(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(_task.maxBody));
     return ok && configureTls() && configureHeaders() && configureCookies(cookieShare) && configureMethod();
 }
 
@@ -114,9 +123,10 @@ void HttpTransfer::finish(CURLcode code) {
     _result.responseCode = status;
     _result.completed = code == CURLE_OK;
     _result.succeed = code == CURLE_OK && status >= 200 && status < 300;
-    if (_bodyTooLong || code == CURLE_FILESIZE_EXCEEDED) {
-        _result.succeed = false;
-        _result.error = "response larger than " + std::to_string(_task.maxBody) + " bytes";
+    if (_headerTooLong) {
+        refuse("response headers larger than " + std::to_string(_task.maxHeader) + " bytes");
+    } else if (_bodyTooLong || code == CURLE_FILESIZE_EXCEEDED) {
+        refuse("response larger than " + std::to_string(_task.maxBody) + " bytes");
     } else if (code == CURLE_SSL_CACERT_BADFILE) {
         // Verification never falls back to other roots: say plainly why nothing could connect.
         _result.error = "CA bundle \"" + _task.caFile + "\" cannot be read";
@@ -133,7 +143,7 @@ size_t HttpTransfer::onBody(char* data, size_t size, size_t count, void* self) {
     std::vector<char>& body = transfer->_result.body;
     const size_t length = size * count;
     // A body beyond its bound ends the transfer (libcurl reports a write error) before it is kept.
-    if (transfer->_task.maxBody && length > transfer->_task.maxBody - body.size()) {
+    if (length > transfer->_task.maxBody - body.size()) {
         transfer->_bodyTooLong = true;
         return 0;
     }
@@ -142,10 +152,17 @@ size_t HttpTransfer::onBody(char* data, size_t size, size_t count, void* self) {
 }
 
 // libcurl reports the headers of every response it reads (redirects, 100 Continue); a new
-// status line starts over, so only the final response's block is kept.
+// status line starts over, so only the final response's block is kept. The bound counts them
+// all: a peer answering with endless interim responses is stopped as one with endless headers.
 size_t HttpTransfer::onHeader(char* data, size_t size, size_t count, void* self) {
-    std::vector<char>& header = static_cast<HttpTransfer*>(self)->_result.header;
-    size_t length = size * count;
+    auto* transfer = static_cast<HttpTransfer*>(self);
+    std::vector<char>& header = transfer->_result.header;
+    const size_t length = size * count;
+    if (length > transfer->_task.maxHeader - transfer->_headerBytes) {
+        transfer->_headerTooLong = true;
+        return 0;
+    }
+    transfer->_headerBytes += length;
     if (startsWith(data, length, "HTTP/"))
         header.clear();
     header.insert(header.end(), data, data + length);

@@ -3,6 +3,7 @@
 // Internal to the HTTP client: the plain data that crosses between the main thread and the
 // worker (no engine objects), and one libcurl easy handle configured from it.
 
+#include "engine/network/HttpClient.h"
 #include "engine/network/HttpRequest.h"
 
 #include <curl/curl.h>
@@ -26,7 +27,8 @@ struct HttpTask {
     std::string caFile; // empty: the system's store
     bool cookies = false;
     std::string cookieFile; // empty: in memory only
-    size_t maxBody = 0;     // 0: no bound
+    size_t maxBody = HttpClient::kDefaultMaxResponseSize;
+    size_t maxHeader = HttpClient::kMaxResponseHeaderSize;
 };
 
 struct HttpResult {
@@ -63,6 +65,8 @@ private:
     bool configureCookies(CURLSH* cookieShare);
     bool configureMethod();
     void fail(const std::string& why);
+    // The response passed a bound: it counts as no answer at all, and none of it is kept.
+    void refuse(const std::string& why);
 
     // Every option is checked: a transfer that silently lost one (its CA file, say) must not run.
     template <typename T>
@@ -82,6 +86,8 @@ private:
     curl_slist* _headerList = nullptr;
     char _errorBuffer[CURL_ERROR_SIZE] = {};
     bool _bodyTooLong = false;
+    size_t _headerBytes = 0; // of every response of the transfer
+    bool _headerTooLong = false;
 };
 
 } // namespace network

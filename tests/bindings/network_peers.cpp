@@ -64,10 +64,14 @@ TEST_F(NetworkPeers, XmlHttpRequestAgainstNginx) {
     testkit::Nginx nginx(root.path(), kNginxLocations);
     testkit::FaultServer slow;
     slow.route("/slow", testkit::FaultReply::ok("late").after(std::chrono::milliseconds(500)));
+    slow.route("/endless-body", testkit::FaultReply::endless(testkit::FaultReply::Kind::EndlessChunked));
+    slow.route("/endless-headers", testkit::FaultReply::endless(testkit::FaultReply::Kind::EndlessHeaders));
 
     setenv("ZANT_TEST_HTTP", nginx.httpUrl("").c_str(), 1);
     setenv("ZANT_TEST_HTTPS", nginx.httpsUrl("").c_str(), 1);
     setenv("ZANT_TEST_SLOW", slow.url("/slow").c_str(), 1);
+    setenv("ZANT_TEST_ENDLESS_BODY", slow.url("/endless-body").c_str(), 1);
+    setenv("ZANT_TEST_ENDLESS_HEADERS", slow.url("/endless-headers").c_str(), 1);
     runScript("xhr_nginx.lua");
 }
 

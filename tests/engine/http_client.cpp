@@ -1,6 +1,7 @@
 #include "tests/engine/http_support.h"
 
 #include "tests/kit/FaultServer.h"
+#include "tests/kit/LogCapture.h"
 
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -161,6 +162,54 @@ TEST_F(HttpClientTest, BodiesBeyondTheirBoundFailWithoutBeingKept) {
         EXPECT_EQ(got.error, "response larger than " + std::to_string(row.bound) + " bytes");
         EXPECT_LE(got.body.size(), row.bound);
         EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+    }
+}
+
+// A request that names no bound still has one, as do the headers of every request: a peer that
+// never stops sending ends the transfer as one that got no answer, soon, without being kept.
+TEST_F(HttpClientTest, EndlessResponsesStopAtTheDefaultBounds) {
+    using Kind = testkit::FaultReply::Kind;
+    const std::string bodyError =
+        "response larger than " + std::to_string(HttpClient::kDefaultMaxResponseSize) + " bytes";
+    const std::string headerError =
+        "response headers larger than " + std::to_string(HttpClient::kMaxResponseHeaderSize) + " bytes";
+    struct Row {
+        const char* name;
+        Kind kind;
+        const std::string& error;
+        size_t bound;
+    };
+    const Row rows[] = {
+        {"body without a length", Kind::Endless, bodyError, HttpClient::kDefaultMaxResponseSize},
+        {"chunked body", Kind::EndlessChunked, bodyError, HttpClient::kDefaultMaxResponseSize},
+        {"header lines", Kind::EndlessHeaders, headerError, HttpClient::kMaxResponseHeaderSize},
+        {"interim answers", Kind::EndlessInterim, headerError, HttpClient::kMaxResponseHeaderSize},
+    };
+    // What may be in flight in both sockets' buffers when the client stops reading.
+    const long long kSocketSlack = 16ll << 20;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        testkit::FaultServer faults;
+        faults.route("/endless", testkit::FaultReply::endless(row.kind));
+        testkit::LogCapture log(true);
+        Outcome outcome;
+        HttpRequest* request = makeRequest(faults.url("/endless"), &outcome);
+        HttpClient::getInstance()->sendImmediate(request);
+        request->release();
+        const auto started = std::chrono::steady_clock::now();
+        // A second unloaded; the bound leaves room for a machine busy with other builds.
+        ASSERT_TRUE(stepUntil([&] { return outcome.calls > 0; }, std::chrono::seconds(10))) << "not stopped";
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+        EXPECT_LE(faults.endlessBytesSent(), static_cast<long long>(row.bound) + kSocketSlack);
+        EXPECT_EQ(outcome.calls, 1);
+        EXPECT_FALSE(outcome.succeed);
+        EXPECT_EQ(outcome.code, 0);
+        EXPECT_EQ(outcome.error, row.error);
+        EXPECT_EQ(outcome.body, "");
+        EXPECT_EQ(outcome.header, "");
+        EXPECT_EQ(log.count("HttpClient: " + row.error + " - request failed"), 1u);
+        testkit::FrameStepper().step(2);
+        EXPECT_EQ(outcome.calls, 1);
     }
 }
 

@@ -78,6 +78,45 @@ long long rangeStart(const std::string& head) {
     return found == std::string::npos ? -1 : std::atoll(lower.c_str() + found + 15);
 }
 
+std::string repeated(const std::string& piece, size_t times) {
+    std::string all;
+    for (size_t i = 0; i < times; ++i)
+        all += piece;
+    return all;
+}
+
+bool isEndless(FaultReply::Kind kind) {
+    return kind == FaultReply::Kind::Endless || kind == FaultReply::Kind::EndlessChunked ||
+           kind == FaultReply::Kind::EndlessHeaders || kind == FaultReply::Kind::EndlessInterim;
+}
+
+// What an endless reply sends once, and the block it then sends again and again.
+struct EndlessShape {
+    std::string head;
+    std::string block;
+};
+
+EndlessShape endlessShape(FaultReply::Kind kind, long long first) {
+    const std::string bytes(64 * 1024, 'E');
+    switch (kind) {
+    case FaultReply::Kind::EndlessChunked:
+        return {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n",
+                "10000\r\n" + bytes + "\r\n"};
+    case FaultReply::Kind::EndlessHeaders:
+        return {"HTTP/1.1 200 OK\r\n", repeated("X-Filler: " + std::string(1000, 'h') + "\r\n", 64)};
+    case FaultReply::Kind::EndlessInterim:
+        return {"", repeated("HTTP/1.1 100 Continue\r\n\r\n", 2048)};
+    default:
+        break;
+    }
+    if (first < 0)
+        return {"HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n", bytes};
+    return {"HTTP/1.1 206 Partial Content\r\nContent-Range: bytes " + std::to_string(first) + "-" +
+                std::to_string(kEndlessCap * 1024 - 1) + "/" + std::to_string(kEndlessCap * 1024) +
+                "\r\nConnection: close\r\n\r\n",
+            bytes};
+}
+
 std::string statusLine(int status, size_t contentLength, const std::string& extra) {
     return "HTTP/1.1 " + std::to_string(status) + " " + reason(status) +
            "\r\nContent-Length: " + std::to_string(contentLength) + "\r\n" + extra + "Connection: close\r\n\r\n";
@@ -123,9 +162,9 @@ FaultReply FaultReply::redirect(const std::string& url) {
     return reply;
 }
 
-FaultReply FaultReply::endless() {
+FaultReply FaultReply::endless(Kind kind) {
     FaultReply reply;
-    reply.kind = Kind::Endless;
+    reply.kind = kind;
     return reply;
 }
 
@@ -216,15 +255,15 @@ void FaultServer::acceptLoop() {
     }
 }
 
-void FaultServer::sendEndless(int fd, long long first) {
-    const std::string head = first < 0 ? "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n"
-                                       : "HTTP/1.1 206 Partial Content\r\nContent-Range: bytes " +
-                                             std::to_string(first) + "-" + std::to_string(kEndlessCap * 1024 - 1) +
-                                             "/" + std::to_string(kEndlessCap * 1024) + "\r\nConnection: close\r\n\r\n";
-    const std::string block(64 * 1024, 'E');
-    bool open = sendAll(fd, head.data(), head.size());
-    for (long long sent = 0; open && sent < kEndlessCap && !_stopping; sent += static_cast<long long>(block.size()))
+void FaultServer::sendEndless(int fd, FaultReply::Kind kind, long long first) {
+    const EndlessShape shape = endlessShape(kind, first);
+    const std::string& block = shape.block;
+    bool open = sendAll(fd, shape.head.data(), shape.head.size());
+    for (long long sent = 0; open && sent < kEndlessCap && !_stopping; sent += static_cast<long long>(block.size())) {
         open = sendAll(fd, block.data(), block.size());
+        if (open)
+            _endlessSent += static_cast<long long>(block.size());
+    }
 }
 
 void FaultServer::stall() {
@@ -255,8 +294,8 @@ void FaultServer::serve(int fd) {
         const bool partial = reply.honourRange && first >= 0 && reply.status == 200;
         if (reply.kind == FaultReply::Kind::Silence) {
             stall();
-        } else if (reply.kind == FaultReply::Kind::Endless) {
-            sendEndless(fd, first);
+        } else if (isEndless(reply.kind)) {
+            sendEndless(fd, reply.kind, first);
         } else if (partial && static_cast<size_t>(first) >= reply.body.size()) {
             const std::string answer =
                 statusLine(416, 0, "Content-Range: bytes */" + std::to_string(reply.body.size()) + "\r\n");

@@ -1,7 +1,8 @@
 #pragma once
 
 // A small HTTP/1.1 server on 127.0.0.1 for the failures nginx will not make: a body cut halfway,
-// headers and then silence, an endless body, a connection accepted and never answered (a TLS
+// headers and then silence, endless bodies, headers or interim answers, a connection accepted and
+// never answered (a TLS
 // client then stalls in its handshake), chosen statuses, Range ignored, slow answers. Each path
 // has its own behaviour; every connection gets one answer and is closed. Stops (and releases every stalled connection)
 // when the object goes.
@@ -25,6 +26,9 @@ struct FaultReply {
         Silence,          // reads the request, never answers
         Endless,          // a body without a length that goes on until the client leaves (206 for a
                           // Range, claiming a huge file), bounded only by a large cap
+        EndlessChunked,   // the same as chunks of a chunked body
+        EndlessHeaders,   // a status line, then header lines without end
+        EndlessInterim,   // "100 Continue" answers without end, never the final one
     };
 
     Kind kind = Kind::Body;
@@ -40,7 +44,7 @@ struct FaultReply {
     static FaultReply cutHalf(const std::string& body);
     static FaultReply headersThenStall(const std::string& body);
     static FaultReply redirect(const std::string& url);
-    static FaultReply endless();
+    static FaultReply endless(Kind kind = Kind::Endless);
     // The same reply, sent after a pause.
     FaultReply after(std::chrono::milliseconds pause) const;
 };
@@ -67,6 +71,8 @@ public:
     // The most requests that were waiting for their answer at one time (from the request until
     // its answer starts, after any delay).
     int maxConcurrent() const;
+    // Bytes sent so far by the endless replies (everything after any head of theirs).
+    long long endlessBytesSent() const { return _endlessSent; }
 
     void stop();
 
@@ -75,12 +81,13 @@ private:
     void serve(int fd);
     FaultReply replyFor(const std::string& path) const;
     void stall();
-    void sendEndless(int fd, long long first);
+    void sendEndless(int fd, FaultReply::Kind kind, long long first);
 
     int _listenFd = -1;
     int _port = 0;
     std::thread _acceptThread;
     std::atomic<bool> _stopping{false};
+    std::atomic<long long> _endlessSent{0};
 
     mutable std::mutex _mutex;
     std::condition_variable _stopped;

@@ -4,10 +4,14 @@
 --                    locations /method, /headers, /body, /twice, /created, /broken
 --   ZANT_TEST_HTTPS  the same nginx over HTTPS, with the test CA as "cacert.pem" beside us
 --   ZANT_TEST_SLOW   an address that answers "late" after half a second
+--   ZANT_TEST_ENDLESS_BODY, ZANT_TEST_ENDLESS_HEADERS  addresses whose answer never ends: a
+--                    chunked body, or header lines
 
 local HTTP = assert(os.getenv("ZANT_TEST_HTTP"), "ZANT_TEST_HTTP not set")
 local HTTPS = assert(os.getenv("ZANT_TEST_HTTPS"), "ZANT_TEST_HTTPS not set")
 local SLOW = assert(os.getenv("ZANT_TEST_SLOW"), "ZANT_TEST_SLOW not set")
+local ENDLESS_BODY = assert(os.getenv("ZANT_TEST_ENDLESS_BODY"), "ZANT_TEST_ENDLESS_BODY not set")
+local ENDLESS_HEADERS = assert(os.getenv("ZANT_TEST_ENDLESS_HEADERS"), "ZANT_TEST_ENDLESS_HEADERS not set")
 local DATA_JSON = '{"name":"zant","list":[1,2,3]}'
 
 -- Sends one request and answers what the handler saw (the object is released after it).
@@ -136,4 +140,32 @@ testkit.test("abort before the response: no handler call, ready state 0", functi
     assert(xhr.readyState == 0)
     assert(testkit.stepUntil(function() return testkit.isNull(xhr) end), "never released")
     assert(not called)
+end)
+
+testkit.test("an answer that never ends fails soon as one without status, told once", function()
+    local cases = {
+        { ENDLESS_BODY, "HttpClient: response larger than 67108864 bytes - request failed" },
+        { ENDLESS_HEADERS, "HttpClient: response headers larger than 262144 bytes - request failed" },
+    }
+    for _, case in ipairs(cases) do
+        local xhr = cc.XMLHttpRequest:new()
+        xhr:open("GET", case[1])
+        xhr.responseType = 4
+        local calls, seen = 0, nil
+        xhr:registerScriptHandler(function()
+            calls = calls + 1
+            seen = { readyState = xhr.readyState, status = xhr.status, statusText = xhr.statusText,
+                     text = xhr.responseText, response = xhr.response, all = xhr:getAllResponseHeaders() }
+        end)
+        xhr:send()
+        local lines = testkit.captureLog(function()
+            assert(testkit.stepUntil(function() return calls > 0 end, 5), "not stopped in time: " .. case[1])
+        end)
+        assert(table.concat(lines, "\n"):find(case[2], 1, true), table.concat(lines, "\n"))
+        assert(seen.readyState == 1 and seen.status == 0 and seen.statusText == "", case[1])
+        assert(seen.text == "" and seen.response == nil and seen.all == "", case[1])
+        testkit.stepFrames(3)
+        assert(calls == 1, "told " .. calls .. " times")
+        assert(testkit.isNull(xhr), "not released")
+    end
 end)
