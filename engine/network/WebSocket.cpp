@@ -121,6 +121,8 @@ void WebSocket::deliver(WebSocketEvent& event) {
         _delegate->onOpen(this);
         return;
     case WebSocketEvent::Kind::Message: {
+        if (_connection)
+            _connection->messageTaken(event.bytes.size());
         Data data;
         data.bytes = event.bytes.data();
         data.len = static_cast<ssize_t>(event.bytes.size());

@@ -21,9 +21,17 @@ struct WebSocketEvent;
 // A connection that cannot start or that fails later tells the delegate onError and then
 // onClose, so a caller always hears the end of every socket it initialised.
 //
+// No peer can make the client's memory grow without end: a message (all its frames) longer than
+// kMaxMessageSize fails the connection as soon as a frame announces it, and once
+// kMaxQueuedBytes of received messages wait for the main thread the socket reads no more until
+// their delegate calls have been made.
+//
 // All operations are for the main thread.
 class WebSocket {
 public:
+    static constexpr size_t kMaxMessageSize = 16u << 20;
+    static constexpr size_t kMaxQueuedBytes = 16u << 20;
+
     enum class State { CONNECTING, OPEN, CLOSING, CLOSED };
     enum class ErrorCode { TIME_OUT, CONNECTION_FAILURE, UNKNOWN };
 

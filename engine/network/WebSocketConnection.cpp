@@ -4,6 +4,7 @@
 
 #include "engine/network/WebSocketConnection.h"
 
+#include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/address.hpp>
 #include <boost/asio/ip/tcp.hpp>
@@ -16,6 +17,7 @@
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <deque>
 #include <exception>
@@ -36,6 +38,9 @@ namespace {
 
 const auto kConnectTimeout = std::chrono::seconds(15);
 const auto kHandshakeTimeout = std::chrono::seconds(15);
+// What a message costs in the queue to the main thread besides its bytes (the event and the
+// posted function), so that a flood of empty messages is bounded too.
+const size_t kQueuedMessageOverhead = 256;
 
 using PlainStream = websocket::stream<beast::tcp_stream>;
 using SecureStream = websocket::stream<beast::ssl_stream<beast::tcp_stream>>;
@@ -53,6 +58,7 @@ public:
     virtual void run() = 0;
     virtual void send(std::string bytes, bool binary) = 0;
     virtual void requestClose() = 0;
+    virtual void messageTaken(size_t bytes) = 0;
     // Ends the session as failed (the network thread's handler threw).
     virtual void abandon() = 0;
 };
@@ -100,6 +106,14 @@ public:
 
     void abandon() override { finish(true, WebSocket::ErrorCode::UNKNOWN); }
 
+    void messageTaken(size_t bytes) override {
+        _queuedBytes -= std::min(_queuedBytes, bytes + kQueuedMessageOverhead);
+        if (_readPaused && _queuedBytes < WebSocket::kMaxQueuedBytes && !_closing && !_finished) {
+            _readPaused = false;
+            read();
+        }
+    }
+
 private:
     void onResolve(const beast::error_code& ec, const tcp::resolver::results_type& results) {
         if (failed(ec))
@@ -144,6 +158,7 @@ private:
 
     void upgrade() {
         beast::get_lowest_layer(_ws).expires_never();
+        _ws.read_message_max(WebSocket::kMaxMessageSize);
         auto timeouts = websocket::stream_base::timeout::suggested(beast::role_type::client);
         timeouts.handshake_timeout = kHandshakeTimeout;
         _ws.set_option(timeouts);
@@ -182,8 +197,14 @@ private:
         event.bytes = beast::buffers_to_string(_buffer.data());
         event.binary = _ws.got_binary();
         _buffer.consume(_buffer.size());
+        _queuedBytes += event.bytes.size() + kQueuedMessageOverhead;
         _sink(std::move(event));
-        read();
+        // A peer that sends faster than the main thread takes its messages waits in the socket
+        // (TCP holds it back) rather than in memory.
+        if (_queuedBytes < WebSocket::kMaxQueuedBytes)
+            read();
+        else
+            _readPaused = true;
     }
 
     // One write at a time; the close handshake starts once a requested close finds the
@@ -259,6 +280,8 @@ private:
     websocket::response_type _response;
     beast::flat_buffer _buffer;
     std::deque<std::pair<std::string, bool>> _outbox;
+    size_t _queuedBytes = 0; // of Message events handed to the sink and not yet taken
+    bool _readPaused = false;
     bool _open = false;
     bool _writing = false;
     bool _closeRequested = false;
@@ -297,6 +320,10 @@ public:
         asio::post(_io, [session = _session] { session->requestClose(); });
     }
 
+    void messageTaken(size_t bytes) override {
+        asio::post(_io, [session = _session, bytes] { session->messageTaken(bytes); });
+    }
+
 private:
     // Peers must chain to the given CA file (else the system's store) and present a TLS 1.2 or
     // later handshake; an unusable CA file leaves nothing trusted, so the handshake fails.
@@ -321,6 +348,9 @@ private:
     // Declared first so it outlives the io_context, whose pending handlers hold the session.
     asio::ssl::context _tls{asio::ssl::context::tls_client};
     asio::io_context _io;
+    // A session that stopped reading (its queue to the main thread is full) has nothing pending;
+    // the io_context must still wait for the main thread's word to read on.
+    asio::executor_work_guard<asio::io_context::executor_type> _keepRunning{_io.get_executor()};
     std::shared_ptr<SessionBase> _session;
     std::thread _thread;
 };

@@ -50,6 +50,8 @@ public:
 
     virtual void send(std::string bytes, bool binary) = 0;
     virtual void close() = 0;
+    // A Message event of that many bytes has left the queue to the main thread.
+    virtual void messageTaken(size_t bytes) = 0;
 };
 
 } // namespace network

@@ -191,6 +191,52 @@ TEST_F(WebSocketClient, NothingArrivesAfterTheSocketIsGone) {
     EXPECT_TRUE(recorder.events.empty()) << testing::PrintToString(recorder.events);
 }
 
+// Counts messages instead of writing them down: a flood brings hundreds of megabytes.
+class Tally : public WebSocket::Delegate {
+public:
+    void onOpen(WebSocket* ws) override { events.push_back("open"); }
+    void onMessage(WebSocket* ws, const WebSocket::Data& data) override { ++messages; }
+    void onClose(WebSocket* ws) override { events.push_back("close"); }
+    void onError(WebSocket* ws, const WebSocket::ErrorCode& error) override { events.push_back("error"); }
+
+    size_t messages = 0;
+    std::vector<std::string> events;
+};
+
+// A peer that never stops sending waits in its socket once the main thread lags behind: the
+// queue to the main thread stops growing near its bound, and reading goes on as it empties.
+TEST_F(WebSocketClient, EndlessMessagesWaitInTheSocketNotInMemory) {
+    const size_t kFloodMessage = 64 * 1024;
+    const size_t kQueueBound = WebSocket::kMaxQueuedBytes / kFloodMessage;
+    WebSocketEchoServer server;
+    Tally tally;
+    WebSocket socket;
+    ASSERT_TRUE(socket.init(tally, server.url()));
+    ASSERT_TRUE(frames.stepUntil([&] { return !tally.events.empty(); }, kWait));
+    socket.send("flood");
+    ASSERT_TRUE(testkit::FrameStepper::waitForQueued(kQueueBound, kWait));
+    // Full: no more arrive while the main thread takes none.
+    EXPECT_FALSE(testkit::FrameStepper::waitForQueued(kQueueBound + 2, std::chrono::milliseconds(500)));
+    ASSERT_TRUE(frames.stepUntil([&] { return tally.messages > 3 * kQueueBound; }, kWait)) << tally.messages;
+    socket.close();
+    ASSERT_TRUE(frames.stepUntil([&] { return socket.getReadyState() == WebSocket::State::CLOSED; }, kWait));
+    frames.step(5);
+    EXPECT_EQ((std::vector<std::string>{"open", "close"}), tally.events);
+}
+
+// A frame longer than any message may be ends the connection as soon as its header is read.
+TEST_F(WebSocketClient, OneHugeFrameFailsTheConnection) {
+    WebSocketEchoServer server;
+    WebSocket socket;
+    open(socket, server.url());
+    socket.send("huge-frame");
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_TRUE(waitFor("close")) << testing::PrintToString(recorder.events);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+    frames.step(5);
+    EXPECT_EQ((std::vector<std::string>{"open", kConnectionFailure, "close"}), recorder.events);
+}
+
 TEST_F(WebSocketClient, SecureSocketVerifiesThePeer) {
     const testkit::TestCA& ca = testkit::TestCA::get();
     WebSocketEchoServer server(WebSocketEchoServer::Transport::Tls);

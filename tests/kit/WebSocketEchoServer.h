@@ -3,8 +3,9 @@
 // The WebSocket echo server of tests/fixtures/websocket_echo.py (Debian's python3-websockets,
 // run by /usr/bin/python3) on a free port of 127.0.0.1, for one test. Echoes every message with
 // its type; "close-me" makes it close, "drop-me" makes it drop the connection without a close
-// frame, "protocol?" makes it name the subprotocol it chose ("chat" and "superchat" offered).
-// Stopped by its pid when the object goes.
+// frame, "protocol?" makes it name the subprotocol it chose ("chat" and "superchat" offered),
+// "flood" makes it send 64 KiB text messages without end, "huge-frame" makes it start a frame
+// that announces 1 GiB. Stopped by its pid when the object goes.
 
 #include <memory>
 #include <string>
