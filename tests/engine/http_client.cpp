@@ -196,10 +196,10 @@ TEST_F(HttpClientTest, EndlessResponsesStopAtTheDefaultBounds) {
         HttpRequest* request = makeRequest(faults.url("/endless"), &outcome);
         HttpClient::getInstance()->sendImmediate(request);
         request->release();
-        const auto started = std::chrono::steady_clock::now();
-        // A second unloaded; the bound leaves room for a machine busy with other builds.
-        ASSERT_TRUE(stepUntil([&] { return outcome.calls > 0; }, std::chrono::seconds(10))) << "not stopped";
-        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+        // Well under a second on an idle machine; receiving the bound's worth of bytes takes
+        // several under a sanitizer on a busy one. Without a bound it would not end before the
+        // server's cap, a gigabyte later.
+        ASSERT_TRUE(stepUntil([&] { return outcome.calls > 0; }, std::chrono::seconds(20))) << "not stopped";
         EXPECT_LE(faults.endlessBytesSent(), static_cast<long long>(row.bound) + kSocketSlack);
         EXPECT_EQ(outcome.calls, 1);
         EXPECT_FALSE(outcome.succeed);

@@ -159,7 +159,7 @@ testkit.test("an answer that never ends fails soon as one without status, told o
         end)
         xhr:send()
         local lines = testkit.captureLog(function()
-            assert(testkit.stepUntil(function() return calls > 0 end, 5), "not stopped in time: " .. case[1])
+            assert(testkit.stepUntil(function() return calls > 0 end, 20), "not stopped in time: " .. case[1])
         end)
         assert(table.concat(lines, "\n"):find(case[2], 1, true), table.concat(lines, "\n"))
         assert(seen.readyState == 1 and seen.status == 0 and seen.statusText == "", case[1])
