@@ -22,14 +22,16 @@ void Layer::addStageListener(EventListener* listener, int fixedPriority) {
     _stageListeners.pushBack(listener);
 }
 
+// The handlers told of entering or leaving may have changed it again: the listeners follow
+// where the layer ended up.
 void Layer::onEnter() {
     Node::onEnter();
-    pauseStageListeners(false);
+    pauseStageListeners(!_running);
 }
 
 void Layer::onExit() {
     Node::onExit();
-    pauseStageListeners(true);
+    pauseStageListeners(!_running);
 }
 
 void Layer::pauseStageListeners(bool paused) {

@@ -1,5 +1,7 @@
 #include "engine/2d/MenuItem.h"
 
+#include "engine/base/Retained.h"
+
 namespace cocos2d {
 
 MenuItem* MenuItem::create(const std::function<void(Ref*)>& callback) {
@@ -12,8 +14,12 @@ MenuItem* MenuItem::create(const std::function<void(Ref*)>& callback) {
 void MenuItem::activate() {
     if (!_enabled)
         return;
-    if (_callback)
-        _callback(this);
+    // The callback may drop the last other reference to this item, or replace itself.
+    const Retained<MenuItem> keep(this);
+    if (_callback) {
+        const std::function<void(Ref*)> callback = _callback;
+        callback(this);
+    }
     BasicScriptData data(this);
     ScriptEvent event(ScriptEventKind::MenuClick, &data);
     ScriptEngineManager::sendEventToScript(event);

@@ -7,6 +7,7 @@
 #include "engine/2d/Scene.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
+#include "engine/base/Retained.h"
 #include "engine/base/Scheduler.h"
 #include "engine/base/events/EventDispatcher.h"
 #include "engine/math/AffineTransform.h"
@@ -130,15 +131,30 @@ void Node::addChildHelper(Node* child, int localZOrder, int tag, const std::stri
         child->setName(name);
     child->setParent(this);
     child->_orderOfArrival = ++globalOrderOfArrival;
-    if (_running) {
-        child->onEnter();
-        if (_isTransitionFinished)
-            child->onEnterTransitionDidFinish();
-    }
+    ++child->_adoptions;
+    child->_leaving = false;
     if (_cascadeOpacityEnabled)
         child->updateDisplayedOpacity(_displayedOpacity);
     if (_cascadeColorEnabled)
         child->updateDisplayedColor(_displayedColor);
+    if (_running != child->_running)
+        matchRunning(child);
+}
+
+void Node::matchRunning(Node* child) {
+    // The enter handlers may remove this node or the child, or move the child elsewhere.
+    const Retained<Node> keepThis(this);
+    const Retained<Node> keepChild(child);
+    const unsigned int adoption = child->_adoptions;
+    if (!_running) {
+        // A running node without a parent (one a handler took out while it was leaving) stops
+        // running in a tree that does not run.
+        child->onExit();
+        return;
+    }
+    child->onEnter();
+    if (child->_adoptions == adoption && _isTransitionFinished)
+        child->onEnterTransitionDidFinish();
 }
 
 bool Node::canAdopt(const Node* child) const {
@@ -220,31 +236,53 @@ void Node::removeAllChildren() {
 }
 
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
-    // Script handlers run during exit may change the list; work on a retained copy.
+    // The exit handlers may change the list, remove this node or add children: the children as
+    // they were are removed, each unless a handler has removed it or moved it meanwhile.
+    const Retained<Node> keepThis(this);
     const Vector<Node*> children = _children;
+    std::vector<unsigned int> adoptions;
     for (Node* child : children)
-        if (_children.contains(child))
+        adoptions.push_back(child->_adoptions);
+    for (ssize_t i = 0; i < children.size(); ++i) {
+        Node* child = children.at(i);
+        if (child->_parent == this && child->_adoptions == adoptions[static_cast<size_t>(i)])
             detachChild(child, cleanup);
+    }
 }
 
 void Node::detachChild(Node* child, bool doCleanup) {
-    child->retain();
-    if (_running) {
-        child->onExitTransitionDidStart();
-        child->onExit();
+    if (child->_leaving) {
+        unlinkChild(child);
+        return;
     }
-    if (doCleanup)
+    const Retained<Node> keepThis(this);
+    const Retained<Node> keepChild(child);
+    const unsigned int adoption = child->_adoptions;
+    const auto stillLeaving = [child, adoption] { return child->_adoptions == adoption; };
+    child->_leaving = true;
+    if (child->_running)
+        child->onExitTransitionDidStart();
+    if (stillLeaving() && child->_running)
+        child->onExit();
+    if (stillLeaving() && doCleanup)
         child->cleanup();
+    if (!stillLeaving())
+        return;
+    child->_leaving = false;
+    if (child->_parent == this)
+        unlinkChild(child);
+}
+
+void Node::unlinkChild(Node* child) {
+    const Retained<Node> keepChild(child);
     child->setParent(nullptr);
-    // Looked up again: the exit handlers may have changed the list.
-    const ssize_t current = _children.getIndex(child);
-    if (current != -1)
-        _children.erase(current);
-    child->release();
+    const ssize_t index = _children.getIndex(child);
+    if (index != -1)
+        _children.erase(index);
 }
 
 void Node::reorderChild(Node* child, int localZOrder) {
-    if (!child)
+    if (!child || child->_parent != this)
         return;
     _reorderChildDirty = true;
     child->_orderOfArrival = ++globalOrderOfArrival;
@@ -491,60 +529,72 @@ Vec2 Node::convertToWorldSpaceAR(const Vec2& nodePoint) const {
 
 // --- life cycle ---
 
-void Node::onEnter() {
-    _isTransitionFinished = false;
+bool Node::tellChildren(void (Node::*event)(), bool childrenRunning) {
+    const bool running = _running;
     const Vector<Node*> children = _children;
-    for (Node* child : children)
-        if (child->_parent == this && !child->_running)
-            child->onEnter();
-    resume();
-    _running = true;
-    addPhysicsBodyToWorld();
+    for (Node* child : children) {
+        if (_running != running)
+            return false;
+        if (child->_parent == this && child->_running == childrenRunning)
+            (child->*event)();
+    }
+    return _running == running;
+}
+
+void Node::sendNodeEvent(int action) {
     if (_scriptType != ScriptKind::None)
-        ScriptEngineManager::sendNodeEventToScript(this, kNodeOnEnter);
+        ScriptEngineManager::sendNodeEventToScript(this, action);
+}
+
+void Node::onEnter() {
+    if (_running)
+        return;
+    _isTransitionFinished = false;
+    // Running before the children enter, so that a node their handlers add enters at once.
+    _running = true;
+    if (!tellChildren(&Node::onEnter, false))
+        return;
+    resume();
+    addPhysicsBodyToWorld();
+    sendNodeEvent(kNodeOnEnter);
 }
 
 void Node::onEnterTransitionDidFinish() {
+    if (!_running)
+        return;
     _isTransitionFinished = true;
-    const Vector<Node*> children = _children;
-    for (Node* child : children)
-        if (child->_parent == this)
-            child->onEnterTransitionDidFinish();
-    if (_scriptType != ScriptKind::None)
-        ScriptEngineManager::sendNodeEventToScript(this, kNodeOnEnterTransitionDidFinish);
+    if (tellChildren(&Node::onEnterTransitionDidFinish, true))
+        sendNodeEvent(kNodeOnEnterTransitionDidFinish);
 }
 
 void Node::onExitTransitionDidStart() {
-    const Vector<Node*> children = _children;
-    for (Node* child : children)
-        if (child->_parent == this)
-            child->onExitTransitionDidStart();
-    if (_scriptType != ScriptKind::None)
-        ScriptEngineManager::sendNodeEventToScript(this, kNodeOnExitTransitionDidStart);
+    if (_running && tellChildren(&Node::onExitTransitionDidStart, true))
+        sendNodeEvent(kNodeOnExitTransitionDidStart);
 }
 
 void Node::onExit() {
+    if (!_running)
+        return;
     pause();
     _running = false;
     if (_physicsBody)
         _physicsBody->removeFromWorld();
-    const Vector<Node*> children = _children;
-    for (Node* child : children)
-        if (child->_parent == this && child->_running)
-            child->onExit();
-    if (_scriptType != ScriptKind::None)
-        ScriptEngineManager::sendNodeEventToScript(this, kNodeOnExit);
+    if (tellChildren(&Node::onExit, true))
+        sendNodeEvent(kNodeOnExit);
 }
 
 void Node::cleanup() {
+    const unsigned int adoption = _adoptions;
     stopAllActions();
     unscheduleAllCallbacks();
-    if (_scriptType != ScriptKind::None)
-        ScriptEngineManager::sendNodeEventToScript(this, kNodeOnCleanup);
+    sendNodeEvent(kNodeOnCleanup);
     const Vector<Node*> children = _children;
-    for (Node* child : children)
+    for (Node* child : children) {
+        if (_adoptions != adoption)
+            return;
         if (child->_parent == this)
             child->cleanup();
+    }
 }
 
 // --- drawing ---

@@ -154,13 +154,22 @@ public:
     Vec2 convertToWorldSpaceAR(const Vec2& nodePoint) const;
 
     // --- life cycle ---
-    // Children enter first; then this node resumes and the script hears "enter".
+    // Script handlers of these events may change the tree while it is telling them: each step
+    // checks again that it is still due (the node still runs, the child is still this node's)
+    // and never undoes what a handler did; a node that a handler takes off the stage or gives a
+    // new parent is left where the handler put it.
+    //
+    // The node counts as running from the start (a node added by a child's handler enters at
+    // once); children enter; then this node resumes and the script hears "enter". Nothing
+    // happens when it runs already.
     virtual void onEnter();
     virtual void onEnterTransitionDidFinish();
     virtual void onExitTransitionDidStart();
-    // This node pauses, children exit; then the script hears "exit".
+    // This node pauses, children exit; then the script hears "exit". Nothing happens when it
+    // does not run.
     virtual void onExit();
-    // Stops actions and callbacks; the script hears "cleanup" before the children do.
+    // Stops actions and callbacks; the script hears "cleanup" before the children do. The
+    // children are left alone once a handler has given this node a new parent.
     virtual void cleanup();
     bool isRunning() const { return _running; }
     ScriptKind getScriptType() const { return _scriptType; }
@@ -233,7 +242,17 @@ protected:
     bool canAdopt(const Node* child) const;
     void insertChild(Node* child, int z);
     void addChildHelper(Node* child, int localZOrder, int tag, const std::string& name, bool setTag);
+    // Tells the child it leaves (exit, cleanup), then takes it out of the list, unless a
+    // handler meanwhile did so or gave it a new parent.
     void detachChild(Node* child, bool doCleanup);
+    void unlinkChild(Node* child);
+    // Enters or exits a newly added child so that it runs exactly when this node does.
+    void matchRunning(Node* child);
+    // Calls `event` on each child that is still this node's and whose running state is
+    // `childrenRunning`, while this node's own running state stays as it was; false when a
+    // handler changed it (this node was taken off the stage, or put back on).
+    bool tellChildren(void (Node::*event)(), bool childrenRunning);
+    void sendNodeEvent(int action);
     void markTransformDirty();
     void updateDisplayedOpacity(uint8_t parentOpacity);
     void updateDisplayedColor(const Color3B& parentColor);
@@ -276,6 +295,12 @@ protected:
     bool _contentSizeDirty = true;
 
     bool _running = false;
+    // Counts the parents this node was given: a step that sees it change knows that a handler
+    // moved the node and leaves it be.
+    unsigned int _adoptions = 0;
+    // A removal from the parent is telling the node so: a handler removing it again only takes
+    // it out of the list, and that removal goes on to tell the rest.
+    bool _leaving = false;
     bool _isTransitionFinished = false;
     ScriptKind _scriptType = ScriptKind::None;
     int _updateScriptHandler = 0;

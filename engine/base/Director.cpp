@@ -5,6 +5,7 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Console.h"
 #include "engine/base/Macros.h"
+#include "engine/base/Retained.h"
 #include "engine/base/Scheduler.h"
 #include "engine/base/events/EventDispatcher.h"
 #include "engine/math/Mat4.h"
@@ -158,18 +159,19 @@ void Director::replaceScene(Scene* scene) {
     }
     if (scene == _nextScene)
         return;
-    if (_nextScene) {
-        // A scene queued in this frame is dropped before it ever ran.
-        if (_nextScene->isRunning())
-            _nextScene->onExit();
-        _nextScene->cleanup();
-        _nextScene = nullptr;
-    }
+    // A scene queued in this frame is dropped before it ever ran, once the new one is in place.
+    const Retained<Scene> dropped(_nextScene);
     _sendCleanupToScene = true;
     scene->retain();
-    _scenesStack.back()->release();
-    _scenesStack.back() = scene;
+    if (_scenesStack.empty()) {
+        _scenesStack.push_back(scene);
+    } else {
+        _scenesStack.back()->release();
+        _scenesStack.back() = scene;
+    }
     _nextScene = scene;
+    if (dropped.get())
+        stopScene(dropped.get(), true);
 }
 
 void Director::pushScene(Scene* scene) {
@@ -186,8 +188,11 @@ void Director::popScene() {
     CCASSERT(_runningScene, "no running scene to pop");
     if (_scenesStack.empty())
         return;
-    _scenesStack.back()->release();
+    Scene* popped = _scenesStack.back();
     _scenesStack.pop_back();
+    if (popped == _nextScene)
+        _nextScene = nullptr;
+    popped->release();
     if (_scenesStack.empty()) {
         end();
         return;
@@ -197,15 +202,15 @@ void Director::popScene() {
 }
 
 void Director::popToRootScene() {
-    while (_scenesStack.size() > 1) {
+    // Each scene leaves the stack before its handlers run (they may push, pop or replace); a
+    // handler that pushes a scene each time cannot keep this going.
+    for (size_t left = _scenesStack.size(); left > 1 && _scenesStack.size() > 1; --left) {
         Scene* top = _scenesStack.back();
-        if (top->isRunning()) {
-            top->onExitTransitionDidStart();
-            top->onExit();
-        }
-        top->cleanup();
-        top->release();
         _scenesStack.pop_back();
+        if (top == _nextScene)
+            _nextScene = nullptr;
+        stopScene(top, true);
+        top->release();
     }
     if (!_scenesStack.empty()) {
         _nextScene = _scenesStack.back();
@@ -214,35 +219,37 @@ void Director::popToRootScene() {
     }
 }
 
-void Director::setNextScene() {
-    Scene* previous = _runningScene;
-    if (previous && previous->isRunning()) {
-        previous->onExitTransitionDidStart();
-        previous->onExit();
-    }
-    if (previous && _sendCleanupToScene)
-        previous->cleanup();
-    if (previous)
-        previous->release();
+void Director::stopScene(Scene* scene, bool cleanup) {
+    const Retained<Scene> keep(scene);
+    scene->onExitTransitionDidStart();
+    scene->onExit();
+    if (cleanup)
+        scene->cleanup();
+}
 
-    _runningScene = _nextScene;
-    _runningScene->retain();
+void Director::setNextScene() {
+    if (Scene* previous = _runningScene)
+        stopScene(previous, _sendCleanupToScene);
+    // The handlers above may have queued another scene, or popped the queued one away.
+    Scene* next = _nextScene;
+    if (!next)
+        return;
     _nextScene = nullptr;
-    if (!_runningScene->isRunning()) {
-        _runningScene->onEnter();
-        _runningScene->onEnterTransitionDidFinish();
-    }
+    next->retain();
+    CC_SAFE_RELEASE(_runningScene);
+    _runningScene = next;
+    if (next->isRunning())
+        return;
+    const Retained<Scene> keep(next);
+    next->onEnter();
+    next->onEnterTransitionDidFinish();
 }
 
 void Director::releaseScenes() {
-    if (_runningScene) {
-        if (_runningScene->isRunning()) {
-            _runningScene->onExitTransitionDidStart();
-            _runningScene->onExit();
-        }
-        _runningScene->cleanup();
-        _runningScene->release();
+    if (Scene* running = _runningScene) {
+        stopScene(running, true);
         _runningScene = nullptr;
+        running->release();
     }
     _nextScene = nullptr;
     for (Scene* scene : _scenesStack)

@@ -111,6 +111,10 @@ private:
     void setNextScene();
     void calculateDeltaTime();
     void releaseScenes();
+    // Tells a scene it leaves the stage and, with `cleanup`, that it is done. Its handlers may
+    // replace, push or pop scenes meanwhile: the scene stays alive until they return, and every
+    // caller reads the stack and the queued scene again afterwards.
+    void stopScene(Scene* scene, bool cleanup);
 
     Scheduler* _scheduler = nullptr;
     ActionManager* _actionManager = nullptr;

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +32,8 @@ struct ScriptRecord {
     std::vector<int> releasedHandlers;
     std::vector<std::string> asserts;
     bool takeAsserts = false;
+    // Runs after each event is recorded, as a script handler would: it may change anything.
+    std::function<void(const ScriptCall&)> onEvent;
 
     std::vector<int> nodeActionsFor(void* node) const {
         std::vector<int> actions;
@@ -78,6 +81,10 @@ public:
             break;
         }
         _record->events.push_back(call);
+        if (_record->onEvent) {
+            const auto handler = _record->onEvent;
+            handler(call);
+        }
         return 1;
     }
 

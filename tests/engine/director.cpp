@@ -105,6 +105,48 @@ TEST_F(DirectorTest, ReplaceCleansUpPushKeepsPopReturns) {
     first->release();
 }
 
+// Scene handlers that change the scenes while the director is changing them.
+
+TEST_F(DirectorTest, APoppedSceneWhoseExitHandlerReplacesTheRootLeavesTheReplacementRunning) {
+    auto record = installScriptEngine();
+    record->takeAsserts = true;
+    Scene* root = Scene::create();
+    director()->runWithScene(root);
+    frames.step(1);
+    Scene* top = Scene::create();
+    director()->pushScene(top);
+    frames.step(2);
+    Scene* replacement = Scene::create();
+    record->onEvent = [&](const coretest::ScriptCall& call) {
+        if (call.object == top && call.action == kNodeOnExit)
+            director()->replaceScene(replacement);
+    };
+    director()->popToRootScene();
+    frames.step(2);
+    EXPECT_EQ(director()->getRunningScene(), replacement);
+    EXPECT_TRUE(replacement->isRunning());
+    EXPECT_EQ(director()->getSceneCount(), 1u);
+    EXPECT_TRUE(record->asserts.empty());
+}
+
+TEST_F(DirectorTest, AnExitHandlerThatPopsTheQueuedSceneLeavesNoSceneToEnter) {
+    auto record = installScriptEngine();
+    record->takeAsserts = true;
+    Scene* first = Scene::create();
+    director()->runWithScene(first);
+    frames.step(1);
+    director()->replaceScene(Scene::create());
+    record->onEvent = [&](const coretest::ScriptCall& call) {
+        if (call.object == first && call.action == kNodeOnExit)
+            director()->popScene();
+    };
+    frames.step(1);
+    EXPECT_EQ(director()->getNextScene(), nullptr);
+    frames.step(2);
+    EXPECT_TRUE(director()->isEnded());
+    EXPECT_TRUE(record->asserts.empty());
+}
+
 TEST_F(DirectorTest, PoppingTheLastSceneEndsTheDirector) {
     director()->runWithScene(Scene::create());
     frames.step(1);

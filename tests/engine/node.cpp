@@ -388,4 +388,76 @@ TEST_F(NodeTest, VisitDrawsNegativeZChildrenFirstAndSkipsInvisibleSubtrees) {
     root->release();
 }
 
+// Node handlers that change the tree while it is telling them of a change.
+
+TEST_F(NodeTest, ANodeTakenOffTheStageWhileItsChildrenEnterStopsEntering) {
+    auto record = installScriptEngine();
+    record->takeAsserts = true;
+    Scene* scene = Scene::create();
+    director()->runWithScene(scene);
+    frames.step(1);
+    Node* parent = named("parent");
+    Node* first = named("first");
+    Node* second = named("second");
+    parent->addChild(first);
+    parent->addChild(second);
+    parent->retain();
+    record->onEvent = [&](const coretest::ScriptCall& call) {
+        if (call.object == first && call.action == kEnter)
+            parent->removeFromParent();
+    };
+    record->events.clear();
+    scene->addChild(parent);
+    EXPECT_EQ(parent->getParent(), nullptr);
+    EXPECT_FALSE(parent->isRunning());
+    EXPECT_FALSE(first->isRunning());
+    EXPECT_FALSE(second->isRunning());
+    EXPECT_EQ(nodeEvents(*record), (std::vector<std::string>{"first:0", "first:3", "parent:3", "first:1", "parent:1",
+                                                             "parent:4", "first:4", "second:4"}));
+    parent->release();
+    EXPECT_TRUE(record->asserts.empty());
+}
+
+TEST_F(NodeTest, ANodeAddedWhileItsParentEntersEntersToo) {
+    auto record = installScriptEngine();
+    Scene* scene = Scene::create();
+    director()->runWithScene(scene);
+    frames.step(1);
+    Node* parent = named("parent");
+    Node* first = named("first");
+    Node* late = named("late");
+    parent->addChild(first);
+    record->onEvent = [&](const coretest::ScriptCall& call) {
+        if (call.object == first && call.action == kEnter)
+            parent->addChild(late);
+    };
+    scene->addChild(parent);
+    EXPECT_TRUE(late->isRunning());
+    EXPECT_EQ(record->nodeActionsFor(late), (std::vector<int>{kEnter, kEnterDone}));
+}
+
+TEST_F(NodeTest, RemovingAllChildrenLeavesAChildThatAHandlerAddedBack) {
+    auto record = installScriptEngine();
+    Scene* scene = Scene::create();
+    director()->runWithScene(scene);
+    frames.step(1);
+    Node* first = named("first");
+    Node* second = named("second");
+    scene->addChild(first);
+    scene->addChild(second);
+    record->onEvent = [&](const coretest::ScriptCall& call) {
+        if (call.object != first || call.action != kExit)
+            return;
+        second->retain();
+        second->removeFromParent();
+        scene->addChild(second);
+        second->release();
+    };
+    scene->removeAllChildren();
+    ASSERT_EQ(scene->getChildrenCount(), 1);
+    EXPECT_EQ(scene->getChildren().at(0), second);
+    EXPECT_EQ(second->getParent(), scene);
+    EXPECT_TRUE(second->isRunning());
+}
+
 } // namespace

@@ -1,0 +1,153 @@
+-- Node event handlers that change the tree while the tree is telling them of a change: a node's
+-- handler removes its parent or empties the scene while the node is being removed or added, or
+-- moves the node under another parent while it is leaving. The tree stays consistent (every
+-- child's parent is the node that lists it, a child runs exactly when its parent does), nothing
+-- still in use is freed, and the game goes on to the next scene.
+
+local here = debug.getinfo(1, "S").source:match("^@(.*)/[^/]*$")
+local kit = dofile(here .. "/helpers/scene_kit.lua")
+
+local director = cc.Director:getInstance()
+
+-- Runs act() inside the next frame's scheduler step, once.
+local function in_next_frame(act)
+    local scheduler = director:getScheduler()
+    local id
+    local ran = false
+    id = scheduler:scheduleScriptFunc(function()
+        scheduler:unscheduleScriptEntry(id)
+        if not ran then
+            ran = true
+            act()
+        end
+    end, 0, false)
+    testkit.stepUntil(function() return ran end, 5)
+end
+
+-- Every child below `node` lists it as its parent and runs exactly when it does.
+local function check_tree(node)
+    for _, child in ipairs(node:getChildren()) do
+        assert(child:getParent() == node, "a child whose parent is not the node listing it")
+        assert(child:isRunning() == node:isRunning(), "a child that runs while its parent does not, or the other way")
+        check_tree(child)
+    end
+end
+
+-- The game goes on: frames pass, and a new scene replaces the one the case ran in, which frees
+-- it and everything below it.
+local function go_on(scene)
+    check_tree(scene)
+    testkit.stepFrames(2)
+    kit.running_scene()
+    testkit.stepFrames(2)
+    collectgarbage()
+end
+
+-- A handler on `node` that runs act() the first time `event` reaches it.
+local function on_first(node, event, act)
+    local fired = false
+    node:registerScriptHandler(function(e)
+        if e == event and not fired then
+            fired = true
+            act()
+        end
+    end)
+    return function() return fired end
+end
+
+-- What a handler does to the tree around the node: parent p in `scene`.
+local TEARDOWNS = {
+    { name = "removes the parent", act = function(_, p) p:removeFromParent() end },
+    { name = "empties the scene", act = function(scene) scene:removeAllChildren() end },
+}
+
+testkit.test("a leaving node's handler that removes its parent or empties the scene", function()
+    for _, event in ipairs({ "exit", "exitTransitionStart", "cleanup" }) do
+        for _, teardown in ipairs(TEARDOWNS) do
+            local case = event .. " " .. teardown.name
+            local scene = kit.running_scene()
+            local p, c = cc.Node:create(), cc.Node:create()
+            scene:addChild(p)
+            p:addChild(c)
+            local fired = on_first(c, event, function() teardown.act(scene, p) end)
+            -- Only the tree holds the nodes from the next frame on.
+            testkit.stepFrames(1)
+            in_next_frame(function() c:removeFromParent() end)
+            assert(fired(), case .. ": the handler did not run")
+            assert(scene:getChildrenCount() == 0, case)
+            go_on(scene)
+        end
+    end
+end)
+
+testkit.test("an entering node's handler that removes its parent or empties the scene", function()
+    for _, event in ipairs({ "enter", "enterTransitionFinish" }) do
+        for _, teardown in ipairs(TEARDOWNS) do
+            local case = event .. " " .. teardown.name
+            local scene = kit.running_scene()
+            local p = cc.Node:create()
+            scene:addChild(p)
+            testkit.stepFrames(1)
+            local c = cc.Node:create()
+            local fired = on_first(c, event, function() teardown.act(scene, p) end)
+            in_next_frame(function() p:addChild(c) end)
+            assert(fired(), case .. ": the handler did not run")
+            assert(scene:getChildrenCount() == 0, case)
+            go_on(scene)
+        end
+    end
+end)
+
+-- Where a leaving node's handler moves it: under a node of the scene, or under one off it.
+local DESTINATIONS = {
+    { name = "a node of the scene", on_stage = true },
+    { name = "a node off the scene", on_stage = false },
+}
+
+testkit.test("a leaving node's handler that moves it under another parent", function()
+    for _, event in ipairs({ "exitTransitionStart", "exit", "cleanup" }) do
+        for _, destination in ipairs(DESTINATIONS) do
+            local case = event .. " to " .. destination.name
+            local scene = kit.running_scene()
+            local p, c, other = cc.Node:create(), cc.Node:create(), cc.Node:create()
+            scene:addChild(p)
+            p:addChild(c)
+            if destination.on_stage then
+                scene:addChild(other)
+            else
+                other:retain()
+            end
+            local fired = on_first(c, event, function()
+                c:retain()
+                c:removeFromParent()
+                other:addChild(c)
+                c:release()
+            end)
+            testkit.stepFrames(1)
+            in_next_frame(function() c:removeFromParent() end)
+            assert(fired(), case .. ": the handler did not run")
+            assert(c:getParent() == other and other:getChildren()[1] == c, case .. ": the new parent was undone")
+            assert(p:getChildrenCount() == 0, case)
+            assert(c:isRunning() == destination.on_stage, case)
+            check_tree(other)
+            go_on(scene)
+            if not destination.on_stage then other:release() end
+        end
+    end
+end)
+
+testkit.test("a handler of a node leaving with its parent that empties the parent's parent", function()
+    for _, event in ipairs({ "exit", "cleanup" }) do
+        local scene = kit.running_scene()
+        local panel, p, c = cc.Node:create(), cc.Node:create(), cc.Node:create()
+        scene:addChild(panel)
+        panel:addChild(p)
+        p:addChild(c)
+        local fired = on_first(c, event, function() panel:removeAllChildren() end)
+        testkit.stepFrames(1)
+        in_next_frame(function() panel:removeFromParent() end)
+        assert(fired(), event .. ": the handler did not run")
+        assert(scene:getChildrenCount() == 0, event)
+        go_on(scene)
+    end
+end)
