@@ -151,3 +151,48 @@ testkit.test("a handler of a node leaving with its parent that empties the paren
         go_on(scene)
     end
 end)
+
+-- A widget of 100 x 100 at the origin of the running scene.
+local function placed(widget)
+    widget:ignoreContentAdaptWithSize(false)
+    widget:setAnchorPoint({ x = 0, y = 0 })
+    widget:setContentSize({ width = 100, height = 100 })
+    widget:setPosition(0, 0)
+    director:getRunningScene():addChild(widget)
+    return widget
+end
+
+-- Widgets whose own touch handling goes on after their script handler has run; the handler of
+-- the touch's phase 0 (began) or 1 (moved) takes the widget off the scene.
+local WIDGETS = {
+    { name = "slider", make = function() return ccui.Slider:create() end },
+    { name = "list view", make = function() return ccui.ListView:create() end },
+    { name = "button", make = function() return ccui.Button:create() end },
+}
+
+testkit.test("a widget's touch handler that removes the widget or empties the scene", function()
+    for _, widget in ipairs(WIDGETS) do
+        for _, phase in ipairs({ 0, 1 }) do
+            for _, teardown in ipairs(TEARDOWNS) do
+                local case = widget.name .. " phase " .. phase .. " " .. teardown.name
+                local scene = kit.running_scene()
+                local w = placed(widget.make())
+                w:setTouchEnabled(true)
+                local fired = false
+                w:addTouchEventListener(function(_, kind)
+                    if kind == phase and not fired then
+                        fired = true
+                        teardown.act(scene, w)
+                    end
+                end)
+                testkit.stepFrames(1)
+                kit.touch(0, 20, 20)
+                kit.touch(1, 30, 30)
+                kit.touch(2, 30, 30)
+                assert(fired, case .. ": the handler did not run")
+                assert(scene:getChildrenCount() == 0, case)
+                go_on(scene)
+            end
+        end
+    end
+end)

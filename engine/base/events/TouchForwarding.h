@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/Retained.h"
 #include "engine/base/events/EventListenerTouch.h"
 
 namespace cocos2d {
@@ -12,10 +13,24 @@ template <class Target>
 EventListenerTouchOneByOne* createForwardingTouchListener(Target* target, bool swallow) {
     auto* listener = EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(swallow);
-    listener->onTouchBegan = [target](Touch* touch, Event* event) { return target->onTouchBegan(touch, event); };
-    listener->onTouchMoved = [target](Touch* touch, Event* event) { target->onTouchMoved(touch, event); };
-    listener->onTouchEnded = [target](Touch* touch, Event* event) { target->onTouchEnded(touch, event); };
-    listener->onTouchCancelled = [target](Touch* touch, Event* event) { target->onTouchCancelled(touch, event); };
+    // Each phase holds the target while it runs: the target's handlers may remove it, and its
+    // operations go on after them.
+    listener->onTouchBegan = [target](Touch* touch, Event* event) {
+        const Retained<Target> keep(target);
+        return target->onTouchBegan(touch, event);
+    };
+    listener->onTouchMoved = [target](Touch* touch, Event* event) {
+        const Retained<Target> keep(target);
+        target->onTouchMoved(touch, event);
+    };
+    listener->onTouchEnded = [target](Touch* touch, Event* event) {
+        const Retained<Target> keep(target);
+        target->onTouchEnded(touch, event);
+    };
+    listener->onTouchCancelled = [target](Touch* touch, Event* event) {
+        const Retained<Target> keep(target);
+        target->onTouchCancelled(touch, event);
+    };
     return listener;
 }
 
