@@ -37,7 +37,9 @@ bool PhysicsSprite3D::initWithBody(const std::string& modelPath, Physics3DRigidB
 
 void PhysicsSprite3D::onEnter() {
     Sprite3D::onEnter();
-    _component->onEnter();
+    // An enter handler below may have taken the sprite off the stage again.
+    if (_running)
+        _component->onEnter();
 }
 
 void PhysicsSprite3D::onExit() {

@@ -167,7 +167,7 @@ end
 local WIDGETS = {
     { name = "slider", make = function() return ccui.Slider:create() end },
     { name = "list view", make = function() return ccui.ListView:create() end },
-    { name = "button", make = function() return ccui.Button:create() end },
+    { name = "check box", make = function() return ccui.CheckBox:create() end },
 }
 
 testkit.test("a widget's touch handler that removes the widget or empties the scene", function()
@@ -193,6 +193,67 @@ testkit.test("a widget's touch handler that removes the widget or empties the sc
                 assert(scene:getChildrenCount() == 0, case)
                 go_on(scene)
             end
+        end
+    end
+end)
+
+-- Other callbacks a node's script receives while the engine walks its own lists; each handler
+-- takes the node off the scene (or empties the scene) and the engine goes on with its walk.
+-- arm(scene, node, act) registers a handler running act() once; fire() makes it run.
+local CALLBACKS = {
+    { name = "update",
+      arm = function(_, node, act) node:scheduleUpdateWithPriorityLua(act, 0) end,
+      fire = function() testkit.stepFrames(2) end },
+    { name = "call-func in a sequence",
+      arm = function(_, node, act)
+          node:runAction(cc.Sequence:create(cc.CallFunc:create(act), cc.MoveBy:create(1, { x = 5, y = 0 })))
+      end,
+      fire = function() testkit.stepFrames(2) end },
+    { name = "touch listener",
+      arm = function(_, node, act)
+          local listener = cc.EventListenerTouchOneByOne:create()
+          listener:registerScriptHandler(function()
+              act()
+              return true
+          end, 40)
+          listener:registerScriptHandler(act, 42)
+          node:getEventDispatcher():addEventListenerWithSceneGraphPriority(listener, node)
+      end,
+      fire = function() kit.tap(20, 20) end },
+    { name = "menu tap",
+      arm = function(_, node, act)
+          local item = cc.MenuItemFont:create("x")
+          item:setAnchorPoint({ x = 0, y = 0 })
+          item:setContentSize({ width = 100, height = 50 })
+          item:setPosition(0, 0)
+          item:registerScriptTapHandler(act)
+          local menu = cc.Menu:create(item)
+          menu:setPosition(0, 0)
+          node:addChild(menu)
+      end,
+      fire = function() kit.tap(20, 20) end },
+}
+
+testkit.test("other callbacks whose handler takes their node off the scene or empties it", function()
+    for _, callback in ipairs(CALLBACKS) do
+        for _, teardown in ipairs(TEARDOWNS) do
+            local case = callback.name .. " " .. teardown.name
+            local scene = kit.running_scene()
+            local p, c = cc.Node:create(), cc.Node:create()
+            scene:addChild(p)
+            p:addChild(c)
+            -- Only the tree holds the nodes from the next frame on.
+            testkit.stepFrames(1)
+            local fired = false
+            callback.arm(scene, c, function()
+                if fired then return end
+                fired = true
+                teardown.act(scene, p)
+            end)
+            callback.fire()
+            assert(fired, case .. ": the handler did not run")
+            assert(scene:getChildrenCount() == 0, case)
+            go_on(scene)
         end
     end
 end)
