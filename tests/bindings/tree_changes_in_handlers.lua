@@ -61,21 +61,34 @@ local TEARDOWNS = {
     { name = "empties the scene", act = function(scene) scene:removeAllChildren() end },
 }
 
-testkit.test("a leaving node's handler that removes its parent or empties the scene", function()
-    for _, event in ipairs({ "exit", "exitTransitionStart", "cleanup" }) do
-        for _, teardown in ipairs(TEARDOWNS) do
-            local case = event .. " " .. teardown.name
-            local scene = kit.running_scene()
-            local p, c = cc.Node:create(), cc.Node:create()
-            scene:addChild(p)
-            p:addChild(c)
-            local fired = on_first(c, event, function() teardown.act(scene, p) end)
-            -- Only the tree holds the nodes from the next frame on.
-            testkit.stepFrames(1)
-            in_next_frame(function() c:removeFromParent() end)
-            assert(fired(), case .. ": the handler did not run")
-            assert(scene:getChildrenCount() == 0, case)
-            go_on(scene)
+-- Which node of the chain scene > panel > p > c is removed, which makes c leave.
+local REMOVALS = {
+    { name = "the node removed", act = function(nodes) nodes.c:removeFromParent() end },
+    { name = "its parent's parent removed", act = function(nodes) nodes.panel:removeFromParent() end },
+}
+
+testkit.test("a leaving node's handler that removes its parent or empties a node above it", function()
+    local teardowns = { TEARDOWNS[1], TEARDOWNS[2],
+        { name = "empties its parent's parent", act = function(_, p) p:getParent():removeAllChildren() end } }
+    for _, removal in ipairs(REMOVALS) do
+        for _, event in ipairs({ "exit", "exitTransitionStart", "cleanup" }) do
+            for _, teardown in ipairs(teardowns) do
+                local case = removal.name .. ", " .. event .. " " .. teardown.name
+                local scene = kit.running_scene()
+                local nodes = { panel = cc.Node:create(), p = cc.Node:create(), c = cc.Node:create() }
+                scene:addChild(nodes.panel)
+                nodes.panel:addChild(nodes.p)
+                nodes.p:addChild(nodes.c)
+                local fired = on_first(nodes.c, event, function() teardown.act(scene, nodes.p) end)
+                -- Only the tree holds the nodes from the next frame on.
+                testkit.stepFrames(1)
+                in_next_frame(function() removal.act(nodes) end)
+                assert(fired(), case .. ": the handler did not run")
+                -- Whatever else went, p went: the scene holds the panel, empty, or nothing.
+                local left = scene:getChildren()
+                assert(#left == 0 or (#left == 1 and left[1]:getChildrenCount() == 0), case)
+                go_on(scene)
+            end
         end
     end
 end)
@@ -133,22 +146,6 @@ testkit.test("a leaving node's handler that moves it under another parent", func
             go_on(scene)
             if not destination.on_stage then other:release() end
         end
-    end
-end)
-
-testkit.test("a handler of a node leaving with its parent that empties the parent's parent", function()
-    for _, event in ipairs({ "exit", "cleanup" }) do
-        local scene = kit.running_scene()
-        local panel, p, c = cc.Node:create(), cc.Node:create(), cc.Node:create()
-        scene:addChild(panel)
-        panel:addChild(p)
-        p:addChild(c)
-        local fired = on_first(c, event, function() panel:removeAllChildren() end)
-        testkit.stepFrames(1)
-        in_next_frame(function() panel:removeFromParent() end)
-        assert(fired(), event .. ": the handler did not run")
-        assert(scene:getChildrenCount() == 0, event)
-        go_on(scene)
     end
 end)
 

@@ -25,6 +25,15 @@ protected:
         return node;
     }
 
+    // A running scene whose events, and those of everything below it, reach the double from now.
+    Scene* runningScene(const std::shared_ptr<coretest::ScriptRecord>& record) {
+        Scene* scene = Scene::create();
+        director()->runWithScene(scene);
+        frames.step(1);
+        record->events.clear();
+        return scene;
+    }
+
     // "name:action" for every node event, in order.
     std::vector<std::string> nodeEvents(const coretest::ScriptRecord& record) {
         std::vector<std::string> out;
@@ -393,9 +402,7 @@ TEST_F(NodeTest, VisitDrawsNegativeZChildrenFirstAndSkipsInvisibleSubtrees) {
 TEST_F(NodeTest, ANodeTakenOffTheStageWhileItsChildrenEnterStopsEntering) {
     auto record = installScriptEngine();
     record->takeAsserts = true;
-    Scene* scene = Scene::create();
-    director()->runWithScene(scene);
-    frames.step(1);
+    Scene* scene = runningScene(record);
     Node* parent = named("parent");
     Node* first = named("first");
     Node* second = named("second");
@@ -406,7 +413,6 @@ TEST_F(NodeTest, ANodeTakenOffTheStageWhileItsChildrenEnterStopsEntering) {
         if (call.object == first && call.action == kEnter)
             parent->removeFromParent();
     };
-    record->events.clear();
     scene->addChild(parent);
     EXPECT_EQ(parent->getParent(), nullptr);
     EXPECT_FALSE(parent->isRunning());
@@ -420,9 +426,7 @@ TEST_F(NodeTest, ANodeTakenOffTheStageWhileItsChildrenEnterStopsEntering) {
 
 TEST_F(NodeTest, ANodeAddedWhileItsParentEntersEntersToo) {
     auto record = installScriptEngine();
-    Scene* scene = Scene::create();
-    director()->runWithScene(scene);
-    frames.step(1);
+    Scene* scene = runningScene(record);
     Node* parent = named("parent");
     Node* first = named("first");
     Node* late = named("late");
@@ -438,9 +442,7 @@ TEST_F(NodeTest, ANodeAddedWhileItsParentEntersEntersToo) {
 
 TEST_F(NodeTest, RemovingAllChildrenLeavesAChildThatAHandlerAddedBack) {
     auto record = installScriptEngine();
-    Scene* scene = Scene::create();
-    director()->runWithScene(scene);
-    frames.step(1);
+    Scene* scene = runningScene(record);
     Node* first = named("first");
     Node* second = named("second");
     scene->addChild(first);
