@@ -32,7 +32,8 @@ struct ScriptRecord {
     std::vector<int> releasedHandlers;
     std::vector<std::string> asserts;
     bool takeAsserts = false;
-    // Runs after each event is recorded, as a script handler would: it may change anything.
+    // Runs after each event is recorded, as a script handler would: it may change anything. It
+    // also hears the events of the fixture's tear-down, so it captures what it uses by value.
     std::function<void(const ScriptCall&)> onEvent;
 
     std::vector<int> nodeActionsFor(void* node) const {

@@ -1,6 +1,7 @@
 #include "engine/2d/Action.h"
 #include "engine/2d/Node.h"
 #include "engine/2d/Scene.h"
+#include "engine/base/AutoreleasePool.h"
 #include "engine/base/Scheduler.h"
 #include "tests/engine/core_support.h"
 
@@ -117,7 +118,7 @@ TEST_F(DirectorTest, APoppedSceneWhoseExitHandlerReplacesTheRootLeavesTheReplace
     director()->pushScene(top);
     frames.step(2);
     Scene* replacement = Scene::create();
-    record->onEvent = [&](const coretest::ScriptCall& call) {
+    record->onEvent = [=](const coretest::ScriptCall& call) {
         if (call.object == top && call.action == kNodeOnExit)
             director()->replaceScene(replacement);
     };
@@ -127,6 +128,7 @@ TEST_F(DirectorTest, APoppedSceneWhoseExitHandlerReplacesTheRootLeavesTheReplace
     EXPECT_TRUE(replacement->isRunning());
     EXPECT_EQ(director()->getSceneCount(), 1u);
     EXPECT_TRUE(record->asserts.empty());
+    record->onEvent = nullptr;
 }
 
 TEST_F(DirectorTest, AnExitHandlerThatPopsTheQueuedSceneLeavesNoSceneToEnter) {
@@ -136,7 +138,9 @@ TEST_F(DirectorTest, AnExitHandlerThatPopsTheQueuedSceneLeavesNoSceneToEnter) {
     director()->runWithScene(first);
     frames.step(1);
     director()->replaceScene(Scene::create());
-    record->onEvent = [&](const coretest::ScriptCall& call) {
+    // Only the stack holds the queued scene.
+    PoolManager::getInstance()->getCurrentPool()->clear();
+    record->onEvent = [=](const coretest::ScriptCall& call) {
         if (call.object == first && call.action == kNodeOnExit)
             director()->popScene();
     };
@@ -145,6 +149,7 @@ TEST_F(DirectorTest, AnExitHandlerThatPopsTheQueuedSceneLeavesNoSceneToEnter) {
     frames.step(2);
     EXPECT_TRUE(director()->isEnded());
     EXPECT_TRUE(record->asserts.empty());
+    record->onEvent = nullptr;
 }
 
 TEST_F(DirectorTest, PoppingTheLastSceneEndsTheDirector) {

@@ -409,7 +409,7 @@ TEST_F(NodeTest, ANodeTakenOffTheStageWhileItsChildrenEnterStopsEntering) {
     parent->addChild(first);
     parent->addChild(second);
     parent->retain();
-    record->onEvent = [&](const coretest::ScriptCall& call) {
+    record->onEvent = [=](const coretest::ScriptCall& call) {
         if (call.object == first && call.action == kEnter)
             parent->removeFromParent();
     };
@@ -422,6 +422,7 @@ TEST_F(NodeTest, ANodeTakenOffTheStageWhileItsChildrenEnterStopsEntering) {
                                                              "parent:4", "first:4", "second:4"}));
     parent->release();
     EXPECT_TRUE(record->asserts.empty());
+    record->onEvent = nullptr;
 }
 
 TEST_F(NodeTest, ANodeAddedWhileItsParentEntersEntersToo) {
@@ -431,13 +432,14 @@ TEST_F(NodeTest, ANodeAddedWhileItsParentEntersEntersToo) {
     Node* first = named("first");
     Node* late = named("late");
     parent->addChild(first);
-    record->onEvent = [&](const coretest::ScriptCall& call) {
+    record->onEvent = [=](const coretest::ScriptCall& call) {
         if (call.object == first && call.action == kEnter)
             parent->addChild(late);
     };
     scene->addChild(parent);
     EXPECT_TRUE(late->isRunning());
     EXPECT_EQ(record->nodeActionsFor(late), (std::vector<int>{kEnter, kEnterDone}));
+    record->onEvent = nullptr;
 }
 
 TEST_F(NodeTest, RemovingAllChildrenLeavesAChildThatAHandlerAddedBack) {
@@ -447,7 +449,7 @@ TEST_F(NodeTest, RemovingAllChildrenLeavesAChildThatAHandlerAddedBack) {
     Node* second = named("second");
     scene->addChild(first);
     scene->addChild(second);
-    record->onEvent = [&](const coretest::ScriptCall& call) {
+    record->onEvent = [=](const coretest::ScriptCall& call) {
         if (call.object != first || call.action != kExit)
             return;
         second->retain();
@@ -456,10 +458,11 @@ TEST_F(NodeTest, RemovingAllChildrenLeavesAChildThatAHandlerAddedBack) {
         second->release();
     };
     scene->removeAllChildren();
-    ASSERT_EQ(scene->getChildrenCount(), 1);
-    EXPECT_EQ(scene->getChildren().at(0), second);
+    EXPECT_EQ(scene->getChildrenCount(), 1);
+    EXPECT_TRUE(scene->getChildren().contains(second));
     EXPECT_EQ(second->getParent(), scene);
     EXPECT_TRUE(second->isRunning());
+    record->onEvent = nullptr;
 }
 
 } // namespace
