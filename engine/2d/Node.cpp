@@ -531,11 +531,12 @@ Vec2 Node::convertToWorldSpaceAR(const Vec2& nodePoint) const {
 
 bool Node::tellChildren(void (Node::*event)(), bool childrenRunning) {
     const bool running = _running;
+    const bool entering = !childrenRunning;
     const Vector<Node*> children = _children;
     for (Node* child : children) {
         if (_running != running)
             return false;
-        if (child->_parent == this && child->_running == childrenRunning)
+        if (child->_parent == this && child->_running == childrenRunning && !(entering && child->_leaving))
             (child->*event)();
     }
     return _running == running;

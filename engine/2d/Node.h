@@ -250,7 +250,8 @@ protected:
     void matchRunning(Node* child);
     // Calls `event` on each child that is still this node's and whose running state is
     // `childrenRunning`, while this node's own running state stays as it was; false when a
-    // handler changed it (this node was taken off the stage, or put back on).
+    // handler changed it (this node was taken off the stage, or put back on). A child whose
+    // removal is under way is not entered: it would leave the tree running.
     bool tellChildren(void (Node::*event)(), bool childrenRunning);
     void sendNodeEvent(int action);
     void markTransformDirty();

@@ -149,6 +149,38 @@ testkit.test("a leaving node's handler that moves it under another parent", func
     end
 end)
 
+testkit.test("a leaving node's handler that moves its parent elsewhere on the scene", function()
+    local removals = {
+        { name = "the node removed", act = function(_, c) c:removeFromParent() end },
+        { name = "its parent emptied", act = function(p) p:removeAllChildren() end },
+    }
+    for _, removal in ipairs(removals) do
+        for _, event in ipairs({ "exitTransitionStart", "exit", "cleanup" }) do
+            local case = removal.name .. ", " .. event
+            local scene = kit.running_scene()
+            local p, c, other = cc.Node:create(), cc.Node:create(), cc.Node:create()
+            scene:addChild(p)
+            scene:addChild(other)
+            p:addChild(c)
+            -- The parent enters again under its new parent while c is still leaving it.
+            local fired = on_first(c, event, function()
+                p:retain()
+                p:removeFromParent()
+                other:addChild(p)
+                p:release()
+            end)
+            c:retain()
+            testkit.stepFrames(1)
+            in_next_frame(function() removal.act(p, c) end)
+            assert(fired(), case .. ": the handler did not run")
+            assert(c:getParent() == nil and not c:isRunning(), case .. ": the removed node runs")
+            assert(p:getParent() == other and p:isRunning() and p:getChildrenCount() == 0, case)
+            c:release()
+            go_on(scene)
+        end
+    end
+end)
+
 -- A widget of 100 x 100 at the origin of the running scene.
 local function placed(widget)
     widget:ignoreContentAdaptWithSize(false)
