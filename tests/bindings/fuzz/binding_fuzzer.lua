@@ -49,7 +49,7 @@ local CALLS_PER_FRAME = 250
 local MAX_ARGUMENTS = 4
 
 -- Park-Miller minimal standard generator: exact in doubles, the same on every machine, and apart
--- from math.random (which the bindings may reseed).
+-- from math.random (which the bindings may reseed). random(n) answers 1 to n.
 local function generator(seed)
     local state = seed % 2147483646 + 1
     return function(n)
@@ -69,6 +69,9 @@ local function clock()
     if ok and type(socket) == "table" and socket.gettime then return socket.gettime end
     return os.clock
 end
+
+-- What the other fuzzers of the bindings (reentrancy.lua) share with this one.
+M.generator, M.seedFromEnvironment, M.clock = generator, seedFromEnvironment, clock
 
 local function matches(pattern, key)
     if pattern:sub(-1) == "*" and pattern:sub(1, 2) ~= "*." then
@@ -198,17 +201,19 @@ function M.new(options)
     return self
 end
 
--- Runs f(...) under pcall with the instruction budget; the hook is off again afterwards.
-function Fuzzer:guarded(f, ...)
-    local fuzzer = self
+-- Runs f(...) under pcall with the instruction budget, counting a spent budget in
+-- state.gaveUp; the hook is off again afterwards.
+local function guarded(state, f, ...)
     debug.sethook(function()
-        fuzzer.gaveUp = fuzzer.gaveUp + 1
+        state.gaveUp = state.gaveUp + 1
         error("binding fuzzer: instruction budget spent", 2)
     end, "", INSTRUCTIONS_PER_CALL)
     local results = { pcall(f, ...) }
     debug.sethook()
     return unpack(results, 1, 2)
 end
+M.guarded = guarded
+Fuzzer.guarded = guarded
 
 -- An instance of the class made this frame (create, new or getInstance without arguments).
 function Fuzzer:instance(class)
