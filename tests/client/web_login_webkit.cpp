@@ -40,6 +40,7 @@
 #include "tests/client/OpenerStub.h"
 #include "tests/kit/Display.h"
 #include "tests/kit/FrameStepper.h"
+#include "tests/kit/GtkToplevels.h"
 #include "tests/kit/LogCapture.h"
 #include "tests/kit/Nginx.h"
 #include "tests/kit/TestCA.h"
@@ -205,15 +206,10 @@ protected:
     }
 
     static GtkWidget* payWindow() {
-        GList* windows = gtk_window_list_toplevels();
-        GtkWidget* found = nullptr;
-        for (GList* item = windows; item; item = item->next) {
-            const char* title = gtk_window_get_title(GTK_WINDOW(item->data));
-            if (title && std::string(title) == kTitle)
-                found = GTK_WIDGET(item->data);
-        }
-        g_list_free(windows);
-        return found;
+        return testkit::findToplevel([](GtkWidget* window) {
+            const char* title = gtk_window_get_title(GTK_WINDOW(window));
+            return title && std::string(title) == kTitle;
+        });
     }
     static bool payWindowVisible() {
         GtkWidget* window = payWindow();

@@ -2,6 +2,7 @@
 // keys sent through the X server to the dialog while its modal loop runs.
 
 #include "player/services/PlayerWin.h"
+#include "tests/kit/GtkToplevels.h"
 #include "tests/kit/LogCapture.h"
 #include "tests/kit/PrivateDisplay.h"
 #include "tests/kit/TestFiles.h"
@@ -59,15 +60,8 @@ Step key(guint keyval, bool control = false) {
 }
 
 GtkWidget* openDialog() {
-    GtkWidget* found = nullptr;
-    GList* windows = gtk_window_list_toplevels();
-    for (GList* at = windows; at; at = at->next) {
-        GtkWidget* window = GTK_WIDGET(at->data);
-        if (GTK_IS_DIALOG(window) && gtk_widget_get_mapped(window))
-            found = window;
-    }
-    g_list_free(windows);
-    return found;
+    return testkit::findToplevel(
+        [](GtkWidget* window) { return GTK_IS_DIALOG(window) && gtk_widget_get_mapped(window); });
 }
 
 // Plays the steps into the next dialog that opens.
@@ -213,13 +207,10 @@ TEST_F(GtkDialogs, EditBoxSitsAtItsRectangle) {
     const auto deadline = std::chrono::steady_clock::now() + kDeadline;
     while (!shown && std::chrono::steady_clock::now() < deadline) {
         g_main_context_iteration(nullptr, FALSE);
-        GList* windows = gtk_window_list_toplevels();
-        for (GList* at = windows; at; at = at->next) {
-            GtkWidget* child = gtk_bin_get_child(GTK_BIN(at->data));
-            if (GTK_IS_ENTRY(child) && gtk_widget_get_mapped(GTK_WIDGET(at->data)) && gtk_widget_has_focus(child))
-                shown = GTK_WIDGET(at->data);
-        }
-        g_list_free(windows);
+        shown = testkit::findToplevel([](GtkWidget* window) {
+            GtkWidget* child = gtk_bin_get_child(GTK_BIN(window));
+            return GTK_IS_ENTRY(child) && gtk_widget_get_mapped(window) && gtk_widget_has_focus(child);
+        });
     }
     ASSERT_NE(shown, nullptr);
     int x = 0;

@@ -11,6 +11,7 @@
 #include "shell/SimulatorWin.h"
 #include "tests/kit/Display.h"
 #include "tests/kit/FrameStepper.h"
+#include "tests/kit/GtkToplevels.h"
 #include "tests/kit/LogCapture.h"
 #include "tests/kit/PrivateDisplay.h"
 #include "tests/kit/TestFiles.h"
@@ -44,15 +45,8 @@ constexpr auto kDeadline = std::chrono::seconds(30);
 enum class Closer { Return, Escape, ClickOk };
 
 GtkWidget* shownMessageDialog() {
-    GtkWidget* found = nullptr;
-    GList* windows = gtk_window_list_toplevels();
-    for (GList* at = windows; at; at = at->next) {
-        GtkWidget* window = GTK_WIDGET(at->data);
-        if (GTK_IS_MESSAGE_DIALOG(window) && gtk_widget_get_mapped(window))
-            found = window;
-    }
-    g_list_free(windows);
-    return found;
+    return testkit::findToplevel(
+        [](GtkWidget* window) { return GTK_IS_MESSAGE_DIALOG(window) && gtk_widget_get_mapped(window); });
 }
 
 // A real key press and release from the X server's test extension, to the box, which gets the
