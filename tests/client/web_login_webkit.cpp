@@ -43,6 +43,7 @@
 #include "tests/kit/GtkToplevels.h"
 #include "tests/kit/LogCapture.h"
 #include "tests/kit/Nginx.h"
+#include "tests/kit/Slowdown.h"
 #include "tests/kit/TestCA.h"
 #include "tests/kit/TestFiles.h"
 
@@ -174,8 +175,15 @@ protected:
     }
     static void run(const std::string& code) { ASSERT_EQ(0, luaL_dostring(L, code.c_str())) << lua_tostring(L, -1); }
     static void frames(int count) { testkit::FrameStepper().step(count); }
+    // Until the view has an address, a wait also covers the start of WebKit that the process's first
+    // flow sets off: GTK's settings and fonts, WebKit's context, its web and network processes and
+    // the exception for the test site's certificate. A flow that answers within half a second on a
+    // quiet machine took 7 s with that start on a busy one, and up to 25 s in the sanitizer build.
     static bool stepUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = 15000ms) {
-        return testkit::FrameStepper().stepUntil(done, timeout);
+        const std::chrono::milliseconds budget = webKitStarted ? timeout : std::max(timeout, kStartBudget);
+        const bool met = testkit::FrameStepper().stepUntil(done, budget * testkit::kSanitizerSlowdown);
+        webKitStarted = webKitStarted || !viewAddress().empty();
+        return met;
     }
 
     // Starts a flow whose answers go to answers[tag].
@@ -245,6 +253,8 @@ protected:
         gdk_event_free(event);
     }
 
+    static constexpr std::chrono::milliseconds kStartBudget = 60000ms;
+    static bool webKitStarted;
     static std::unique_ptr<testkit::TempFolder> folder;
     static int realStderr;
     static std::unique_ptr<testkit::Nginx> nginx;
@@ -253,6 +263,7 @@ protected:
     static lua_State* L;
 };
 
+bool WebLoginWebKit::webKitStarted = false;
 std::unique_ptr<testkit::TempFolder> WebLoginWebKit::folder;
 int WebLoginWebKit::realStderr = -1;
 std::unique_ptr<testkit::Nginx> WebLoginWebKit::nginx;
