@@ -182,10 +182,11 @@ TEST_F(ConsoleCommandServer, AClientThatDoesNotReadHoldsUpNoFrame) {
         over = true;
         sender.join();
     }
-    // Handling a request takes a while in the sanitizer builds, more when a few came at once; a
-    // frame held by the client would last until it is made to read.
+    // A frame held by the client would last until it is made to read, 20 s in. Handling a request
+    // takes a while in the sanitizer builds, more when a few came at once, and a busy machine can
+    // hold a frame's thread off the processor for a good part of a second.
     EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(longestFrame).count(),
-              400 * testkit::kSanitizerSlowdown);
+              2000 * testkit::kSanitizerSlowdown);
     EXPECT_TRUE(log.contains("Console: client ") && log.contains(" bytes wait for it, disconnected"));
     EXPECT_TRUE(silent.closedWithin(std::chrono::seconds(5)));
     EXPECT_EQ(ask(R"(sendrequest {"cmd":"getplatform"})"),
