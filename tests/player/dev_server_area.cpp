@@ -22,11 +22,8 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <condition_variable>
 #include <cstdlib>
 #include <memory>
-#include <mutex>
-#include <thread>
 
 namespace {
 
@@ -35,39 +32,16 @@ using playertest::LoopbackClient;
 using Clock = std::chrono::steady_clock;
 
 // Unless disarmed within the limit, opens the named pipe for reading and keeps it open until
-// destroyed: a server thread held in opening it for writing is then freed, so a test of the
-// code that waits for ever fails instead of hanging.
-class PipeReaderAfter {
+// destroyed (a minute at most): a server thread held in opening it for writing is then freed.
+class PipeReaderAfter : public playertest::RescueAfter {
 public:
     PipeReaderAfter(const std::string& pipe, std::chrono::milliseconds limit)
-        : _thread([this, pipe, limit] {
-              std::unique_lock<std::mutex> lock(_mutex);
-              if (!_changed.wait_for(lock, limit, [this] { return _disarmed; }))
-                  _reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+        : RescueAfter(limit, [pipe](RescueAfter& self) {
+              const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+              self.disarmed(std::chrono::minutes(1));
+              if (reader >= 0)
+                  ::close(reader);
           }) {}
-    ~PipeReaderAfter() {
-        disarm();
-        _thread.join();
-        if (_reader >= 0)
-            ::close(_reader);
-    }
-    PipeReaderAfter(const PipeReaderAfter&) = delete;
-    PipeReaderAfter& operator=(const PipeReaderAfter&) = delete;
-
-    void disarm() {
-        {
-            std::lock_guard<std::mutex> lock(_mutex);
-            _disarmed = true;
-        }
-        _changed.notify_all();
-    }
-
-private:
-    std::mutex _mutex;
-    std::condition_variable _changed;
-    bool _disarmed = false;
-    int _reader = -1;
-    std::thread _thread; // last: it uses the members above
 };
 
 class DevServerArea : public ::testing::Test {

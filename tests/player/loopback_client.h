@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -111,30 +112,23 @@ private:
     std::string _pending;
 };
 
-// Unless disarmed within the limit, the client turns into one that reads: it half-closes and
-// reads whatever the server sends until the server closes, it is disarmed, or a minute passed. A
-// server held up by a peer that does not read is freed, so the test fails instead of hanging.
-class DrainAfter {
+// Unless disarmed within the limit, runs `rescue` on a thread of its own; the end of the object
+// disarms it and waits for the rescue to finish. A rescue frees a server that the code under test
+// would otherwise leave held for ever, so the test fails instead of hanging; it asks
+// `disarmed(wait)` when to stop.
+class RescueAfter {
 public:
-    DrainAfter(int fd, std::chrono::milliseconds limit)
-        : _thread([this, fd, limit] {
-              if (waitDisarmed(limit))
-                  return;
-              ::shutdown(fd, SHUT_WR);
-              const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-              char buffer[65536];
-              while (!waitDisarmed(std::chrono::milliseconds(0)) && std::chrono::steady_clock::now() < end) {
-                  pollfd entry{fd, POLLIN, 0};
-                  if (::poll(&entry, 1, 50) > 0 && ::recv(fd, buffer, sizeof buffer, 0) <= 0)
-                      return;
-              }
+    RescueAfter(std::chrono::milliseconds limit, std::function<void(RescueAfter&)> rescue)
+        : _thread([this, limit, rescue = std::move(rescue)] {
+              if (!disarmed(limit))
+                  rescue(*this);
           }) {}
-    ~DrainAfter() {
+    ~RescueAfter() {
         disarm();
         _thread.join();
     }
-    DrainAfter(const DrainAfter&) = delete;
-    DrainAfter& operator=(const DrainAfter&) = delete;
+    RescueAfter(const RescueAfter&) = delete;
+    RescueAfter& operator=(const RescueAfter&) = delete;
 
     void disarm() {
         {
@@ -144,16 +138,34 @@ public:
         _changed.notify_all();
     }
 
-private:
-    bool waitDisarmed(std::chrono::milliseconds limit) {
+    // True once disarmed, waiting up to `limit` for it.
+    bool disarmed(std::chrono::milliseconds limit) {
         std::unique_lock<std::mutex> lock(_mutex);
         return _changed.wait_for(lock, limit, [this] { return _disarmed; });
     }
 
+private:
     std::mutex _mutex;
     std::condition_variable _changed;
     bool _disarmed = false;
     std::thread _thread; // last: it uses the members above
+};
+
+// Unless disarmed within the limit, the client turns into one that reads: it half-closes and
+// reads whatever the server sends until the server closes, it is disarmed, or a minute passed.
+class DrainAfter : public RescueAfter {
+public:
+    DrainAfter(int fd, std::chrono::milliseconds limit)
+        : RescueAfter(limit, [fd](RescueAfter& self) {
+              ::shutdown(fd, SHUT_WR);
+              const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+              char buffer[65536];
+              while (!self.disarmed(std::chrono::milliseconds(0)) && std::chrono::steady_clock::now() < end) {
+                  pollfd entry{fd, POLLIN, 0};
+                  if (::poll(&entry, 1, 50) > 0 && ::recv(fd, buffer, sizeof buffer, 0) <= 0)
+                      return;
+              }
+          }) {}
 };
 
 // A new TCP socket bound to a free port of 127.0.0.1; the port is stored in port.
