@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/2d/Layer.h"
+#include "engine/base/Retained.h"
 
 namespace cocos2d {
 
@@ -85,22 +86,10 @@ void retainDelegate(Delegate*& slot, Delegate* next) {
 
 // Holds a reference on a delegate that is a cocos2d::Ref for a scope: a delegate told of
 // something may be replaced from inside that call and must outlive it.
-class KeepAlive {
+class KeepAlive : public Retained<Ref> {
 public:
     template <class Delegate>
-    explicit KeepAlive(Delegate* delegate) : _ref(dynamic_cast<Ref*>(delegate)) {
-        if (_ref)
-            _ref->retain();
-    }
-    ~KeepAlive() {
-        if (_ref)
-            _ref->release();
-    }
-    KeepAlive(const KeepAlive&) = delete;
-    KeepAlive& operator=(const KeepAlive&) = delete;
-
-private:
-    Ref* _ref;
+    explicit KeepAlive(Delegate* delegate) : Retained<Ref>(dynamic_cast<Ref*>(delegate)) {}
 };
 
 } // namespace extension
