@@ -16,6 +16,15 @@
 -- guard are the binding fuzzer's (ZANT_BINDING_FUZZ_SEED replays a run, ZANT_BINDING_FUZZ_TRACE=1
 -- prints each round's plan before it runs).
 --
+-- Besides callbacks, a delivery can be a call into Lua from inside a binding: a table argument's
+-- __index, or a finalizer run by a collection at an allocation (the collector set to collect at
+-- every allocation for the call). Their rounds hold an "argument" (an object the binding read, a
+-- record's object field, the scene owning a receiver that is not counted, a dispatched event)
+-- only through the script's retain, which the operation "release" may give up. Time sources run
+-- actions and scheduler entries whose times sit at the edges (tiny, zero, negative, huge, NaN,
+-- infinity): no frame of a round may take more than FRAME_SECONDS. Calls that the host refuses
+-- with a Lua error are caught and counted, not failures.
+--
 -- The host has no pushScene, popScene, removeEventListenersForTarget, reorderChild or
 -- setLocalZOrder for scripts, so those operations are not part of the rounds.
 
@@ -31,9 +40,12 @@ local scheduler = director:getScheduler()
 -- Handler kinds of the listeners' registerScriptHandler.
 local KIND = {
     touchBegan = 40, touchEnded = 42, touchesBegan = 44, touchesEnded = 46,
-    keyPressed = 38, mouseDown = 48, contactBegin = 53, webSocketClose = 2, webSocketError = 3,
+    keyPressed = 38, mouseDown = 48, webSocketClose = 2, webSocketError = 3,
+    contactBegin = 53, contactPreSolve = 54, contactPostSolve = 55, contactSeparate = 56,
 }
 local DELIVERY_SECONDS = 5
+-- The longest a round's frame may take, on the slowest (sanitizer) build.
+local FRAME_SECONDS = 3
 local MAX_TREE_NODES = 10000
 
 -- A touch at (x, y) of the window, origin at the bottom left, through the event dispatcher.
@@ -136,6 +148,219 @@ end
 
 local function stepping() end
 
+local function pick(r, list)
+    return list[r.random(#list)]
+end
+
+-- Runs f(...) under pcall: a call the host refuses with a Lua error is counted, not a failure.
+local function attempt(r, f, ...)
+    local ok, result = pcall(f, ...)
+    if not ok then r.fuzzer.refused = r.fuzzer.refused + 1 end
+    return ok, result
+end
+
+-- Times at their edges (durations and intervals), and counts for Repeat.
+local EDGE_TIMES = { 1e-30, 0, -1, -1e-30, 1e-7, 1e30, 2 ^ 31, 0 / 0, 1 / 0, -1 / 0 }
+local EDGE_COUNTS = { 0, 1, 2 ^ 31 - 1, 2 ^ 31, 2 ^ 32, 2 ^ 53, 1e300, -1, 0 / 0, 1 / 0 }
+
+-- Actions with times at their edges; call is a CallFunc calling fire.
+local EDGE_ACTIONS = {
+    { name = "RepeatForever of a delay and the call",
+      make = function(r, call)
+          return cc.RepeatForever:create(cc.Sequence:create(call, cc.DelayTime:create(pick(r, EDGE_TIMES))))
+      end },
+    { name = "RepeatForever of a delay",
+      make = function(r) return cc.RepeatForever:create(cc.DelayTime:create(pick(r, EDGE_TIMES))) end },
+    { name = "Repeat of the call and a delay",
+      make = function(r, call)
+          local once = cc.Sequence:create(call, cc.DelayTime:create(pick(r, EDGE_TIMES)))
+          return cc.Repeat:create(once, pick(r, EDGE_COUNTS))
+      end },
+    { name = "Repeat of a Repeat",
+      make = function(r, call)
+          local inner = cc.Repeat:create(cc.Sequence:create(call, cc.DelayTime:create(pick(r, EDGE_TIMES))), pick(r, EDGE_COUNTS))
+          return cc.Repeat:create(inner, pick(r, EDGE_COUNTS))
+      end },
+    { name = "Sequence of a delay, the call and a move",
+      make = function(r, call)
+          return cc.Sequence:create(cc.DelayTime:create(pick(r, EDGE_TIMES)), call,
+              cc.MoveBy:create(pick(r, EDGE_TIMES), { x = 5, y = 0 }))
+      end },
+    { name = "Spawn of the call and a repeated move",
+      make = function(r, call)
+          return cc.Spawn:create(call, cc.Repeat:create(cc.MoveBy:create(pick(r, EDGE_TIMES), { x = 1, y = 0 }), pick(r, EDGE_COUNTS)))
+      end },
+}
+
+-- The actions a CallFunc calling fire runs in: the call and a move, in a sequence, a repeat, a
+-- repeat forever or a spawn.
+local CALL_FUNC_ACTIONS = {
+    { name = "Sequence", make = function(call, move) return cc.Sequence:create(call, move) end },
+    { name = "Repeat", make = function(call, move) return cc.Repeat:create(cc.Sequence:create(call, move), 3) end },
+    { name = "RepeatForever", make = function(call, move) return cc.RepeatForever:create(cc.Sequence:create(call, move)) end },
+    { name = "Spawn", make = function(call, move) return cc.Spawn:create(call, move) end },
+}
+
+-- A fire that comes whatever the times: a CallFunc on the parent a little later.
+local function fireLater(r, fire)
+    r.parent:runAction(cc.Sequence:create(cc.DelayTime:create(0.05), cc.CallFunc:create(fire)))
+end
+
+-- Calls whose binding reads an object (the receiver, an argument, a record's object field) and
+-- then a table. make() answers the object the script holds; bind(object, tableOf) answers the
+-- call, its other arguments made, where tableOf(values [, keys]) answers a table of the values
+-- whose reading (of one of keys, of any key without them) delivers. `indexed` calls read their
+-- table through __index; the others read it raw, and only a finalizer delivers there.
+local OBJECT_ARGUMENT_CALLS = {
+    { name = "Physics3DRigidBody:create", indexed = true,
+      make = function() return cc.Physics3DShape:createSphere(1) end,
+      bind = function(shape, tableOf)
+          local description = tableOf({ mass = 1, shape = shape }, { originalTransform = true, disableSleep = true })
+          return function() return cc.Physics3DRigidBody:create(description) end
+      end },
+    { name = "DrawNode:drawPoints", indexed = true,
+      make = function() return cc.DrawNode:create() end,
+      bind = function(node, tableOf)
+          local points = tableOf({ { x = 1, y = 1 }, { x = 2, y = 2 }, { x = 3, y = 3 } }, { [2] = true })
+          return function() return node:drawPoints(points, 3, { r = 1, g = 1, b = 1, a = 1 }) end
+      end },
+    { name = "LayoutParameter:setMargin", indexed = true,
+      make = function() return ccui.LayoutParameter:create() end,
+      bind = function(parameter, tableOf)
+          local margin = tableOf({ left = 1, top = 2, right = 3, bottom = 4 })
+          return function() return parameter:setMargin(margin) end
+      end },
+    { name = "PhysicsJointPin:construct",
+      make = function() return cc.PhysicsBody:createCircle(10) end,
+      bind = function(body, tableOf)
+          local other, anchor = cc.PhysicsBody:createCircle(10), tableOf({ x = 1, y = 2 })
+          return function() return cc.PhysicsJointPin:construct(body, other, anchor) end
+      end },
+    { name = "PhysicsJointDistance:construct",
+      make = function() return cc.PhysicsBody:createBox({ width = 10, height = 10 }) end,
+      bind = function(body, tableOf)
+          local other, a, b = cc.PhysicsBody:createCircle(10), tableOf({ x = 0, y = 0 }), tableOf({ x = 1, y = 0 })
+          return function() return cc.PhysicsJointDistance:construct(other, body, a, b) end
+      end },
+}
+local INDEXED_CALLS = {}
+for _, call in ipairs(OBJECT_ARGUMENT_CALLS) do
+    if call.indexed then INDEXED_CALLS[#INDEXED_CALLS + 1] = call end
+end
+
+-- Calls on a world, which is not counted: its scene, which the script holds, owns it. The world
+-- reads its points raw.
+local function query() return true end
+local OWNED_RECEIVER_CALLS = {
+    { name = "PhysicsWorld:setGravity",
+      bind = function(scene, tableOf)
+          local world, gravity = scene:getPhysicsWorld(), tableOf({ x = 0, y = -10 })
+          return function() return world:setGravity(gravity) end
+      end },
+    { name = "PhysicsWorld:rayCast",
+      bind = function(scene, tableOf)
+          local world, from, to = scene:getPhysicsWorld(), tableOf({ x = 0, y = 0 }), tableOf({ x = 100, y = 100 })
+          return function() return world:rayCast(query, from, to) end
+      end },
+    { name = "PhysicsWorld:queryRect",
+      bind = function(scene, tableOf)
+          local world, rect = scene:getPhysicsWorld(), tableOf({ x = 0, y = 0, width = 100, height = 100 })
+          return function() return world:queryRect(query, rect) end
+      end },
+}
+for _, call in ipairs(OWNED_RECEIVER_CALLS) do
+    call.make = function() return cc.Scene:createWithPhysics() end
+end
+
+-- The delivery through __index: each table's reading delivers.
+local function byIndex(r)
+    local function tableOf(values, keys)
+        return setmetatable({}, { __index = function(_, key)
+            if keys == nil or keys[key] then r.fire() end
+            return values[key]
+        end })
+    end
+    attempt(r, r.call.bind(r.argument, tableOf))
+end
+
+local function plain(values) return values end
+
+-- The delivery through a finalizer: the collector collects at every allocation, and the only
+-- reference to a proxy whose finalizer delivers goes just before the call; its finalizer, run
+-- at the call's first allocation, sets the collector back.
+local function byFinalizer(r)
+    local invoke = r.call.bind(r.argument, plain)
+    local settings
+    local function restore()
+        if settings then
+            collectgarbage("setpause", settings[1])
+            collectgarbage("setstepmul", settings[2])
+            settings = nil
+        end
+    end
+    local proxy = newproxy(true)
+    getmetatable(proxy).__gc = function()
+        restore()
+        r.fire()
+    end
+    settings = { collectgarbage("setpause", 0), collectgarbage("setstepmul", 1000000) }
+    collectgarbage("collect")
+    proxy = nil
+    attempt(r, invoke)
+    restore()
+    collectgarbage("collect")
+end
+
+-- A source whose delivery happens inside one of the calls (through `through`), the object the
+-- binding read held only by the script.
+local function argumentSource(name, calls, through)
+    return {
+        name = name,
+        argument = true,
+        prepare = function(r)
+            r.call = pick(r, calls)
+            r.detail = r.call.name
+            return r.call.make()
+        end,
+        arm = stepping,
+        trigger = through,
+    }
+end
+
+-- A ball on the node overlapping an edge on the ground node: the world's first step makes the
+-- contact.
+local function touching(r)
+    r.ground = cc.Node:create()
+    r.ground:setPhysicsBody(cc.PhysicsBody:createEdgeSegment({ x = 0, y = 100 }, { x = 400, y = 100 }))
+    r.scene:addChild(r.ground)
+    r.node:setPosition(200, 105)
+    r.body = cc.PhysicsBody:createCircle(10)
+    r.node:setPhysicsBody(r.body)
+end
+
+local CONTACT_KINDS = {
+    { name = "begin", kind = KIND.contactBegin }, { name = "preSolve", kind = KIND.contactPreSolve },
+    { name = "postSolve", kind = KIND.contactPostSolve }, { name = "separate", kind = KIND.contactSeparate },
+}
+
+-- Ways a contact ends outside any handler; Chipmunk reports "separate" from inside each removal.
+local SEPARATIONS = {
+    function(r) r.scene:getPhysicsWorld():removeBody(r.body) end,
+    function(r) r.node:setPhysicsBody(nil) end,
+    function(r) r.scene:getPhysicsWorld():removeAllBodies() end,
+    function(r) r.node:removeFromParent() end,
+    function(r) r.parent:removeFromParent() end,
+    function(r) r.scene:removeAllChildren() end,
+    function(r) r.ground:removeFromParent() end,
+    function(r) r.node:setPosition(200, 1000) end,
+}
+
+local PHYSICS_QUERIES = {
+    function(world, handler) world:queryPoint(handler, { x = 200, y = 105 }) end,
+    function(world, handler) world:queryRect(handler, { x = 150, y = 50, width = 100, height = 100 }) end,
+    function(world, handler) world:rayCast(handler, { x = 200, y = 200 }, { x = 200, y = 0 }) end,
+}
+
 -- Where a callback comes from: arm(r, fire) makes its delivery call fire(); trigger(r) sets the
 -- delivery off (the rounds then step frames until it came). `make` builds the node instead of a
 -- plain node with a leaf; `detached` ones join the parent only in the trigger; `listener` and
@@ -151,7 +376,33 @@ M.SOURCES = {
       arm = function(r, fire) r.entry = scheduler:scheduleScriptFunc(fire, 0, false) end, trigger = stepping },
     { name = "call-func action",
       arm = function(r, fire)
-          r.node:runAction(cc.Sequence:create(cc.CallFunc:create(fire), cc.MoveBy:create(1, { x = 5, y = 0 })))
+          local shape = pick(r, CALL_FUNC_ACTIONS)
+          r.detail = shape.name
+          local call, move = cc.CallFunc:create(fire), cc.MoveBy:create(1, { x = 5, y = 0 })
+          local action = shape.make(call, move)
+          for _, each in ipairs({ action, call, move }) do r.actions[#r.actions + 1] = each end
+          r.node:runAction(action)
+      end,
+      trigger = stepping },
+    { name = "time at its edges",
+      arm = function(r, fire)
+          local shape = pick(r, EDGE_ACTIONS)
+          r.detail = shape.name
+          local ok, action = attempt(r, shape.make, r, cc.CallFunc:create(fire))
+          if ok and action then
+              r.actions[#r.actions + 1] = action
+              attempt(r, r.node.runAction, r.node, action)
+          end
+          fireLater(r, fire)
+      end,
+      trigger = stepping },
+    { name = "scheduler interval at its edges", entry = true,
+      arm = function(r, fire)
+          local interval = pick(r, EDGE_TIMES)
+          r.detail = tostring(interval)
+          local ok, entry = attempt(r, scheduler.scheduleScriptFunc, scheduler, fire, interval, false)
+          if ok then r.entry = entry end
+          fireLater(r, fire)
       end,
       trigger = stepping },
     inputListener("touch one-by-one", "EventListenerTouchOneByOne", { KIND.touchBegan, KIND.touchEnded }, tap),
@@ -169,6 +420,12 @@ M.SOURCES = {
           listen(r, fire, function(handler) return cc.EventListenerCustom:create("reentrancy." .. r.number, handler) end)
       end,
       trigger = function(r) dispatcher:dispatchEvent(cc.EventCustom:new("reentrancy." .. r.number)) end },
+    { name = "retained custom event", listener = true, argument = true,
+      prepare = function(r) return cc.EventCustom:new("reentrancy." .. r.number) end,
+      arm = function(r, fire)
+          listen(r, fire, function(handler) return cc.EventListenerCustom:create("reentrancy." .. r.number, handler) end)
+      end,
+      trigger = function(r) dispatcher:dispatchEvent(r.argument) end },
     { name = "menu item",
       make = function()
           local item = placed(cc.MenuItemFont:create("x"))
@@ -198,22 +455,49 @@ M.SOURCES = {
       trigger = tap },
     { name = "physics contact", physics = true, listener = true,
       arm = function(r, fire)
-          local ground = cc.Node:create()
-          ground:setPhysicsBody(cc.PhysicsBody:createEdgeSegment({ x = 0, y = 100 }, { x = 400, y = 100 }))
-          r.scene:addChild(ground)
-          -- The ball overlaps the ground: the world's first step makes the contact.
-          r.node:setPosition(200, 105)
-          r.node:setPhysicsBody(cc.PhysicsBody:createCircle(10))
-          listen(r, fire, function(handler)
+          touching(r)
+          local chosen = pick(r, CONTACT_KINDS)
+          r.detail = chosen.name
+          local function contactListener(handler)
               local listener = cc.EventListenerPhysicsContact:create()
-              listener:registerScriptHandler(function()
-                  handler()
-                  return true
-              end, KIND.contactBegin)
+              for _, each in ipairs(CONTACT_KINDS) do
+                  listener:registerScriptHandler(function()
+                      if each.kind == KIND.contactBegin then r.touching = true end
+                      if each == chosen then handler() end
+                      return true
+                  end, each.kind)
+              end
               return listener
-          end)
+          end
+          if chosen.kind ~= KIND.contactSeparate then
+              listen(r, fire, contactListener)
+          else
+              -- The node's own removal must not silence the listener that sees it separate.
+              r.listener = contactListener(fire)
+              r.fixedListener = r.listener
+              dispatcher:addEventListenerWithFixedPriority(r.listener, 1)
+              dispatcher:addEventListenerWithSceneGraphPriority(contactListener(nothing), r.sibling)
+          end
       end,
-      trigger = stepping },
+      -- Once touching, the contact may end by a removal (or a move) outside any handler.
+      trigger = function(r)
+          r.driver.stepUntil(function() return r.touching end, DELIVERY_SECONDS)
+          if r.detail == "separate" or r.random(2) == 1 then attempt(r, pick(r, SEPARATIONS), r) end
+      end },
+    { name = "physics query", physics = true,
+      arm = function(r)
+          touching(r)
+          r.query = pick(r, PHYSICS_QUERIES)
+      end,
+      trigger = function(r)
+          attempt(r, r.query, r.scene:getPhysicsWorld(), function()
+              r.fire()
+              return true
+          end)
+      end },
+    argumentSource("object read, released by __index", INDEXED_CALLS, byIndex),
+    argumentSource("object read, released by a finalizer", OBJECT_ARGUMENT_CALLS, byFinalizer),
+    argumentSource("receiver's owner released by a finalizer", OWNED_RECEIVER_CALLS, byFinalizer),
     { name = "XMLHttpRequest", arm = closedPortRequest, trigger = stepping },
     { name = "WebSocket", arm = closedPortSocket, trigger = stepping },
 }
@@ -221,12 +505,19 @@ M.SOURCES = {
 local function nodeOf(r, target)
     if target == "self" then return r.node end
     if target == "parent" then return r.parent end
+    if target == "sibling" then return r.sibling end
     if target == "scene" then return r.scene end
+    if target == "argument" then return r.argument end
     return r.listener
 end
 
+local function worldOf(r)
+    return r.scene:getPhysicsWorld()
+end
+
 -- What a handler does to what delivers it: act(r, target) with target "self", "parent",
--- "scene" or "listener" (the event listener, or the scheduler entry).
+-- "sibling", "scene", "listener" (the event listener, or the scheduler entry) or "argument"
+-- (what the binding delivering read, which the script holds).
 M.OPS = {
     { name = "removeFromParent", targets = { "self", "parent" },
       act = function(r, t) nodeOf(r, t):removeFromParent() end },
@@ -255,7 +546,17 @@ M.OPS = {
       act = function() director:replaceScene(cc.Scene:create()) end },
     { name = "removeEventListener", targets = { "listener" }, needs = "listener",
       act = function(r) dispatcher:removeEventListener(r.listener) end },
-    { name = "release", targets = { "self", "parent", "listener" }, held = true,
+    -- An action that runs (the sibling's, or the round's and the actions inside it) started on
+    -- a node: another one, or its own again from inside its own CallFunc.
+    { name = "run a running action", targets = { "self", "parent", "sibling" },
+      act = function(r, t) nodeOf(r, t):runAction(pick(r, r.actions)) end },
+    { name = "removeBody", targets = { "self" }, needs = "physics",
+      act = function(r) worldOf(r):removeBody(r.body) end },
+    { name = "setPhysicsBody(nil)", targets = { "self" }, needs = "physics",
+      act = function(r) r.node:setPhysicsBody(nil) end },
+    { name = "removeAllBodies", targets = { "scene" }, needs = "physics",
+      act = function(r) worldOf(r):removeAllBodies() end },
+    { name = "release", targets = { "self", "parent", "listener", "argument" }, held = true,
       act = function(r, t)
           local object = r.holds[t]
           r.holds[t] = nil
@@ -264,8 +565,27 @@ M.OPS = {
     { name = "collectgarbage", targets = { "-" }, act = function() collectgarbage("collect") end },
 }
 
+local RELEASE
+for _, op in ipairs(M.OPS) do
+    if op.name == "release" then RELEASE = op end
+end
+
+-- Sources and operations that find faults not fixed yet, by name, with the fault: left out of
+-- the rounds unless ZANT_REENTRANCY_FUZZ_ALL=1.
+M.AWAITING_FIX = {}
+
 local Fuzzer = {}
 Fuzzer.__index = Fuzzer
+
+-- The entries of list that take part: all of them with `all`, else those not awaiting a fix;
+-- with `only`, just the one of that name.
+local function included(list, all, only)
+    local kept = {}
+    for _, entry in ipairs(list) do
+        if (all or not M.AWAITING_FIX[entry.name]) and (not only or entry.name == only) then kept[#kept + 1] = entry end
+    end
+    return kept
+end
 
 function M.new(options)
     local self = setmetatable({}, Fuzzer)
@@ -277,12 +597,46 @@ function M.new(options)
     self.now = binding_fuzzer.clock()
     self.started = self.now()
     self.trace = os.getenv("ZANT_BINDING_FUZZ_TRACE") == "1"
-    self.rounds, self.calls, self.errors, self.gaveUp = 0, 0, 0, 0
-    self.bySource, self.byOp, self.pairs = {}, {}, {}
-    io.write(string.format("reentrancy fuzzer seed: %d (replay with ZANT_BINDING_FUZZ_SEED=%d); %d sources, %d operations\n",
-        self.seed, self.seed, #M.SOURCES, #M.OPS))
+    local all = options.all or os.getenv("ZANT_REENTRANCY_FUZZ_ALL") == "1"
+    local only = os.getenv("ZANT_REENTRANCY_FUZZ_SOURCE")
+    self.sources, self.ops = included(M.SOURCES, all or only, only), included(M.OPS, all)
+    assert(#self.sources > 0, "no source named " .. tostring(only))
+    self:timeFrames()
+    self.rounds, self.calls, self.errors, self.gaveUp, self.refused = 0, 0, 0, 0, 0
+    self.bySource, self.byOp, self.pairs, self.byDetail = {}, {}, {}, {}
+    io.write(string.format("reentrancy fuzzer seed: %d (replay with ZANT_BINDING_FUZZ_SEED=%d); %d sources, %d operations (%d left out)\n",
+        self.seed, self.seed, #self.sources, #self.ops, #M.SOURCES + #M.OPS - #self.sources - #self.ops))
     io.flush()
     return self
+end
+
+-- The driver, its frames timed: a round's frame that takes more than FRAME_SECONDS is a failure
+-- (one that never ends is the test's timeout).
+function Fuzzer:timeFrames()
+    local driver, now = self.driver, self.now
+    local timed = setmetatable({}, { __index = driver })
+    self.slowest = 0
+    local function took(started)
+        local seconds = now() - started
+        self.slowest = math.max(self.slowest, seconds)
+        if seconds > FRAME_SECONDS then self.slowFrame = seconds end
+    end
+    function timed.stepFrames(frames)
+        for _ = 1, frames do
+            local started = now()
+            driver.stepFrames(1)
+            took(started)
+        end
+    end
+    function timed.stepUntil(predicate, seconds)
+        local last = now()
+        return driver.stepUntil(function()
+            took(last)
+            last = now()
+            return self.slowFrame ~= nil or predicate()
+        end, seconds)
+    end
+    self.timedDriver = timed
 end
 
 function Fuzzer:finished()
@@ -292,13 +646,15 @@ end
 -- An operation the round's source can take, with one of its targets.
 function Fuzzer:pickOp(source)
     local usable = {}
-    for _, op in ipairs(M.OPS) do
+    for _, op in ipairs(self.ops) do
         if not op.needs or source[op.needs] then usable[#usable + 1] = op end
     end
     local op = usable[self.random(#usable)]
     local targets = {}
     for _, target in ipairs(op.targets) do
-        if target ~= "listener" or op.needs or source.listener then targets[#targets + 1] = target end
+        if (target ~= "listener" or op.needs or source.listener) and (target ~= "argument" or source.argument) then
+            targets[#targets + 1] = target
+        end
     end
     return { op = op, target = targets[self.random(#targets)] }
 end
@@ -306,13 +662,15 @@ end
 -- The round's plan: the source, one or two operations, and what the script holds meanwhile
 -- (each operation's release target, and now and then another).
 function Fuzzer:plan()
-    local r = { number = self.rounds + 1, random = self.random, driver = self.driver, holds = {} }
-    r.source = M.SOURCES[self.random(#M.SOURCES)]
+    local r = { number = self.rounds + 1, random = self.random, driver = self.timedDriver, fuzzer = self, holds = {} }
+    r.source = self.sources[self.random(#self.sources)]
     r.steps = {}
     for i = 1, self.random(2) do r.steps[i] = self:pickOp(r.source) end
+    -- What the binding read is let go in half of the rounds that have one.
+    if r.source.argument and self.random(2) == 1 and not M.AWAITING_FIX.release then r.steps[1] = { op = RELEASE, target = "argument" } end
     r.held = {}
     for _, step in ipairs(r.steps) do
-        if step.op.held then r.held[step.target] = true end
+        if step.op.held and step.target ~= "argument" then r.held[step.target] = true end
     end
     for _, target in ipairs({ "self", "parent", "listener" }) do
         if self.random(4) == 1 and (target ~= "listener" or r.source.listener) then r.held[target] = true end
@@ -323,7 +681,8 @@ end
 function Fuzzer:describe(r)
     local steps = {}
     for _, step in ipairs(r.steps) do steps[#steps + 1] = step.op.name .. "(" .. step.target .. ")" end
-    return string.format("round %d: %s then %s", r.number, r.source.name, table.concat(steps, ", "))
+    local detail = r.detail and " (" .. r.detail .. ")" or ""
+    return string.format("round %d: %s%s then %s", r.number, r.source.name, detail, table.concat(steps, ", "))
 end
 
 -- The round's first delivery runs the operations, each under the guard.
@@ -334,6 +693,10 @@ function Fuzzer:firer(r)
         r.fired = true
         local name = r.source.name
         self.bySource[name] = (self.bySource[name] or 0) + 1
+        if r.detail then
+            local detail = name .. ": " .. r.detail
+            self.byDetail[detail] = (self.byDetail[detail] or 0) + 1
+        end
         for _, step in ipairs(r.steps) do
             self.byOp[step.op.name] = (self.byOp[step.op.name] or 0) + 1
             self.pairs[name .. " x " .. step.op.name] = true
@@ -365,7 +728,8 @@ function Fuzzer:build(r)
     r.scene:addChild(r.other)
     r.parent:addChild(r.sibling, 1)
     r.sibling:scheduleUpdateWithPriorityLua(nothing, 0)
-    r.sibling:runAction(cc.MoveBy:create(10, { x = 5, y = 0 }))
+    r.actions = { cc.MoveBy:create(10, { x = 5, y = 0 }) }
+    r.sibling:runAction(r.actions[1])
     r.offstage:retain()
 end
 
@@ -419,10 +783,11 @@ function Fuzzer:treeProblems(r)
     return table.concat(problems, "; ")
 end
 
--- What the round held goes back; its scheduler entry stops.
+-- What the round held goes back; its scheduler entry stops, its listener of fixed priority goes.
 function Fuzzer:finish(r)
     if r.entry then scheduler:unscheduleScriptEntry(r.entry) end
-    for _, target in ipairs({ "self", "parent", "listener" }) do
+    if r.fixedListener then pcall(dispatcher.removeEventListener, dispatcher, r.fixedListener) end
+    for _, target in ipairs({ "self", "parent", "listener", "argument" }) do
         if r.holds[target] then r.holds[target]:release() end
     end
     r.offstage:release()
@@ -440,22 +805,33 @@ function Fuzzer:round()
         self:makeNode(r)
         r.parent:addChild(r.node)
     end
+    if r.source.prepare then
+        r.argument = r.source.prepare(r)
+        r.holds.argument = r.argument
+        r.argument:retain()
+    end
     -- From here on only the tree (and the script's holds) keep the nodes; a detached node, made
     -- after this, only the frame's autorelease pool until its trigger adds it.
     self.driver.stepFrames(1)
     if r.source.detached then self:makeNode(r) end
     local fire = self:firer(r)
+    r.fire = fire
     r.source.arm(r, fire)
+    if self.trace and r.detail then
+        io.write(self:describe(r), "\n")
+        io.flush()
+    end
     for target in pairs(r.held) do
         r.holds[target] = nodeOf(r, target)
         r.holds[target]:retain()
     end
     r.source.trigger(r)
-    self.driver.stepUntil(function() return r.fired end, DELIVERY_SECONDS)
-    self.driver.stepFrames(2)
+    r.driver.stepUntil(function() return r.fired end, DELIVERY_SECONDS)
+    r.driver.stepFrames(2)
     local problems = self:treeProblems(r)
     self:finish(r)
     self.rounds = self.rounds + 1
+    if self.slowFrame then error(string.format("%s: a frame took %.1f s", self:describe(r), self.slowFrame)) end
     if not r.fired then error(self:describe(r) .. ": the callback never came") end
     if problems ~= "" then error(self:describe(r) .. ": " .. problems) end
 end
@@ -483,19 +859,23 @@ local function tally(map, list)
 end
 
 function Fuzzer:report()
-    io.write(string.format("reentrancy fuzzer seed %d: %d rounds, %d callbacks, %.1f s; sources %d/%d, operations %d/%d, source x operation pairs %d/%d; %d operations raised errors, %d gave up on the instruction budget\n",
-        self.seed, self.rounds, self.calls, self.now() - self.started, count(self.bySource), #M.SOURCES,
-        count(self.byOp), #M.OPS, count(self.pairs), self:possiblePairs(), self.errors, self.gaveUp))
-    io.write("  by source: ", tally(self.bySource, M.SOURCES), "\n")
-    io.write("  by operation: ", tally(self.byOp, M.OPS), "\n")
+    io.write(string.format("reentrancy fuzzer seed %d: %d rounds, %d callbacks, %.1f s (slowest frame %.2f s); sources %d/%d, operations %d/%d, source x operation pairs %d/%d; %d operations raised errors, %d calls refused with an error, %d gave up on the instruction budget\n",
+        self.seed, self.rounds, self.calls, self.now() - self.started, self.slowest, count(self.bySource), #self.sources,
+        count(self.byOp), #self.ops, count(self.pairs), self:possiblePairs(), self.errors, self.refused, self.gaveUp))
+    io.write("  by source: ", tally(self.bySource, self.sources), "\n")
+    io.write("  by operation: ", tally(self.byOp, self.ops), "\n")
+    local details = {}
+    for detail, n in pairs(self.byDetail) do details[#details + 1] = string.format("%s %d", detail, n) end
+    table.sort(details)
+    io.write("  by kind: ", table.concat(details, ", "), "\n")
     io.flush()
 end
 
 -- The source x operation pairs a round can make.
 function Fuzzer:possiblePairs()
     local n = 0
-    for _, source in ipairs(M.SOURCES) do
-        for _, op in ipairs(M.OPS) do
+    for _, source in ipairs(self.sources) do
+        for _, op in ipairs(self.ops) do
             if not op.needs or source[op.needs] then n = n + 1 end
         end
     end
