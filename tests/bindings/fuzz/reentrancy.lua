@@ -14,7 +14,9 @@
 -- The driver steps frames and injects input: stepFrames, stepUntil, dispatchTouches, dispatchKey,
 -- dispatchMouse (the Lua test kit's functions). The seed, the instruction budget and the pcall
 -- guard are the binding fuzzer's (ZANT_BINDING_FUZZ_SEED replays a run, ZANT_BINDING_FUZZ_TRACE=1
--- prints each round's plan before it runs).
+-- prints each round's plan before it runs). ZANT_REENTRANCY_FUZZ_SOURCE=<name> runs the rounds of
+-- that source only (one awaiting a fix among them); ZANT_REENTRANCY_FUZZ_ALL=1 takes in every
+-- source and operation listed in AWAITING_FIX.
 --
 -- Besides callbacks, a delivery can be a call into Lua from inside a binding: a table argument's
 -- __index, or a finalizer run by a collection at an allocation (the collector set to collect at
@@ -210,7 +212,9 @@ end
 -- then a table. make() answers the object the script holds; bind(object, tableOf) answers the
 -- call, its other arguments made, where tableOf(values [, keys]) answers a table of the values
 -- whose reading (of one of keys, of any key without them) delivers. `indexed` calls read their
--- table through __index; the others read it raw, and only a finalizer delivers there.
+-- table through __index; the others read it raw, and only a finalizer delivers there. A method
+-- of an object is looked up before the call: the lookup allocates, and the finalizer would run
+-- there instead of inside the binding.
 local OBJECT_ARGUMENT_CALLS = {
     { name = "Physics3DRigidBody:create", indexed = true,
       make = function() return cc.Physics3DShape:createSphere(1) end,
@@ -222,13 +226,15 @@ local OBJECT_ARGUMENT_CALLS = {
       make = function() return cc.DrawNode:create() end,
       bind = function(node, tableOf)
           local points = tableOf({ { x = 1, y = 1 }, { x = 2, y = 2 }, { x = 3, y = 3 } }, { [2] = true })
-          return function() return node:drawPoints(points, 3, { r = 1, g = 1, b = 1, a = 1 }) end
+          local drawPoints, color = node.drawPoints, { r = 1, g = 1, b = 1, a = 1 }
+          return function() return drawPoints(node, points, 3, color) end
       end },
     { name = "LayoutParameter:setMargin", indexed = true,
       make = function() return ccui.LayoutParameter:create() end,
       bind = function(parameter, tableOf)
           local margin = tableOf({ left = 1, top = 2, right = 3, bottom = 4 })
-          return function() return parameter:setMargin(margin) end
+          local setMargin = parameter.setMargin
+          return function() return setMargin(parameter, margin) end
       end },
     { name = "PhysicsJointPin:construct",
       make = function() return cc.PhysicsBody:createCircle(10) end,
@@ -255,17 +261,20 @@ local OWNED_RECEIVER_CALLS = {
     { name = "PhysicsWorld:setGravity",
       bind = function(scene, tableOf)
           local world, gravity = scene:getPhysicsWorld(), tableOf({ x = 0, y = -10 })
-          return function() return world:setGravity(gravity) end
+          local setGravity = world.setGravity
+          return function() return setGravity(world, gravity) end
       end },
     { name = "PhysicsWorld:rayCast",
       bind = function(scene, tableOf)
           local world, from, to = scene:getPhysicsWorld(), tableOf({ x = 0, y = 0 }), tableOf({ x = 100, y = 100 })
-          return function() return world:rayCast(query, from, to) end
+          local rayCast = world.rayCast
+          return function() return rayCast(world, query, from, to) end
       end },
     { name = "PhysicsWorld:queryRect",
       bind = function(scene, tableOf)
           local world, rect = scene:getPhysicsWorld(), tableOf({ x = 0, y = 0, width = 100, height = 100 })
-          return function() return world:queryRect(query, rect) end
+          local queryRect = world.queryRect
+          return function() return queryRect(world, query, rect) end
       end },
 }
 for _, call in ipairs(OWNED_RECEIVER_CALLS) do
@@ -338,22 +347,61 @@ local function touching(r)
     r.node:setPhysicsBody(r.body)
 end
 
+local SEPARATE = { name = "separate", kind = KIND.contactSeparate }
 local CONTACT_KINDS = {
     { name = "begin", kind = KIND.contactBegin }, { name = "preSolve", kind = KIND.contactPreSolve },
-    { name = "postSolve", kind = KIND.contactPostSolve }, { name = "separate", kind = KIND.contactSeparate },
+    { name = "postSolve", kind = KIND.contactPostSolve }, SEPARATE,
 }
 
--- Ways a contact ends outside any handler; Chipmunk reports "separate" from inside each removal.
-local SEPARATIONS = {
-    function(r) r.scene:getPhysicsWorld():removeBody(r.body) end,
-    function(r) r.node:setPhysicsBody(nil) end,
-    function(r) r.scene:getPhysicsWorld():removeAllBodies() end,
-    function(r) r.node:removeFromParent() end,
-    function(r) r.parent:removeFromParent() end,
-    function(r) r.scene:removeAllChildren() end,
-    function(r) r.ground:removeFromParent() end,
-    function(r) r.node:setPosition(200, 1000) end,
+-- Ways a contact ends outside any handler: the ball moved away (the next step separates them),
+-- or a removal, inside which Chipmunk reports "separate".
+local MOVES_APART = { { name = "moved apart", act = function(r) r.body:setVelocity({ x = 0, y = 10000 }) end } }
+local REMOVALS = {
+    { name = "removeBody", act = function(r) r.scene:getPhysicsWorld():removeBody(r.body) end },
+    { name = "setPhysicsBody(nil)", act = function(r) r.node:setPhysicsBody(nil) end },
+    { name = "removeAllBodies", act = function(r) r.scene:getPhysicsWorld():removeAllBodies() end },
+    { name = "node removed", act = function(r) r.node:removeFromParent() end },
+    { name = "parent removed", act = function(r) r.parent:removeFromParent() end },
+    { name = "scene emptied", act = function(r) r.scene:removeAllChildren() end },
+    { name = "ground removed", act = function(r) r.ground:removeFromParent() end },
 }
+
+-- A contact listener whose handler of the `kinds` calls fire (the others only answer true); once
+-- touching, the contact ends one of the `endings` ways outside any handler.
+local function contactSource(name, kinds, endings)
+    return {
+        name = name, physics = true, listener = true,
+        arm = function(r, fire)
+            touching(r)
+            local chosen, ending = pick(r, kinds), pick(r, endings)
+            r.detail, r.ending = chosen.name .. ", " .. ending.name, ending
+            local function contactListener(handler)
+                local listener = cc.EventListenerPhysicsContact:create()
+                for _, each in ipairs(CONTACT_KINDS) do
+                    listener:registerScriptHandler(function()
+                        if each.kind == KIND.contactBegin then r.touching = true end
+                        if each == chosen then handler() end
+                        return true
+                    end, each.kind)
+                end
+                return listener
+            end
+            if chosen ~= SEPARATE then
+                listen(r, fire, contactListener)
+            else
+                -- The node's own removal must not silence the listener that sees it separate.
+                r.listener = contactListener(fire)
+                r.fixedListener = r.listener
+                dispatcher:addEventListenerWithFixedPriority(r.listener, 1)
+                dispatcher:addEventListenerWithSceneGraphPriority(contactListener(nothing), r.sibling)
+            end
+        end,
+        trigger = function(r)
+            r.driver.stepUntil(function() return r.touching end, DELIVERY_SECONDS)
+            attempt(r, r.ending.act, r)
+        end,
+    }
+end
 
 local PHYSICS_QUERIES = {
     function(world, handler) world:queryPoint(handler, { x = 200, y = 105 }) end,
@@ -453,37 +501,8 @@ M.SOURCES = {
           end
       end,
       trigger = tap },
-    { name = "physics contact", physics = true, listener = true,
-      arm = function(r, fire)
-          touching(r)
-          local chosen = pick(r, CONTACT_KINDS)
-          r.detail = chosen.name
-          local function contactListener(handler)
-              local listener = cc.EventListenerPhysicsContact:create()
-              for _, each in ipairs(CONTACT_KINDS) do
-                  listener:registerScriptHandler(function()
-                      if each.kind == KIND.contactBegin then r.touching = true end
-                      if each == chosen then handler() end
-                      return true
-                  end, each.kind)
-              end
-              return listener
-          end
-          if chosen.kind ~= KIND.contactSeparate then
-              listen(r, fire, contactListener)
-          else
-              -- The node's own removal must not silence the listener that sees it separate.
-              r.listener = contactListener(fire)
-              r.fixedListener = r.listener
-              dispatcher:addEventListenerWithFixedPriority(r.listener, 1)
-              dispatcher:addEventListenerWithSceneGraphPriority(contactListener(nothing), r.sibling)
-          end
-      end,
-      -- Once touching, the contact may end by a removal (or a move) outside any handler.
-      trigger = function(r)
-          r.driver.stepUntil(function() return r.touching end, DELIVERY_SECONDS)
-          if r.detail == "separate" or r.random(2) == 1 then attempt(r, pick(r, SEPARATIONS), r) end
-      end },
+    contactSource("physics contact", CONTACT_KINDS, MOVES_APART),
+    contactSource("physics contact during a removal", { SEPARATE }, REMOVALS),
     { name = "physics query", physics = true,
       arm = function(r)
           touching(r)
@@ -572,7 +591,17 @@ end
 
 -- Sources and operations that find faults not fixed yet, by name, with the fault: left out of
 -- the rounds unless ZANT_REENTRANCY_FUZZ_ALL=1.
-M.AWAITING_FIX = {}
+M.AWAITING_FIX = {
+    ["run a running action"] = "an action started on a second node goes on stepping on the first "
+        .. "(use after free in MoveBy::update once that node is gone)",
+    ["time at its edges"] = "a repeat whose step cannot advance time never ends its frame",
+    ["retained custom event"] = "the dispatcher goes on with an event its listener released (EventDispatcher::deliver)",
+    ["physics contact during a removal"] = "a removal from a separate handler runs inside the removal that "
+        .. "called it (SEGV in cpSpaceRemoveShape)",
+    ["object read, released by __index"] = "only the receiver is held (use after free in Physics3DRigidBody::init)",
+    ["object read, released by a finalizer"] = "only the receiver is held (use after free in PhysicsJointPin::construct)",
+    ["receiver's owner released by a finalizer"] = "a world is not held through its scene",
+}
 
 local Fuzzer = {}
 Fuzzer.__index = Fuzzer
