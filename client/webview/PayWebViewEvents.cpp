@@ -1,13 +1,17 @@
 // The web view's creation chain and its events, as the pay window handles them: finishing the
 // creation, catching a login flow's completion address, handing messaging links to the system
-// browser, redirecting a payment page to the chosen package once, keeping pop-ups in the same
-// view, and closing the window on Escape.
+// browser, refusing any other address off https, redirecting a payment page to the chosen
+// package once, keeping pop-ups in the same view, and closing the window on Escape.
 
 #include "client/webview/PayWebViewWindow.h"
 
 #include "client/services/ClientServiceSettings.h"
 #include "client/services/ExternalUrl.h"
 #include "client/webview/PayWebViewHandlers.h"
+
+#include <strings.h>
+
+#include <cstring>
 
 namespace zant {
 
@@ -25,6 +29,17 @@ bool isMessagingLink(const std::string& address, const std::string& messagingHos
         return false;
     return startsWith(address, "http://" + messagingHost + "/") ||
            startsWith(address, "https://" + messagingHost + "/");
+}
+
+bool startsWithNoCase(const std::string& text, const char* prefix) {
+    return strncasecmp(text.c_str(), prefix, strlen(prefix)) == 0;
+}
+
+// Documents the browser makes itself (a blank page, an inline frame's own text, a script's
+// data), which no server sees.
+bool isLocalDocument(const std::string& address) {
+    return startsWithNoCase(address, "about:") || startsWithNoCase(address, "data:") ||
+           startsWithNoCase(address, "blob:");
 }
 
 // The host name of an origin ("https://id.example.com:8443" gives "id.example.com").
@@ -96,7 +111,13 @@ void PayWebView::onNavigationStarting(os::NavigationStartingArgs& args) {
     if (isMessagingLink(args.uri, ClientServiceSettings::current().messagingLinkHost)) {
         args.cancel = true;
         openExternalUrl(args.uri);
+        return;
     }
+    // Whatever sends the window on (a link, a form, a refresh, a script, a server's redirect, a
+    // pop-up kept in the view) asks here first: the address may carry the player's session, so
+    // it is never requested in clear.
+    if (!isLocalDocument(args.uri) && refusedAsNotHttps(args.uri, "pay window", "next page"))
+        args.cancel = true;
 }
 
 bool PayWebView::shouldRedirectToPackage(const std::string& address) const {

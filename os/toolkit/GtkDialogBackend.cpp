@@ -58,8 +58,8 @@ std::string validText(const std::string& text) {
     return result;
 }
 
-// Runs the dialog modally as a dialog of the owner; `read` sees the answered dialog before it
-// goes, which it has when this returns.
+// Runs the dialog modally as a dialog of the owner, which takes no input meanwhile; `read` sees
+// the answered dialog before it goes, which it has when this returns.
 int runModal(GtkWidget* dialog, GLFWwindow* owner, const std::function<void(int response)>& read = nullptr) {
     belongToGameWindow(dialog, owner);
     const int response = gtk_dialog_run(GTK_DIALOG(dialog));
@@ -67,6 +67,7 @@ int runModal(GtkWidget* dialog, GLFWwindow* owner, const std::function<void(int 
         read(response);
     gtk_widget_destroy(dialog);
     pumpToolkitEvents();
+    dropInputMadeMeanwhile(owner);
     return response;
 }
 

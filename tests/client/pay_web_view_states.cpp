@@ -322,9 +322,13 @@ TEST_F(PayWindow, TheCompletionAddressIsCancelledAndAnsweredOnceThenTheWindowClo
     EXPECT_FALSE(fake->windowVisible);
     EXPECT_EQ(1u, answers.size()) << "the close after the completion answers nothing";
 
-    // With nothing armed the same address is an ordinary navigation.
+    // With nothing armed the same address is an ordinary one, off https: the view stays.
     ASSERT_TRUE(showPayWebView("https://id.zant.test/pay", ""));
-    EXPECT_TRUE(fake->navigation("zant://tgdone?code=1000"));
+    fake->makeReady();
+    EXPECT_TRUE(fake->finishLastNavigation());
+    EXPECT_FALSE(fake->navigation("zant://tgdone?code=1000"));
+    EXPECT_EQ("https://id.zant.test/pay", fake->currentSource);
+    EXPECT_EQ(1u, answers.size());
 }
 
 TEST_F(PayWindow, ThePrefixIsComparedExactly) {
@@ -343,7 +347,8 @@ TEST_F(PayWindow, ThePrefixIsComparedExactly) {
         std::vector<std::string> answers;
         ASSERT_TRUE(openFlow("https://id.zant.test/tglogin.php", "zant://tgdone", answers));
         fake->makeReady();
-        EXPECT_EQ(!c.completes, fake->navigation(c.address)) << c.address;
+        fake->navigation(c.address);
+        EXPECT_EQ(!c.completes, window->isCallbackArmed()) << c.address;
         EXPECT_EQ(c.completes ? 1u : 0u, answers.size()) << c.address;
         fake->runPosted();
         closePayWebView();
@@ -356,7 +361,9 @@ TEST_F(PayWindow, ASecondFlowReplacesTheFirstWhichIsNeverAnswered) {
     ASSERT_TRUE(openFlow("https://id.zant.test/glogin.php", "zant://gdone", first));
     fake->makeReady();
     ASSERT_TRUE(openFlow("https://id.zant.test/tglogin.php", "zant://tgdone", second));
-    EXPECT_TRUE(fake->navigation("zant://gdone?code=1000")) << "the first prefix is no longer armed";
+    fake->navigation("zant://gdone?code=1000");
+    EXPECT_TRUE(first.empty()) << "the first prefix is no longer armed";
+    EXPECT_TRUE(window->isCallbackArmed());
     EXPECT_FALSE(fake->navigation("zant://tgdone?code=1000"));
     fake->runPosted();
     closePayWebView();
@@ -423,21 +430,23 @@ TEST_F(PayWindow, MessagingLinksGoToTheSystemBrowserAndThePageStays) {
     testkit::OpenerStub opener;
     showReady("https://id.zant.test/pay");
     fake->finishLastNavigation();
+    // Another scheme is not handed over either, and, as it is not https, the view does not go there.
     const struct {
         const char* address;
         bool leaves;
+        bool viewGoes;
     } cases[] = {
-        {"tg://resolve?domain=zant", true},
-        {"https://t.me/zantgame", true},
-        {"http://t.me/", true},
-        {"https://t.me", false}, // no "/" after the host
-        {"https://t.me.example/x", false},
-        {"ftp://t.me/zantgame", false},
-        {"https://id.zant.test/t.me/x", false},
+        {"tg://resolve?domain=zant", true, false},
+        {"https://t.me/zantgame", true, false},
+        {"http://t.me/", true, false},
+        {"https://t.me", false, true}, // no "/" after the host
+        {"https://t.me.example/x", false, true},
+        {"ftp://t.me/zantgame", false, false},
+        {"https://id.zant.test/t.me/x", false, true},
     };
     std::vector<std::string> leaving;
     for (const auto& c : cases) {
-        EXPECT_EQ(!c.leaves, fake->navigation(c.address)) << c.address;
+        EXPECT_EQ(c.viewGoes, fake->navigation(c.address)) << c.address;
         if (c.leaves)
             leaving.push_back(c.address);
     }
@@ -446,6 +455,49 @@ TEST_F(PayWindow, MessagingLinksGoToTheSystemBrowserAndThePageStays) {
     std::sort(opened.begin(), opened.end()); // each opener is a process of its own
     std::sort(leaving.begin(), leaving.end());
     EXPECT_EQ(leaving, opened);
+}
+
+// Wherever a page sends the window (a link, a form, a refresh, a script, a server's redirect, a
+// pop-up kept in the view), the address may carry the session: only https goes ahead, and the
+// browser's own documents, which no server sees. The log names no address.
+TEST_F(PayWindow, EveryNextPageOffHttpsIsRefused) {
+    const struct {
+        const char* address;
+        bool goes;
+    } cases[] = {
+        {"http://id.zant.test/landing.html?session=SECRET1", false},
+        {"HTTP://id.zant.test/?session=SECRET2", false},
+        {"http://127.0.0.1:8080/SECRET3", false},
+        {"ftp://id.zant.test/SECRET4", false},
+        {"file:///tmp/SECRET5", false},
+        {"ws://id.zant.test/SECRET6", false},
+        {"zant://tgdone?SECRET7", false}, // no flow waits for it
+        {"https://bank.test/3ds?session=GOES", true},
+        {"HTTPS://id.zant.test/next", true},
+        {"about:blank", true},
+        {"about:srcdoc", true},
+        {"data:text/html,frame", true},
+        {"blob:https://id.zant.test/0b5c", true},
+    };
+    showReady("https://id.zant.test/pay.php");
+    for (const auto& c : cases) {
+        testkit::LogCapture log;
+        EXPECT_EQ(c.goes, fake->navigation(c.address)) << c.address;
+        const std::vector<std::string> refusal{"[ZANT] pay window refused: the next page is not on https"};
+        EXPECT_EQ(c.goes ? std::vector<std::string>{} : refusal, log.lines()) << c.address;
+    }
+    EXPECT_EQ("blob:https://id.zant.test/0b5c", fake->currentSource);
+}
+
+// A login flow keeps the same rule around its completion address, which still completes.
+TEST_F(PayWindow, ALoginFlowRefusesPlainPagesAndStillCompletes) {
+    std::vector<std::string> answers;
+    ASSERT_TRUE(openFlow("https://id.zant.test/tglogin.php", "zant://tgdone", answers));
+    fake->makeReady();
+    EXPECT_FALSE(fake->navigation("http://id.zant.test/tglogin.php?password=SECRET"));
+    EXPECT_TRUE(window->isCallbackArmed());
+    EXPECT_FALSE(fake->navigation("zant://tgdone?code=1000"));
+    EXPECT_EQ(std::vector<std::string>{"zant://tgdone?code=1000"}, answers);
 }
 
 TEST_F(PayWindow, PopUpsOpenInTheSameView) {

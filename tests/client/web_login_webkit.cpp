@@ -39,6 +39,7 @@
 
 #include "tests/client/OpenerStub.h"
 #include "tests/kit/Display.h"
+#include "tests/kit/FaultServer.h"
 #include "tests/kit/FrameStepper.h"
 #include "tests/kit/GtkToplevels.h"
 #include "tests/kit/LogCapture.h"
@@ -111,6 +112,9 @@ protected:
                                                  "add_header Cache-Control no-store;"
                                                  "location ~ \\.php$ { types { } default_type text/html; }"
                                                  "location = /o/oauth2/v2/auth { types { } default_type text/html; }"
+                                                 // A server's redirect to a plain page of the port asked for.
+                                                 "location = /moved { return 302 "
+                                                 "http://127.0.0.1:$arg_port/landing.html?session=$arg_session; }"
                                                  // Pages any browser may keep in its disk cache.
                                                  "location ^~ /cached/ { add_header Cache-Control max-age=3600;"
                                                  " types { } default_type text/html; }");
@@ -370,6 +374,70 @@ TEST_F(WebLoginWebKit, APaymentPageIsRedirectedToItsPackageAndPopUpsStayInTheVie
         shown += gtk_widget_get_visible(GTK_WIDGET(item->data));
     g_list_free(windows);
     EXPECT_EQ(1, shown) << "no second window";
+}
+
+// --- pages that send the window on to plain http ---
+
+// Each page tries to take the window to a plain server, carrying the session, and, a while later,
+// goes on to a page of its own: the window gets there only if it stayed where it was. The wait is
+// long enough for a plain request to go out first were it let through; it is set before the try,
+// which may stop the rest of the page from being read.
+const char* const kSession = "SESSION-LEAK";
+
+std::string thenGoTo(const std::string& next) {
+    return "<script>setTimeout(function () { location.href = '" + next + "'; }, " +
+           std::to_string(1000 * testkit::kSanitizerSlowdown) + ");</script>";
+}
+
+struct PlainServer {
+    PlainServer() { server.route("/landing.html", testkit::FaultReply::ok("<html><body>landed</body></html>")); }
+    std::string page() const { return server.url("/landing.html") + "?session=" + kSession; }
+    testkit::FaultServer server;
+};
+
+TEST_F(WebLoginWebKit, NoWayOfLeavingHttpsReachesAPlainServer) {
+    PlainServer plain;
+    const std::string clickA = "<script>document.getElementById('a').click();</script>";
+    const struct {
+        const char* name;
+        std::string body;
+    } ways[] = {
+        {"refresh", "<meta http-equiv=refresh content=\"0;url=" + plain.page() + "\">"},
+        {"link", "<a id=a href=\"" + plain.page() + "\">on</a>" + clickA},
+        {"script", "<script>location.href = '" + plain.page() + "';</script>"},
+        {"redirect", "<script>location.href = '/moved?port=" + std::to_string(plain.server.port()) +
+                         "&session=" + kSession + "';</script>"},
+        {"form", "<form id=f method=post action=\"" + plain.server.url("/landing.html") +
+                     "\"><input name=session value=" + kSession +
+                     "></form><script>document.getElementById('f').submit();</script>"},
+        {"pop-up", "<script>window.open('" + plain.page() + "');</script>"},
+        {"new window link", "<a id=a target=_blank href=\"" + plain.page() + "\">on</a>" + clickA},
+    };
+    writePage("after.html", kWaitingPage);
+    for (const auto& way : ways) {
+        testkit::LogCapture log;
+        const std::string name = "leave-" + std::to_string(&way - ways) + ".html";
+        writePage(name, "<html><body>" + thenGoTo("/after.html?" + name) + way.body + "</body></html>");
+        ASSERT_TRUE(showPayWebView(origin + "/" + name, ""));
+        EXPECT_TRUE(waitForAddress("/after.html?" + name)) << way.name << ": " << viewAddress();
+        EXPECT_TRUE(log.contains("pay window refused: the next page is not on https")) << way.name;
+        EXPECT_FALSE(log.contains(kSession)) << way.name;
+        EXPECT_EQ(Strings{}, plain.server.requests()) << way.name;
+        closePayWebView();
+        frames(5);
+    }
+}
+
+// A login page that tries a plain server first still completes its flow afterwards.
+TEST_F(WebLoginWebKit, ALoginFlowStaysOnHttpsAndStillCompletes) {
+    PlainServer plain;
+    writePage("tglogin.php", "<html><body>" +
+                                 thenGoTo("zant://tgdone?code=1000&userid=101&sign=tg-sign&timestamp=1700000000"
+                                          "&rt=tg-refresh") +
+                                 "<script>location.href = '" + plain.page() + "';</script></body></html>");
+    start("loginTelegram", "tg");
+    EXPECT_EQ(Strings{"success|101|tg-sign|1700000000|101"}, answersOnceSettled("tg"));
+    EXPECT_EQ(Strings{}, plain.server.requests());
 }
 
 WebKitWebView* findWebView(GtkWidget* widget) {

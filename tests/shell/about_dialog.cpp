@@ -1,9 +1,13 @@
 // The About box over a real game window, on an X server of this program's own: it opens from a
 // frame of the game's loop, the loop runs no frame while it is open, and a real key or click
-// sent through the X server closes it, after which the loop goes on.
+// sent through the X server closes it, after which the loop goes on. A click and a key made on
+// the game window while the box is open never reach the game.
 
 #include "engine/base/Director.h"
 #include "engine/base/Scheduler.h"
+#include "engine/base/events/EventDispatcher.h"
+#include "engine/base/events/EventListenerKeyboard.h"
+#include "engine/base/events/EventListenerTouch.h"
 #include "engine/platform/FileUtils.h"
 #include "os/window/WindowMessage.h"
 #include "player/services/PlayerWin.h"
@@ -28,7 +32,9 @@
 #include <GLFW/glfw3native.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
+#include <vector>
 
 using namespace cocos2d;
 
@@ -77,11 +83,34 @@ void clickOn(GtkWidget* widget) {
     XFlush(display);
 }
 
+// A real click in the middle of the game's window and a real key (Space) with the keyboard focus
+// on it, handled by the X server before this returns. The box is kept off that spot.
+void clickAndTypeOnGame(GLFWwindow* game) {
+    GdkDisplay* gdkDisplay = gdk_display_get_default();
+    Display* display = GDK_DISPLAY_XDISPLAY(gdkDisplay);
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    glfwGetWindowPos(game, &x, &y);
+    glfwGetWindowSize(game, &width, &height);
+    XTestFakeMotionEvent(display, DefaultScreen(display), x + width / 2, y + height / 2, CurrentTime);
+    XTestFakeButtonEvent(display, Button1, True, CurrentTime);
+    XTestFakeButtonEvent(display, Button1, False, CurrentTime);
+    XSetInputFocus(display, glfwGetX11Window(game), RevertToParent, CurrentTime);
+    const KeyCode code = XKeysymToKeycode(display, XK_space);
+    XTestFakeKeyEvent(display, code, True, CurrentTime);
+    XTestFakeKeyEvent(display, code, False, CurrentTime);
+    XSync(display, False);
+}
+
 // What the box showed, and the game's frames while it was open. Its ticks run inside the box's
 // modal loop, on the game's thread.
 class AboutWatcher {
 public:
-    explicit AboutWatcher(Closer closer) : _closer(closer), _deadline(std::chrono::steady_clock::now() + kDeadline) {
+    // `whileOpen` runs once, a tick after the box was first seen.
+    explicit AboutWatcher(Closer closer, std::function<void()> whileOpen = nullptr)
+        : _closer(closer), _whileOpen(std::move(whileOpen)), _deadline(std::chrono::steady_clock::now() + kDeadline) {
         _source = g_timeout_add(kTickMilliseconds, &AboutWatcher::tick, this);
     }
     ~AboutWatcher() { g_source_remove(_source); }
@@ -112,6 +141,8 @@ private:
             return;
         if (_ticksOpen++ == 0)
             read(dialog);
+        else if (_ticksOpen == 2 && _whileOpen)
+            _whileOpen();
         else if (_ticksOpen > kOpenTicks)
             answer(dialog);
     }
@@ -148,6 +179,7 @@ private:
     }
 
     Closer _closer;
+    std::function<void()> _whileOpen;
     std::chrono::steady_clock::time_point _deadline;
     guint _source = 0;
     int _ticksOpen = 0;
@@ -214,6 +246,76 @@ TEST_P(AboutDialog, ModalOverTheGameWindowUntilClosed) {
     EXPECT_EQ(watcher.framesWhenAnswered, watcher.framesWhenShown);
     EXPECT_EQ(shownMessageDialog(), nullptr);
     EXPECT_FALSE(log.contains("About Simulator: Cocos Simulator"));
+}
+
+class AboutDialogInput : public AboutDialog {};
+
+// The game's touches that began and keys pressed, each with its frame.
+class GameInput {
+public:
+    GameInput() {
+        EventDispatcher* events = Director::getInstance()->getEventDispatcher();
+        auto* touches = EventListenerTouchOneByOne::create();
+        touches->onTouchBegan = [this](Touch*, Event*) {
+            note("touch");
+            return true;
+        };
+        auto* keys = EventListenerKeyboard::create();
+        keys->onKeyPressed = [this](EventKeyboard::KeyCode, Event*) { note("key"); };
+        for (EventListener* listener : {static_cast<EventListener*>(touches), static_cast<EventListener*>(keys)}) {
+            events->addEventListenerWithFixedPriority(listener, 1);
+            _listeners.push_back(listener);
+        }
+    }
+    ~GameInput() {
+        for (EventListener* listener : _listeners)
+            Director::getInstance()->getEventDispatcher()->removeEventListener(listener);
+    }
+    GameInput(const GameInput&) = delete;
+    GameInput& operator=(const GameInput&) = delete;
+
+    std::vector<std::string> heard;
+
+private:
+    void note(const char* what) {
+        heard.push_back(std::string(what) + " at frame " + std::to_string(Director::getInstance()->getTotalFrames()));
+    }
+    std::vector<EventListener*> _listeners;
+};
+
+// The box disables the game's window: a click and a key made there while it is open are dropped,
+// not handed to the game when the box has gone. The same click and key made afterwards arrive.
+TEST_F(AboutDialogInput, InputOnTheGameWindowWhileOpenIsDropped) {
+    SimulatorWin* shell = SimulatorWin::getInstance();
+    shell->setArguments({"zant-client", "-workdir", game.path()});
+    ASSERT_EQ(shell->prepareRun(), 0) << testing::PrintToString(log.lines());
+    GLFWwindow* window = shell->getMainWindow();
+    ASSERT_NE(window, nullptr) << "no game window";
+    // The box opens where no window manager places it: the game's window is moved clear of it.
+    glfwSetWindowPos(window, 600, 400);
+
+    const testkit::FrameStepper frames;
+    frames.step(3);
+    GameInput input;
+    AboutWatcher watcher(Closer::Return, [window] { clickAndTypeOnGame(window); });
+    bool closed = false;
+    Director::getInstance()->getScheduler()->performFunctionInCocosThread([&] {
+        zant::os::sendWindowMessage(zant::os::WindowMessage::command(kAboutCommandId));
+        closed = true;
+    });
+    const unsigned framesBefore = Director::getInstance()->getTotalFrames();
+    ASSERT_TRUE(
+        frames.stepUntil([&] { return closed && Director::getInstance()->getTotalFrames() > framesBefore + 10; },
+                         std::chrono::seconds(60)));
+    EXPECT_TRUE(watcher.answered);
+    EXPECT_FALSE(watcher.timedOut);
+    EXPECT_EQ(std::vector<std::string>{}, input.heard);
+
+    clickAndTypeOnGame(window);
+    EXPECT_TRUE(frames.stepUntil([&] { return input.heard.size() >= 2; }, std::chrono::seconds(30)));
+    ASSERT_EQ(2u, input.heard.size()) << testing::PrintToString(input.heard);
+    EXPECT_EQ(0u, input.heard[0].find("touch at frame ")) << input.heard[0];
+    EXPECT_EQ(0u, input.heard[1].find("key at frame ")) << input.heard[1];
 }
 
 INSTANTIATE_TEST_SUITE_P(Closers, AboutDialog,
