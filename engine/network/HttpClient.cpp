@@ -46,7 +46,8 @@ void HttpClient::destroyInstance() {
     delete client;
 }
 
-HttpClient::HttpClient() : _alive(std::make_shared<int>(0)) {}
+HttpClient::HttpClient()
+    : _responseBudget(std::make_shared<ResponseBudget>(kMaxResponseBytesInFlight)), _alive(std::make_shared<int>(0)) {}
 
 HttpClient::~HttpClient() {
     _worker.reset();
@@ -97,6 +98,14 @@ const std::string& HttpClient::getSSLVerification() const {
     return _sslCaFilename;
 }
 
+void HttpClient::setMaxResponseBytesInFlight(size_t bytes) {
+    _responseBudget->setLimit(bytes);
+}
+
+size_t HttpClient::getMaxResponseBytesInFlight() const {
+    return _responseBudget->limit();
+}
+
 std::string HttpClient::caBundleForRequests() const {
     if (!_sslCaFilename.empty())
         return _sslCaFilename;
@@ -134,6 +143,7 @@ void HttpClient::submit(HttpRequest* request, bool queued) {
     task.cookieFile = _cookieFilename;
     if (request->getMaxResponseSize())
         task.maxBody = request->getMaxResponseSize();
+    task.budget = _responseBudget;
     _inFlight.emplace(task.id, request);
     _worker->submit(std::move(task));
 }
@@ -155,7 +165,8 @@ void HttpClient::onWorkerResult(HttpResult&& result, const std::weak_ptr<int>& a
 }
 
 // Main thread. A callback may destroy the client or send more requests, so each result is
-// taken out of the client's books before its callback runs.
+// taken out of the client's books before its callback runs. The results give their bytes back
+// to the budget as they go, once every callback of the batch has run.
 void HttpClient::deliverResults() {
     std::vector<HttpResult> results;
     {

@@ -13,6 +13,7 @@ namespace cocos2d {
 namespace network {
 
 class HttpWorker;
+class ResponseBudget;
 struct HttpResult;
 
 // Asynchronous HTTP over libcurl. Transfers run on one worker thread; every callback runs on the
@@ -26,12 +27,18 @@ struct HttpResult;
 // answers included), ends the transfer. Such a request fails as one that got no answer: no status
 // code, no body, no headers, the error saying which bound was passed (also logged).
 //
+// Nor can many peers together: all responses in flight, from their first byte until their
+// callbacks have run, hold at most getMaxResponseBytesInFlight() bytes of body and headers. A
+// response that would pass it fails the same way, whichever request it belongs to.
+//
 // All operations are for the main thread.
 class HttpClient {
 public:
     // The body bound of a request that sets none.
     static constexpr size_t kDefaultMaxResponseSize = 64u << 20;
     static constexpr size_t kMaxResponseHeaderSize = 256u << 10;
+    // Room for four responses at the default body bound.
+    static constexpr size_t kMaxResponseBytesInFlight = 256u << 20;
 
     static HttpClient* getInstance();
     // Stops the worker (in-flight transfers are abandoned without callbacks) and frees the client.
@@ -58,6 +65,11 @@ public:
     void setSSLVerification(const std::string& caFile);
     const std::string& getSSLVerification() const;
 
+    // The bytes that all responses in flight may hold together (kMaxResponseBytesInFlight unless
+    // set); a request whose own bound is larger cannot get more than this.
+    void setMaxResponseBytesInFlight(size_t bytes);
+    size_t getMaxResponseBytesInFlight() const;
+
     // The CA bundle a request sent now would use; empty means the system's store.
     std::string caBundleForRequests() const;
 
@@ -78,6 +90,7 @@ private:
     bool _cookiesEnabled = false;
     std::string _cookieFilename;
     std::string _sslCaFilename;
+    std::shared_ptr<ResponseBudget> _responseBudget;
 
     // Requests in flight, retained, by transfer id. Main thread only.
     std::map<unsigned long, HttpRequest*> _inFlight;

@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -23,8 +24,47 @@ bool holdsLineBreak(const std::string& text) {
 
 } // namespace
 
+bool ResponseBudget::take(size_t bytes) {
+    size_t used = _used.load();
+    do {
+        const size_t limit = _limit.load();
+        if (used > limit || bytes > limit - used)
+            return false;
+    } while (!_used.compare_exchange_weak(used, used + bytes));
+    return true;
+}
+
+ResponseCharge::ResponseCharge(ResponseCharge&& other) noexcept
+    : _budget(std::move(other._budget)), _bytes(other._bytes) {
+    other._bytes = 0;
+}
+
+ResponseCharge& ResponseCharge::operator=(ResponseCharge&& other) noexcept {
+    if (this != &other) {
+        giveBack();
+        _budget = std::move(other._budget);
+        _bytes = other._bytes;
+        other._bytes = 0;
+    }
+    return *this;
+}
+
+bool ResponseCharge::take(size_t bytes) {
+    if (_budget && !_budget->take(bytes))
+        return false;
+    _bytes += bytes;
+    return true;
+}
+
+void ResponseCharge::giveBack() {
+    if (_budget)
+        _budget->giveBack(_bytes);
+    _bytes = 0;
+}
+
 HttpTransfer::HttpTransfer(HttpTask task, CURLSH* cookieShare) : _task(std::move(task)) {
     _result.id = _task.id;
+    _result.charge = ResponseCharge(_task.budget);
     if (!configure(cookieShare) && _curl) {
         curl_easy_cleanup(_curl);
         _curl = nullptr;
@@ -48,6 +88,7 @@ void HttpTransfer::refuse(const std::string& why) {
     _result.responseCode = 0;
     std::vector<char>().swap(_result.body);
     std::vector<char>().swap(_result.header);
+    _result.charge.giveBack();
     log("HttpClient: %s - request failed", why.c_str());
 }
 
@@ -127,6 +168,8 @@ void HttpTransfer::finish(CURLcode code) {
         refuse("response headers larger than " + std::to_string(_task.maxHeader) + " bytes");
     } else if (_bodyTooLong || code == CURLE_FILESIZE_EXCEEDED) {
         refuse("response larger than " + std::to_string(_task.maxBody) + " bytes");
+    } else if (_overBudget) {
+        refuse("responses in flight larger than " + std::to_string(_task.budget->limit()) + " bytes");
     } else if (code == CURLE_SSL_CACERT_BADFILE) {
         // Verification never falls back to other roots: say plainly why nothing could connect.
         _result.error = "CA bundle \"" + _task.caFile + "\" cannot be read";
@@ -138,6 +181,22 @@ void HttpTransfer::finish(CURLcode code) {
     }
 }
 
+// The budget pays for what is allocated, so the growth is chosen here: doubling, as the vector
+// would, but never past the bound the bytes are already checked against.
+bool HttpTransfer::keep(std::vector<char>& into, const char* data, size_t length, size_t bound) {
+    const size_t needed = into.size() + length;
+    if (needed > into.capacity()) {
+        const size_t grown = std::max(needed, std::min(bound, into.capacity() * 2));
+        if (!_result.charge.take(grown - into.capacity())) {
+            _overBudget = true;
+            return false;
+        }
+        into.reserve(grown);
+    }
+    into.insert(into.end(), data, data + length);
+    return true;
+}
+
 size_t HttpTransfer::onBody(char* data, size_t size, size_t count, void* self) {
     auto* transfer = static_cast<HttpTransfer*>(self);
     std::vector<char>& body = transfer->_result.body;
@@ -147,8 +206,7 @@ size_t HttpTransfer::onBody(char* data, size_t size, size_t count, void* self) {
         transfer->_bodyTooLong = true;
         return 0;
     }
-    body.insert(body.end(), data, data + length);
-    return length;
+    return transfer->keep(body, data, length, transfer->_task.maxBody) ? length : 0;
 }
 
 // libcurl reports the headers of every response it reads (redirects, 100 Continue); a new
@@ -165,8 +223,7 @@ size_t HttpTransfer::onHeader(char* data, size_t size, size_t count, void* self)
     transfer->_headerBytes += length;
     if (startsWith(data, length, "HTTP/"))
         header.clear();
-    header.insert(header.end(), data, data + length);
-    return length;
+    return transfer->keep(header, data, length, transfer->_task.maxHeader) ? length : 0;
 }
 
 } // namespace network

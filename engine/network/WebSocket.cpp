@@ -5,6 +5,7 @@
 #include "engine/network/HttpClient.h"
 #include "engine/network/WebSocketConnection.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace cocos2d {
@@ -58,7 +59,7 @@ bool WebSocket::init(Delegate& delegate, const std::string& url, const std::vect
         return false;
     }
     const std::string caFile = caFilePath.empty() ? HttpClient::getInstance()->caBundleForRequests() : caFilePath;
-    _connection = WebSocketConnection::start(address, offered, caFile, mainThreadSink());
+    _connection = WebSocketConnection::start(address, offered, caFile, _maxBinaryMessageSize, mainThreadSink());
     if (!_connection) {
         reportStartFailure();
         return false;
@@ -92,14 +93,28 @@ void WebSocket::reportStartFailure() {
     sink(std::move(closed));
 }
 
+void WebSocket::setMaxBinaryMessageSize(size_t bytes) {
+    _maxBinaryMessageSize = std::min(bytes, kMaxMessageSize);
+}
+
 void WebSocket::send(const std::string& message) {
-    if (_readyState == State::OPEN && _connection)
-        _connection->send(message, false);
+    queue(message.data(), message.size(), false);
 }
 
 void WebSocket::send(const unsigned char* binaryMsg, unsigned int len) {
-    if (_readyState == State::OPEN && _connection && (binaryMsg || len == 0))
-        _connection->send(std::string(reinterpret_cast<const char*>(binaryMsg), len), true);
+    if (binaryMsg || len == 0)
+        queue(reinterpret_cast<const char*>(binaryMsg), len, true);
+}
+
+// A peer that takes less than the caller sends would hold the difference in memory without end:
+// the connection ends instead, as one that failed.
+void WebSocket::queue(const char* bytes, size_t length, bool binary) {
+    if (_readyState != State::OPEN || !_connection)
+        return;
+    if (!_connection->send(bytes, length, binary)) {
+        _readyState = State::CLOSING;
+        _connection->fail();
+    }
 }
 
 void WebSocket::close() {

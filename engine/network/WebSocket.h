@@ -22,15 +22,19 @@ struct WebSocketEvent;
 // onClose, so a caller always hears the end of every socket it initialised.
 //
 // No peer can make the client's memory grow without end: a message (all its frames) longer than
-// kMaxMessageSize fails the connection as soon as a frame announces it, and once
+// kMaxMessageSize fails the connection as soon as a frame announces it, a binary message longer
+// than the socket's own bound (setMaxBinaryMessageSize) fails it once read, and once
 // kMaxQueuedBytes of received messages wait for the main thread the socket reads no more until
-// their delegate calls have been made.
+// their delegate calls have been made. Nor a peer that reads too slowly: a send that would leave
+// more than kMaxUnsentBytes waiting to go out fails the connection instead (the state becomes
+// CLOSING at once; onError and onClose follow).
 //
 // All operations are for the main thread.
 class WebSocket {
 public:
     static constexpr size_t kMaxMessageSize = 16u << 20;
     static constexpr size_t kMaxQueuedBytes = 16u << 20;
+    static constexpr size_t kMaxUnsentBytes = 16u << 20;
 
     enum class State { CONNECTING, OPEN, CLOSING, CLOSED };
     enum class ErrorCode { TIME_OUT, CONNECTION_FAILURE, UNKNOWN };
@@ -63,6 +67,10 @@ public:
     bool init(Delegate& delegate, const std::string& url, const std::vector<std::string>* protocols = nullptr,
               const std::string& caFilePath = "");
 
+    // For a delegate to whom binary messages cost more than their bytes: the longest one it takes
+    // (at most kMaxMessageSize, the default). For the connection init starts.
+    void setMaxBinaryMessageSize(size_t bytes);
+
     // Queue one message; ignored unless the socket is open.
     void send(const std::string& message);
     void send(const unsigned char* binaryMsg, unsigned int len);
@@ -81,11 +89,13 @@ private:
     // Main thread: one event that the network thread reported.
     void deliver(WebSocketEvent& event);
     void reportStartFailure();
+    void queue(const char* bytes, size_t length, bool binary);
 
     Delegate* _delegate = nullptr;
     State _readyState = State::CONNECTING;
     std::string _url;
     std::string _protocol;
+    size_t _maxBinaryMessageSize = kMaxMessageSize;
     // Functions posted to the main thread hold a weak copy, so none runs once the socket is gone.
     std::shared_ptr<int> _alive;
     std::unique_ptr<WebSocketConnection> _connection;

@@ -18,6 +18,7 @@
 #include <openssl/x509v3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <deque>
 #include <exception>
@@ -38,7 +39,7 @@ namespace {
 
 const auto kConnectTimeout = std::chrono::seconds(15);
 const auto kHandshakeTimeout = std::chrono::seconds(15);
-// What a message costs in the queue to the main thread besides its bytes (the event and the
+// What a message costs in a queue besides its bytes (the event or the outbox entry, and the
 // posted function), so that a flood of empty messages is bounded too.
 const size_t kQueuedMessageOverhead = 256;
 
@@ -56,11 +57,17 @@ class SessionBase {
 public:
     virtual ~SessionBase() = default;
     virtual void run() = 0;
-    virtual void send(std::string bytes, bool binary) = 0;
+    // `cost` is what the message counts in the unsent bytes until it is written or dropped.
+    virtual void send(std::string bytes, bool binary, size_t cost) = 0;
     virtual void requestClose() = 0;
     virtual void messageTaken(size_t bytes) = 0;
-    // Ends the session as failed (the network thread's handler threw).
-    virtual void abandon() = 0;
+    virtual void fail(WebSocket::ErrorCode code) = 0;
+};
+
+struct Outgoing {
+    std::string bytes;
+    bool binary;
+    size_t cost;
 };
 
 // One connection's life: resolve, connect, TLS, upgrade, then reads and queued writes until
@@ -70,11 +77,13 @@ class Session : public SessionBase, public std::enable_shared_from_this<Session<
 public:
     static constexpr bool kSecure = std::is_same_v<Stream, SecureStream>;
 
+    // `unsent` outlives the session.
     template <class... StreamArgs>
-    Session(asio::io_context& io, WebSocketAddress address, std::vector<std::string> protocols,
-            WebSocketConnection::EventSink sink, StreamArgs&&... streamArgs)
+    Session(asio::io_context& io, WebSocketAddress address, std::vector<std::string> protocols, size_t maxBinaryMessage,
+            std::atomic<size_t>& unsent, WebSocketConnection::EventSink sink, StreamArgs&&... streamArgs)
         : _ws(std::forward<StreamArgs>(streamArgs)...), _resolver(io), _address(std::move(address)),
-          _protocols(std::move(protocols)), _sink(std::move(sink)) {}
+          _protocols(std::move(protocols)), _maxBinaryMessage(maxBinaryMessage), _unsent(unsent),
+          _sink(std::move(sink)) {}
 
     void run() override {
         auto self = this->shared_from_this();
@@ -84,10 +93,12 @@ public:
                                 });
     }
 
-    void send(std::string bytes, bool binary) override {
-        if (_finished || _closeRequested)
+    void send(std::string bytes, bool binary, size_t cost) override {
+        if (_finished || _closeRequested) {
+            _unsent -= cost;
             return;
-        _outbox.emplace_back(std::move(bytes), binary);
+        }
+        _outbox.push_back({std::move(bytes), binary, cost});
         writeNext();
     }
 
@@ -104,7 +115,7 @@ public:
         beast::get_lowest_layer(_ws).close();
     }
 
-    void abandon() override { finish(true, WebSocket::ErrorCode::UNKNOWN); }
+    void fail(WebSocket::ErrorCode code) override { finish(true, code); }
 
     void messageTaken(size_t bytes) override {
         _queuedBytes -= std::min(_queuedBytes, bytes + kQueuedMessageOverhead);
@@ -192,6 +203,10 @@ private:
     void onRead(const beast::error_code& ec) {
         if (failed(ec))
             return;
+        if (_ws.got_binary() && _buffer.size() > _maxBinaryMessage) {
+            finish(true, WebSocket::ErrorCode::CONNECTION_FAILURE);
+            return;
+        }
         WebSocketEvent event;
         event.kind = WebSocketEvent::Kind::Message;
         event.bytes = beast::buffers_to_string(_buffer.data());
@@ -218,9 +233,9 @@ private:
             return;
         }
         _writing = true;
-        _ws.binary(_outbox.front().second);
+        _ws.binary(_outbox.front().binary);
         auto self = this->shared_from_this();
-        _ws.async_write(asio::buffer(_outbox.front().first),
+        _ws.async_write(asio::buffer(_outbox.front().bytes),
                         [self](const beast::error_code& ec, std::size_t) { self->onWrite(ec); });
     }
 
@@ -228,6 +243,7 @@ private:
         _writing = false;
         if (failed(ec))
             return;
+        _unsent -= _outbox.front().cost;
         _outbox.pop_front();
         writeNext();
     }
@@ -256,7 +272,7 @@ private:
         if (_finished)
             return;
         _finished = true;
-        _outbox.clear();
+        dropOutbox();
         if (withError) {
             WebSocketEvent error;
             error.kind = WebSocketEvent::Kind::Error;
@@ -272,14 +288,25 @@ private:
         beast::get_lowest_layer(_ws).socket().close(ignored);
     }
 
+    void dropOutbox() {
+        for (Outgoing& message : _outbox) {
+            _unsent -= message.cost;
+            message.cost = 0;
+        }
+        // A write in progress still reads the first message until its handler runs.
+        _outbox.resize(_writing && !_outbox.empty() ? 1 : 0);
+    }
+
     Stream _ws;
     tcp::resolver _resolver;
     WebSocketAddress _address;
     std::vector<std::string> _protocols;
+    size_t _maxBinaryMessage;
+    std::atomic<size_t>& _unsent; // bytes given to send and not yet written or dropped
     WebSocketConnection::EventSink _sink;
     websocket::response_type _response;
     beast::flat_buffer _buffer;
-    std::deque<std::pair<std::string, bool>> _outbox;
+    std::deque<Outgoing> _outbox;
     size_t _queuedBytes = 0; // of Message events handed to the sink and not yet taken
     bool _readPaused = false;
     bool _open = false;
@@ -292,12 +319,14 @@ private:
 class BeastConnection : public WebSocketConnection {
 public:
     BeastConnection(const WebSocketAddress& address, const std::vector<std::string>& protocols,
-                    const std::string& caFile, EventSink sink) {
+                    const std::string& caFile, size_t maxBinaryMessage, EventSink sink) {
         if (address.secure) {
             trustOnly(caFile);
-            _session = std::make_shared<Session<SecureStream>>(_io, address, protocols, std::move(sink), _io, _tls);
+            _session = std::make_shared<Session<SecureStream>>(_io, address, protocols, maxBinaryMessage, _unsent,
+                                                               std::move(sink), _io, _tls);
         } else {
-            _session = std::make_shared<Session<PlainStream>>(_io, address, protocols, std::move(sink), _io);
+            _session = std::make_shared<Session<PlainStream>>(_io, address, protocols, maxBinaryMessage, _unsent,
+                                                              std::move(sink), _io);
         }
         asio::post(_io, [session = _session] { session->run(); });
         _thread = std::thread([this] { runNetworkThread(); });
@@ -310,14 +339,26 @@ public:
         _session.reset();
     }
 
-    void send(std::string bytes, bool binary) override {
-        asio::post(_io, [session = _session, bytes = std::move(bytes), binary]() mutable {
-            session->send(std::move(bytes), binary);
+    // Only the main thread adds to the unsent bytes, so the check cannot be overtaken.
+    bool send(const char* bytes, size_t length, bool binary) override {
+        const size_t unsent = _unsent.load();
+        const size_t room = WebSocket::kMaxUnsentBytes - std::min(unsent, WebSocket::kMaxUnsentBytes);
+        if (length > room || kQueuedMessageOverhead > room - length)
+            return false;
+        const size_t cost = length + kQueuedMessageOverhead;
+        _unsent += cost;
+        asio::post(_io, [session = _session, message = std::string(bytes, length), binary, cost]() mutable {
+            session->send(std::move(message), binary, cost);
         });
+        return true;
     }
 
     void close() override {
         asio::post(_io, [session = _session] { session->requestClose(); });
+    }
+
+    void fail() override {
+        asio::post(_io, [session = _session] { session->fail(WebSocket::ErrorCode::CONNECTION_FAILURE); });
     }
 
     void messageTaken(size_t bytes) override {
@@ -341,12 +382,13 @@ private:
         try {
             _io.run();
         } catch (const std::exception&) {
-            _session->abandon();
+            _session->fail(WebSocket::ErrorCode::UNKNOWN);
         }
     }
 
-    // Declared first so it outlives the io_context, whose pending handlers hold the session.
+    // Declared first so they outlive the io_context, whose pending handlers hold the session.
     asio::ssl::context _tls{asio::ssl::context::tls_client};
+    std::atomic<size_t> _unsent{0};
     asio::io_context _io;
     // A session that stopped reading (its queue to the main thread is full) has nothing pending;
     // the io_context must still wait for the main thread's word to read on.
@@ -359,9 +401,10 @@ private:
 
 std::unique_ptr<WebSocketConnection> WebSocketConnection::start(const WebSocketAddress& address,
                                                                 const std::vector<std::string>& protocols,
-                                                                const std::string& caFile, EventSink sink) {
+                                                                const std::string& caFile, size_t maxBinaryMessage,
+                                                                EventSink sink) {
     try {
-        return std::make_unique<BeastConnection>(address, protocols, caFile, std::move(sink));
+        return std::make_unique<BeastConnection>(address, protocols, caFile, maxBinaryMessage, std::move(sink));
     } catch (const std::exception&) {
         return nullptr;
     }

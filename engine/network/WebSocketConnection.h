@@ -40,16 +40,22 @@ public:
     // the connection failed). Close is always the last event.
     using EventSink = std::function<void(WebSocketEvent&&)>;
 
-    // Starts connecting on a new network thread. `caFile` empty: the system's store.
+    // Starts connecting on a new network thread. `caFile` empty: the system's store. A binary
+    // message longer than `maxBinaryMessage` fails the connection.
     static std::unique_ptr<WebSocketConnection> start(const WebSocketAddress& address,
                                                       const std::vector<std::string>& protocols,
-                                                      const std::string& caFile, EventSink sink);
+                                                      const std::string& caFile, size_t maxBinaryMessage,
+                                                      EventSink sink);
 
     // Stops the network thread; the sink is not called once this returns.
     virtual ~WebSocketConnection() = default;
 
-    virtual void send(std::string bytes, bool binary) = 0;
+    // False, and nothing queued, when the message would leave more than
+    // WebSocket::kMaxUnsentBytes waiting to be sent.
+    virtual bool send(const char* bytes, size_t length, bool binary) = 0;
     virtual void close() = 0;
+    // Ends the connection as failed: Error, then Close.
+    virtual void fail() = 0;
     // A Message event of that many bytes has left the queue to the main thread.
     virtual void messageTaken(size_t bytes) = 0;
 };

@@ -4,6 +4,7 @@
 #include "lua-host/LuaEngine.h"
 #include "lua-host/handlers/ScriptHandlerMgr.h"
 #include "manual/HandlerEvent.h"
+#include "manual/network/PeerBytes.h"
 
 using cocos2d::ScriptHandlerKind;
 using cocos2d::ScriptHandlerMgr;
@@ -17,15 +18,11 @@ cocos2d::LuaStack* installed_lua_stack() {
     return engine ? engine->getStack() : nullptr;
 }
 
-void push_byte_array(lua_State* L, const char* bytes, ssize_t length) {
-    lua_createtable(L, static_cast<int>(length), 0);
-    for (ssize_t i = 0; i < length; ++i) {
-        lua_pushinteger(L, static_cast<unsigned char>(bytes[i]));
-        lua_rawseti(L, -2, static_cast<int>(i + 1));
-    }
-}
-
 } // namespace
+
+LuaWebSocket::LuaWebSocket() {
+    setMaxBinaryMessageSize(kMaxPeerByteArray);
+}
 
 LuaWebSocket::~LuaWebSocket() {
     ScriptHandlerMgr::getInstance()->removeObjectAllHandlers(this);
@@ -45,18 +42,22 @@ void LuaWebSocket::onMessage(WebSocket* ws, const WebSocket::Data& data) {
     if (handler <= 0 || !stack)
         return;
     // The handler may end the socket's life (a collection inside it): nothing below touches it.
+    lua_State* L = stack->getState();
+    const auto length = static_cast<size_t>(data.len);
+    const size_t cost = data.isBinary ? length * kLuaBytesPerArrayByte : length;
     if (data.isBinary) {
         if (!data.bytes)
             return;
-        if (!lua_checkstack(stack->getState(), 2))
+        if (!lua_checkstack(L, 2))
             return;
-        push_byte_array(stack->getState(), data.bytes, data.len);
+        push_byte_array(L, data.bytes, length);
         stack->runHandler(handler, 1);
         stack->clearStack();
     } else {
         stack->pushString(data.bytes ? data.bytes : "", static_cast<int>(data.len));
         stack->runHandler(handler, 1);
     }
+    collect_for(L, cost);
 }
 
 void LuaWebSocket::onClose(WebSocket* ws) {

@@ -6,8 +6,14 @@
 // the Lua handlers registered for it in ScriptHandlerMgr under the kinds WebSocketOpen (16),
 // WebSocketMessage (17), WebSocketClose (18) and WebSocketError (19). Lua owns it ("cc.WebSocket"
 // is collected by deleting it).
+//
+// A message costs the script at most kMaxPeerValueCost bytes of Lua memory (manual/network/
+// PeerBytes.h), and the collector is stepped by its cost once the handler is done with it. A
+// binary message longer than kMaxPeerByteArray fails the connection (error, then close) before it
+// is built.
 class LuaWebSocket : public cocos2d::network::WebSocket, public cocos2d::network::WebSocket::Delegate {
 public:
+    LuaWebSocket();
     // Drops every handler registered for the socket, then the connection.
     ~LuaWebSocket() override;
 

@@ -4,12 +4,14 @@
 #include <climits>
 #include <string>
 
+#include "engine/base/Log.h"
 #include "lua-host/BindingKit.h"
 #include "lua-host/handlers/ScriptHandlerArgument.h"
 #include "lua-host/handlers/ScriptHandlerMgr.h"
 #include "lua-host/tolua/tolua_fix.h"
 #include "manual/network/LuaMinXmlHttpRequest.h"
 #include "manual/network/NetworkModule.h"
+#include "manual/network/PeerBytes.h"
 
 using namespace cocos2d::binding;
 using cocos2d::ScriptHandlerKind;
@@ -71,7 +73,8 @@ int set_timeout(lua_State* L) {
     return 0;
 }
 
-// JSON and array responses exist once the request is done without failure; text always.
+// JSON and array responses exist once the request is done without failure; text always. An
+// array costs the script some 16 bytes per byte: a response too long for one is text only.
 int get_response(lua_State* L) {
     auto* request = property_owner(L, "response");
     const std::string& data = request->getResponseData();
@@ -84,12 +87,14 @@ int get_response(lua_State* L) {
             lua_pushlstring(L, data.data(), data.size());
             return 1;
         }
-        luaL_checkstack(L, 2, "XMLHttpRequest response");
-        lua_createtable(L, static_cast<int>(data.size()), 0);
-        for (size_t i = 0; i < data.size(); ++i) {
-            lua_pushinteger(L, static_cast<unsigned char>(data[i]));
-            lua_rawseti(L, -2, static_cast<int>(i + 1));
+        if (data.size() > kMaxPeerByteArray) {
+            cocos2d::log("XMLHttpRequest: a response of %zu bytes is too long for a byte array (at most %zu)",
+                         data.size(), kMaxPeerByteArray);
+            return 0;
         }
+        luaL_checkstack(L, 2, "XMLHttpRequest response");
+        push_byte_array(L, data.data(), data.size());
+        collect_for(L, data.size() * kLuaBytesPerArrayByte);
         return 1;
     }
     lua_pushlstring(L, data.data(), data.size());

@@ -61,6 +61,7 @@ TEST_F(NetworkPeers, XmlHttpRequestAgainstNginx) {
     root.write("data.json", "{\"name\":\"zant\",\"list\":[1,2,3]}");
     root.write("hello.txt", "hello");
     root.write("bytes.bin", std::string("\0\1\xff", 3));
+    root.write("long.bin", std::string((4u << 20) + 1, 'x'));
     testkit::Nginx nginx(root.path(), kNginxLocations);
     testkit::FaultServer slow;
     slow.route("/slow", testkit::FaultReply::ok("late").after(std::chrono::milliseconds(500)));

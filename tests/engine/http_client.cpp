@@ -213,6 +213,46 @@ TEST_F(HttpClientTest, EndlessResponsesStopAtTheDefaultBounds) {
     }
 }
 
+// Many peers at once get no more than one budget for every response in flight: each response
+// that would pass it fails as one with no answer, logged once, whatever its own bound, and gives
+// back what it held.
+TEST_F(HttpClientTest, ResponsesInFlightShareOneBudget) {
+    EXPECT_EQ(HttpClient::kMaxResponseBytesInFlight, HttpClient::getInstance()->getMaxResponseBytesInFlight());
+    const size_t kBudget = 4u << 20;
+    HttpClient::getInstance()->setMaxResponseBytesInFlight(kBudget);
+    testkit::FaultServer faults;
+    faults.route("/endless", testkit::FaultReply::endless());
+    testkit::LogCapture log(true);
+    const std::string error = "responses in flight larger than " + std::to_string(kBudget) + " bytes";
+    Outcome outcomes[3];
+    for (Outcome& outcome : outcomes) {
+        HttpRequest* request = makeRequest(faults.url("/endless"), &outcome);
+        HttpClient::getInstance()->sendImmediate(request);
+        request->release();
+    }
+    ASSERT_TRUE(stepUntil([&] {
+        for (const Outcome& outcome : outcomes)
+            if (outcome.calls == 0)
+                return false;
+        return true;
+    }));
+    for (const Outcome& outcome : outcomes) {
+        EXPECT_EQ(outcome.calls, 1);
+        EXPECT_FALSE(outcome.succeed);
+        EXPECT_EQ(outcome.code, 0);
+        EXPECT_EQ(outcome.error, error);
+        EXPECT_EQ(outcome.body, "");
+    }
+    EXPECT_EQ(log.count("HttpClient: " + error + " - request failed"), 3u);
+
+    // All given back: a request bound below the budget stops at its own bound.
+    Outcome bounded;
+    HttpRequest* request = makeRequest(faults.url("/endless"), &bounded);
+    request->setMaxResponseSize(kBudget / 2);
+    EXPECT_EQ(fetch(request, bounded).error, "response larger than " + std::to_string(kBudget / 2) + " bytes");
+    EXPECT_EQ(fetch(nginx().httpUrl("/hello.txt")).body, kHello);
+}
+
 TEST_F(HttpClientTest, ReadTimeoutEndsASlowTransfer) {
     HttpClient::getInstance()->setTimeoutForRead(1);
     auto started = std::chrono::steady_clock::now();

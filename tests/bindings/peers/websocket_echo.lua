@@ -35,6 +35,13 @@ local function wait_closed(ws, log)
     assert(ws:getReadyState() == 3)
 end
 
+-- Waits for the close, a few frames more, and checks every event the socket had.
+local function expect_events(ws, log, expected)
+    wait_closed(ws, log)
+    testkit.stepFrames(5)
+    assert(table.concat(log.events, ",") == expected, table.concat(log.events, ","))
+end
+
 local function same_bytes(array, bytes)
     if type(array) ~= "table" or #array ~= #bytes then
         return false
@@ -110,9 +117,7 @@ end)
 testkit.test("a peer announcing one huge frame: error, then close, once", function()
     local ws, log = connect(WS)
     ws:sendString("huge-frame")
-    wait_closed(ws, log)
-    testkit.stepFrames(5)
-    assert(table.concat(log.events, ",") == "open,error,close", table.concat(log.events, ","))
+    expect_events(ws, log, "open,error,close")
 end)
 
 testkit.test("a peer that never stops sending: messages one by one, and the script can still close", function()
@@ -133,4 +138,65 @@ testkit.test("a peer that never stops sending: messages one by one, and the scri
     wait_closed(ws, { events = events })
     testkit.stepFrames(5)
     assert(table.concat(events, ",") == "open,close", table.concat(events, ","))
+end)
+
+-- What one message may cost the script: a binary message is a table of one number (16 bytes of
+-- Lua memory) per byte, so 4 MiB is the longest one taken; text is a string of its own length.
+local MAX_BINARY = 4 * 1024 * 1024
+
+testkit.test("a binary message the script cannot afford fails the connection before it is built", function()
+    local ws, log = connect(WS)
+    ws:sendString("send 1 binary " .. MAX_BINARY)
+    local longest = next_message(log)
+    assert(type(longest) == "table" and #longest == MAX_BINARY and longest[MAX_BINARY] == 0)
+    longest, log.messages = nil, {}
+    ws:sendString("send 1 text " .. (MAX_BINARY + 1))
+    local text = next_message(log)
+    assert(type(text) == "string" and #text == MAX_BINARY + 1, "text is not bound by the binary bound")
+    text, log.messages = nil, {}
+    ws:sendString("send 1 binary " .. (MAX_BINARY + 1))
+    expect_events(ws, log, "open,message,message,error,close")
+end)
+
+testkit.test("a peer's binary messages are collected as they come", function()
+    local ws = cc.WebSocket:create(WS)
+    local opened, count, peak = false, 0, 0
+    collectgarbage("collect")
+    -- Four messages' tables of 16 MiB each; uncollected, twelve of them make 192 MiB.
+    local limit = collectgarbage("count") + 4 * 16 * 1024
+    ws:registerScriptHandler(function() opened = true end, OPEN)
+    ws:registerScriptHandler(function(message)
+        assert(#message == 1048576)
+        count = count + 1
+        peak = math.max(peak, collectgarbage("count"))
+        if peak > limit then
+            ws:unregisterScriptHandler(MESSAGE) -- stop early: the old way would go on to gigabytes
+        end
+    end, MESSAGE)
+    assert(testkit.stepUntil(function() return opened end), "no open")
+    ws:sendString("send 12 binary 1048576")
+    assert(testkit.stepUntil(function() return count == 12 or peak > limit end), "only " .. count .. " came")
+    assert(peak <= limit, string.format("the Lua heap reached %.0f KiB after %d messages", peak, count))
+    ws:close()
+end)
+
+testkit.test("a peer that takes nothing while the script sends: error, then close, memory bounded", function()
+    local ws, log = connect(WS)
+    ws:sendString("stop-reading")
+    local block = string.rep("s", 512 * 1024)
+    local sent, states = 0, {}
+    -- 16 MiB may wait to be sent, besides what the sockets' buffers hold.
+    assert(testkit.stepUntil(function()
+        if ws:getReadyState() == 1 then
+            ws:sendString(block)
+            ws:sendString(block)
+            sent = sent + 2
+            states[ws:getReadyState()] = true
+        end
+        return log.events[#log.events] == "close" or sent >= 128
+    end), "still sending")
+    assert(sent < 128, "64 MiB sent to a peer that takes nothing, and the socket still open")
+    assert(states[2], "the refused send left the socket closing")
+    expect_events(ws, log, "open,error,close")
+    ws:sendString(block) -- closed: ignored
 end)

@@ -1,7 +1,8 @@
 -- cc.XMLHttpRequest against nginx on 127.0.0.1 (run by tests/bindings/network_peers.cpp, which
 -- starts the servers and names them in the environment):
---   ZANT_TEST_HTTP   nginx over HTTP: the files data.json, hello.txt, bytes.bin and the
---                    locations /method, /headers, /body, /twice, /created, /broken
+--   ZANT_TEST_HTTP   nginx over HTTP: the files data.json, hello.txt, bytes.bin, long.bin (4 MiB
+--                    and one byte) and the locations /method, /headers, /body, /twice, /created,
+--                    /broken
 --   ZANT_TEST_HTTPS  the same nginx over HTTPS, with the test CA as "cacert.pem" beside us
 --   ZANT_TEST_SLOW   an address that answers "late" after half a second
 --   ZANT_TEST_ENDLESS_BODY, ZANT_TEST_ENDLESS_HEADERS  addresses whose answer never ends: a
@@ -59,6 +60,18 @@ testkit.test("text and byte-array responses", function()
     local bytes = fetch("GET", HTTP .. "/bytes.bin", { responseType = 1 })
     assert(type(bytes.response) == "table" and #bytes.response == 3)
     assert(bytes.response[1] == 0 and bytes.response[2] == 1 and bytes.response[3] == 255)
+end)
+
+testkit.test("a response too long for a byte array is text only, and said so", function()
+    -- A byte array costs the script 16 bytes of Lua memory per byte: 4 MiB is the longest.
+    local seen
+    local lines = testkit.captureLog(function()
+        seen = fetch("GET", HTTP .. "/long.bin", { responseType = 1 })
+    end)
+    assert(seen.readyState == 4 and seen.status == 200 and #seen.text == 4 * 1024 * 1024 + 1)
+    assert(seen.response == nil, "built as an array")
+    local expected = "XMLHttpRequest: a response of 4194305 bytes is too long for a byte array (at most 4194304)"
+    assert(table.concat(lines, "\n"):find(expected, 1, true), table.concat(lines, "\n"))
 end)
 
 testkit.test("the four methods reach the server", function()
