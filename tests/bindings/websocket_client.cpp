@@ -237,6 +237,47 @@ TEST_F(WebSocketClient, OneHugeFrameFailsTheConnection) {
     EXPECT_EQ((std::vector<std::string>{"open", kConnectionFailure, "close"}), recorder.events);
 }
 
+// A socket's own bound on binary messages fails the connection on a longer one, once read; text
+// of the same length still arrives.
+TEST_F(WebSocketClient, BinaryMessagesBeyondTheSocketsBoundFailTheConnection) {
+    WebSocketEchoServer server;
+    Tally tally;
+    WebSocket socket;
+    socket.setMaxBinaryMessageSize(1024);
+    ASSERT_TRUE(socket.init(tally, server.url()));
+    ASSERT_TRUE(frames.stepUntil([&] { return !tally.events.empty(); }, kWait));
+    socket.send("send 1 binary 1024");
+    socket.send("send 1 text 1025");
+    ASSERT_TRUE(frames.stepUntil([&] { return tally.messages == 2; }, kWait)) << tally.messages;
+    socket.send("send 1 binary 1025");
+    ASSERT_TRUE(frames.stepUntil([&] { return socket.getReadyState() == WebSocket::State::CLOSED; }, kWait));
+    frames.step(5);
+    EXPECT_EQ(2u, tally.messages);
+    EXPECT_EQ((std::vector<std::string>{"open", "error", "close"}), tally.events);
+}
+
+// A peer that reads nothing: once the unsent bytes would pass their bound, the send that would
+// pass it fails the connection at once, and later sends are ignored.
+TEST_F(WebSocketClient, SendingToAPeerThatReadsNothingFailsTheConnection) {
+    WebSocketEchoServer server;
+    WebSocket socket;
+    open(socket, server.url());
+    socket.send("stop-reading");
+    const std::string block(1u << 20, 's');
+    size_t sent = 0;
+    while (socket.getReadyState() == WebSocket::State::OPEN && sent < 4 * WebSocket::kMaxUnsentBytes) {
+        socket.send(block);
+        sent += block.size();
+    }
+    EXPECT_EQ(WebSocket::State::CLOSING, socket.getReadyState());
+    // Besides the bound, only what the network thread wrote to the sockets' buffers meanwhile.
+    EXPECT_LT(sent, 2 * WebSocket::kMaxUnsentBytes);
+    socket.send(block);
+    ASSERT_TRUE(waitFor("close")) << testing::PrintToString(recorder.events);
+    frames.step(5);
+    EXPECT_EQ((std::vector<std::string>{"open", kConnectionFailure, "close"}), recorder.events);
+}
+
 TEST_F(WebSocketClient, SecureSocketVerifiesThePeer) {
     const testkit::TestCA& ca = testkit::TestCA::get();
     WebSocketEchoServer server(WebSocketEchoServer::Transport::Tls);

@@ -5,7 +5,8 @@
 // its type; "close-me" makes it close, "drop-me" makes it drop the connection without a close
 // frame, "protocol?" makes it name the subprotocol it chose ("chat" and "superchat" offered),
 // "flood" makes it send 64 KiB text messages without end, "huge-frame" makes it start a frame
-// that announces 1 GiB. Stopped by its pid when the object goes.
+// that announces 1 GiB, "send <count> <binary|text> <size>" makes it send count messages of size
+// bytes, "stop-reading" makes it read nothing more. Stopped by its pid when the object goes.
 
 #include <memory>
 #include <string>
