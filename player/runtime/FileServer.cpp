@@ -3,20 +3,18 @@
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/base/Scheduler.h"
-#include "engine/base/data/JsonParse.h"
 #include "engine/network/ListenSocket.h"
 #include "engine/platform/FileUtils.h"
+#include "player/runtime/FileBeneath.h"
 #include "player/runtime/FileServerConnection.h"
 #include "player/settings/RuntimeConfigFile.h"
-
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
 
 #include <netdb.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
@@ -46,6 +44,12 @@ std::string pushArea() {
     return path;
 }
 
+std::string timeText(uint64_t time) {
+    char text[24];
+    std::snprintf(text, sizeof text, "%" PRIu64, time);
+    return text;
+}
+
 } // namespace
 
 FileServer* FileServer::getInstance() {
@@ -59,9 +63,7 @@ void FileServer::destroyInstance() {
     instance = nullptr;
 }
 
-FileServer::FileServer() : _writePath(pushArea()) {
-    _fileInfo.SetObject();
-}
+FileServer::FileServer() : _writePath(pushArea()) {}
 
 FileServer::~FileServer() {
     stop();
@@ -174,52 +176,66 @@ template bool FileServer::takeNext(std::deque<ReceivedPart>&, ReceivedPart&);
 template bool FileServer::takeNext(std::deque<PendingReply>&, PendingReply&);
 
 void FileServer::loadFileInfo() {
-    const std::string path = getWritePath() + kFileInfoName;
-    cocos2d::FileUtils* files = cocos2d::FileUtils::getInstance();
-    const long size = files->getFileSize(path);
+    std::string text;
+    const FolderBeneath folder(getWritePath(), kFileInfoName, false);
+    int error = folder.isOpen() ? 0 : folder.error();
+    if (folder.isOpen())
+        readPlainFile(folder, FileInfoMap::kMaxBytes, text, error);
+    if (error != 0 && error != ENOENT)
+        cocos2d::log("FileServer: %s%s is not read (%s); the file-info map starts empty", getWritePath().c_str(),
+                     kFileInfoName, std::strerror(error));
     {
         std::lock_guard<std::mutex> lock(_fileInfoMutex);
-        if (size > 0 && static_cast<size_t>(size) <= kMaxFileInfoSize) {
-            const std::string text = files->getStringFromFile(path);
-            cocos2d::parseJson(_fileInfo, text);
-        }
-        if (!_fileInfo.IsObject())
-            _fileInfo.SetObject();
+        if (!_fileInfo.load(text) && !text.empty())
+            cocos2d::log("FileServer: %s%s holds no file-info map that fits; the map starts empty",
+                         getWritePath().c_str(), kFileInfoName);
+        _fileInfo.takeChanged();
     }
-    cocos2d::Director::getInstance()->getScheduler()->schedule([this](float) { saveFileInfo(); }, this, 5.0f, false,
-                                                               kSaveKey);
+    cocos2d::Director::getInstance()->getScheduler()->schedule([this](float) { saveChangedFileInfo(); }, this, 5.0f,
+                                                               false, kSaveKey);
 }
 
-// Written through a temporary file and a rename, so a crash never leaves half a file.
+void FileServer::saveChangedFileInfo() {
+    bool changed = false;
+    {
+        std::lock_guard<std::mutex> lock(_fileInfoMutex);
+        changed = _fileInfo.takeChanged();
+    }
+    if (changed)
+        saveFileInfo();
+}
+
+// Written beneath the area through a new file renamed over the name, so a crash never leaves half
+// a file and a link planted at the name is replaced, not written through.
 void FileServer::saveFileInfo() {
-    rapidjson::StringBuffer buffer;
+    std::string text;
     {
         std::lock_guard<std::mutex> lock(_fileInfoMutex);
-        rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-        _fileInfo.Accept(writer);
+        text = _fileInfo.text();
     }
-    cocos2d::FileUtils* files = cocos2d::FileUtils::getInstance();
-    files->createDirectory(getWritePath());
-    files->writeStringToFile(std::string(buffer.GetString(), buffer.GetSize()), getWritePath() + kFileInfoName);
+    const FolderBeneath folder(getWritePath(), kFileInfoName, true);
+    if (folder.isOpen())
+        replaceFile(folder, text);
 }
 
-void FileServer::setFileTime(const std::string& path, uint64_t time) {
-    char text[24];
-    std::snprintf(text, sizeof text, "%" PRIu64, time);
+bool FileServer::hasRoomForFileTime(const std::string& path, uint64_t time) {
     std::lock_guard<std::mutex> lock(_fileInfoMutex);
-    auto& allocator = _fileInfo.GetAllocator();
-    _fileInfo.RemoveMember(path.c_str());
-    _fileInfo.AddMember(rapidjson::Value(path.c_str(), allocator), rapidjson::Value(text, allocator), allocator);
+    return _fileInfo.fits(path, timeText(time));
+}
+
+bool FileServer::setFileTime(const std::string& path, uint64_t time) {
+    std::lock_guard<std::mutex> lock(_fileInfoMutex);
+    return _fileInfo.set(path, timeText(time));
 }
 
 bool FileServer::removeFileInfo(const std::string& path) {
     std::lock_guard<std::mutex> lock(_fileInfoMutex);
-    return _fileInfo.RemoveMember(path.c_str());
+    return _fileInfo.remove(path);
 }
 
 rapidjson::Value FileServer::copyFileInfo(rapidjson::Document::AllocatorType& allocator) {
     std::lock_guard<std::mutex> lock(_fileInfoMutex);
-    return rapidjson::Value(_fileInfo, allocator);
+    return _fileInfo.copy(allocator);
 }
 
 std::string FileServer::getTransferName() {

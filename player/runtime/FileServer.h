@@ -22,6 +22,7 @@
 // kReplyTimeoutMs ends its connection, and stop() shuts down every connection, so no peer can
 // hold a thread.
 
+#include "player/runtime/FileInfoMap.h"
 #include "player/runtime/FileSendMessages.pb.h"
 
 #include <rapidjson/document.h>
@@ -41,7 +42,6 @@ public:
     static constexpr uint64_t kMaxPartSize = 64ull << 20;
     static constexpr uint64_t kMaxPlainSize = 64ull << 20;
     static constexpr size_t kMaxPathLength = 900;
-    static constexpr size_t kMaxFileInfoSize = 16u << 20;
     static constexpr uint16_t kAnswerProtocol = 2;
     static constexpr uint64_t kMaxQueuedBytes = 16ull << 20;
     static constexpr int kReplyTimeoutMs = 5000;
@@ -63,9 +63,12 @@ public:
     // Bytes received and not yet written (the part being written included).
     uint64_t getQueuedBytes();
 
+    // Reads the map (a file that is not a plain file, or past the map's bound, is not read) and
+    // schedules its saving.
     void loadFileInfo();
     void saveFileInfo();
-    void setFileTime(const std::string& path, uint64_t time);
+    // False, changing nothing, when the map has no room for it.
+    bool setFileTime(const std::string& path, uint64_t time);
     bool removeFileInfo(const std::string& path);
     // A copy of the file-info object made with the given allocator.
     rapidjson::Value copyFileInfo(rapidjson::Document::AllocatorType& allocator);
@@ -99,6 +102,8 @@ private:
     bool receivePart(const std::shared_ptr<Connection>& connection);
     void writeLoop();
     void writePart(const ReceivedPart& part);
+    bool hasRoomForFileTime(const std::string& path, uint64_t time);
+    void saveChangedFileInfo();
     void responseLoop();
     void sendReply(const PendingReply& reply);
     bool waitUntilStopped(int milliseconds);
@@ -132,7 +137,7 @@ private:
     uint64_t _queuedBytes = 0;
 
     std::mutex _fileInfoMutex;
-    rapidjson::Document _fileInfo;
+    FileInfoMap _fileInfo;
 
     std::mutex _transferNameMutex;
     std::string _transferName;

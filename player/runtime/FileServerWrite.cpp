@@ -1,30 +1,21 @@
 #include "player/runtime/FileServer.h"
 
 #include "engine/base/Log.h"
+#include "player/runtime/FileBeneath.h"
 #include "player/runtime/FileServerConnection.h"
-#include "player/runtime/FolderBeneath.h"
 #include "player/runtime/SocketIo.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
-#include <cstdio>
 #include <string>
 
 namespace {
 
 const char kFrameMark[] = "RuntimeSend:";
 const size_t kMaxAnswerSize = 1024;
-
-// What writing a part came to: an answer's result (0 written, 3 not opened, 4 not written) and
-// its error number.
-struct WriteOutcome {
-    int result;
-    int error;
-};
 
 // An entry already at the name that is not a plain file is never opened: a named pipe would
 // hold the write thread, a device would act, a link would lead outside. Its error, or 0.
@@ -33,47 +24,6 @@ int existingEntryError(const FolderBeneath& folder) {
     if (::fstatat(folder.fd(), folder.leaf().c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 || S_ISREG(info.st_mode))
         return 0;
     return S_ISDIR(info.st_mode) ? EISDIR : EACCES;
-}
-
-// Writes the content to fd and flushes it to disk; closes fd. A short write is a failure: the
-// file on disk would not be what was sent.
-WriteOutcome writeAndClose(int fd, const std::string& content) {
-    FILE* file = ::fdopen(fd, "wb");
-    if (!file) {
-        const int error = errno;
-        ::close(fd);
-        return {4, error};
-    }
-    bool written = content.empty() || std::fwrite(content.data(), 1, content.size(), file) == content.size();
-    written = written && std::fflush(file) == 0 && ::fsync(fd) == 0;
-    const int writeError = errno;
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed)
-        return {4, written ? errno : writeError};
-    return {0, 0};
-}
-
-// A name beside the target that no other write, of this process or another, is using.
-std::string temporaryName() {
-    static std::atomic<unsigned long> counter{0};
-    return ".push-" + std::to_string(::getpid()) + "-" + std::to_string(++counter) + ".tmp";
-}
-
-// A first part makes the whole file anew: written to a new file beside the target, flushed,
-// then renamed over it. Nothing the name held before is opened, so a hard link planted there
-// is replaced, not written through, and readers never see half a file.
-WriteOutcome replaceFile(const FolderBeneath& folder, const std::string& content) {
-    const std::string temporary = temporaryName();
-    const int fd = ::openat(folder.fd(), temporary.c_str(),
-                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return {3, errno};
-    WriteOutcome outcome = writeAndClose(fd, content);
-    if (outcome.result == 0 && ::renameat(folder.fd(), temporary.c_str(), folder.fd(), folder.leaf().c_str()) != 0)
-        outcome = {4, errno};
-    if (outcome.result != 0)
-        ::unlinkat(folder.fd(), temporary.c_str(), 0);
-    return outcome;
 }
 
 // A later part extends the file in place; only a plain file with no other name is extended.
@@ -121,6 +71,13 @@ void FileServer::writePart(const ReceivedPart& part) {
         return;
     if (!isSafeName(name)) {
         addResponse(part.connection, name, 3, EACCES);
+        return;
+    }
+    // The tool learns what it pushed from the map: a file it could not record is not written.
+    if (first && !hasRoomForFileTime(name, part.header.file_time())) {
+        cocos2d::log("FileServer: the file-info map would pass %zu bytes; %s is not written", FileInfoMap::kMaxBytes,
+                     name.c_str());
+        addResponse(part.connection, name, 3, ENOSPC);
         return;
     }
     const WriteOutcome outcome = writeBeneath(getWritePath(), name, first, part.content);

@@ -4,7 +4,9 @@
 #include "engine/platform/FileUtils.h"
 
 #include <fcntl.h>
+#include <linux/openat2.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -33,22 +35,68 @@ int enterFolder(int dir, const std::string& part, bool create) {
     return next;
 }
 
+// The area's folder: the path above its last part as the system resolves it, the last part
+// entered as any other folder of the area. -1 with errno set when it cannot be opened.
+int openArea(std::string root, bool create) {
+    while (root.size() > 1 && root.back() == '/')
+        root.pop_back();
+    const size_t slash = root.rfind('/');
+    const std::string above = slash == std::string::npos ? "." : root.substr(0, slash == 0 ? 1 : slash);
+    if (create)
+        cocos2d::FileUtils::getInstance()->createDirectory(above);
+    const int dir = ::open(above.c_str(), kFolderFlags & ~O_NOFOLLOW);
+    return dir < 0 ? -1 : enterFolder(dir, root.substr(slash + 1), create);
+}
+
+// Walks the folders of path from dir (which it closes) one at a time.
+int walkFolders(int dir, const std::string& path, bool create) {
+    size_t start = 0;
+    while (dir >= 0 && start < path.size()) {
+        size_t end = path.find('/', start);
+        if (end == std::string::npos)
+            end = path.size();
+        const std::string part = path.substr(start, end - start);
+        start = end + 1;
+        if (!part.empty() && part != ".")
+            dir = enterFolder(dir, part, create);
+    }
+    return dir;
+}
+
+// Opens path beneath dir in one call, no symbolic link followed; false when the kernel does not
+// offer that (too old, or a system call filter refuses it) and the folders must be walked.
+bool resolveBeneath(int dir, const std::string& path, int& fd) {
+    open_how how{};
+    // A link as the last folder must fail as a link (ELOOP), not as a file that is no folder.
+    how.flags = kFolderFlags & ~O_NOFOLLOW;
+    how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
+    fd = static_cast<int>(::syscall(SYS_openat2, dir, path.c_str(), &how, sizeof how));
+    // EAGAIN: a rename elsewhere raced the lookup; the walk does not depend on that.
+    return fd >= 0 || (errno != ENOSYS && errno != EPERM && errno != E2BIG && errno != EAGAIN);
+}
+
+// The folder path beneath dir (which it closes), -1 with errno set when it cannot be reached.
+// A folder that must be made is made by the walk, which also names the step that failed.
+int openFolders(int dir, const std::string& path, bool create) {
+    int fd = -1;
+    if (path.empty() || !resolveBeneath(dir, path, fd) || (fd < 0 && create))
+        return walkFolders(dir, path, create);
+    const int error = errno == ELOOP || errno == EXDEV ? EACCES : errno;
+    ::close(dir);
+    errno = error;
+    return fd;
+}
+
 } // namespace
 
 FolderBeneath::FolderBeneath(const std::string& root, const std::string& name, bool createFolders) {
-    if (createFolders)
-        cocos2d::FileUtils::getInstance()->createDirectory(root);
-    int dir = ::open(root.c_str(), kFolderFlags & ~O_NOFOLLOW);
-    size_t start = 0;
-    for (size_t slash = name.find('/'); dir >= 0 && slash != std::string::npos; slash = name.find('/', start)) {
-        const std::string part = name.substr(start, slash - start);
-        start = slash + 1;
-        if (!part.empty() && part != ".")
-            dir = enterFolder(dir, part, createFolders);
-    }
-    _fd = dir;
-    _error = dir < 0 ? errno : 0;
-    _leaf = name.substr(start);
+    const size_t slash = name.rfind('/');
+    _leaf = slash == std::string::npos ? name : name.substr(slash + 1);
+    const int area = openArea(root, createFolders);
+    _fd = area < 0
+              ? -1
+              : openFolders(area, slash == std::string::npos ? std::string() : name.substr(0, slash), createFolders);
+    _error = _fd < 0 ? errno : 0;
 }
 
 FolderBeneath::~FolderBeneath() {

@@ -1,16 +1,19 @@
 #pragma once
 
-// Names a development tool sends (pushes, removals) are reached beneath the push area one
-// folder at a time, never following a symbolic link: a link planted in the area cannot carry a
-// write, a new folder or a removal outside it.
+// Names a development tool sends (pushes, removals) are reached beneath the push area without
+// following a symbolic link: a link planted in the area cannot carry a write, a new folder or a
+// removal outside it. The area's own folder is entered without following a link either (the
+// path above it is the system's, links included, as a home folder's often is). Where the kernel
+// resolves a path beneath a folder itself, a name's folders are reached in one call; elsewhere,
+// and where folders must be made, one folder at a time.
 
 #include <string>
 
 // The open folder that holds a name beneath a root, and the name's last part in it.
 class FolderBeneath {
 public:
-    // name must be safe (FileServer::isSafeName). createFolders: the root and the missing
-    // folders on the way are made.
+    // root: the area's path ending in '/'; name must be safe (FileServer::isSafeName).
+    // createFolders: the root and the missing folders on the way are made.
     FolderBeneath(const std::string& root, const std::string& name, bool createFolders);
     ~FolderBeneath();
     FolderBeneath(const FolderBeneath&) = delete;

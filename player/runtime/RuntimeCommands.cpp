@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <functional>
 #include <map>
+#include <unordered_map>
 
 namespace {
 
@@ -111,14 +112,20 @@ Outcome removeFiles(const rapidjson::Document& request, rapidjson::Document& rep
     Outcome outcome;
     outcome.hasBody = true;
     Allocator& allocator = reply.GetAllocator();
+    // Each failed name's place in the body: a name given again is found at once.
+    std::unordered_map<std::string, rapidjson::SizeType> failed;
     for (const rapidjson::Value& entry : files->value.GetArray()) {
         if (!entry.IsString())
             continue;
-        const int result = removePushedFile(textOf(entry));
-        if (result != 0) {
-            outcome.body.RemoveMember(entry);
+        const std::string name = textOf(entry);
+        const int result = removePushedFile(name);
+        if (result == 0)
+            continue;
+        const auto found = failed.emplace(name, outcome.body.MemberCount());
+        if (found.second)
             outcome.body.AddMember(rapidjson::Value(entry, allocator), rapidjson::Value(result), allocator);
-        }
+        else
+            (outcome.body.MemberBegin() + found.first->second)->value.SetInt(result);
     }
     return outcome;
 }

@@ -1,7 +1,9 @@
 // The development servers, started as the runtime registry starts them, kept to the push area
 // whatever a hostile tool planted in it: a link to a folder outside, a named pipe, a hard link
-// to a file outside; and command texts taken whole, a NUL inside them included.
+// to a file outside, a link as the file-info map or as the area itself; command texts taken
+// whole, a NUL inside them included; and requests that ask for much work holding up no frame.
 
+#include "engine/base/Console.h"
 #include "engine/base/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/GLViewImpl.h"
@@ -21,9 +23,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -59,10 +64,11 @@ protected:
         settings.applyArguments({"-debugger", "codeide", "-listen", "127.0.0.1"});
         settings.setProjectDir(folder.path() + "project/");
         RuntimeEngine::getInstance()->setProjectSettings(settings);
-        RuntimeEngine::getInstance()->run();
-        area = FileServer::getInstance()->getWritePath();
-        ASSERT_TRUE(cocos2d::FileUtils::getInstance()->createDirectory(area));
+        ASSERT_EQ(FileServer::getInstance()->getWritePath(), area);
         ASSERT_TRUE(cocos2d::FileUtils::getInstance()->createDirectory(outside));
+        plantBeforeStart();
+        RuntimeEngine::getInstance()->run();
+        ASSERT_TRUE(cocos2d::FileUtils::getInstance()->createDirectory(area));
         console = std::make_unique<LoopbackClient>(config->getConsolePort());
         pusher = std::make_unique<LoopbackClient>(config->getUploadPort());
     }
@@ -76,6 +82,9 @@ protected:
         cocos2d::FileUtils::getInstance()->setWritablePath("");
         unsetenv("ZANT_HEADLESS");
     }
+
+    // What a hostile tool left in the writable folder before the servers start.
+    virtual void plantBeforeStart() {}
 
     // Sends one request and steps frames (bounded) until its reply frame arrives.
     std::string ask(const std::string& request) {
@@ -113,7 +122,7 @@ protected:
     testkit::LogCapture log;
     testkit::TempFolder folder{"zant-area"};
     const std::string outside = folder.path() + "outside/";
-    std::string area;
+    const std::string area = folder.path() + "debugruntime/";
     cocos2d::GLViewImpl* view = nullptr;
     std::unique_ptr<LoopbackClient> console;
     std::unique_ptr<LoopbackClient> pusher;
@@ -163,6 +172,148 @@ TEST_F(DevServerArea, TextsWithANulAreTakenWhole) {
     EXPECT_EQ(ask(R"({"cmd":"remove","files":["kept.lua\u0000junk"]})"),
               framed(R"({"cmd":"remove","body":{"kept.lua\u0000junk":2},"code":0})"));
     EXPECT_EQ(testkit::readFile(area + "kept.lua"), "kept");
+}
+
+// A file-info map left as a link to a file outside is not read (its members are not handed to
+// a client), and the map saved later replaces the link instead of writing through it.
+class PlantedFileInfoLink : public DevServerArea {
+protected:
+    void plantBeforeStart() override {
+        ASSERT_TRUE(cocos2d::FileUtils::getInstance()->createDirectory(area));
+        testkit::writeFileAtomically(outside + "secret.json", secret);
+        ASSERT_EQ(symlink((outside + "secret.json").c_str(), (area + "fileinfo_debug.json").c_str()), 0);
+    }
+    const std::string secret = R"({"secret":"outside"})";
+};
+
+TEST_F(PlantedFileInfoLink, IsNeitherReadNorWrittenThrough) {
+    EXPECT_EQ(ask(R"({"cmd":"getfileinfo"})"), framed(R"({"cmd":"getfileinfo","body":{},"code":0})"));
+    EXPECT_TRUE(log.contains("fileinfo_debug.json is not read"));
+    EXPECT_EQ(push("pushed.lua", "x"), 0);
+    struct stat info {};
+    // Saved within 5 s of frame time.
+    EXPECT_TRUE(testkit::FrameStepper().stepUntil(
+        [&] { return lstat((area + "fileinfo_debug.json").c_str(), &info) == 0 && S_ISREG(info.st_mode); },
+        std::chrono::seconds(20)));
+    EXPECT_EQ(testkit::readFile(area + "fileinfo_debug.json"), R"({"pushed.lua":"0"})");
+    EXPECT_EQ(testkit::readFile(outside + "secret.json"), secret);
+}
+
+// The area's own folder left as a link to a folder outside: pushes and removals are refused as
+// through any other link, and nothing outside is written or removed.
+class PlantedAreaLink : public DevServerArea {
+protected:
+    void plantBeforeStart() override {
+        testkit::writeFileAtomically(outside + "victim.txt", "outside");
+        ASSERT_EQ(symlink(outside.c_str(), (folder.path() + "debugruntime").c_str()), 0);
+    }
+};
+
+TEST_F(PlantedAreaLink, PushesAndRemovalsStayOut) {
+    EXPECT_EQ(push("pushed.txt", "x"), 3);
+    EXPECT_EQ(push("sub/pushed.txt", "x"), 3);
+    EXPECT_EQ(ask(R"({"cmd":"remove","files":["victim.txt"]})"),
+              framed(R"({"cmd":"remove","body":{"victim.txt":2},"code":0})"));
+    EXPECT_EQ(testkit::readFile(outside + "victim.txt"), "outside");
+    EXPECT_NE(access((outside + "pushed.txt").c_str(), F_OK), 0);
+    EXPECT_NE(access((outside + "sub").c_str(), F_OK), 0);
+}
+
+// Steps frames (after starting the work) until done or the limit; the longest frame.
+std::chrono::milliseconds longestFrameUntil(const std::function<bool()>& done, std::chrono::seconds limit) {
+    Clock::duration longest{};
+    const Clock::time_point end = Clock::now() + limit;
+    while (!done() && Clock::now() < end) {
+        const Clock::time_point start = Clock::now();
+        testkit::FrameStepper().step(1);
+        longest = std::max(longest, Clock::now() - start);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return std::chrono::duration_cast<std::chrono::milliseconds>(longest);
+}
+
+constexpr std::chrono::milliseconds kLongestFrame(500);
+
+// One console line removing 1100 files, each 440 folders deep (under a line's limit, each name
+// within the name limit): the game's frames go on while it is handled, and the files are gone.
+TEST_F(DevServerArea, ADeepRemovalHoldsUpNoFrame) {
+    std::string deep;
+    for (int i = 0; i < 440; ++i) {
+        deep += "d/";
+        ASSERT_EQ(mkdir((area + deep).c_str(), 0755), 0);
+    }
+    const int folderFd = open((area + deep).c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(folderFd, 0);
+    std::string request = R"({"cmd":"remove","files":[)";
+    for (int i = 0; i < 1100; ++i) {
+        const std::string leaf = "f" + std::to_string(i);
+        ::close(openat(folderFd, leaf.c_str(), O_WRONLY | O_CREAT, 0644));
+        request += (i ? ",\"" : "\"") + deep + leaf + "\"";
+    }
+    request += "]}";
+    ASSERT_LT(request.size() + 20, cocos2d::Console::kMaxLineLength);
+    ASSERT_LE((deep + "f1099").size(), FileServer::kMaxPathLength);
+
+    console->send("sendrequest " + request + "\n");
+    std::string frame;
+    const std::chrono::milliseconds longest = longestFrameUntil(
+        [&] {
+            received += console->receiveSome(std::chrono::milliseconds(0));
+            frame = playertest::takeFrame(received);
+            return !frame.empty();
+        },
+        std::chrono::seconds(60));
+    EXPECT_EQ(frame, framed(R"({"cmd":"remove","body":{},"code":0})"));
+    EXPECT_LT(longest, kLongestFrame);
+    EXPECT_NE(faccessat(folderFd, "f0", F_OK, 0), 0);
+    EXPECT_NE(faccessat(folderFd, "f1099", F_OK, 0), 0);
+    ::close(folderFd);
+}
+
+// start, then 750 bytes of folders.
+std::string longName(const std::string& start) {
+    std::string name = start;
+    for (int i = 0; i < 15; ++i)
+        name += "/" + std::string(49, 'n');
+    return name;
+}
+
+// A tool recording far more names than the map holds (20,000 names of 750 bytes, 15 MB as
+// text): the map stops at its bound, a new push past it is refused with a log line, a "getfileinfo"
+// reply still reaches the client, and saving the map holds up no frame.
+TEST_F(DevServerArea, TheFileInfoMapIsBounded) {
+    FileServer* server = FileServer::getInstance();
+    for (int i = 0; i < 20000; ++i)
+        server->setFileTime(longName(std::to_string(i)), 1700000000);
+    EXPECT_EQ(push(longName("past-the-bound"), "x"), 3);
+    EXPECT_TRUE(log.contains("the file-info map would pass"));
+    EXPECT_NE(access((area + "past-the-bound").c_str(), F_OK), 0);
+    EXPECT_EQ(push(longName("0"), "replaced"), 0);
+
+    console->send("sendrequest {\"cmd\":\"getfileinfo\"}\n");
+    std::string frame;
+    // The map is saved every 5 s of frame time: 400 frames of 1/60 s see it saved.
+    int frames = 0;
+    const std::chrono::milliseconds longest = longestFrameUntil(
+        [&] {
+            received += console->receiveSome(std::chrono::milliseconds(0));
+            if (frame.empty())
+                frame = playertest::takeFrame(received);
+            return ++frames > 400 && !frame.empty();
+        },
+        std::chrono::seconds(60));
+    EXPECT_LT(longest, kLongestFrame);
+    ASSERT_FALSE(frame.empty());
+    EXPECT_LT(frame.size(), cocos2d::Console::kMaxOutboxSize);
+    rapidjson::Document reply;
+    const size_t colon = frame.find(':');
+    ASSERT_FALSE(reply.Parse(frame.data() + colon + 1, frame.size() - colon - 1).HasParseError());
+    const std::string saved = testkit::readFile(area + "fileinfo_debug.json");
+    EXPECT_LE(saved.size(), FileInfoMap::kMaxBytes);
+    rapidjson::Document onDisk;
+    ASSERT_FALSE(onDisk.Parse(saved.data(), saved.size()).HasParseError());
+    EXPECT_EQ(onDisk, reply["body"]);
+    EXPECT_GT(onDisk.MemberCount(), 1000u);
 }
 
 } // namespace
