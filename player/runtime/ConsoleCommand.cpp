@@ -2,9 +2,7 @@
 
 #include "engine/base/Director.h"
 #include "engine/base/Scheduler.h"
-#include "engine/base/data/JsonParse.h"
 #include "player/runtime/FileServer.h"
-#include "player/runtime/RuntimeCommands.h"
 #include "player/settings/RuntimeConfigFile.h"
 
 #include <rapidjson/stringbuffer.h>
@@ -13,6 +11,8 @@
 namespace {
 
 ConsoleCommand* instance = nullptr;
+
+const char kAnswerKey[] = "consoleanswers";
 
 // 0x01, the decimal length, ':' and the text.
 std::string frameReply(const rapidjson::Document& reply) {
@@ -32,6 +32,7 @@ ConsoleCommand* ConsoleCommand::getInstance() {
 
 void ConsoleCommand::destroyInstance() {
     cocos2d::Director::getInstance()->getConsole()->stop();
+    cocos2d::Director::getInstance()->getScheduler()->unschedule(kAnswerKey, instance);
     delete instance;
     instance = nullptr;
 }
@@ -56,25 +57,27 @@ void ConsoleCommand::onSendRequest(int fd, const std::string& args) {
 }
 
 void ConsoleCommand::handleRequest(const std::string& text, cocos2d::Console::SessionId session) {
-    rapidjson::Document reply;
-    if (makeReply(text, reply))
-        cocos2d::Director::getInstance()->getConsole()->send(session, frameReply(reply));
+    auto request = std::make_unique<RuntimeRequest>();
+    if (!request->parse(text))
+        return;
+    const bool nothingWaits = _waiting.empty();
+    _waiting.push_back({std::move(request), session});
+    if (nothingWaits)
+        answerWaiting();
 }
 
-bool ConsoleCommand::makeReply(const std::string& text, rapidjson::Document& reply) {
-    rapidjson::Document request;
-    if (!cocos2d::parseJson(request, text) || !request.IsObject())
-        return false;
-    const auto cmd = request.FindMember("cmd");
-    if (cmd == request.MemberEnd() || !cmd->value.IsString())
-        return false;
-    auto& allocator = reply.GetAllocator();
-    reply.SetObject();
-    reply.AddMember("cmd", rapidjson::Value(cmd->value, allocator), allocator);
-    const auto seq = request.FindMember("seq");
-    if (seq != request.MemberEnd())
-        reply.AddMember("seq", rapidjson::Value(seq->value, allocator), allocator);
-    // The whole text: a NUL inside it makes another command, not a shorter one.
-    runRuntimeCommand(std::string(cmd->value.GetString(), cmd->value.GetStringLength()), request, reply);
-    return true;
+void ConsoleCommand::answerWaiting() {
+    cocos2d::Console* console = cocos2d::Director::getInstance()->getConsole();
+    cocos2d::Scheduler* scheduler = cocos2d::Director::getInstance()->getScheduler();
+    const RuntimeRequest::Clock::time_point deadline = RuntimeRequest::Clock::now() + kWorkPerFrame;
+    while (!_waiting.empty()) {
+        if (!_waiting.front().request->proceed(deadline)) {
+            if (!scheduler->isScheduled(kAnswerKey, this))
+                scheduler->schedule([this](float) { answerWaiting(); }, this, 0.0f, false, kAnswerKey);
+            return;
+        }
+        console->send(_waiting.front().session, frameReply(_waiting.front().request->reply()));
+        _waiting.pop_front();
+    }
+    scheduler->unschedule(kAnswerKey, this);
 }

@@ -5,11 +5,16 @@
 // JSON reply framed as 0x01, the decimal byte length, ':' and the text. The console calls the
 // command on its own thread; the request is handled on the main thread, which hands the reply
 // to the console's outbox for the client, so a client that does not read never holds up a frame.
+// Requests are answered in the order they came; one that takes long (a removal of many names)
+// is worked on a slice a frame, and those after it wait for it.
 
 #include "engine/base/Console.h"
 
-#include <rapidjson/document.h>
+#include "player/runtime/RuntimeCommands.h"
 
+#include <chrono>
+#include <deque>
+#include <memory>
 #include <string>
 
 class FileServer;
@@ -26,14 +31,24 @@ public:
 
     // Console thread: posts the request, with the client's session, to the main thread.
     void onSendRequest(int fd, const std::string& args);
-    // Main thread: hands the reply to the console for the session.
+    // Main thread: answers the request (when nothing waits before it, and as far as a frame's
+    // share of work goes), handing the reply to the console for the session.
     void handleRequest(const std::string& text, cocos2d::Console::SessionId session);
 
-    // The reply for a request, or false when it gets none (not an object, no "cmd" text).
-    bool makeReply(const std::string& text, rapidjson::Document& reply);
+    // Work on waiting requests in one frame, at most (one name of a removal is always done).
+    static constexpr std::chrono::milliseconds kWorkPerFrame{10};
 
 private:
+    struct Waiting {
+        std::unique_ptr<RuntimeRequest> request;
+        cocos2d::Console::SessionId session;
+    };
+
     ConsoleCommand() = default;
+    // Main thread: works on the waiting requests, oldest first, for a frame's share; what is left
+    // goes on in the next frame.
+    void answerWaiting();
 
     FileServer* _fileServer = nullptr;
+    std::deque<Waiting> _waiting;
 };

@@ -1,6 +1,7 @@
 #include "player/runtime/RuntimeCommands.h"
 
 #include "engine/base/Director.h"
+#include "engine/base/data/JsonParse.h"
 #include "engine/platform/FileUtils.h"
 #include "player/runtime/FileServer.h"
 #include "player/runtime/FolderBeneath.h"
@@ -18,16 +19,22 @@
 #include <map>
 #include <unordered_map>
 
+// What a command adds: a body (when it gives one) and whether the reply carries "code" 0. rest,
+// when set, is work still to do on the body: called again until it returns true, it stops once
+// past the deadline it is given.
+struct RuntimeRequest::Outcome {
+    bool hasBody = false;
+    rapidjson::Value body{rapidjson::kObjectType};
+    bool hasCode = true;
+    std::function<bool(rapidjson::Value& body, Clock::time_point deadline)> rest;
+};
+
 namespace {
 
 using Allocator = rapidjson::Document::AllocatorType;
 
-// What a command adds: a body (when it gives one) and whether the reply carries "code" 0.
-struct Outcome {
-    bool hasBody = false;
-    rapidjson::Value body{rapidjson::kObjectType};
-    bool hasCode = true;
-};
+using Clock = RuntimeRequest::Clock;
+using Outcome = RuntimeRequest::Outcome;
 
 using Handler = std::function<Outcome(const rapidjson::Document& request, rapidjson::Document& reply)>;
 using RuntimeCall = void (RuntimeProtocol::*)(const rapidjson::Document&, rapidjson::Document&);
@@ -105,28 +112,49 @@ std::string textOf(const rapidjson::Value& value) {
     return std::string(value.GetString(), value.GetStringLength());
 }
 
+// Goes through the names of a "remove" request in order, at least one a call.
+class Removal {
+public:
+    Removal(const rapidjson::Value& files, Allocator& allocator) : _files(files), _allocator(allocator) {}
+
+    bool operator()(rapidjson::Value& body, Clock::time_point deadline) {
+        do {
+            if (_next == _files.Size())
+                return true;
+            removeOne(_files[_next++], body);
+        } while (Clock::now() < deadline);
+        return _next == _files.Size();
+    }
+
+private:
+    void removeOne(const rapidjson::Value& entry, rapidjson::Value& body) {
+        if (!entry.IsString())
+            return;
+        const std::string name = textOf(entry);
+        const int result = removePushedFile(name);
+        if (result == 0)
+            return;
+        const auto found = _failed.emplace(name, body.MemberCount());
+        if (found.second)
+            body.AddMember(rapidjson::Value(entry, _allocator), rapidjson::Value(result), _allocator);
+        else
+            (body.MemberBegin() + found.first->second)->value.SetInt(result);
+    }
+
+    const rapidjson::Value& _files; // held by the request
+    Allocator& _allocator;          // the reply's
+    rapidjson::SizeType _next = 0;
+    // Each failed name's place in the body: a name given again is found at once.
+    std::unordered_map<std::string, rapidjson::SizeType> _failed;
+};
+
 Outcome removeFiles(const rapidjson::Document& request, rapidjson::Document& reply) {
     const auto files = request.FindMember("files");
     if (files == request.MemberEnd() || !files->value.IsArray())
         return noBody(true);
     Outcome outcome;
     outcome.hasBody = true;
-    Allocator& allocator = reply.GetAllocator();
-    // Each failed name's place in the body: a name given again is found at once.
-    std::unordered_map<std::string, rapidjson::SizeType> failed;
-    for (const rapidjson::Value& entry : files->value.GetArray()) {
-        if (!entry.IsString())
-            continue;
-        const std::string name = textOf(entry);
-        const int result = removePushedFile(name);
-        if (result == 0)
-            continue;
-        const auto found = failed.emplace(name, outcome.body.MemberCount());
-        if (found.second)
-            outcome.body.AddMember(rapidjson::Value(entry, allocator), rapidjson::Value(result), allocator);
-        else
-            (outcome.body.MemberBegin() + found.first->second)->value.SetInt(result);
-    }
+    outcome.rest = Removal(files->value, reply.GetAllocator());
     return outcome;
 }
 
@@ -174,13 +202,37 @@ const std::map<std::string, Handler>& handlers() {
 
 } // namespace
 
-void runRuntimeCommand(const std::string& command, const rapidjson::Document& request, rapidjson::Document& reply) {
-    const auto found = handlers().find(command);
-    if (found == handlers().end())
-        return;
-    Outcome outcome = found->second(request, reply);
-    if (outcome.hasBody)
-        reply.AddMember("body", outcome.body, reply.GetAllocator());
-    if (outcome.hasCode)
-        reply.AddMember("code", 0, reply.GetAllocator());
+RuntimeRequest::RuntimeRequest() = default;
+RuntimeRequest::~RuntimeRequest() = default;
+
+bool RuntimeRequest::parse(const std::string& text) {
+    if (!cocos2d::parseJson(_request, text) || !_request.IsObject())
+        return false;
+    const auto cmd = _request.FindMember("cmd");
+    if (cmd == _request.MemberEnd() || !cmd->value.IsString())
+        return false;
+    auto& allocator = _reply.GetAllocator();
+    _reply.SetObject();
+    _reply.AddMember("cmd", rapidjson::Value(cmd->value, allocator), allocator);
+    const auto seq = _request.FindMember("seq");
+    if (seq != _request.MemberEnd())
+        _reply.AddMember("seq", rapidjson::Value(seq->value, allocator), allocator);
+    // The whole text: a NUL inside it makes another command, not a shorter one.
+    const auto found = handlers().find(textOf(cmd->value));
+    if (found != handlers().end())
+        _outcome = std::make_unique<Outcome>(found->second(_request, _reply));
+    return true;
+}
+
+bool RuntimeRequest::proceed(Clock::time_point deadline) {
+    if (!_outcome)
+        return true;
+    if (_outcome->rest && !_outcome->rest(_outcome->body, deadline))
+        return false;
+    if (_outcome->hasBody)
+        _reply.AddMember("body", _outcome->body, _reply.GetAllocator());
+    if (_outcome->hasCode)
+        _reply.AddMember("code", 0, _reply.GetAllocator());
+    _outcome.reset();
+    return true;
 }

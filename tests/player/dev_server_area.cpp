@@ -254,16 +254,18 @@ TEST_F(DevServerArea, ADeepRemovalHoldsUpNoFrame) {
     ASSERT_LT(request.size() + 20, cocos2d::Console::kMaxLineLength);
     ASSERT_LE((deep + "f1099").size(), FileServer::kMaxPathLength);
 
-    console->send("sendrequest " + request + "\n");
-    std::string frame;
+    // A request sent after it is answered after it.
+    console->send("sendrequest " + request + "\nsendrequest {\"cmd\":\"getversion\"}\n");
+    std::string removed, version;
     const std::chrono::milliseconds longest = longestFrameUntil(
         [&] {
             received += console->receiveSome(std::chrono::milliseconds(0));
-            frame = playertest::takeFrame(received);
-            return !frame.empty();
+            (removed.empty() ? removed : version) = playertest::takeFrame(received);
+            return !version.empty();
         },
         std::chrono::seconds(60));
-    EXPECT_EQ(frame, framed(R"({"cmd":"remove","body":{},"code":0})"));
+    EXPECT_EQ(removed, framed(R"({"cmd":"remove","body":{},"code":0})"));
+    EXPECT_EQ(version, framed(R"({"cmd":"getversion","body":{"version":"2.0"},"code":0})"));
     EXPECT_LT(longest, kLongestFrame);
     EXPECT_NE(faccessat(folderFd, "f0", F_OK, 0), 0);
     EXPECT_NE(faccessat(folderFd, "f1099", F_OK, 0), 0);
