@@ -73,9 +73,13 @@ rapidjson::Value FileInfoMap::copy(rapidjson::Document::AllocatorType& allocator
 }
 
 std::string FileInfoMap::text() const {
+    return text(_map);
+}
+
+std::string FileInfoMap::text(const rapidjson::Value& map) {
     rapidjson::StringBuffer buffer;
     rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-    _map.Accept(writer);
+    map.Accept(writer);
     return std::string(buffer.GetString(), buffer.GetSize());
 }
 

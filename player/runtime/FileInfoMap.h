@@ -14,8 +14,8 @@
 
 class FileInfoMap {
 public:
-    // The longest JSON text the map may have.
-    static constexpr size_t kMaxBytes = (1u << 20) - (64u << 10);
+    // The longest JSON text the map may have: some ten thousand files of a project.
+    static constexpr size_t kMaxBytes = 512u << 10;
 
     FileInfoMap();
 
@@ -28,8 +28,9 @@ public:
     bool fits(const std::string& path, const std::string& time) const;
     bool remove(const std::string& path);
     rapidjson::Value copy(rapidjson::Document::AllocatorType& allocator) const;
-    // The compact JSON text.
+    // The compact JSON text of the map, or of a copy of it.
     std::string text() const;
+    static std::string text(const rapidjson::Value& map);
     // At least the length of text().
     size_t bytes() const { return _bytes; }
     // Whether the map changed since the last call.

@@ -44,6 +44,14 @@ std::string pushArea() {
     return path;
 }
 
+// Written beneath the area through a new file renamed over the name, so a crash never leaves half
+// a file and a link planted at the name is replaced, not written through.
+void writeFileInfo(const std::string& area, const std::string& text) {
+    const FolderBeneath folder(area, kFileInfoName, true);
+    if (folder.isOpen())
+        replaceFile(folder, text);
+}
+
 std::string timeText(uint64_t time) {
     char text[24];
     std::snprintf(text, sizeof text, "%" PRIu64, time);
@@ -67,6 +75,8 @@ FileServer::FileServer() : _writePath(pushArea()) {}
 
 FileServer::~FileServer() {
     stop();
+    if (_saving.valid())
+        _saving.wait();
     cocos2d::Director::getInstance()->getScheduler()->unschedule(kSaveKey, this);
 }
 
@@ -195,27 +205,29 @@ void FileServer::loadFileInfo() {
                                                                false, kSaveKey);
 }
 
+// A save still writing is left to finish; what changed meanwhile is saved the next time.
 void FileServer::saveChangedFileInfo() {
-    bool changed = false;
+    if (_saving.valid() && _saving.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        return;
+    auto copy = std::make_shared<rapidjson::Document>();
     {
         std::lock_guard<std::mutex> lock(_fileInfoMutex);
-        changed = _fileInfo.takeChanged();
+        if (!_fileInfo.takeChanged())
+            return;
+        static_cast<rapidjson::Value&>(*copy) = _fileInfo.copy(copy->GetAllocator());
     }
-    if (changed)
-        saveFileInfo();
+    // Writing the text out and flushing it to disk take a while: not on the main thread.
+    _saving = std::async(std::launch::async,
+                         [area = getWritePath(), copy] { writeFileInfo(area, FileInfoMap::text(*copy)); });
 }
 
-// Written beneath the area through a new file renamed over the name, so a crash never leaves half
-// a file and a link planted at the name is replaced, not written through.
 void FileServer::saveFileInfo() {
     std::string text;
     {
         std::lock_guard<std::mutex> lock(_fileInfoMutex);
         text = _fileInfo.text();
     }
-    const FolderBeneath folder(getWritePath(), kFileInfoName, true);
-    if (folder.isOpen())
-        replaceFile(folder, text);
+    writeFileInfo(getWritePath(), text);
 }
 
 bool FileServer::hasRoomForFileTime(const std::string& path, uint64_t time) {

@@ -31,6 +31,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -138,6 +139,7 @@ private:
 
     std::mutex _fileInfoMutex;
     FileInfoMap _fileInfo;
+    std::future<void> _saving; // the map being written to disk by the timed save
 
     std::mutex _transferNameMutex;
     std::string _transferName;

@@ -1,5 +1,6 @@
 #include "player/runtime/RuntimeCommands.h"
 
+#include "engine/base/Console.h"
 #include "engine/base/Director.h"
 #include "engine/base/data/JsonParse.h"
 #include "engine/platform/FileUtils.h"
@@ -157,6 +158,10 @@ Outcome removeFiles(const rapidjson::Document& request, rapidjson::Document& rep
     outcome.rest = Removal(files->value, reply.GetAllocator());
     return outcome;
 }
+
+// The longest request a line carries, echoed in its reply's "seq", and the whole map.
+static_assert(FileInfoMap::kMaxBytes + cocos2d::Console::kMaxLineLength + 4096 <= cocos2d::Console::kMaxOutboxSize,
+              "a \"getfileinfo\" reply fits in a client's outbox");
 
 const std::map<std::string, Handler>& handlers() {
     static const std::map<std::string, Handler> table = {

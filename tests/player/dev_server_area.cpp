@@ -219,7 +219,8 @@ TEST_F(PlantedAreaLink, PushesAndRemovalsStayOut) {
     EXPECT_NE(access((outside + "sub").c_str(), F_OK), 0);
 }
 
-// Steps frames (after starting the work) until done or the limit; the longest frame.
+// Steps frames until done or the limit; the longest frame. The game has run a few frames before
+// (the first ones make the waiting screen's pictures).
 std::chrono::milliseconds longestFrameUntil(const std::function<bool()>& done, std::chrono::seconds limit) {
     Clock::duration longest{};
     const Clock::time_point end = Clock::now() + limit;
@@ -254,6 +255,7 @@ TEST_F(DevServerArea, ADeepRemovalHoldsUpNoFrame) {
     ASSERT_LT(request.size() + 20, cocos2d::Console::kMaxLineLength);
     ASSERT_LE((deep + "f1099").size(), FileServer::kMaxPathLength);
 
+    testkit::FrameStepper().step(3);
     // A request sent after it is answered after it.
     console->send("sendrequest " + request + "\nsendrequest {\"cmd\":\"getversion\"}\n");
     std::string removed, version;
@@ -292,16 +294,21 @@ TEST_F(DevServerArea, TheFileInfoMapIsBounded) {
     EXPECT_NE(access((area + "past-the-bound").c_str(), F_OK), 0);
     EXPECT_EQ(push(longName("0"), "replaced"), 0);
 
+    testkit::FrameStepper().step(3);
     console->send("sendrequest {\"cmd\":\"getfileinfo\"}\n");
     std::string frame;
-    // The map is saved every 5 s of frame time: 400 frames of 1/60 s see it saved.
-    int frames = 0;
+    std::string saved;
+    rapidjson::Document onDisk;
+    // The map is saved within 5 s of frame time once it changed (300 frames of 1/60 s), written out
+    // off the main thread.
     const std::chrono::milliseconds longest = longestFrameUntil(
         [&] {
             received += console->receiveSome(std::chrono::milliseconds(0));
             if (frame.empty())
                 frame = playertest::takeFrame(received);
-            return ++frames > 400 && !frame.empty();
+            saved = testkit::readFile(area + "fileinfo_debug.json");
+            return !frame.empty() && !onDisk.Parse(saved.data(), saved.size()).HasParseError() &&
+                   onDisk.MemberCount() > 500;
         },
         std::chrono::seconds(60));
     EXPECT_LT(longest, kLongestFrame);
@@ -310,12 +317,8 @@ TEST_F(DevServerArea, TheFileInfoMapIsBounded) {
     rapidjson::Document reply;
     const size_t colon = frame.find(':');
     ASSERT_FALSE(reply.Parse(frame.data() + colon + 1, frame.size() - colon - 1).HasParseError());
-    const std::string saved = testkit::readFile(area + "fileinfo_debug.json");
     EXPECT_LE(saved.size(), FileInfoMap::kMaxBytes);
-    rapidjson::Document onDisk;
-    ASSERT_FALSE(onDisk.Parse(saved.data(), saved.size()).HasParseError());
     EXPECT_EQ(onDisk, reply["body"]);
-    EXPECT_GT(onDisk.MemberCount(), 1000u);
 }
 
 } // namespace
