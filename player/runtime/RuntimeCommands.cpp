@@ -223,13 +223,19 @@ bool RuntimeRequest::parse(const std::string& text) {
     if (seq != _request.MemberEnd())
         _reply.AddMember("seq", rapidjson::Value(seq->value, allocator), allocator);
     // The whole text: a NUL inside it makes another command, not a shorter one.
-    const auto found = handlers().find(textOf(cmd->value));
-    if (found != handlers().end())
-        _outcome = std::make_unique<Outcome>(found->second(_request, _reply));
+    _command = textOf(cmd->value);
     return true;
 }
 
+// The command starts on the first call, once the requests before it are answered, so that it
+// sees what they did.
 bool RuntimeRequest::proceed(Clock::time_point deadline) {
+    if (!_started) {
+        _started = true;
+        const auto found = handlers().find(_command);
+        if (found != handlers().end())
+            _outcome = std::make_unique<Outcome>(found->second(_request, _reply));
+    }
     if (!_outcome)
         return true;
     if (_outcome->rest && !_outcome->rest(_outcome->body, deadline))

@@ -22,8 +22,7 @@ public:
     RuntimeRequest(const RuntimeRequest&) = delete;
     RuntimeRequest& operator=(const RuntimeRequest&) = delete;
 
-    // Reads the request and starts its command; false when it gets no reply (not an object, no
-    // "cmd" text).
+    // Reads the request; false when it gets no reply (not an object, no "cmd" text).
     bool parse(const std::string& text);
     // Works on the command until its reply is complete (true) or the deadline has passed (false:
     // call again later).
@@ -32,6 +31,8 @@ public:
 
 private:
     rapidjson::Document _request;
+    std::string _command;
+    bool _started = false;
     rapidjson::Document _reply;
     std::unique_ptr<Outcome> _outcome; // until the reply is complete
 };

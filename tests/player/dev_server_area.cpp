@@ -255,19 +255,22 @@ TEST_F(DevServerArea, ADeepRemovalHoldsUpNoFrame) {
     ASSERT_LT(request.size() + 20, cocos2d::Console::kMaxLineLength);
     ASSERT_LE((deep + "f1099").size(), FileServer::kMaxPathLength);
 
+    FileServer::getInstance()->setFileTime(deep + "f0", 1);
+    FileServer::getInstance()->setFileTime(deep + "f1099", 2);
+    FileServer::getInstance()->setFileTime("kept.lua", 3);
     testkit::FrameStepper().step(3);
-    // A request sent after it is answered after it.
-    console->send("sendrequest " + request + "\nsendrequest {\"cmd\":\"getversion\"}\n");
-    std::string removed, version;
+    // A request sent after it is answered after it, and sees what it did.
+    console->send("sendrequest " + request + "\nsendrequest {\"cmd\":\"getfileinfo\"}\n");
+    std::string removed, info;
     const std::chrono::milliseconds longest = longestFrameUntil(
         [&] {
             received += console->receiveSome(std::chrono::milliseconds(0));
-            (removed.empty() ? removed : version) = playertest::takeFrame(received);
-            return !version.empty();
+            (removed.empty() ? removed : info) = playertest::takeFrame(received);
+            return !info.empty();
         },
         std::chrono::seconds(60));
     EXPECT_EQ(removed, framed(R"({"cmd":"remove","body":{},"code":0})"));
-    EXPECT_EQ(version, framed(R"({"cmd":"getversion","body":{"version":"2.0"},"code":0})"));
+    EXPECT_EQ(info, framed(R"({"cmd":"getfileinfo","body":{"kept.lua":"3"},"code":0})"));
     EXPECT_LT(longest, kLongestFrame);
     EXPECT_NE(faccessat(folderFd, "f0", F_OK, 0), 0);
     EXPECT_NE(faccessat(folderFd, "f1099", F_OK, 0), 0);
