@@ -17,6 +17,16 @@ void Action::stop() {
 
 void Action::step(float dt) {}
 
+void Action::countRun(Node* target) {
+    if (_runs++ == 0)
+        _runningNode = target;
+}
+
+void Action::uncountRun() {
+    if (_runs > 0 && --_runs == 0)
+        _runningNode = nullptr;
+}
+
 void Action::update(float time) {}
 
 } // namespace cocos2d

@@ -3,6 +3,7 @@
 #include "engine/base/Ref.h"
 
 #include <string>
+#include <vector>
 
 namespace cocos2d {
 
@@ -42,6 +43,15 @@ public:
     unsigned int getFlags() const { return _flags; }
     void setFlags(unsigned int flags) { _flags = flags; }
 
+    // Appends the actions this one runs as its parts (a sequence's, a repeat's inner action).
+    virtual void appendParts(std::vector<Action*>* parts) const {}
+    // The node the action runs on while it, or an action it is a part of, is in an action
+    // manager (or is being stepped there); null otherwise. An action runs on one node at a time.
+    Node* getRunningNode() const { return _runs ? _runningNode : nullptr; }
+    // Kept by the ActionManager: one count per placement on `target`.
+    void countRun(Node* target);
+    void uncountRun();
+
 protected:
     Action() = default;
 
@@ -50,6 +60,10 @@ protected:
     Node* _target = nullptr;
     int _tag = INVALID_TAG;
     unsigned int _flags = 0;
+
+private:
+    Node* _runningNode = nullptr;
+    unsigned int _runs = 0;
 };
 
 // An action with a duration (0 for instant ones).

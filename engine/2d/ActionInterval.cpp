@@ -43,7 +43,34 @@ Pair* chain(const std::vector<FiniteTimeAction*>& actions) {
     return static_cast<Pair*>(result);
 }
 
+// The cycles left to the step under way: the outermost repeating action of a step opens the
+// count, those nested in it (or stepped from its handlers) share it.
+class CycleBudget {
+public:
+    CycleBudget() {
+        if (depth++ == 0)
+            left = ActionInterval::MAX_CYCLES_PER_STEP;
+    }
+    ~CycleBudget() { --depth; }
+    CycleBudget(const CycleBudget&) = delete;
+    CycleBudget& operator=(const CycleBudget&) = delete;
+
+    // False once the step has completed all the cycles it may.
+    bool take() {
+        if (left == 0)
+            return false;
+        --left;
+        return true;
+    }
+
+private:
+    static inline unsigned int depth = 0;
+    static inline unsigned int left = 0;
+};
+
 } // namespace
+
+const unsigned int ActionInterval::MAX_CYCLES_PER_STEP = 1000;
 
 // --- ActionInterval ---
 
@@ -138,6 +165,10 @@ Sequence* Sequence::reverse() const {
     return (one && two) ? createWithTwoActions(two, one) : nullptr;
 }
 
+void Sequence::appendParts(std::vector<Action*>* parts) const {
+    parts->insert(parts->end(), {_actions[0], _actions[1]});
+}
+
 void Sequence::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     _split = _duration > 0.0f ? _actions[0]->getDuration() / _duration : 0.0f;
@@ -151,6 +182,8 @@ void Sequence::stop() {
 }
 
 void Sequence::update(float time) {
+    // The repeating actions among the parts share one step's budget.
+    CycleBudget budget;
     const int part = time < _split ? 0 : 1;
     float local;
     if (part == 0)
@@ -226,6 +259,10 @@ Spawn* Spawn::reverse() const {
     return (one && two) ? createWithTwoActions(one, two) : nullptr;
 }
 
+void Spawn::appendParts(std::vector<Action*>* parts) const {
+    parts->insert(parts->end(), {_one, _two});
+}
+
 void Spawn::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     _one->startWithTarget(target);
@@ -239,6 +276,7 @@ void Spawn::stop() {
 }
 
 void Spawn::update(float time) {
+    CycleBudget budget;
     _one->update(time);
     _two->update(time);
 }
@@ -273,6 +311,10 @@ Repeat* Repeat::reverse() const {
     return inner ? Repeat::create(inner, _times) : nullptr;
 }
 
+void Repeat::appendParts(std::vector<Action*>* parts) const {
+    parts->push_back(_innerAction);
+}
+
 void Repeat::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     _total = 0;
@@ -289,9 +331,18 @@ void Repeat::stop() {
 void Repeat::update(float time) {
     if (_times == 0)
         return;
-    const float cycles = time * static_cast<float>(_times);
-    // Every cycle passed completes once, even when one step passes several.
-    while (_total < _times && cycles >= static_cast<float>(_total + 1)) {
+    CycleBudget budget;
+    const double cycles = std::min(static_cast<double>(time) * _times, static_cast<double>(_times));
+    // Every cycle passed completes once, even when one step passes several, up to the step's
+    // budget; the cycles past it are skipped.
+    while (_total < _times && cycles >= static_cast<double>(_total) + 1.0) {
+        if (!budget.take()) {
+            _innerAction->stop();
+            _total = static_cast<unsigned int>(cycles);
+            if (_total < _times)
+                _innerAction->startWithTarget(_target);
+            break;
+        }
         _innerAction->update(1.0f);
         _innerAction->stop();
         ++_total;
@@ -299,7 +350,7 @@ void Repeat::update(float time) {
             _innerAction->startWithTarget(_target);
     }
     if (_total < _times)
-        _innerAction->update(cycles - static_cast<float>(_total));
+        _innerAction->update(static_cast<float>(std::max(0.0, cycles - _total)));
 }
 
 // --- RepeatForever ---
@@ -330,19 +381,26 @@ RepeatForever* RepeatForever::reverse() const {
     return inner ? RepeatForever::create(inner) : nullptr;
 }
 
+void RepeatForever::appendParts(std::vector<Action*>* parts) const {
+    parts->push_back(_innerAction);
+}
+
 void RepeatForever::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     _innerAction->startWithTarget(target);
 }
 
 void RepeatForever::step(float dt) {
+    CycleBudget budget;
     _innerAction->step(dt);
-    // Time past the end of a cycle carries into the next one.
+    // Time past the end of a cycle carries into the next one, while it moves the clock on and the
+    // step's budget lasts; the rest of the step is dropped.
     while (_innerAction->isDone()) {
-        const float overflow = _innerAction->getElapsed() - _innerAction->getDuration();
+        const float duration = _innerAction->getDuration();
+        const float overflow = _innerAction->getElapsed() - duration;
         _innerAction->startWithTarget(_target);
         _innerAction->step(0.0f);
-        if (overflow <= 0.0f || _innerAction->getDuration() <= 0.0f)
+        if (!(overflow > 0.0f) || !(duration > 0.0f) || !(overflow - duration < overflow) || !budget.take())
             break;
         _innerAction->step(overflow);
     }

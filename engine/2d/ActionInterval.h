@@ -13,6 +13,11 @@ namespace cocos2d {
 // action of duration d run at a fixed step s is done after 1 + ceil(d / s) steps.
 class ActionInterval : public FiniteTimeAction {
 public:
+    // The cycles that repeating actions may complete in one step, counted over every level of
+    // nesting: a cycle far shorter than the step, or a huge count, would otherwise hold the frame
+    // (a float sum below its resolution stops moving). The rest of such a step is dropped.
+    static const unsigned int MAX_CYCLES_PER_STEP;
+
     float getElapsed() const { return _elapsed; }
     bool isDone() const override;
     void step(float dt) override;
@@ -52,6 +57,7 @@ public:
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float time) override;
+    void appendParts(std::vector<Action*>* parts) const override;
 
     bool initWithTwoActions(FiniteTimeAction* one, FiniteTimeAction* two);
 
@@ -76,6 +82,7 @@ public:
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float time) override;
+    void appendParts(std::vector<Action*>* parts) const override;
 
     bool initWithTwoActions(FiniteTimeAction* one, FiniteTimeAction* two);
 
@@ -96,6 +103,7 @@ public:
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float time) override;
+    void appendParts(std::vector<Action*>* parts) const override;
 
     bool initWithAction(FiniteTimeAction* action, unsigned int times);
     FiniteTimeAction* getInnerAction() const { return _innerAction; }
@@ -120,6 +128,7 @@ public:
     void step(float dt) override;
     bool isDone() const override { return false; }
     void update(float time) override {}
+    void appendParts(std::vector<Action*>* parts) const override;
 
     bool initWithAction(ActionInterval* action);
     ActionInterval* getInnerAction() const { return _innerAction; }

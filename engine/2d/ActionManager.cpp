@@ -5,8 +5,28 @@
 #include "engine/base/Macros.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace cocos2d {
+
+namespace {
+
+// The action and every action below it, each once (a part may be used more than once).
+std::vector<Action*> treeOf(Action* action) {
+    std::vector<Action*> found{action};
+    std::unordered_set<Action*> seen{action};
+    std::vector<Action*> parts;
+    for (size_t i = 0; i < found.size(); ++i) {
+        parts.clear();
+        found[i]->appendParts(&parts);
+        for (Action* part : parts)
+            if (part && seen.insert(part).second)
+                found.push_back(part);
+    }
+    return found;
+}
+
+} // namespace
 
 ActionManager::ActionManager() = default;
 
@@ -18,6 +38,18 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     CCASSERT(action && target, "an action needs a target");
     if (!action || !target)
         return;
+    // Both checks come before any change: the assertion may unwind a script's call from here.
+    const bool again = contains(target, action);
+    CCASSERT(!again, "the action is running already");
+    if (again)
+        return;
+    const std::vector<Action*> tree = treeOf(action);
+    const bool elsewhere = std::any_of(tree.begin(), tree.end(), [target](Action* each) {
+        return each->getRunningNode() && each->getRunningNode() != target;
+    });
+    CCASSERT(!elsewhere, "the action runs on another node; an action runs on one node at a time");
+    if (elsewhere)
+        return;
     auto it = _targets.find(target);
     if (it == _targets.end()) {
         target->retain();
@@ -25,13 +57,42 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         it->second.paused = paused;
         _order.push_back(target);
     }
-    auto& actions = it->second.actions;
-    CCASSERT(std::find(actions.begin(), actions.end(), action) == actions.end(), "the action is running already");
-    if (std::find(actions.begin(), actions.end(), action) != actions.end())
-        return;
     action->retain();
-    actions.push_back(action);
+    it->second.actions.push_back(action);
+    for (Action* each : tree)
+        each->countRun(target);
     action->startWithTarget(target);
+}
+
+void ActionManager::uncountRuns(Action* action) {
+    if (std::find(_stepping.begin(), _stepping.end(), action) != _stepping.end()) {
+        _removedWhileStepping.push_back(action);
+        return;
+    }
+    for (Action* each : treeOf(action))
+        each->uncountRun();
+}
+
+void ActionManager::stepAction(Action* action, Node* target, float dt) {
+    // Also when the step unwinds (an assertion raised into the script that stepped the frame).
+    struct Stepping {
+        ActionManager* manager;
+        Action* action;
+        ~Stepping() {
+            auto& stepping = manager->_stepping;
+            stepping.erase(std::find(stepping.rbegin(), stepping.rend(), action).base() - 1);
+            if (std::find(stepping.begin(), stepping.end(), action) != stepping.end())
+                return;
+            auto& removed = manager->_removedWhileStepping;
+            const auto count = std::count(removed.begin(), removed.end(), action);
+            removed.erase(std::remove(removed.begin(), removed.end(), action), removed.end());
+            for (auto i = count; i > 0; --i)
+                manager->uncountRuns(action);
+        }
+    };
+    _stepping.push_back(action);
+    const Stepping scope{this, action};
+    action->step(dt);
 }
 
 void ActionManager::removeAllActions() {
@@ -48,8 +109,10 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     std::vector<Action*> actions = std::move(it->second.actions);
     _targets.erase(it);
     _order.erase(std::remove(_order.begin(), _order.end(), target), _order.end());
-    for (Action* action : actions)
+    for (Action* action : actions) {
+        uncountRuns(action);
         action->release();
+    }
     target->release();
 }
 
@@ -64,6 +127,7 @@ void ActionManager::eraseAction(Node* target, Action* action) {
     actions.erase(found);
     if (actions.empty())
         removeAllActionsFromTarget(target);
+    uncountRuns(action);
     action->release();
 }
 
@@ -158,7 +222,7 @@ void ActionManager::update(float dt) {
             // Removed by an earlier step in this frame, or its target was paused meanwhile.
             if (!contains(target, action) || isTargetPaused(target))
                 continue;
-            action->step(dt);
+            stepAction(action, target, dt);
             if (action->isDone() && contains(target, action)) {
                 action->stop();
                 eraseAction(target, action);

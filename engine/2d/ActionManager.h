@@ -13,6 +13,9 @@ class Node;
 
 // Steps the running actions of every target once per frame. A target and its actions are
 // retained while it has actions. Actions may be added and removed from inside a step.
+// An action runs on one node at a time: adding one that runs on another node (itself, one of
+// its parts, or an action it is a part of, until that action's step under way returns) is
+// refused by an assertion and changes nothing, as is adding one that runs on the node already.
 class ActionManager : public Ref {
 public:
     ActionManager();
@@ -42,10 +45,19 @@ private:
 
     void eraseAction(Node* target, Action* action);
     bool contains(Node* target, Action* action) const;
+    // Counts the action and its parts as running on the target, or no longer (once the action's
+    // step under way, if any, has returned).
+    void countRuns(Action* action, Node* target);
+    void uncountRuns(Action* action);
+    void stepAction(Action* action, Node* target, float dt);
 
     std::unordered_map<Node*, Element> _targets;
     // Targets in order of first action, so stepping order is stable.
     std::vector<Node*> _order;
+    // The actions whose step is under way (innermost last), and those of them removed meanwhile,
+    // once per removal: they count as running until their step returns.
+    std::vector<Action*> _stepping;
+    std::vector<Action*> _removedWhileStepping;
 };
 
 } // namespace cocos2d

@@ -551,9 +551,13 @@ void Node::onEnter() {
     if (_running)
         return;
     _isTransitionFinished = false;
-    // Running before the children enter, so that a node their handlers add enters at once.
+    // On the stage before the children enter, so that a node their handlers add enters at once;
+    // running for scripts only once they have entered.
     _running = true;
-    if (!tellChildren(&Node::onEnter, false))
+    _enteringChildren = true;
+    const bool entered = tellChildren(&Node::onEnter, false);
+    _enteringChildren = false;
+    if (!entered)
         return;
     resume();
     addPhysicsBodyToWorld();

@@ -159,9 +159,10 @@ public:
     // and never undoes what a handler did; a node that a handler takes off the stage or gives a
     // new parent is left where the handler put it.
     //
-    // The node counts as running from the start (a node added by a child's handler enters at
-    // once); children enter; then this node resumes and the script hears "enter". Nothing
-    // happens when it runs already.
+    // Children enter first; then this node resumes and the script hears "enter". While the
+    // children enter the node is on its way in: a node that a child's handler adds enters at
+    // once, but the node counts as running (isRunning) only once its children have entered.
+    // Nothing happens when it runs already.
     virtual void onEnter();
     virtual void onEnterTransitionDidFinish();
     virtual void onExitTransitionDidStart();
@@ -171,7 +172,7 @@ public:
     // Stops actions and callbacks; the script hears "cleanup" before the children do. The
     // children are left alone once a handler has given this node a new parent.
     virtual void cleanup();
-    bool isRunning() const { return _running; }
+    bool isRunning() const { return _running && !_enteringChildren; }
     ScriptKind getScriptType() const { return _scriptType; }
 
     // --- drawing ---
@@ -295,7 +296,10 @@ protected:
     bool _transformUpdated = true;
     bool _contentSizeDirty = true;
 
+    // On the stage or on its way in: what the tree's own steps go by. Scripts see the node
+    // running only once its children have entered (_enteringChildren cleared).
     bool _running = false;
+    bool _enteringChildren = false;
     // Counts the parents this node was given: a step that sees it change knows that a handler
     // moved the node and leaves it be.
     unsigned int _adoptions = 0;

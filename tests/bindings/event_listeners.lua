@@ -216,3 +216,37 @@ testkit.test("wrong argument counts and receivers", function()
         expect_error(case[3], case[1], unpack(case[2], 1, table.maxn(case[2])))
     end
 end)
+
+testkit.test("an event its first listener releases reaches the listeners after it", function()
+    local dispatcher = cc.Director:getInstance():getEventDispatcher()
+    for _, nested in ipairs({ false, true }) do
+        -- Only the script holds each event once the frame's pool has let it go.
+        local function held()
+            local event = cc.EventCustom:new("held")
+            event:retain()
+            return event
+        end
+        local event, again = held(), nested and held()
+        testkit.stepFrames(1)
+        local heard = {}
+        local first = cc.EventListenerCustom:create("held", function(e)
+            heard[#heard + 1] = "first"
+            if again then
+                local inner = again
+                again = nil
+                dispatcher:dispatchEvent(inner)
+            end
+            e:release()
+        end)
+        local after = cc.EventListenerCustom:create("held", function(e)
+            heard[#heard + 1] = e:isStopped() and "stopped" or "after"
+        end)
+        dispatcher:addEventListenerWithFixedPriority(first, 1)
+        dispatcher:addEventListenerWithFixedPriority(after, 2)
+        dispatcher:dispatchEvent(event)
+        dispatcher:removeEventListener(first)
+        dispatcher:removeEventListener(after)
+        local expected = nested and "first,first,after,after" or "first,after"
+        assert(table.concat(heard, ",") == expected, table.concat(heard, ","))
+    end
+end)

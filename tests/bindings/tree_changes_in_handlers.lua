@@ -286,3 +286,38 @@ testkit.test("other callbacks whose handler takes their node off the scene or em
         end
     end
 end)
+
+testkit.test("a node counts as running once its children have entered", function()
+    -- The scene started, or a node added to the running scene: inside the child's "enter" the
+    -- nodes above it do not run yet, while a node its handler adds enters at once.
+    local starts = {
+        { name = "a scene being started", stage = function() return cc.Scene:create() end,
+          start = function(scene)
+              director:replaceScene(scene)
+              testkit.stepFrames(2)
+          end },
+        { name = "a node added to the running scene", stage = kit.running_scene, start = function() end },
+    }
+    for _, start in ipairs(starts) do
+        local scene = start.stage()
+        local p, c = cc.Node:create(), cc.Node:create()
+        p:addChild(c)
+        local seen, late
+        on_first(c, "enter", function()
+            seen = { c:isRunning(), p:isRunning(), scene:isRunning() }
+            late = cc.Node:create()
+            p:addChild(late)
+            seen[4] = late:isRunning()
+        end)
+        local parentSaw
+        on_first(p, "enter", function() parentSaw = p:isRunning() end)
+        scene:addChild(p)
+        start.start(scene)
+        assert(seen, start.name .. ": the child's handler did not run")
+        local text = table.concat({ tostring(seen[1]), tostring(seen[2]), tostring(seen[3]), tostring(seen[4]) }, ",")
+        local sceneRuns = start.name ~= "a scene being started"
+        assert(seen[1] and not seen[2] and seen[3] == sceneRuns and seen[4], start.name .. ": " .. text)
+        assert(parentSaw and p:isRunning() and late:isRunning(), start.name)
+        go_on(scene)
+    end
+end)

@@ -5,6 +5,16 @@
 #include "engine/2d/Node.h"
 #include "engine/2d/Scene.h"
 #include "tests/engine/core_support.h"
+#include "tests/kit/Slowdown.h"
+
+#include <chrono>
+#include <climits>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <mutex>
+#include <thread>
 
 using namespace cocos2d;
 
@@ -220,6 +230,201 @@ TEST_F(ActionsTest, ScaleByMultipliesAndReverses) {
     EXPECT_EQ(back->clone()->getDuration(), 0.5f);
     node->runAction(back);
     EXPECT_EQ(scalesOver(node, 3), (std::vector<float>{1.0f, 1.5f, 2.0f}));
+}
+
+// An action runs on one node at a time. By case: what runs on the first node and what is then
+// started on the second, made from one move.
+TEST_F(ActionsTest, AnActionRunningOnANodeIsRefusedOnAnother) {
+    auto record = installScriptEngine();
+    record->takeAsserts = true;
+    using Make = std::function<std::pair<Action*, Action*>(FiniteTimeAction*)>;
+    const auto delay = [] { return DelayTime::create(0.1f); };
+    const std::vector<std::pair<std::string, Make>> cases = {
+        {"the action itself", [](FiniteTimeAction* m) { return std::make_pair<Action*, Action*>(m, m); }},
+        {"a part of a running sequence",
+         [&](FiniteTimeAction* m) {
+             return std::make_pair<Action*, Action*>(Sequence::create(m, delay(), nullptr), m);
+         }},
+        {"a part of a running repeat",
+         [](FiniteTimeAction* m) { return std::make_pair<Action*, Action*>(Repeat::create(m, 3), m); }},
+        {"a part of a running spawn",
+         [&](FiniteTimeAction* m) { return std::make_pair<Action*, Action*>(Spawn::create(m, delay(), nullptr), m); }},
+        {"a part deep inside a running repeat forever",
+         [&](FiniteTimeAction* m) {
+             return std::make_pair<Action*, Action*>(
+                 RepeatForever::create(Sequence::create(delay(), Repeat::create(m, 2), nullptr)), m);
+         }},
+        {"a running action put into a new sequence",
+         [&](FiniteTimeAction* m) {
+             return std::make_pair<Action*, Action*>(m, Sequence::create(delay(), m, nullptr));
+         }},
+        {"a part of a running sequence put into a new spawn",
+         [&](FiniteTimeAction* m) {
+             return std::make_pair<Action*, Action*>(Sequence::create(m, delay(), nullptr),
+                                                     Spawn::create(delay(), m, nullptr));
+         }},
+    };
+    for (const auto& [name, make] : cases) {
+        SCOPED_TRACE(name);
+        Node* a = Node::create();
+        Node* b = Node::create();
+        scene->addChild(a);
+        scene->addChild(b);
+        auto [first, second] = make(MoveBy::create(10.0f, Vec2(5.0f, 5.0f)));
+        second->retain();
+        a->runAction(first);
+        frames.step(1);
+        record->asserts.clear();
+        b->runAction(second);
+        EXPECT_EQ(record->asserts,
+                  std::vector<std::string>{"the action runs on another node; an action runs on one node at a time"});
+        EXPECT_EQ(b->getNumberOfRunningActions(), 0);
+        EXPECT_EQ(a->getNumberOfRunningActions(), 1);
+        // Only the tree holds b: it goes, and the first node's action goes on.
+        b->removeFromParent();
+        frames.step(4);
+        EXPECT_GT(a->getPositionX(), 0.0f);
+        // Stopped, it may run elsewhere.
+        a->stopAllActions();
+        record->asserts.clear();
+        Node* c = Node::create();
+        scene->addChild(c);
+        c->runAction(second);
+        EXPECT_TRUE(record->asserts.empty());
+        EXPECT_EQ(c->getNumberOfRunningActions(), 1);
+        frames.step(2);
+        a->removeFromParent();
+        c->removeFromParent();
+        second->release();
+    }
+}
+
+TEST_F(ActionsTest, AnActionRunningOnItsNodeIsNotAddedTwice) {
+    auto record = installScriptEngine();
+    record->takeAsserts = true;
+    MoveBy* move = MoveBy::create(1.0f, Vec2(8.0f, 0.0f));
+    node->runAction(move);
+    node->runAction(move);
+    EXPECT_EQ(record->asserts, std::vector<std::string>{"the action is running already"});
+    EXPECT_EQ(node->getNumberOfRunningActions(), 1);
+    frames.step(6);
+    EXPECT_EQ(node->getPositionX(), 8.0f);
+}
+
+// A sequence's call-func stops the sequence and starts it again: elsewhere it is refused until
+// the step under way returns; on its own node the sequence starts over.
+TEST_F(ActionsTest, ASequenceStartedAgainFromItsOwnCallFunc) {
+    auto record = installScriptEngine();
+    record->takeAsserts = true;
+    for (bool elsewhere : {true, false}) {
+        SCOPED_TRACE(elsewhere ? "on another node" : "on its node");
+        Node* a = Node::create();
+        Node* b = Node::create();
+        scene->addChild(a);
+        scene->addChild(b);
+        Sequence* sequence = nullptr;
+        int runs = 0;
+        sequence = Sequence::create(MoveBy::create(0.25f, Vec2(4.0f, 0.0f)), CallFunc::create([&, a, b] {
+                                        ++runs;
+                                        a->stopAction(sequence);
+                                        (elsewhere ? b : a)->runAction(sequence);
+                                    }),
+                                    nullptr);
+        sequence->retain();
+        a->runAction(sequence);
+        record->asserts.clear();
+        frames.step(7);
+        if (elsewhere) {
+            EXPECT_EQ(runs, 1);
+            EXPECT_EQ(record->asserts.size(), 1u);
+            EXPECT_EQ(a->getNumberOfRunningActions() + b->getNumberOfRunningActions(), 0);
+            b->runAction(sequence);
+            EXPECT_EQ(b->getNumberOfRunningActions(), 1);
+            b->stopAllActions();
+        } else {
+            EXPECT_GE(runs, 2);
+            EXPECT_TRUE(record->asserts.empty());
+            EXPECT_EQ(a->getNumberOfRunningActions(), 1);
+            EXPECT_GE(a->getPositionX(), 8.0f);
+            a->stopAllActions();
+        }
+        a->removeFromParent();
+        b->removeFromParent();
+        sequence->release();
+    }
+}
+
+// Steps frames; a frame that has not ended within the limit ends the program with a message
+// instead of holding the suite until its time-out.
+void stepWithin(const testkit::FrameStepper& stepper, int count, const std::string& what) {
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool done = false;
+    std::thread watchdog([&] {
+        std::unique_lock<std::mutex> lock(mutex);
+        if (!ended.wait_for(lock, std::chrono::seconds(10 * testkit::kSanitizerSlowdown), [&] { return done; })) {
+            std::fprintf(stderr, "FAILED: %s: a frame did not end within %d s\n", what.c_str(),
+                         10 * testkit::kSanitizerSlowdown);
+            std::_Exit(1);
+        }
+    });
+    stepper.step(count);
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        done = true;
+    }
+    ended.notify_one();
+    watchdog.join();
+}
+
+// Repeating actions whose cycles are far shorter than a frame, or too many: every frame ends, and
+// no frame completes more cycles (here, call-funcs) than a step may.
+TEST_F(ActionsTest, RepeatingActionsCompleteABoundedNumberOfCyclesPerFrame) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinity = std::numeric_limits<float>::infinity();
+    int calls = 0;
+    const auto call = [&calls] { return CallFunc::create([&calls] { ++calls; }); };
+    const auto cycle = [&](float duration) { return Sequence::create(DelayTime::create(duration), call(), nullptr); };
+    const std::vector<std::pair<std::string, std::function<Action*()>>> cases = {
+        {"forever, a tiny delay", [] { return RepeatForever::create(DelayTime::create(1e-30f)); }},
+        {"forever, a tiny delay then a call", [&] { return RepeatForever::create(cycle(1e-30f)); }},
+        {"forever, two tiny delays",
+         [] {
+             return RepeatForever::create(
+                 Sequence::create(DelayTime::create(1e-30f), DelayTime::create(1e-30f), nullptr));
+         }},
+        {"a call 2^31 times", [&] { return Repeat::create(call(), 1u << 31); }},
+        {"a tiny cycle UINT_MAX times", [&] { return Repeat::create(cycle(1e-30f), UINT_MAX); }},
+        {"repeats nested", [&] { return Repeat::create(Repeat::create(call(), 100000), 100000); }},
+        {"huge repeats in a sequence",
+         [&] { return Sequence::create(Repeat::create(call(), UINT_MAX), Repeat::create(call(), UINT_MAX), nullptr); }},
+        {"forever, a huge repeat", [&] { return RepeatForever::create(Repeat::create(call(), UINT_MAX)); }},
+        {"forever, a delay of NaN", [&] { return RepeatForever::create(cycle(nan)); }},
+        {"forever, an infinite delay", [&] { return RepeatForever::create(cycle(infinity)); }},
+        {"forever, a negative delay", [&] { return RepeatForever::create(cycle(-1.0f)); }},
+        {"forever, no delay", [&] { return RepeatForever::create(cycle(0.0f)); }},
+        {"a NaN move repeated", [nan] { return Repeat::create(MoveBy::create(nan, Vec2(1.0f, 1.0f)), 1u << 31); }},
+    };
+    for (const auto& [name, make] : cases) {
+        SCOPED_TRACE(name);
+        Node* target = Node::create();
+        scene->addChild(target);
+        target->runAction(make());
+        for (int frame = 0; frame < 4; ++frame) {
+            calls = 0;
+            stepWithin(frames, 1, name);
+            EXPECT_LE(calls, static_cast<int>(ActionInterval::MAX_CYCLES_PER_STEP));
+        }
+        target->removeFromParent();
+    }
+}
+
+// Repeats far within the bound run every cycle, also when one step passes them all.
+TEST_F(ActionsTest, RepeatsWithinTheBoundRunEveryCycle) {
+    node->runAction(Repeat::create(mark("cycle"), 500));
+    frames.step(1);
+    EXPECT_EQ(calls.size(), 500u);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0);
 }
 
 } // namespace

@@ -1,9 +1,18 @@
 #include "engine/2d/Layer.h"
 #include "engine/2d/Node.h"
 #include "engine/2d/Scene.h"
+#include "engine/base/events/EventAcceleration.h"
 #include "engine/base/events/EventCustom.h"
 #include "engine/base/events/EventDispatcher.h"
+#include "engine/base/events/EventKeyboard.h"
+#include "engine/base/events/EventListenerAcceleration.h"
 #include "engine/base/events/EventListenerCustom.h"
+#include "engine/base/events/EventListenerKeyboard.h"
+#include "engine/base/events/EventListenerMouse.h"
+#include "engine/base/events/EventListenerTouch.h"
+#include "engine/base/events/EventMouse.h"
+#include "engine/base/events/EventTouch.h"
+#include "engine/base/events/Touch.h"
 #include "tests/engine/core_support.h"
 #include "tests/kit/LogCapture.h"
 
@@ -259,6 +268,92 @@ TEST_F(EventDispatcherTest, ClonedCustomListenerHearsTheSameName) {
     dispatcher()->addEventListenerWithFixedPriority(listener->clone(), 1);
     dispatcher()->dispatchCustomEvent("ev");
     EXPECT_EQ(calls, std::vector<std::string>{"clone"});
+}
+
+// An event whose last other reference a listener drops (a script that held it releases it) is
+// delivered to the listeners after it, and goes once the delivery is done; also when the listener
+// first delivers another such event. By kind: the event made with one reference, and a listener
+// calling the function with the event.
+TEST_F(EventDispatcherTest, AListenerThatReleasesTheEventLeavesItToTheOthers) {
+    using Hear = std::function<void(Event*)>;
+    struct Kind {
+        const char* name;
+        std::function<Event*()> make;
+        std::function<EventListener*(Hear)> listener;
+    };
+    const auto touchEvent = [] {
+        auto* event = new EventTouch();
+        auto* touch = new Touch();
+        touch->setTouchInfo(1, 5.0f, 5.0f);
+        touch->autorelease();
+        event->setTouches({touch});
+        return event;
+    };
+    const std::vector<Kind> kinds = {
+        {"custom", [] { return new EventCustom("held"); },
+         [](Hear hear) { return EventListenerCustom::create("held", [hear](EventCustom* e) { hear(e); }); }},
+        {"keyboard", [] { return new EventKeyboard(EventKeyboard::KeyCode::KEY_SPACE, true); },
+         [](Hear hear) {
+             auto* listener = EventListenerKeyboard::create();
+             listener->onKeyPressed = [hear](EventKeyboard::KeyCode, Event* e) { hear(e); };
+             return listener;
+         }},
+        {"mouse", [] { return new EventMouse(EventMouse::MouseEventType::MOUSE_DOWN); },
+         [](Hear hear) {
+             auto* listener = EventListenerMouse::create();
+             listener->onMouseDown = [hear](EventMouse* e) { hear(e); };
+             return listener;
+         }},
+        {"acceleration", [] { return new EventAcceleration(Acceleration()); },
+         [](Hear hear) { return EventListenerAcceleration::create([hear](Acceleration*, Event* e) { hear(e); }); }},
+        {"touch one by one", touchEvent,
+         [](Hear hear) {
+             auto* listener = EventListenerTouchOneByOne::create();
+             listener->onTouchBegan = [hear](Touch*, Event* e) {
+                 hear(e);
+                 return false;
+             };
+             return listener;
+         }},
+        {"touch all at once", touchEvent,
+         [](Hear hear) {
+             auto* listener = EventListenerTouchAllAtOnce::create();
+             listener->onTouchesBegan = [hear](const std::vector<Touch*>&, Event* e) { hear(e); };
+             return listener;
+         }},
+    };
+    for (const Kind& kind : kinds) {
+        for (bool nested : {false, true}) {
+            SCOPED_TRACE(std::string(kind.name) + (nested ? ", nested" : ""));
+            int heard = 0;
+            int inner = 0;
+            bool dispatchedInner = false;
+            Event* event = kind.make();
+            EventListener* releasing = kind.listener([&](Event* e) {
+                ++heard;
+                if (nested && !dispatchedInner) {
+                    dispatchedInner = true;
+                    Event* again = kind.make();
+                    inner = heard;
+                    dispatcher()->dispatchEvent(again);
+                    inner = heard - inner;
+                }
+                e->release();
+            });
+            dispatcher()->addEventListenerWithFixedPriority(releasing, 1);
+            EventListener* after = kind.listener([&](Event* e) {
+                ++heard;
+                EXPECT_FALSE(e->isStopped());
+            });
+            dispatcher()->addEventListenerWithFixedPriority(after, 2);
+            dispatcher()->dispatchEvent(event);
+            // Both listeners heard the event, and, nested, the inner one too.
+            EXPECT_EQ(heard, nested ? 4 : 2);
+            EXPECT_EQ(inner, nested ? 2 : 0);
+            dispatcher()->removeEventListener(releasing);
+            dispatcher()->removeEventListener(after);
+        }
+    }
 }
 
 } // namespace

@@ -465,4 +465,33 @@ TEST_F(NodeTest, RemovingAllChildrenLeavesAChildThatAHandlerAddedBack) {
     record->onEvent = nullptr;
 }
 
+TEST_F(NodeTest, ANodeCountsAsRunningOnceItsChildrenHaveEntered) {
+    auto record = installScriptEngine();
+    Scene* scene = Scene::create();
+    Node* parent = named("parent");
+    Node* child = named("child");
+    Node* late = named("late");
+    parent->addChild(child);
+    scene->addChild(parent);
+    // What the child's and the parent's "enter" see: child, parent, scene, and the node the child
+    // adds; then parent and scene.
+    auto seen = std::make_shared<std::vector<bool>>();
+    record->onEvent = [=](const coretest::ScriptCall& call) {
+        if (call.action != kEnter)
+            return;
+        if (call.object == child) {
+            parent->addChild(late);
+            *seen = {child->isRunning(), parent->isRunning(), scene->isRunning(), late->isRunning()};
+        } else if (call.object == parent) {
+            seen->insert(seen->end(), {parent->isRunning(), scene->isRunning()});
+        }
+    };
+    director()->runWithScene(scene);
+    frames.step(1);
+    EXPECT_EQ(*seen, (std::vector<bool>{true, false, false, true, true, false}));
+    EXPECT_TRUE(scene->isRunning());
+    EXPECT_TRUE(late->isRunning());
+    record->onEvent = nullptr;
+}
+
 } // namespace

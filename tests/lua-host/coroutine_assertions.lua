@@ -1,15 +1,12 @@
 -- Engine assertions raised while a coroutine runs: the error belongs to the coroutine, so its
 -- resume answers it and every protected call around the resume carries on as written.
 
--- Runs f inside a node-event handler, the way the client runs scripts (a call through the Lua
--- stack, so assertions become Lua errors), and answers what f returned.
+local here = debug.getinfo(1, "S").source:match("^@(.*)/[^/]*$")
+local kit = dofile(here .. "/../bindings/helpers/scene_kit.lua")
+
+-- Runs f inside a node-event handler (kit.in_handler) and answers what f returned.
 local function in_handler(f)
-  local node = cc.Node:create()
-  local results
-  node:registerScriptHandler(function() results = { pcall(f) } end)
-  testkit.sendScriptEvent(0, node, 0)
-  node:unregisterScriptHandler()
-  assert(results, "the handler ran")
+  local results = { kit.in_handler(f) }
   assert(results[1], "the handler failed: " .. tostring(results[2]))
   return unpack(results, 2)
 end

@@ -4,6 +4,7 @@
 #include "engine/2d/Scene.h"
 #include "engine/base/Director.h"
 #include "engine/base/Macros.h"
+#include "engine/base/Retained.h"
 #include "engine/base/events/EventCustom.h"
 #include "engine/base/events/EventListenerCustom.h"
 #include "engine/base/events/EventListenerTouch.h"
@@ -314,13 +315,14 @@ void EventDispatcher::dispatchTouchEvent(EventTouch* event) {
 void EventDispatcher::dispatchEvent(Event* event) {
     if (!_isEnabled || !event)
         return;
-    // Keeps the dispatcher alive if a callback drops the last other reference.
-    retain();
+    // A listener may drop the last other reference to the dispatcher or to the event (a script
+    // that holds the event releases it): both live until the delivery is done.
+    const Retained<EventDispatcher> keepThis(this);
+    const Retained<Event> keepEvent(event);
     if (event->getType() == Event::Type::TOUCH)
         dispatchTouchEvent(static_cast<EventTouch*>(event));
     else
         deliver(orderedListeners(listenerIdFor(event)), event);
-    release();
 }
 
 void EventDispatcher::dispatchCustomEvent(const std::string& eventName, void* optionalUserData) {

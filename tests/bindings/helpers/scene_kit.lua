@@ -14,6 +14,18 @@ function kit.expect_errors(cases)
     for _, case in ipairs(cases) do kit.expect_error(case[3], case[1], unpack(case[2])) end
 end
 
+-- Runs f inside a node-event handler, the way the client runs scripts (a call through the Lua
+-- stack, so engine assertions become Lua errors); answers what pcall(f) answered.
+function kit.in_handler(f)
+    local node = cc.Node:create()
+    local results
+    node:registerScriptHandler(function() results = { pcall(f) } end)
+    testkit.sendScriptEvent(0, node, 0)
+    node:unregisterScriptHandler()
+    assert(results, "the handler did not run")
+    return unpack(results)
+end
+
 -- A new scene, made the running one.
 function kit.running_scene()
     local scene = cc.Scene:create()
