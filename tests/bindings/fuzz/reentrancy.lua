@@ -592,10 +592,6 @@ end
 -- Sources and operations that find faults not fixed yet, by name, with the fault: left out of
 -- the rounds unless ZANT_REENTRANCY_FUZZ_ALL=1.
 M.AWAITING_FIX = {
-    ["run a running action"] = "an action started on a second node goes on stepping on the first "
-        .. "(use after free in MoveBy::update once that node is gone)",
-    ["time at its edges"] = "a repeat whose step cannot advance time never ends its frame",
-    ["retained custom event"] = "the dispatcher goes on with an event its listener released (EventDispatcher::deliver)",
     ["physics contact during a removal"] = "a removal from a separate handler runs inside the removal that "
         .. "called it (SEGV in cpSpaceRemoveShape)",
     ["object read, released by __index"] = "only the receiver is held (use after free in Physics3DRigidBody::init)",
