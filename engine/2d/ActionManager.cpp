@@ -73,7 +73,7 @@ void ActionManager::uncountRuns(Action* action) {
         each->uncountRun();
 }
 
-void ActionManager::stepAction(Action* action, Node* target, float dt) {
+void ActionManager::stepAction(Action* action, float dt) {
     // Also when the step unwinds (an assertion raised into the script that stepped the frame).
     struct Stepping {
         ActionManager* manager;
@@ -222,7 +222,7 @@ void ActionManager::update(float dt) {
             // Removed by an earlier step in this frame, or its target was paused meanwhile.
             if (!contains(target, action) || isTargetPaused(target))
                 continue;
-            stepAction(action, target, dt);
+            stepAction(action, dt);
             if (action->isDone() && contains(target, action)) {
                 action->stop();
                 eraseAction(target, action);

@@ -45,11 +45,10 @@ private:
 
     void eraseAction(Node* target, Action* action);
     bool contains(Node* target, Action* action) const;
-    // Counts the action and its parts as running on the target, or no longer (once the action's
-    // step under way, if any, has returned).
-    void countRuns(Action* action, Node* target);
+    // The action and its parts no longer count as running, once the action's step under way (if
+    // any) has returned.
     void uncountRuns(Action* action);
-    void stepAction(Action* action, Node* target, float dt);
+    void stepAction(Action* action, float dt);
 
     std::unordered_map<Node*, Element> _targets;
     // Targets in order of first action, so stepping order is stable.
