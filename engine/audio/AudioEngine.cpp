@@ -38,7 +38,6 @@ struct Playback {
     DecodeQueue decoding;
     std::map<int, Sound> sounds;
     std::map<std::string, std::chrono::steady_clock::time_point> lastStarts;
-    AudioProfile defaultProfile;
     int nextId = 0;
     bool polling = false;
 
@@ -58,6 +57,10 @@ struct Playback {
 // A plain pointer: nothing is torn down during static destruction, when the director may
 // already be gone; end() is the way out.
 Playback* playback = nullptr;
+
+// Scripts keep the default profile they were handed: it lives as long as the program, and end()
+// only gives it its first values back.
+AudioProfile defaultProfile;
 
 Playback& current() {
     if (!playback)
@@ -137,6 +140,7 @@ Sound* find(int audioID) {
 } // namespace
 
 void AudioEngine::end() {
+    defaultProfile = AudioProfile{};
     if (!playback)
         return;
     if (playback->polling)
@@ -146,12 +150,12 @@ void AudioEngine::end() {
 }
 
 AudioProfile* AudioEngine::getDefaultProfile() {
-    return &current().defaultProfile;
+    return &defaultProfile;
 }
 
 int AudioEngine::play2d(const std::string& filePath, bool loop, float volume, const AudioProfile* profile) {
     Playback& state = current();
-    const AudioProfile& limits = profile ? *profile : state.defaultProfile;
+    const AudioProfile& limits = profile ? *profile : defaultProfile;
     if (!state.allows(limits))
         return INVALID_AUDIO_ID;
     const std::string fullPath = FileUtils::getInstance()->fullPathForFilename(filePath);

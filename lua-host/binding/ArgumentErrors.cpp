@@ -1,5 +1,6 @@
 #include "lua-host/binding/ArgumentErrors.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -23,6 +24,28 @@ std::string fill_subject(const char* subject, const char* name) {
     return filled;
 }
 
+std::string count_message(const CountText& text, const char* name, int given, int expected) {
+    return fill_subject(text.subject, text.methodName ? method_name(name) : name) + " wrong number of arguments" +
+           text.detail + ": " + std::to_string(given) + ", was expecting " + std::to_string(expected) + text.ending;
+}
+
+// The calling script's position (as luaL_error gives it), then `message`, raised.
+int raise_where(lua_State* L, const std::string& message) {
+    luaL_where(L, 1);
+    lua_pushlstring(L, message.data(), message.size());
+    lua_concat(L, 2);
+    return lua_error(L);
+}
+
+// The value at `index` as a refusal names it: a number as Lua writes it, anything else by its type.
+std::string shown_value(lua_State* L, int index) {
+    if (lua_type(L, index) != LUA_TNUMBER)
+        return std::string("a ") + luaL_typename(L, index);
+    char written[64];
+    std::snprintf(written, sizeof written, LUA_NUMBER_FMT, lua_tonumber(L, index));
+    return written;
+}
+
 } // namespace
 
 const char* method_name(const char* name) {
@@ -38,13 +61,17 @@ const char* function_name(lua_State* L) {
 }
 
 int raise_count(lua_State* L, const CountText& text, const char* name, int given, int expected) {
-    const std::string message = fill_subject(text.subject, text.methodName ? method_name(name) : name) +
-                                " wrong number of arguments" + text.detail + ": " + std::to_string(given) +
-                                ", was expecting " + std::to_string(expected) + text.ending;
-    luaL_where(L, 1); // the calling script's position, as luaL_error gives it
-    lua_pushlstring(L, message.data(), message.size());
-    lua_concat(L, 2);
-    return lua_error(L);
+    return raise_where(L, count_message(text, name, given, expected));
+}
+
+int raise_refused_count(lua_State* L, const CountText& text, const char* name, int given, int expected, int countIndex,
+                        std::uint64_t limit, const char* elements) {
+    std::string message = count_message(text, name, given, expected);
+    if (!message.empty() && message.back() != '\n')
+        message += ' ';
+    message += "count " + shown_value(L, countIndex) + " refused: one call takes 1 to " + std::to_string(limit) + " " +
+               elements;
+    return raise_where(L, message);
 }
 
 int check_count(lua_State* L, int least, int most, int expected, const char* name, const CountText& text) {

@@ -7,6 +7,8 @@
 // the calling script's position ("main.lua:12: ") in front of the text. Lua is built as C++ here: a Lua error
 // is a C++ throw, so locals of the binding are destroyed on the way out.
 
+#include <cstdint>
+
 #include <lua.h>
 
 namespace cocos2d::binding {
@@ -41,6 +43,12 @@ inline constexpr CountText kCountC{"%s has", "\n "}; // a line feed, then a blan
 inline constexpr CountText kCountD{"%s has", ""};    // nothing after the count
 
 int raise_count(lua_State* L, const CountText& text, const char* name, int given, int expected);
+
+// The count error of a function that refuses the count of elements the script gives (argument
+// `countIndex`) rather than the number of its arguments: the function's own text, followed by what
+// was refused and what one call takes ("count 67108864 refused: one call takes 1 to 65536 points").
+int raise_refused_count(lua_State* L, const CountText& text, const char* name, int given, int expected, int countIndex,
+                        std::uint64_t limit, const char* elements);
 
 // The argument count when it lies in [least, most]; otherwise raises `text` naming `expected`.
 int check_count(lua_State* L, int least, int most, int expected, const char* name, const CountText& text = kCountA);

@@ -34,13 +34,17 @@ CallHolds::~CallHolds() {
         let_go(_first, unwinding);
 }
 
-bool CallHolds::holds(const Ref* object) const {
-    return object == _first || std::find(_more.begin(), _more.end(), object) != _more.end();
+bool CallHolds::heldLast(const Ref* object) const {
+    return object == _first || (!_more.empty() && _more.back() == object);
+}
+
+unsigned int CallHolds::count(const Ref* object) const {
+    return (object == _first ? 1u : 0u) + static_cast<unsigned int>(std::count(_more.begin(), _more.end(), object));
 }
 
 void CallHolds::hold(Ref* object) {
     CallHolds* call = innermost;
-    if (!object || !call || call->holds(object))
+    if (!object || !call || call->heldLast(object))
         return;
     // Room first and the retain next (it raises for an object already being destroyed): either
     // failing leaves nothing held.
@@ -53,10 +57,24 @@ void CallHolds::hold(Ref* object) {
         call->_first = object;
 }
 
+void CallHolds::use(const void* object) {
+    CallHolds* call = innermost;
+    if (object && call && (call->_used.empty() || call->_used.back() != object))
+        call->_used.push_back(object);
+}
+
+bool CallHolds::inUse(const void* object) {
+    for (const CallHolds* call = innermost; call; call = call->_outer) {
+        if (std::find(call->_used.begin(), call->_used.end(), object) != call->_used.end())
+            return true;
+    }
+    return false;
+}
+
 unsigned int CallHolds::heldOn(const Ref* object) {
     unsigned int held = 0;
     for (const CallHolds* call = innermost; call; call = call->_outer)
-        held += call->holds(object) ? 1u : 0u;
+        held += call->count(object);
     return held;
 }
 

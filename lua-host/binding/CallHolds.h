@@ -1,10 +1,14 @@
 #pragma once
 
-// The object a binding is called on stays alive until the call returns. Reading an argument can
-// run the script (a table's __index), and the script may remove the very object the binding then
-// uses: its last reference gone, the object would be freed under the binding. So every receiver a
-// binding takes is retained for the call (`CallHolds::hold`) and released when the call ends: an
-// object whose last reference went during the call ends there. When a Lua error unwinds the call,
+// Every object a binding reads stays alive until the call returns. Reading an argument can run the
+// script (a table's __index, a garbage finalizer at any allocation), and the script may remove the
+// very object the binding then uses: its last reference gone, the object would be freed under the
+// binding. So every engine object a binding reads (its receiver, an object argument, an object
+// field of a record) is retained for the call from the moment it is read (`CallHolds::hold`, taken
+// by read_native_object, the one read of an object) and released when the call ends: an object
+// whose last reference went during the call ends there. An object without a count of its own is
+// kept alive by holding the engine objects it belongs to (CallKeepers.h), or, when Lua owns it,
+// by its collector leaving it alone while it is in use. When a Lua error unwinds the call,
 // that last reference goes to the autorelease pool instead (no engine destructor runs while an
 // error is in flight).
 //
@@ -26,21 +30,29 @@ public:
     CallHolds(const CallHolds&) = delete;
     CallHolds& operator=(const CallHolds&) = delete;
 
-    // Retains `object` until the innermost call ends (once per call, however often it is asked).
-    // Outside any call, nothing outlives the caller's own statement, so nothing is held.
+    // Retains `object` until the innermost call ends. An object read again right after is not
+    // held twice; one read again later (an element of a long array) is, each hold costing one
+    // pointer. Outside any call, nothing outlives the caller's own statement, so nothing is held.
     static void hold(Ref* object);
     // The references that calls in progress hold on `object`: not the script's to see.
     static unsigned int heldOn(const Ref* object);
+    // Marks `object`, one without a count that Lua may own (its collector deletes it), as read by
+    // the innermost call until it ends; whether a call in progress reads it. A collector the
+    // script calls on an object in use leaves it to Lua's garbage collector.
+    static void use(const void* object);
+    static bool inUse(const void* object);
 
 private:
-    bool holds(const Ref* object) const;
+    bool heldLast(const Ref* object) const;
+    unsigned int count(const Ref* object) const;
 
     static inline thread_local CallHolds* innermost = nullptr;
     CallHolds* _outer;
     int _uncaught;
-    // Almost every call holds one object, its receiver: that one takes no allocation.
+    // Most calls hold one object, their receiver: that one takes no allocation.
     Ref* _first = nullptr;
     std::vector<Ref*> _more;
+    std::vector<const void*> _used;
 };
 
 } // namespace cocos2d::binding

@@ -119,7 +119,7 @@ public:
         case LUA_TUSERDATA:
             if (!check_usertype_arg(_L, index, kEngineObjectType, false))
                 return Outcome::Skipped;
-            *out = static_cast<Ref*>(tolua_tousertype(_L, index, nullptr));
+            *out = read_checked_ref(_L, index);
             break;
         case LUA_TTABLE:
             return readNested(index, out);
@@ -276,7 +276,7 @@ bool read_variadic_array_object(lua_State* L, int count, __Array** out) {
         case LUA_TUSERDATA:
             if (!check_usertype_arg(L, index, kEngineObjectType, false))
                 return false;
-            object = static_cast<Ref*>(tolua_tousertype(L, index, nullptr));
+            object = read_checked_ref(L, index);
             break;
         default:
             break;

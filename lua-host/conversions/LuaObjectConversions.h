@@ -16,6 +16,7 @@
 #include <tolua++.h>
 
 #include "engine/base/Ref.h"
+#include "lua-host/binding/CallKeepers.h"
 #include "lua-host/tolua/tolua_fix.h"
 
 namespace cocos2d {
@@ -124,7 +125,8 @@ void push_native_object(lua_State* L, const char* defaultType, T* object) {
 }
 
 // Reads the object argument at `index` of Lua type `type` (nil reads as null). `out` is
-// written only on success.
+// written only on success. Inside a binding's call, the object (or what keeps it alive) is held
+// until the call returns: this is the one read of an object argument, receiver or record field.
 template <class T>
 bool read_native_object(lua_State* L, int index, const char* type, T** out, const char* functionName) {
     (void)functionName;
@@ -137,8 +139,17 @@ bool read_native_object(lua_State* L, int index, const char* type, T** out, cons
     T* object = lua_object_detail::from_user_pointer<T>(pointer);
     if (pointer && !object)
         return false;
+    cocos2d::binding::hold_for_call(object);
     *out = object;
     return true;
+}
+
+// The engine object at absolute `index`, already checked to be one ("cc.Ref"), held for the call
+// like every object a binding reads; null when it is gone.
+inline cocos2d::Ref* read_checked_ref(lua_State* L, int index) {
+    auto* object = static_cast<cocos2d::Ref*>(tolua_tousertype(L, index, nullptr));
+    cocos2d::binding::CallHolds::hold(object);
+    return object;
 }
 
 // Pushes an array table of the vector's objects in order. An element whose most derived class

@@ -31,7 +31,7 @@ ScriptHandlerMgr* registry(lua_State* L, const char* internalName) {
 }
 
 Ref* object_argument(lua_State* L) {
-    return static_cast<Ref*>(tolua_tousertype(L, 2, nullptr));
+    return read_checked_ref(L, 2);
 }
 
 int getInstance(lua_State* L) {

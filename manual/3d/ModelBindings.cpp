@@ -24,7 +24,6 @@ int sprite_getAABB(lua_State* L) {
 int sprite_setBlendFunc(lua_State* L) {
     Sprite3D* sprite = nullptr;
     if (argument_count(L) == 2 && read_native_object(L, 1, "cc.Sprite3D", &sprite, function_name(L)) && sprite) {
-        held_receiver(sprite);
         int source = 0;
         int destination = 0;
         if (!read_int32(L, 2, &source, function_name(L)) || !read_int32(L, 3, &destination, function_name(L)))

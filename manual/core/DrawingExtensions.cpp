@@ -47,13 +47,15 @@ constexpr std::uint64_t point_bytes(int vertices) {
 
 // node:<draw>(points, count, ...), where the node makes `Vertices` vertices of each point: a count
 // of 0, one that does not read, or one past what a call may build is reported as a wrong argument
-// count, before any point is read; a point or another argument that does not read draws nothing.
+// count naming the refused count, before any point is read; a point or another argument that does
+// not read draws nothing.
 template <PointDraw Draw, const CountText& Text, int Expected, int Vertices>
 int point_count_draw(lua_State* L) {
     DrawNode* node = receiver<DrawNode>(L);
     std::uint32_t count = 0;
-    if (!read_uint32(L, 3, &count, function_name(L)) || count == 0 || !counted_call_fits(count, point_bytes(Vertices)))
-        return raise_count(L, Text, function_name(L), argument_count(L), Expected);
+    constexpr std::uint64_t limit = counted_call_limit(point_bytes(Vertices));
+    if (!read_uint32(L, 3, &count, function_name(L)) || count == 0 || count > limit)
+        return raise_refused_count(L, Text, function_name(L), argument_count(L), Expected, 3, limit, "points");
     std::vector<Vec2> points;
     if (read_point_list(L, 2, count, &points))
         Draw(L, node, points);

@@ -63,10 +63,10 @@ inline constexpr const char* tolua_type<cocos2d::__Array> = kCCArray;
 template <>
 inline constexpr const char* tolua_type<cocos2d::__String> = kCCString;
 
-// The object at `index`, already checked; null when it is gone.
+// The object at `index`, already checked, held for the call; null when it is gone.
 template <class T>
 T* tolua_object(lua_State* L, int index) {
-    return dynamic_cast<T*>(static_cast<cocos2d::Ref*>(tolua_tousertype(L, index, nullptr)));
+    return dynamic_cast<T*>(read_checked_ref(L, index));
 }
 
 } // namespace deprecated
@@ -185,7 +185,7 @@ int run(lua_State* L) {
             return F(values...);
         } else {
             using Owner = typename S::Owner;
-            auto* object = cocos2d::binding::held_receiver(tolua_object<Owner>(L, 1));
+            auto* object = tolua_object<Owner>(L, 1);
             if (!object)
                 raise_invalid_self(L);
             if constexpr (Kind == Receiver::Member)

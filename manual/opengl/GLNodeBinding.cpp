@@ -26,10 +26,11 @@ namespace {
 
 const char* const kType = "cc.GLNode";
 
-// The node the function is called on; null for nil or a node that is gone.
+// The node the function is called on (held for the call, as every object read); null for nil or
+// a node that is gone.
 GLNode* node_at_1(lua_State* L) {
     GLNode* node = nullptr;
-    return read_native_object(L, 1, kType, &node, nullptr) ? cocos2d::binding::held_receiver(node) : nullptr;
+    return read_native_object(L, 1, kType, &node, nullptr) ? node : nullptr;
 }
 
 int lua_glnode_create(lua_State* L) {

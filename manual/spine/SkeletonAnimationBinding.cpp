@@ -71,7 +71,7 @@ int skeleton_addAnimation(lua_State* L) {
 
 // The node at 1 after tolua++'s checks; null for nil.
 spine::SkeletonAnimation* checked_node(lua_State* L) {
-    return held_receiver(dynamic_cast<spine::SkeletonAnimation*>(static_cast<Ref*>(tolua_tousertype(L, 1, nullptr))));
+    return dynamic_cast<spine::SkeletonAnimation*>(read_checked_ref(L, 1));
 }
 
 ScriptHandlerKind handler_kind(SpineEventType type) {

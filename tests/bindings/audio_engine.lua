@@ -105,6 +105,17 @@ testkit.test("the audio profile's fields", function()
     profile.name = ""
 end)
 
+testkit.test("the default profile a script keeps outlives the engine's end", function()
+    local profile = ccexp.AudioEngine:getDefaultProfile()
+    profile.maxInstances = 3
+    profile.name = "kept"
+    ccexp.AudioEngine["end"](ccexp.AudioEngine)
+    assert(profile.maxInstances == 0 and profile.name == "", "end gives the profile its first values back")
+    profile.minDelay = 0.5
+    assert(ccexp.AudioEngine:getDefaultProfile().minDelay == 0.5, "the profile is still the engine's")
+    profile.minDelay = 0
+end)
+
 testkit.test("the sound files are removed", function()
     assert(os.remove(SOUND))
     assert(os.remove(HUGE_FLAC))

@@ -20,9 +20,11 @@ local function error_of(f, ...)
     return message
 end
 
-local function count_error(call, given, expected)
-    return string.format("cc.DrawNode:%s has wrong number of arguments: %d, was expecting %d%s\n", call, given,
-        expected, call == "drawPolygon" and "" or " ")
+-- The function's own count text, then the count refused and what one call takes.
+local function count_error(call, given, expected, count, limit)
+    return string.format(
+        "cc.DrawNode:%s has wrong number of arguments: %d, was expecting %d%s\ncount %d refused: one call takes 1 to %d points",
+        call, given, expected, call == "drawPolygon" and "" or " ", count, limit)
 end
 
 local function gl_report(entry, position, limit)
@@ -39,12 +41,14 @@ local polygon, solid, lines = math.floor(2 ^ 24 / (8 + 9 * 24)), math.floor(2 ^ 
 -- function, arguments with the count, the error it raises
 local function refused_calls(node)
     return {
-    { node.drawPoints, { node, endless, 2 ^ 26, red }, count_error("drawPoints", 3, 3) },
-    { node.drawPoints, { node, endless, lines + 1, 2, red }, count_error("drawPoints", 4, 3) },
-    { node.drawPoly, { node, endless, lines + 1, true, red }, count_error("drawPoly", 4, 4) },
-    { node.drawSolidPoly, { node, endless, solid + 1, red }, count_error("drawSolidPoly", 3, 3) },
-    { node.drawPolygon, { node, endless, polygon + 1, red, 1, red }, count_error("drawPolygon", 5, 5) },
-    { node.drawPolygon, { node, endless, 2 ^ 32 - 1, red, 1, red }, count_error("drawPolygon", 5, 5) },
+    { node.drawPoints, { node, endless, 2 ^ 26, red }, count_error("drawPoints", 3, 3, 2 ^ 26, lines) },
+    { node.drawPoints, { node, endless, lines + 1, 2, red }, count_error("drawPoints", 4, 3, lines + 1, lines) },
+    { node.drawPoly, { node, endless, lines + 1, true, red }, count_error("drawPoly", 4, 4, lines + 1, lines) },
+    { node.drawSolidPoly, { node, endless, solid + 1, red }, count_error("drawSolidPoly", 3, 3, solid + 1, solid) },
+    { node.drawPolygon, { node, endless, polygon + 1, red, 1, red },
+        count_error("drawPolygon", 5, 5, polygon + 1, polygon) },
+    { node.drawPolygon, { node, endless, 2 ^ 32 - 1, red, 1, red },
+        count_error("drawPolygon", 5, 5, 2 ^ 32 - 1, polygon) },
     { D.drawPoints, { endless, 2 ^ 26 }, "error in function 'drawPoints'." },
     { D.drawPoly, { endless, 2 ^ 20 + 1, true }, "error in function 'ccDrawPoly'." },
     { D.drawSolidPoly, { endless, 2 ^ 26, red }, "error in function 'drawSolidPoly'." },

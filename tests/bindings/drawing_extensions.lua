@@ -47,7 +47,8 @@ testkit.test("draw-node point calls draw only what reads", function()
     -- A count far beyond the table is refused before anything is allocated.
     local before = node:getVertexCount()
     local ok, message = pcall(node.drawSolidPoly, node, square, 4294967295, red)
-    assert(not ok and message == "cc.DrawNode:drawSolidPoly has wrong number of arguments: 3, was expecting 3 \n", message)
+    assert(not ok and message == "cc.DrawNode:drawSolidPoly has wrong number of arguments: 3, was expecting 3 \n"
+        .. "count 4294967295 refused: one call takes 1 to 209715 points", message)
     assert(node:getVertexCount() == before)
 end)
 
@@ -55,11 +56,14 @@ testkit.test("draw-node calls report their counts", function()
     local node = cc.DrawNode:create()
     local p = { { x = 0, y = 0 } }
     local cases = {
-        { node.drawPoly, { node, p, 0, true, red }, "cc.DrawNode:drawPoly has wrong number of arguments: 4, was expecting 4 \n" },
+        { node.drawPoly, { node, p, 0, true, red }, "cc.DrawNode:drawPoly has wrong number of arguments: 4, was expecting 4 \n"
+            .. "count 0 refused: one call takes 1 to 110376 points" },
         { node.drawPoly, { node, p, 1, true }, "cc.DrawNode:drawPoly has wrong number of arguments: 3, was expecting 4 \n" },
-        { node.drawPolygon, { node, p, 0, red, 1, red }, "cc.DrawNode:drawPolygon has wrong number of arguments: 5, was expecting 5\n" },
+        { node.drawPolygon, { node, p, 0, red, 1, red }, "cc.DrawNode:drawPolygon has wrong number of arguments: 5, was expecting 5\n"
+            .. "count 0 refused: one call takes 1 to 74898 points" },
         { node.drawPolygon, { node, p }, "cc.DrawNode:drawPolygon has wrong number of arguments: 1, was expecting 5\n" },
-        { node.drawSolidPoly, { node, p, "none", red }, "cc.DrawNode:drawSolidPoly has wrong number of arguments: 3, was expecting 3 \n" },
+        { node.drawSolidPoly, { node, p, "none", red }, "cc.DrawNode:drawSolidPoly has wrong number of arguments: 3, was expecting 3 \n"
+            .. "count a string refused: one call takes 1 to 209715 points" },
         { node.drawPoints, { node, p, 1 }, "cc.DrawNode:drawPoints has wrong number of arguments: 2, was expecting 3 \n" },
         { node.drawPoints, { node, p, 1, 2, red, 5 }, "cc.DrawNode:drawPoints has wrong number of arguments: 5, was expecting 3 \n" },
         { node.drawCardinalSpline, { node, p, 1, 2 }, "cc.DrawNode:drawCardinalSpline has wrong number of arguments: 3, was expecting 4 \n" },
