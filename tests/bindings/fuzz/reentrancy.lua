@@ -775,6 +775,11 @@ end
 function Fuzzer:treeProblems(r)
     local running = director:getRunningScene()
     local roots, seen, problems = {}, {}, {}
+    local roles = {}
+    for _, role in ipairs({ "leaf", "node", "ground", "offstage", "other", "sibling", "parent", "scene" }) do
+        if r[role] then roles[r[role]] = role end
+    end
+    local function named(node) return roles[node] or tolua.type(node) end
     for _, node in ipairs({ running, r.scene, r.parent, r.sibling, r.other, r.offstage, r.node, r.leaf }) do
         if alive(node) then
             local root, depth = node, 0
@@ -797,7 +802,8 @@ function Fuzzer:treeProblems(r)
                             problems[#problems + 1] = "a child whose parent is not the node listing it"
                         end
                         if child:isRunning() ~= parent:isRunning() then
-                            problems[#problems + 1] = "a child that runs while its parent does not, or the other way"
+                            problems[#problems + 1] = string.format("the %s runs (%s) while its parent, the %s, does not, or the other way",
+                                named(child), tostring(child:isRunning()), named(parent))
                         end
                         stack[#stack + 1] = child
                     end
