@@ -321,7 +321,8 @@ local function byFinalizer(r)
 end
 
 -- A source whose delivery happens inside one of the calls (through `through`), the object the
--- binding read held only by the script.
+-- binding read held only by the script. The call is made from a scheduler entry, as a game's
+-- scripts run: inside a call the host makes, where an engine assertion is a Lua error.
 local function argumentSource(name, calls, through)
     return {
         name = name,
@@ -332,7 +333,13 @@ local function argumentSource(name, calls, through)
             return r.call.make()
         end,
         arm = stepping,
-        trigger = through,
+        trigger = function(r)
+            local entry
+            entry = scheduler:scheduleScriptFunc(function()
+                scheduler:unscheduleScriptEntry(entry)
+                through(r)
+            end, 0, false)
+        end,
     }
 end
 
@@ -592,11 +599,9 @@ end
 -- Sources and operations that find faults not fixed yet, by name, with the fault: left out of
 -- the rounds unless ZANT_REENTRANCY_FUZZ_ALL=1.
 M.AWAITING_FIX = {
-    ["physics contact during a removal"] = "a removal from a separate handler runs inside the removal that "
-        .. "called it (SEGV in cpSpaceRemoveShape)",
-    ["object read, released by __index"] = "only the receiver is held (use after free in Physics3DRigidBody::init)",
-    ["object read, released by a finalizer"] = "only the receiver is held (use after free in PhysicsJointPin::construct)",
-    ["receiver's owner released by a finalizer"] = "a world is not held through its scene",
+    ["physics contact during a removal"] = "a separate handler run by the body's removal in Node::onExit may put "
+        .. "the node back on the stage; the exit then goes on to stop its children under the running node; "
+        .. "and a removal from a separate handler runs inside the removal that called it (SEGV in cpSpaceRemoveShape)",
 }
 
 local Fuzzer = {}
