@@ -656,25 +656,32 @@ void Node::unscheduleUpdate() {
     _updateScriptHandler = 0;
 }
 
+// Taking a body out of its world ends its contacts, and their handlers may set bodies again:
+// node and bodies are linked as asked before that, and the body is added only if still here.
 void Node::setPhysicsBody(PhysicsBody* body) {
     if (body == _physicsBody)
         return;
-    if (body) {
-        body->retain();
-        if (Node* owner = body->getNode())
-            owner->setPhysicsBody(nullptr);
+    const Retained<PhysicsBody> keepBody(body);
+    if (Node* owner = body ? body->getNode() : nullptr)
+        owner->setPhysicsBody(nullptr);
+    if (body && body->getNode()) {
+        if (body->getNode() != this)
+            log("Node::setPhysicsBody: a contact handler gave the body to another node meanwhile");
+        return;
     }
-    if (_physicsBody) {
-        _physicsBody->removeFromWorld();
-        _physicsBody->setNode(nullptr);
-        _physicsBody->release();
-    }
+    PhysicsBody* old = _physicsBody;
     _physicsBody = body;
     if (body) {
+        body->retain();
         body->setNode(this);
-        if (_running)
-            addPhysicsBodyToWorld();
     }
+    if (old) {
+        old->setNode(nullptr);
+        old->removeFromWorld();
+        old->release();
+    }
+    if (body && _physicsBody == body && _running)
+        addPhysicsBodyToWorld();
 }
 
 void Node::removeFromPhysicsWorld() {

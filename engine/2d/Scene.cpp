@@ -3,6 +3,7 @@
 #include "engine/2d/Camera.h"
 #include "engine/base/Director.h"
 #include "engine/base/Macros.h"
+#include "engine/base/Retained.h"
 #include "engine/navmesh/NavMesh.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics3d/Physics3DWorld.h"
@@ -98,6 +99,8 @@ void Scene::onEnter() {
 
 // The 3D world is stepped only once something asked for it: stepping must not load its engine.
 void Scene::stepPhysics(float delta) {
+    // A contact handler may drop every other reference to the scene.
+    const Retained<Scene> keepThis(this);
     _physicsWorld->update(delta);
     if (_physics3DWorld)
         _physics3DWorld->stepSimulate(delta);

@@ -83,7 +83,7 @@ PhysicsWorld::~PhysicsWorld() {
     _destroying = true;
     removeAllBodies();
     while (!_joints.empty())
-        removeJoint(_joints.back(), true);
+        dropJoint(_joints.back(), true);
     for (PhysicsContact* contact : _contacts)
         contact->release();
     _contacts.clear();
@@ -108,29 +108,53 @@ void PhysicsWorld::setSpeed(float speed) {
         _speed = speed;
 }
 
-// --- changes, now or after the locked step ---
+// --- changes, now or once the world is no longer busy ---
 
-void PhysicsWorld::whenUnlocked(std::function<void()> change) {
-    if (!isLocked()) {
-        change();
-        return;
-    }
-    _deferred.push_back(std::move(change));
-    cpSpaceAddPostStepCallback(_space, runDeferred, this, this);
+// Chipmunk runs its own post-step callbacks whenever its lock count drops to zero, also inside
+// cpSpaceRemoveShape: a removal queued there would run inside the removal that queued it. The
+// world keeps its own queue and count instead. A scene already being deleted (the world goes
+// with it, and no handler hears of anything then) is not held.
+PhysicsWorld::Operation::Operation(PhysicsWorld& world)
+    : _world(world), _scene(world._scene && world._scene->getReferenceCount() > 0 ? world._scene : nullptr) {
+    if (_scene)
+        _scene->retain();
+    ++_world._busy;
 }
 
-void PhysicsWorld::runDeferred(cpSpace*, void*, void* data) {
-    auto* world = static_cast<PhysicsWorld*>(data);
-    std::vector<std::function<void()>> changes;
-    changes.swap(world->_deferred);
-    for (auto& change : changes)
-        change();
+PhysicsWorld::Operation::~Operation() {
+    if (_world._busy == 1)
+        _world.applyQueued();
+    --_world._busy;
+    if (_scene)
+        _scene->release();
+}
+
+void PhysicsWorld::whenUnlocked(std::function<void()> change) {
+    if (_busy > 0) {
+        _queued.push_back(std::move(change));
+        return;
+    }
+    const Operation operation(*this);
+    change();
+}
+
+// Still busy: what the handlers of these changes ask for is queued behind them. Each contact
+// ends once, so this comes to an end.
+void PhysicsWorld::applyQueued() {
+    while (!_queued.empty()) {
+        std::vector<std::function<void()>> changes;
+        changes.swap(_queued);
+        for (auto& change : changes)
+            change();
+    }
 }
 
 // --- bodies ---
 
+// Whether a change is still due is decided when it is applied: an add and a removal queued for
+// one body apply in the order they were asked for.
 void PhysicsWorld::addBody(PhysicsBody* body) {
-    if (!body || body->getWorld() == this)
+    if (!body)
         return;
     body->retain();
     whenUnlocked([this, body] {
@@ -139,11 +163,23 @@ void PhysicsWorld::addBody(PhysicsBody* body) {
     });
 }
 
+bool PhysicsWorld::carriedHere(const PhysicsBody* body) const {
+    const Node* node = body->getNode();
+    const Scene* scene = node && node->isRunning() ? node->getScene() : nullptr;
+    return scene && scene->getPhysicsWorld() == this;
+}
+
 void PhysicsWorld::doAddBody(PhysicsBody* body) {
-    if (body->getWorld() == this)
+    // Queued, the add may have been overtaken: the body left its node, or the node the scene.
+    if (body->getWorld() == this || !carriedHere(body))
         return;
-    if (body->getWorld())
-        body->getWorld()->doRemoveBody(body);
+    if (PhysicsWorld* other = body->getWorld()) {
+        other->removeBody(body);
+        if (body->getWorld()) {
+            log("physics: PhysicsWorld::addBody: the body's other world is busy; it stays there");
+            return;
+        }
+    }
     // A body enters where its node stands; from a node that stands nowhere, where it was.
     if (Node* node = body->getNode()) {
         Node* parent = node->getParent();
@@ -168,7 +204,7 @@ void PhysicsWorld::addShapes(PhysicsShape* shape) {
 }
 
 void PhysicsWorld::removeBody(PhysicsBody* body) {
-    if (!body || body->getWorld() != this)
+    if (!body)
         return;
     body->retain();
     whenUnlocked([this, body] {
@@ -183,7 +219,7 @@ void PhysicsWorld::doRemoveBody(PhysicsBody* body) {
     const std::vector<PhysicsJoint*> joints = body->getJoints();
     for (PhysicsJoint* joint : joints)
         if (joint->getWorld() == this)
-            removeJoint(joint, true);
+            dropJoint(joint, true);
     for (PhysicsShape* shape : body->getShapes())
         for (cpShape* each : shape->getChipmunkShapes())
             if (cpSpaceContainsShape(_space, each))
@@ -194,7 +230,9 @@ void PhysicsWorld::doRemoveBody(PhysicsBody* body) {
     _bodies.eraseObject(body);
 }
 
+// Queued together: the handlers of the first removal see the others still coming.
 void PhysicsWorld::removeAllBodies() {
+    const Operation operation(*this);
     const Vector<PhysicsBody*> bodies = _bodies;
     for (PhysicsBody* body : bodies)
         removeBody(body);
@@ -227,8 +265,12 @@ void PhysicsWorld::addJoint(PhysicsJoint* joint) {
 }
 
 void PhysicsWorld::doAddJoint(PhysicsJoint* joint) {
-    if (std::find(_joints.begin(), _joints.end(), joint) != _joints.end())
+    if (hasJoint(joint))
         placeJoint(joint);
+}
+
+bool PhysicsWorld::hasJoint(const PhysicsJoint* joint) const {
+    return std::find(_joints.begin(), _joints.end(), joint) != _joints.end();
 }
 
 void PhysicsWorld::placeJoint(PhysicsJoint* joint) {
@@ -245,10 +287,14 @@ void PhysicsWorld::placeJoint(PhysicsJoint* joint) {
 void PhysicsWorld::removeJoint(PhysicsJoint* joint, bool destroy) {
     if (!joint || joint->getWorld() != this)
         return;
-    if (isLocked()) {
-        whenUnlocked([this, joint, destroy] { removeJoint(joint, destroy); });
-        return;
-    }
+    // Queued, the joint may have gone with one of its bodies: it is looked up before it is used.
+    whenUnlocked([this, joint, destroy] {
+        if (hasJoint(joint))
+            dropJoint(joint, destroy);
+    });
+}
+
+void PhysicsWorld::dropJoint(PhysicsJoint* joint, bool destroy) {
     forgetJoint(joint);
     if (destroy)
         delete joint;
@@ -272,6 +318,7 @@ void PhysicsWorld::queryPoint(const PhysicsQueryPointCallbackFunc& func, const V
         [](cpShape* shape, cpVect, cpFloat, cpVect, void* found) { static_cast<ShapeHits*>(found)->add(shape); },
         &hits);
     hits.sort();
+    const Operation operation(*this);
     callInOrder(
         hits.shapes, [](PhysicsShape* shape) { return shape; },
         [&](PhysicsShape* shape) { return func(*this, *shape, data); });
@@ -288,6 +335,7 @@ void PhysicsWorld::queryRect(const PhysicsQueryRectCallbackFunc& func, const Rec
         _space, box, CP_SHAPE_FILTER_ALL,
         [](cpShape* shape, void* found) { static_cast<ShapeHits*>(found)->add(shape); }, &hits);
     hits.sort();
+    const Operation operation(*this);
     callInOrder(
         hits.shapes, [](PhysicsShape* shape) { return shape; },
         [&](PhysicsShape* shape) { return func(*this, *shape, data); });
@@ -319,6 +367,7 @@ void PhysicsWorld::rayCast(const PhysicsRayCastCallbackFunc& func, const Vec2& p
         &hits);
     std::stable_sort(hits.infos.begin(), hits.infos.end(),
                      [](const PhysicsRayCastInfo& a, const PhysicsRayCastInfo& b) { return a.fraction < b.fraction; });
+    const Operation operation(*this);
     callInOrder(
         hits.infos, [](const PhysicsRayCastInfo& info) { return info.shape; },
         [&](const PhysicsRayCastInfo& info) { return func(*this, info, data); });
@@ -327,7 +376,7 @@ void PhysicsWorld::rayCast(const PhysicsRayCastCallbackFunc& func, const Vec2& p
 // --- stepping ---
 
 void PhysicsWorld::update(float delta) {
-    if (isLocked()) {
+    if (_busy > 0) {
         log("physics: PhysicsWorld::update: not while the world steps or runs a query");
         return;
     }
@@ -338,11 +387,14 @@ void PhysicsWorld::update(float delta) {
         return;
     const int steps = static_cast<int>(std::ceil(time / longestStep));
     const float step = std::min(longestStep, time / static_cast<float>(steps));
+    const Operation operation(*this);
     for (int i = 0; i < steps; ++i) {
         // A handler of the step before may have changed a body's mass or kind.
         for (PhysicsJoint* joint : _joints)
             placeJoint(joint);
         cpSpaceStep(_space, step);
+        // Between steps the space is free: what the handlers asked for is done before the next.
+        applyQueued();
     }
     followBodies();
 }

@@ -31,8 +31,11 @@ using PhysicsRayCastCallbackFunc = std::function<bool(PhysicsWorld& world, const
 // retains its bodies, owns the joints added to it, and tells the contact listeners (through
 // the director's event dispatcher) when shapes begin, keep and stop touching.
 //
-// While Chipmunk steps or runs a query the space is locked: bodies, shapes and joints added or
-// removed then (from a contact listener, say) are added or removed right after it.
+// While the world works (a step, a query, a body's removal: anything during which Chipmunk may
+// call a contact handler, or a query hands shapes to its callback) it is busy: bodies and joints
+// added or removed then are queued and applied in order once the outermost of these ends, each
+// checked again for still being due. Meanwhile the world holds its scene, so a handler may drop
+// every other reference to it.
 class PhysicsWorld {
 public:
     static const int DEBUGDRAW_NONE = 0x00;
@@ -87,15 +90,34 @@ private:
     explicit PhysicsWorld(Scene* scene);
     static PhysicsWorld* construct(Scene* scene);
 
+    // The world is busy while one of these lives; the last to end applies the queued changes,
+    // then lets the scene go (which may delete the world).
+    class Operation {
+    public:
+        explicit Operation(PhysicsWorld& world);
+        ~Operation();
+        Operation(const Operation&) = delete;
+        Operation& operator=(const Operation&) = delete;
+
+    private:
+        PhysicsWorld& _world;
+        Scene* _scene;
+    };
+
     void addShapes(PhysicsShape* shape);
     void reindexStatic(PhysicsBody* body);
     void forgetJoint(PhysicsJoint* joint);
-    // Runs `change` now, or right after the current step or query when the space is locked.
+    // Runs `change` now (as an operation of its own), or queues it while the world is busy.
     void whenUnlocked(std::function<void()> change);
-    static void runDeferred(cpSpace* space, void* key, void* data);
+    void applyQueued();
     void doAddBody(PhysicsBody* body);
+    // Whether the body's node runs in this world's scene.
+    bool carriedHere(const PhysicsBody* body) const;
     void doRemoveBody(PhysicsBody* body);
     void doAddJoint(PhysicsJoint* joint);
+    bool hasJoint(const PhysicsJoint* joint) const;
+    // Takes the joint out at once (deleting it when `destroy`).
+    void dropJoint(PhysicsJoint* joint, bool destroy);
     // Puts the joint's constraint in the space while Chipmunk can solve it, out while not.
     void placeJoint(PhysicsJoint* joint);
     void followBodies();
@@ -111,7 +133,8 @@ private:
     cpSpace* _space = nullptr;
     Vector<PhysicsBody*> _bodies;
     std::vector<PhysicsJoint*> _joints;
-    std::vector<std::function<void()>> _deferred;
+    std::vector<std::function<void()>> _queued;
+    int _busy = 0;
     std::unordered_set<PhysicsContact*> _contacts;
     float _speed = 1.0f;
     int _debugDrawMask = DEBUGDRAW_NONE;

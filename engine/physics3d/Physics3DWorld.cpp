@@ -4,6 +4,7 @@
 #include <new>
 
 #include "engine/base/Autoreleased.h"
+#include "engine/base/Retained.h"
 #include "engine/physics3d/Physics3DBackend.h"
 #include "engine/physics3d/Physics3DComponent.h"
 
@@ -92,6 +93,8 @@ Vec3 Physics3DWorld::getGravity() const {
 void Physics3DWorld::stepSimulate(float dt) {
     if (!std::isfinite(dt) || dt <= 0)
         return;
+    // A collision callback may drop every other reference to the world (its scene's included).
+    const Retained<Physics3DWorld> keepThis(this);
     // Bodies the simulation does not move start the step where their nodes are; the nodes of
     // the others end it where their bodies are.
     for (Physics3DComponent* component : _components)
