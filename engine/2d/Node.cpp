@@ -656,18 +656,21 @@ void Node::unscheduleUpdate() {
     _updateScriptHandler = 0;
 }
 
-// Taking a body out of its world ends its contacts, and their handlers may set bodies again:
-// node and bodies are linked as asked before that, and the body is added only if still here.
+// Taking a body out of its world ends its contacts, and their handlers (which still see the node
+// the body leaves) may set bodies again: the node carries its new body before that, a body that
+// is leaving its node is only linked anew, and each link is read again after the removal.
 void Node::setPhysicsBody(PhysicsBody* body) {
     if (body == _physicsBody)
         return;
     const Retained<PhysicsBody> keepBody(body);
-    if (Node* owner = body ? body->getNode() : nullptr)
+    Node* owner = body ? body->getNode() : nullptr;
+    if (owner && owner->_physicsBody == body) {
         owner->setPhysicsBody(nullptr);
-    if (body && body->getNode()) {
-        if (body->getNode() != this)
-            log("Node::setPhysicsBody: a contact handler gave the body to another node meanwhile");
-        return;
+        if (Node* taker = body->getNode()) {
+            if (taker != this)
+                log("Node::setPhysicsBody: a contact handler gave the body to another node meanwhile");
+            return;
+        }
     }
     PhysicsBody* old = _physicsBody;
     _physicsBody = body;
@@ -676,8 +679,9 @@ void Node::setPhysicsBody(PhysicsBody* body) {
         body->setNode(this);
     }
     if (old) {
-        old->setNode(nullptr);
         old->removeFromWorld();
+        if (old->getNode() == this && _physicsBody != old)
+            old->setNode(nullptr);
         old->release();
     }
     if (body && _physicsBody == body && _running)
