@@ -582,8 +582,13 @@ void Node::onExit() {
         return;
     pause();
     _running = false;
-    if (_physicsBody)
+    if (_physicsBody) {
+        // Taking the body out ends its contacts; a handler that puts this node back into a
+        // running tree ends its exit.
         _physicsBody->removeFromWorld();
+        if (_running)
+            return;
+    }
     if (tellChildren(&Node::onExit, true))
         sendNodeEvent(kNodeOnExit);
 }

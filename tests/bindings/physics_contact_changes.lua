@@ -18,6 +18,8 @@ local function stage(falling)
     local ground = add(cc.PhysicsBody:createEdgeSegment({ x = 0, y = 0 }, { x = 400, y = 0 }), 0, 100, 99)
     local material = { density = 1, restitution = 0, friction = 1 }
     local ball = add(cc.PhysicsBody:createCircle(10, material), 200, falling and 150 or 110, 1)
+    -- What the ball carries exits with it, or stays running with it.
+    ball:addChild(cc.Node:create())
     local s = { scene = scene, world = world, ground = ground, ball = ball, body = ball:getPhysicsBody() }
     s.body:retain()
     if not falling then
@@ -44,6 +46,14 @@ local changes = {
         other:setPosition(50, 300)
         other:setPhysicsBody(s.body)
         s.scene:addChild(other)
+    end },
+    { "the ball moved to another parent", false, function(s)
+        local parent = cc.Node:create()
+        s.scene:addChild(parent)
+        s.ball:retain()
+        s.ball:removeFromParent()
+        parent:addChild(s.ball)
+        s.ball:release()
     end },
     { "the ball taken back after its removal", false, function(s)
         s.world:removeBody(s.body)
@@ -84,7 +94,8 @@ local operations = {
 }
 
 -- Every body of the world is in it once and carried by the node it names; a node's body is
--- listed exactly when it names the world (a script may take it out and leave it on its node).
+-- listed exactly when it names the world (a script may take it out and leave it on its node);
+-- a node runs exactly when its parent does.
 local function checkLinks(s, label)
     local listed = {}
     for _, body in ipairs(s.world:getAllBodies()) do
@@ -94,13 +105,18 @@ local function checkLinks(s, label)
         local node = body:getNode()
         assert(node == nil or node:getPhysicsBody() == body, label .. ": a listed body's node carries another")
     end
-    for _, node in ipairs(s.scene:getChildren()) do
-        local body = node:getPhysicsBody()
-        if body then
-            assert(body:getNode() == node, label .. ": a node's body names another node")
-            assert((body:getWorld() == s.world) == (listed[body] == true), label .. ": a body's world is wrong")
+    local function walk(parent)
+        for _, node in ipairs(parent:getChildren()) do
+            assert(node:isRunning() == parent:isRunning(), label .. ": a node runs unlike its parent")
+            local body = node:getPhysicsBody()
+            if body then
+                assert(body:getNode() == node, label .. ": a node's body names another node")
+                assert((body:getWorld() == s.world) == (listed[body] == true), label .. ": a body's world is wrong")
+            end
+            walk(node)
         end
     end
+    walk(s.scene)
 end
 
 -- Listens to the contacts of `kind`; the first runs `first`. Runs `operation` and a few frames,
