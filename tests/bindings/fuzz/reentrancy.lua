@@ -598,11 +598,7 @@ end
 
 -- Sources and operations that find faults not fixed yet, by name, with the fault: left out of
 -- the rounds unless ZANT_REENTRANCY_FUZZ_ALL=1.
-M.AWAITING_FIX = {
-    ["physics contact during a removal"] = "a separate handler run by the body's removal in Node::onExit may put "
-        .. "the node back on the stage; the exit then goes on to stop its children under the running node; "
-        .. "and a removal from a separate handler runs inside the removal that called it (SEGV in cpSpaceRemoveShape)",
-}
+M.AWAITING_FIX = {}
 
 local Fuzzer = {}
 Fuzzer.__index = Fuzzer
