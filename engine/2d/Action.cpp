@@ -1,6 +1,10 @@
 #include "engine/2d/Action.h"
 
+#include "engine/base/Log.h"
+
 namespace cocos2d {
+
+const unsigned int Action::MAX_WEIGHT = 1u << 16;
 
 std::string Action::description() const {
     return "<Action | Tag = " + std::to_string(_tag) + ">";
@@ -28,5 +32,18 @@ void Action::uncountRun() {
 }
 
 void Action::update(float time) {}
+
+bool Action::weighParts(const char* kind, std::initializer_list<const Action*> parts, unsigned int extra) {
+    unsigned long long weight = extra;
+    for (const Action* part : parts)
+        weight += part->getWeight();
+    if (weight > MAX_WEIGHT) {
+        log("%s: refused, it would hold %llu actions (each use of a shared one counted), more than %u", kind, weight,
+            MAX_WEIGHT);
+        return false;
+    }
+    _weight = static_cast<unsigned int>(weight);
+    return true;
+}
 
 } // namespace cocos2d

@@ -2,6 +2,7 @@
 
 #include "engine/base/Ref.h"
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,9 @@ public:
 class Action : public Ref, public Clonable {
 public:
     static const int INVALID_TAG = -1;
+    // The greatest weight an action may have: creating a heavier one is refused, so an action
+    // nested in itself level after level cannot make one step or copy visit exponentially many.
+    static const unsigned int MAX_WEIGHT;
 
     virtual std::string description() const;
     Action* clone() const override = 0;
@@ -43,6 +47,11 @@ public:
     unsigned int getFlags() const { return _flags; }
     void setFlags(unsigned int flags) { _flags = flags; }
 
+    // The leaf actions one pass over this action visits: 1 for an action without parts, the sum
+    // of its parts' for one that runs several, its inner action's for a repeat. Set at creation;
+    // copies and reverses keep it.
+    unsigned int getWeight() const { return _weight; }
+
     // Appends the actions this one runs as its parts (a sequence's, a repeat's inner action).
     virtual void appendParts(std::vector<Action*>* parts) const {}
     // The node the action runs on while it, or an action it is a part of, is in an action
@@ -55,6 +64,10 @@ public:
 protected:
     Action() = default;
 
+    // Takes on the summed weight of the parts and of `extra` leaf actions made with them; false,
+    // with a log line naming `kind`, past MAX_WEIGHT.
+    bool weighParts(const char* kind, std::initializer_list<const Action*> parts, unsigned int extra = 0);
+
     // Not retained: the ActionManager keeps the target alive while the action runs.
     Node* _originalTarget = nullptr;
     Node* _target = nullptr;
@@ -62,6 +75,7 @@ protected:
     unsigned int _flags = 0;
 
 private:
+    unsigned int _weight = 1;
     Node* _runningNode = nullptr;
     unsigned int _runs = 0;
 };

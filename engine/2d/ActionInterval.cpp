@@ -140,6 +140,8 @@ bool Sequence::initWithTwoActions(FiniteTimeAction* one, FiniteTimeAction* two) 
         log("Sequence: both actions are needed");
         return false;
     }
+    if (!weighParts("Sequence", {one, two}))
+        return false;
     initWithDuration(one->getDuration() + two->getDuration());
     one->retain();
     two->retain();
@@ -229,12 +231,21 @@ bool Spawn::initWithTwoActions(FiniteTimeAction* one, FiniteTimeAction* two) {
     }
     const float d1 = one->getDuration();
     const float d2 = two->getDuration();
-    initWithDuration(std::max(d1, d2));
-    // The shorter one waits out the difference, so both see progress over the same span.
+    // The shorter one waits out the difference (one more action), so both see progress over the
+    // same span.
+    if (!weighParts("Spawn", {one, two}, d1 > d2 || d2 > d1 ? 1 : 0))
+        return false;
     if (d1 > d2)
         two = Sequence::createWithTwoActions(two, DelayTime::create(d1 - d2));
     else if (d2 > d1)
         one = Sequence::createWithTwoActions(one, DelayTime::create(d2 - d1));
+    return initWithParts(one, two, std::max(d1, d2));
+}
+
+bool Spawn::initWithParts(FiniteTimeAction* one, FiniteTimeAction* two, float duration) {
+    if (!one || !two || !weighParts("Spawn", {one, two}))
+        return false;
+    initWithDuration(duration);
     one->retain();
     two->retain();
     _one = one;
@@ -249,14 +260,20 @@ Spawn::~Spawn() {
         _two->release();
 }
 
+// A copy takes the parts as they are, evened out already: evening them out again could add a
+// wait for a difference of rounding, and with it weight.
+Spawn* Spawn::withParts(FiniteTimeAction* one, FiniteTimeAction* two) const {
+    return makeAction<Spawn>([this, one, two](Spawn* a) { return a->initWithParts(one, two, _duration); });
+}
+
 Spawn* Spawn::clone() const {
-    return createWithTwoActions(_one->clone(), _two->clone());
+    return withParts(_one->clone(), _two->clone());
 }
 
 Spawn* Spawn::reverse() const {
     FiniteTimeAction* one = _one->reverse();
     FiniteTimeAction* two = _two->reverse();
-    return (one && two) ? createWithTwoActions(one, two) : nullptr;
+    return withParts(one, two);
 }
 
 void Spawn::appendParts(std::vector<Action*>* parts) const {
@@ -288,7 +305,7 @@ Repeat* Repeat::create(FiniteTimeAction* action, unsigned int times) {
 }
 
 bool Repeat::initWithAction(FiniteTimeAction* action, unsigned int times) {
-    if (!action)
+    if (!action || !weighParts("Repeat", {action}))
         return false;
     initWithDuration(action->getDuration() * static_cast<float>(times));
     action->retain();
@@ -360,7 +377,7 @@ RepeatForever* RepeatForever::create(ActionInterval* action) {
 }
 
 bool RepeatForever::initWithAction(ActionInterval* action) {
-    if (!action)
+    if (!action || !weighParts("RepeatForever", {action}))
         return false;
     action->retain();
     _innerAction = action;

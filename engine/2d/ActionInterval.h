@@ -87,6 +87,10 @@ public:
     bool initWithTwoActions(FiniteTimeAction* one, FiniteTimeAction* two);
 
 protected:
+    // Parts that last as long as each other.
+    bool initWithParts(FiniteTimeAction* one, FiniteTimeAction* two, float duration);
+    Spawn* withParts(FiniteTimeAction* one, FiniteTimeAction* two) const;
+
     FiniteTimeAction* _one = nullptr;
     FiniteTimeAction* _two = nullptr;
 };

@@ -2,7 +2,8 @@
 -- action itself, a part of a sequence or repeat that runs, or a new sequence holding a running
 -- action) gets the engine's assertion as a Lua error, and nothing changes: the first node keeps
 -- its action, the second gets none, and the game goes on after the second node goes. Repeating
--- actions too short or too many for a frame end every frame.
+-- actions too short or too many for a frame end every frame. An action nested in itself level
+-- after level is refused (nil) once it would hold more than 65536 actions.
 
 local here = debug.getinfo(1, "S").source:match("^@(.*)/[^/]*$")
 local kit = dofile(here .. "/helpers/scene_kit.lua")
@@ -135,5 +136,35 @@ testkit.test("repeating actions too short or too many for a frame end every fram
     for _, count in ipairs({ 2 ^ 32, 1e300, -1, 0 / 0, math.huge }) do
         local ok = pcall(cc.Repeat.create, cc.Repeat, call(), count)
         assert(not ok, "a repeat made with the count " .. tostring(count))
+    end
+end)
+
+testkit.test("an action nested in itself is refused past 65536 actions", function()
+    -- How to nest, and how many levels fit: each level doubles (or quadruples) the actions.
+    local cases = {
+        { "spawn", function(s) return cc.Spawn:create(s, s) end, 16 },
+        { "sequence", function(s) return cc.Sequence:create(s, s) end, 16 },
+        { "spawn of a table", function(s) return cc.Spawn:create({ s, s }) end, 16 },
+        { "sequence of a table", function(s) return cc.Sequence:create({ s, s, s, s }) end, 8 },
+        { "spawn in a repeat", function(s) return cc.Repeat:create(cc.Spawn:create(s, s), 2) end, 16 },
+    }
+    local scene = kit.running_scene()
+    for _, case in ipairs(cases) do
+        local name, nest, fitting = case[1], case[2], case[3]
+        local s = cc.DelayTime:create(1)
+        local levels = 0
+        while levels < 40 do
+            local deeper = nest(s)
+            if deeper == nil then break end
+            s, levels = deeper, levels + 1
+        end
+        assert(levels == fitting, name .. ": " .. levels .. " levels made")
+        -- What fits still runs, also repeated.
+        local node = cc.Node:create()
+        scene:addChild(node)
+        node:runAction(cc.RepeatForever:create(s))
+        testkit.stepFrames(2)
+        assert(node:getNumberOfRunningActions() == 1, name)
+        node:removeFromParent()
     end
 end)

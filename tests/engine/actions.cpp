@@ -427,4 +427,61 @@ TEST_F(ActionsTest, RepeatsWithinTheBoundRunEveryCycle) {
     EXPECT_EQ(node->getNumberOfRunningActions(), 0);
 }
 
+// An action nested in itself level after level is refused once it would hold more than
+// Action::MAX_WEIGHT actions; the levels within run every part, and copy and reverse.
+TEST_F(ActionsTest, NestingAnActionInItselfIsRefusedPastTheBound) {
+    using Nest = std::function<FiniteTimeAction*(FiniteTimeAction*)>;
+    const std::vector<std::pair<std::string, Nest>> cases = {
+        {"spawn", [](FiniteTimeAction* a) { return Spawn::createWithTwoActions(a, a); }},
+        {"sequence", [](FiniteTimeAction* a) { return Sequence::createWithTwoActions(a, a); }},
+        {"sequence of a list",
+         [](FiniteTimeAction* a) {
+             return Sequence::create(Vector<FiniteTimeAction*>{a, a});
+         }},
+        {"spawn of a list",
+         [](FiniteTimeAction* a) {
+             return Spawn::create(Vector<FiniteTimeAction*>{a, a});
+         }},
+    };
+    int calls = 0;
+    for (const auto& [name, nest] : cases) {
+        SCOPED_TRACE(name);
+        FiniteTimeAction* action = CallFunc::create([&calls] { ++calls; });
+        int levels = 0;
+        for (FiniteTimeAction* deeper = nest(action); deeper && levels < 40; deeper = nest(action)) {
+            action = deeper;
+            ++levels;
+        }
+        ASSERT_EQ(levels, 16);
+        EXPECT_EQ(action->getWeight(), Action::MAX_WEIGHT);
+        for (FiniteTimeAction* copy : {action->clone(), action->reverse()}) {
+            ASSERT_NE(copy, nullptr);
+            EXPECT_EQ(copy->getWeight(), Action::MAX_WEIGHT);
+        }
+        // Repeats weigh what they repeat.
+        Repeat* repeat = Repeat::create(action, 2);
+        EXPECT_EQ(RepeatForever::create(repeat)->getWeight(), Action::MAX_WEIGHT);
+        EXPECT_EQ(Sequence::createWithTwoActions(repeat, DelayTime::create(0.0f)), nullptr);
+        calls = 0;
+        node->runAction(action);
+        stepWithin(frames, 1, name);
+        EXPECT_EQ(calls, static_cast<int>(Action::MAX_WEIGHT));
+        EXPECT_EQ(node->getNumberOfRunningActions(), 0);
+    }
+}
+
+// A spawn evens out parts of different lengths with a wait, which counts too.
+TEST_F(ActionsTest, TheWaitOfASpawnCountsTowardsTheBound) {
+    FiniteTimeAction* half = DelayTime::create(0.1f);
+    for (int i = 0; i < 15; ++i)
+        half = Spawn::createWithTwoActions(half, half);
+    ASSERT_EQ(half->getWeight(), Action::MAX_WEIGHT / 2);
+    Spawn* evened = Spawn::createWithTwoActions(half, Sequence::create(DelayTime::create(1.0f), nullptr));
+    ASSERT_NE(evened, nullptr);
+    EXPECT_EQ(evened->getWeight(), Action::MAX_WEIGHT / 2 + 3);
+    EXPECT_EQ(evened->clone()->reverse()->getWeight(), evened->getWeight());
+    EXPECT_EQ(Spawn::createWithTwoActions(evened, half), nullptr);
+    EXPECT_NE(Spawn::createWithTwoActions(half, half), nullptr);
+}
+
 } // namespace
