@@ -24,6 +24,9 @@ public:
     // The greatest weight an action may have: creating a heavier one is refused, so an action
     // nested in itself level after level cannot make one step or copy visit exponentially many.
     static const unsigned int MAX_WEIGHT;
+    // The deepest an action may nest parts in parts: a step, a copy and a release go down the
+    // levels on the native stack, and a script can chain sequences as long as it likes.
+    static const unsigned int MAX_DEPTH;
 
     virtual std::string description() const;
     Action* clone() const override = 0;
@@ -51,6 +54,8 @@ public:
     // of its parts' for one that runs several, its inner action's for a repeat. Set at creation;
     // copies and reverses keep it.
     unsigned int getWeight() const { return _weight; }
+    // 1 for an action without parts, else one more than its deepest part's.
+    unsigned int getDepth() const { return _depth; }
 
     // Appends the actions this one runs as its parts (a sequence's, a repeat's inner action).
     virtual void appendParts(std::vector<Action*>* parts) const {}
@@ -64,8 +69,9 @@ public:
 protected:
     Action() = default;
 
-    // Takes on the summed weight of the parts and of `extra` leaf actions made with them; false,
-    // with a log line naming `kind`, past MAX_WEIGHT.
+    // Takes on the summed weight of the parts and of `extra` leaf actions made with them, and the
+    // depth one above the deepest part; false, with a log line naming `kind`, past MAX_WEIGHT or
+    // MAX_DEPTH.
     bool weighParts(const char* kind, std::initializer_list<const Action*> parts, unsigned int extra = 0);
 
     // Not retained: the ActionManager keeps the target alive while the action runs.
@@ -76,6 +82,7 @@ protected:
 
 private:
     unsigned int _weight = 1;
+    unsigned int _depth = 1;
     Node* _runningNode = nullptr;
     unsigned int _runs = 0;
 };

@@ -3,7 +3,8 @@
 -- action) gets the engine's assertion as a Lua error, and nothing changes: the first node keeps
 -- its action, the second gets none, and the game goes on after the second node goes. Repeating
 -- actions too short or too many for a frame end every frame. An action nested in itself level
--- after level is refused (nil) once it would hold more than 65536 actions.
+-- after level is refused (nil) once it would hold more than 65536 actions, as is one whose parts
+-- nest more than 4096 levels deep.
 
 local here = debug.getinfo(1, "S").source:match("^@(.*)/[^/]*$")
 local kit = dofile(here .. "/helpers/scene_kit.lua")
@@ -165,6 +166,37 @@ testkit.test("an action nested in itself is refused past 65536 actions", functio
         node:runAction(cc.RepeatForever:create(s))
         testkit.stepFrames(2)
         assert(node:getNumberOfRunningActions() == 1, name)
+        node:removeFromParent()
+    end
+end)
+
+testkit.test("an action is refused past 4096 levels of parts in parts", function()
+    -- A table of n actions makes a chain n levels deep; a script's own chain grows a level a call.
+    local function delays(count)
+        local list = {}
+        for i = 1, count do list[i] = cc.DelayTime:create(0) end
+        return list
+    end
+    local scene = kit.running_scene()
+    local fitting = cc.Sequence:create(delays(4096))
+    assert(fitting ~= nil, "a table of 4096 actions refused")
+    assert(cc.Sequence:create(delays(4097)) == nil, "a table of 4097 actions made")
+    local chained, levels = cc.DelayTime:create(0), 1
+    while levels < 5000 do
+        local deeper = cc.Sequence:create(chained, cc.DelayTime:create(0))
+        if deeper == nil then break end
+        chained, levels = deeper, levels + 1
+    end
+    assert(levels == 4096, levels .. " levels chained")
+    local nodes = {}
+    for i, action in ipairs({ fitting, chained }) do
+        nodes[i] = cc.Node:create()
+        scene:addChild(nodes[i])
+        nodes[i]:runAction(action)
+    end
+    testkit.stepFrames(2)
+    for _, node in ipairs(nodes) do
+        assert(node:getNumberOfRunningActions() == 0, "what fits runs to its end")
         node:removeFromParent()
     end
 end)
