@@ -48,29 +48,35 @@ Pair* chain(const std::vector<FiniteTimeAction*>& actions) {
 class CycleBudget {
 public:
     CycleBudget() {
-        if (depth++ == 0)
+        if (depth++ == 0) {
             left = ActionInterval::MAX_CYCLES_PER_STEP;
+            leaves = ActionInterval::MAX_LEAVES_PER_STEP;
+        }
     }
     ~CycleBudget() { --depth; }
     CycleBudget(const CycleBudget&) = delete;
     CycleBudget& operator=(const CycleBudget&) = delete;
 
-    // False once the step has completed all the cycles it may.
-    bool take() {
-        if (left == 0)
+    // False once the step has completed all the cycles it may, or a cycle of an action of
+    // `weight` would visit more leaf actions than the step has left.
+    bool take(unsigned int weight) {
+        if (left == 0 || leaves < weight)
             return false;
         --left;
+        leaves -= weight;
         return true;
     }
 
 private:
     static inline unsigned int depth = 0;
     static inline unsigned int left = 0;
+    static inline unsigned int leaves = 0;
 };
 
 } // namespace
 
 const unsigned int ActionInterval::MAX_CYCLES_PER_STEP = 1000;
+const unsigned int ActionInterval::MAX_LEAVES_PER_STEP = 4 * Action::MAX_WEIGHT;
 
 // --- ActionInterval ---
 
@@ -353,7 +359,7 @@ void Repeat::update(float time) {
     // Every cycle passed completes once, even when one step passes several, up to the step's
     // budget; the cycles past it are skipped.
     while (_total < _times && cycles >= static_cast<double>(_total) + 1.0) {
-        if (!budget.take()) {
+        if (!budget.take(_innerAction->getWeight())) {
             _innerAction->stop();
             _total = static_cast<unsigned int>(cycles);
             if (_total < _times)
@@ -417,7 +423,8 @@ void RepeatForever::step(float dt) {
         const float overflow = _innerAction->getElapsed() - duration;
         _innerAction->startWithTarget(_target);
         _innerAction->step(0.0f);
-        if (!(overflow > 0.0f) || !(duration > 0.0f) || !(overflow - duration < overflow) || !budget.take())
+        if (!(overflow > 0.0f) || !(duration > 0.0f) || !(overflow - duration < overflow) ||
+            !budget.take(_innerAction->getWeight()))
             break;
         _innerAction->step(overflow);
     }

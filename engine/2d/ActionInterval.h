@@ -17,6 +17,9 @@ public:
     // nesting: a cycle far shorter than the step, or a huge count, would otherwise hold the frame
     // (a float sum below its resolution stops moving). The rest of such a step is dropped.
     static const unsigned int MAX_CYCLES_PER_STEP;
+    // The leaf actions those cycles may visit in one step, each cycle counting its action's
+    // weight: a few cycles of the heaviest action allowed, not a thousand.
+    static const unsigned int MAX_LEAVES_PER_STEP;
 
     float getElapsed() const { return _elapsed; }
     bool isDone() const override;

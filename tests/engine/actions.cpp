@@ -419,6 +419,36 @@ TEST_F(ActionsTest, RepeatingActionsCompleteABoundedNumberOfCyclesPerFrame) {
     }
 }
 
+// Cycles of a heavy action (many leaf actions a pass) count what they visit: a frame repeating
+// one of the heaviest actions allowed stops after a few cycles, not a thousand.
+TEST_F(ActionsTest, RepeatingAHeavyActionVisitsABoundedNumberOfLeavesPerFrame) {
+    int calls = 0;
+    const auto heavy = [&calls] {
+        FiniteTimeAction* action = CallFunc::create([&calls] { ++calls; });
+        while (action->getWeight() < Action::MAX_WEIGHT / 2)
+            action = Spawn::createWithTwoActions(action, action);
+        return action;
+    };
+    const std::vector<std::pair<std::string, std::function<Action*()>>> cases = {
+        {"a repeat", [&] { return Repeat::create(heavy(), 1000); }},
+        {"forever, after a short delay",
+         [&] { return RepeatForever::create(Sequence::create(DelayTime::create(1e-6f), heavy(), nullptr)); }},
+    };
+    for (const auto& [name, make] : cases) {
+        SCOPED_TRACE(name);
+        Node* target = Node::create();
+        scene->addChild(target);
+        target->runAction(make());
+        for (int frame = 0; frame < 3; ++frame) {
+            calls = 0;
+            stepWithin(frames, 1, name);
+            // A pass that opens the step, then the cycles the step may complete.
+            EXPECT_LE(calls, static_cast<int>(ActionInterval::MAX_LEAVES_PER_STEP + Action::MAX_WEIGHT));
+        }
+        target->removeFromParent();
+    }
+}
+
 // Repeats far within the bound run every cycle, also when one step passes them all.
 TEST_F(ActionsTest, RepeatsWithinTheBoundRunEveryCycle) {
     node->runAction(Repeat::create(mark("cycle"), 500));
