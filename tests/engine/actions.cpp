@@ -377,6 +377,26 @@ void stepWithin(const testkit::FrameStepper& stepper, int count, const std::stri
     watchdog.join();
 }
 
+using ActionCases = std::vector<std::pair<std::string, std::function<Action*()>>>;
+
+// Runs each case's action on a node of its own for four frames, each under the watchdog: no
+// frame may count more than `most` calls.
+void expectCallsPerFrameAtMost(Scene* scene, const testkit::FrameStepper& frames, const ActionCases& cases, int& calls,
+                               int most) {
+    for (const auto& [name, make] : cases) {
+        SCOPED_TRACE(name);
+        Node* target = Node::create();
+        scene->addChild(target);
+        target->runAction(make());
+        for (int frame = 0; frame < 4; ++frame) {
+            calls = 0;
+            stepWithin(frames, 1, name);
+            EXPECT_LE(calls, most);
+        }
+        target->removeFromParent();
+    }
+}
+
 // Repeating actions whose cycles are far shorter than a frame, or too many: every frame ends, and
 // no frame completes more cycles (here, call-funcs) than a step may.
 TEST_F(ActionsTest, RepeatingActionsCompleteABoundedNumberOfCyclesPerFrame) {
@@ -385,7 +405,7 @@ TEST_F(ActionsTest, RepeatingActionsCompleteABoundedNumberOfCyclesPerFrame) {
     int calls = 0;
     const auto call = [&calls] { return CallFunc::create([&calls] { ++calls; }); };
     const auto cycle = [&](float duration) { return Sequence::create(DelayTime::create(duration), call(), nullptr); };
-    const std::vector<std::pair<std::string, std::function<Action*()>>> cases = {
+    const ActionCases cases = {
         {"forever, a tiny delay", [] { return RepeatForever::create(DelayTime::create(1e-30f)); }},
         {"forever, a tiny delay then a call", [&] { return RepeatForever::create(cycle(1e-30f)); }},
         {"forever, two tiny delays",
@@ -405,18 +425,7 @@ TEST_F(ActionsTest, RepeatingActionsCompleteABoundedNumberOfCyclesPerFrame) {
         {"forever, no delay", [&] { return RepeatForever::create(cycle(0.0f)); }},
         {"a NaN move repeated", [nan] { return Repeat::create(MoveBy::create(nan, Vec2(1.0f, 1.0f)), 1u << 31); }},
     };
-    for (const auto& [name, make] : cases) {
-        SCOPED_TRACE(name);
-        Node* target = Node::create();
-        scene->addChild(target);
-        target->runAction(make());
-        for (int frame = 0; frame < 4; ++frame) {
-            calls = 0;
-            stepWithin(frames, 1, name);
-            EXPECT_LE(calls, static_cast<int>(ActionInterval::MAX_CYCLES_PER_STEP));
-        }
-        target->removeFromParent();
-    }
+    expectCallsPerFrameAtMost(scene, frames, cases, calls, static_cast<int>(ActionInterval::MAX_CYCLES_PER_STEP));
 }
 
 // Cycles of a heavy action (many leaf actions a pass) count what they visit: a frame repeating
@@ -429,24 +438,14 @@ TEST_F(ActionsTest, RepeatingAHeavyActionVisitsABoundedNumberOfLeavesPerFrame) {
             action = Spawn::createWithTwoActions(action, action);
         return action;
     };
-    const std::vector<std::pair<std::string, std::function<Action*()>>> cases = {
+    const ActionCases cases = {
         {"a repeat", [&] { return Repeat::create(heavy(), 1000); }},
         {"forever, after a short delay",
          [&] { return RepeatForever::create(Sequence::create(DelayTime::create(1e-6f), heavy(), nullptr)); }},
     };
-    for (const auto& [name, make] : cases) {
-        SCOPED_TRACE(name);
-        Node* target = Node::create();
-        scene->addChild(target);
-        target->runAction(make());
-        for (int frame = 0; frame < 3; ++frame) {
-            calls = 0;
-            stepWithin(frames, 1, name);
-            // A pass that opens the step, then the cycles the step may complete.
-            EXPECT_LE(calls, static_cast<int>(ActionInterval::MAX_LEAVES_PER_STEP + Action::MAX_WEIGHT));
-        }
-        target->removeFromParent();
-    }
+    // A pass that opens the step, then the cycles the step may complete.
+    expectCallsPerFrameAtMost(scene, frames, cases, calls,
+                              static_cast<int>(ActionInterval::MAX_LEAVES_PER_STEP + Action::MAX_WEIGHT));
 }
 
 // Repeats far within the bound run every cycle, also when one step passes them all.
