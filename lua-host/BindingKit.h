@@ -28,7 +28,7 @@
 //               and enums, numbers, text (string or number), objects, geometry tables;
 //               push_value(L, v); integer_argument<Int>; to_integer(double, &out) without UB;
 //               entry_id_argument<Id[, Rules]>(L, index, name, &id): false for an id no entry
-//               can have; finite_float_argument<[Rules]>(L, index, name);
+//               can have; finite_float_argument[<Rules>](L, index, name): NaN, infinities raise;
 //               handler_kind_argument(L, index, name, offset);
 //               plain_argument<T>(L, index[, name]): tolua++'s plain reads (0 or "" for another
 //               kind); Rules = PlainReads reads the same way in the readers above.
