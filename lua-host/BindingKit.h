@@ -14,6 +14,7 @@
 //               counted<N, f> / counted_between<L, M, f>         hand-written f after the count
 //               guarded<f>             hand-written f that checks its own count
 //               remove_by_id<&C::remove>   removal by an id: one no entry can have does nothing
+//               remove_by_id<&C::remove, kCountA, PlainReads>   the same, a non-number being 0
 //               collector<C>           the ".collector" of a class whose objects Lua may own
 //               Every Function runs under the exception guard: a C++ exception becomes a Lua
 //               error "<name>: <what()>" raised after the catch block.
@@ -26,9 +27,11 @@
 //   Values      argument<T>(L, index[, name]) reads by Value<T>: booleans, range-checked integers
 //               and enums, numbers, text (string or number), objects, geometry tables;
 //               push_value(L, v); integer_argument<Int>; to_integer(double, &out) without UB;
-//               entry_id_argument(L, index, name, &id): false for an id no entry can have;
+//               entry_id_argument<Id[, Rules]>(L, index, name, &id): false for an id no entry
+//               can have; finite_float_argument[<Rules>](L, index, name): NaN, infinities raise;
 //               handler_kind_argument(L, index, name, offset);
-//               plain_argument<T>(L, index): tolua++'s plain reads (0 or "" for another kind).
+//               plain_argument<T>(L, index[, name]): tolua++'s plain reads (0 or "" for another
+//               kind); Rules = PlainReads reads the same way in the readers above.
 //
 // Example: a class with three generated methods and one written by hand.
 //

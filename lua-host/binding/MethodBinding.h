@@ -12,8 +12,10 @@
 //                                     call has arguments; otherwise the count error names the
 //                                     first alternative's count
 //   counted<2, g> / counted_between<1, 3, g>    the hand-written g, after the count check
-//   remove_by_id<&Scheduler::unscheduleScriptEntry>   receiver:unscheduleScriptEntry(id); an id
-//                                     no entry can have (-1 for an unsigned id, 1e20, NaN) does nothing
+//   remove_by_id<&AudioEngine::stop>  Class:stop(id); an id no entry can have (-1 for an
+//                                     unsigned id, 1e20, NaN) does nothing
+//   remove_by_id<&Scheduler::unscheduleScriptEntry, kCountA, PlainReads>   the same, a value that
+//                                     is no number being id 0
 //
 // Every one of them is a Function, already under the exception guard; the count is checked
 // first, then the receiver, then the arguments in order. Errors name the function by its
@@ -104,8 +106,8 @@ int invoke(lua_State* L, const char* name, Arguments* arguments, Sequence sequen
     return call_with<KitRules, typename S::Result>(L, 2, name, call, arguments, sequence);
 }
 
-// Remove(id) with the id at argument 1, when some entry can have it.
-template <auto Remove>
+// Remove(id) with the id at argument 1 (read under Rules), when some entry can have it.
+template <auto Remove, class Rules>
 int remove_by_id(lua_State* L) {
     using S = FunctionParts<decltype(Remove)>;
     using Owner = typename S::Owner;
@@ -113,11 +115,11 @@ int remove_by_id(lua_State* L) {
     const char* name = function_name(L);
     Id id{};
     if constexpr (std::is_void_v<Owner>) {
-        if (entry_id_argument(L, 2, name, &id))
+        if (entry_id_argument<Id, Rules>(L, 2, name, &id))
             Remove(id);
     } else {
         Owner* self = receiver<Owner>(L, name);
-        if (entry_id_argument(L, 2, name, &id))
+        if (entry_id_argument<Id, Rules>(L, 2, name, &id))
             (self->*Remove)(id);
     }
     return 0;
@@ -172,9 +174,10 @@ template <const CountText& Text, class... Alternatives>
 inline constexpr Function by_count_as = guarded<detail::dispatch<Text, Alternatives...>>;
 
 // receiver:remove(id), or a class function Class:remove(id), for the entry that the id names. An
-// id that no entry can have (entry_id_argument) removes nothing and raises nothing.
-template <auto Remove, const CountText& Text = kCountA>
-inline constexpr Function remove_by_id = guarded<detail::count_then<1, 1, detail::remove_by_id<Remove>, Text>>;
+// id that no entry can have (entry_id_argument) removes nothing and raises nothing; under
+// PlainReads a value that is no number is id 0.
+template <auto Remove, const CountText& Text = kCountA, class Rules = KitRules>
+inline constexpr Function remove_by_id = guarded<detail::count_then<1, 1, detail::remove_by_id<Remove, Rules>, Text>>;
 
 // The hand-written F, called with exactly N arguments.
 template <int N, lua_CFunction F, const CountText& Text = kCountA>

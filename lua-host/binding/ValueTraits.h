@@ -21,6 +21,7 @@
 // A new table type is one line: a specialisation deriving from TableValue with its reader and
 // pusher (see the geometry types at the end).
 
+#include <cmath>
 #include <string>
 #include <type_traits>
 #include <typeinfo>
@@ -55,11 +56,6 @@ const char* lua_type_of() {
 // A number argument (a number or a numeric string); raises for anything else.
 double number_argument(lua_State* L, int index, const char* name);
 
-// A number argument as a float that is finite: NaN, the infinities and numbers beyond the float
-// range raise "<name>: argument <position> is out of range: <number>". For the values a float
-// the engine keeps adding up must hold (intervals, time scales).
-float finite_float_argument(lua_State* L, int index, const char* name);
-
 // The integer argument at `index`, range-checked for Int.
 template <class Int>
 Int integer_argument(lua_State* L, int index, const char* name) {
@@ -72,15 +68,6 @@ Int integer_argument(lua_State* L, int index, const char* name) {
         raise_out_of_range(L, name, index - 1, number);
     }
     return value;
-}
-
-// An id that may name an entry the script was given (a schedule entry, a playing audio): its
-// truncation, when it fits Id. A number that no entry can have (NaN, the infinities, one beyond
-// Id, a negative one for an unsigned Id) answers false: it names no entry, and a binding answers
-// it as it answers an id already removed. Anything but a number still raises.
-template <class Id>
-bool entry_id_argument(lua_State* L, int index, const char* name, Id* out) {
-    return to_integer(number_argument(L, index, name), out);
 }
 
 // What the traits share: a value is stored as itself.
@@ -126,6 +113,29 @@ struct Value<T, KitRules, std::enable_if_t<std::is_floating_point_v<T>>> : Plain
     }
     static void push(lua_State* L, T value) { lua_pushnumber(L, static_cast<lua_Number>(value)); }
 };
+
+// A number argument as a float that is finite: NaN, the infinities and numbers beyond the float
+// range raise "<name>: argument <position> is out of range: <number>". For the values a float
+// the engine keeps adding up must hold (intervals, time scales). The number is read by the row
+// of double under Rules (KitRules: anything else raises; PlainReads: anything else is 0).
+template <class Rules = KitRules>
+float finite_float_argument(lua_State* L, int index, const char* name) {
+    const double number = Value<double, Rules>::read(L, index, name);
+    const float value = lua_conversion::round_to_float(number);
+    if (!std::isfinite(value))
+        raise_out_of_range(L, name, index - 1, number);
+    return value;
+}
+
+// An id that may name an entry the script was given (a schedule entry, a playing audio) or a
+// kind: its truncation, when it fits Id. A number that no entry can have (NaN, the infinities,
+// one beyond Id, a negative one for an unsigned Id) answers false: it names no entry, and a
+// binding answers it as it answers an id already removed. The number is read by the row of
+// double under Rules: under KitRules anything but a number raises, under PlainReads it is 0.
+template <class Id, class Rules = KitRules>
+bool entry_id_argument(lua_State* L, int index, const char* name, Id* out) {
+    return to_integer(Value<double, Rules>::read(L, index, name), out);
+}
 
 // The text argument at `index`.
 std::string text_argument(lua_State* L, int index, const char* name);

@@ -52,11 +52,11 @@ int get_maxInstances(lua_State* L) {
     return 1;
 }
 
-// Truncated; a number beyond the unsigned 32-bit range raises.
+// Truncated; a value that is no number is 0, a number beyond the unsigned 32-bit range raises.
 int set_maxInstances(lua_State* L) {
     AudioProfile* profile = profile_of(L);
     if (one_value(L))
-        profile->maxInstances = integer_argument<unsigned int>(L, 2, "ccexp.AudioProfile.maxInstances");
+        profile->maxInstances = plain_argument<unsigned int>(L, 2, "ccexp.AudioProfile.maxInstances");
     return 0;
 }
 
@@ -65,10 +65,11 @@ int get_minDelay(lua_State* L) {
     return 1;
 }
 
+// A value that is no number is 0.
 int set_minDelay(lua_State* L) {
     AudioProfile* profile = profile_of(L);
     if (one_value(L))
-        profile->minDelay = number_argument(L, 2, "ccexp.AudioProfile.minDelay");
+        profile->minDelay = plain_argument<double>(L, 2, "ccexp.AudioProfile.minDelay");
     return 0;
 }
 

@@ -59,13 +59,11 @@ int proxy_getNodeTypeName(lua_State* L) {
     return 1;
 }
 
-// proxy:setCallback(node, function [, controlEvents = 1])
+// proxy:setCallback(node, function [, controlEvents = 1]); events that are no number are 0.
 int proxy_setCallback(lua_State* L) {
     const int count = check_count(L, 2, 3, 2, function_name(L), kLeadingBlankCount);
     CCBProxy* proxy = receiver<CCBProxy>(L);
-    int events = 1;
-    if (count == 3 && !to_integer(lua_tonumber(L, 4), &events))
-        events = 0;
+    const int events = count == 3 ? plain_argument<int>(L, 4) : 1;
     proxy->setCallback(
         loose_object<Node>(L, 2), [L](Ref* node, ScriptHandlerKind kind) { replace_script_handler(L, 3, node, kind); },
         events);

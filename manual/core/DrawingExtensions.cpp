@@ -62,24 +62,17 @@ int point_count_draw(lua_State* L) {
     return 0;
 }
 
-bool read_float(lua_State* L, int index, float* out) {
-    double number = 0;
-    if (!read_number(L, index, &number, ""))
-        return false;
-    *out = lua_conversion::round_to_float(number);
-    return true;
-}
-
 unsigned int point_count(const std::vector<Vec2>& points) {
     return static_cast<unsigned int>(points.size());
 }
 
-// (points, count, fill colour, border width, border colour)
+// (points, count, fill colour, border width, border colour); only a colour that does not read
+// draws nothing, a width that is no number is 0.
 bool draw_polygon(lua_State* L, DrawNode* node, const std::vector<Vec2>& points) {
     Color4F fill, border;
-    float width = 0;
-    if (!read_color4f(L, 4, &fill, "") || !read_float(L, 5, &width) || !read_color4f(L, 6, &border, ""))
+    if (!read_color4f(L, 4, &fill, "") || !read_color4f(L, 6, &border, ""))
         return false;
+    const float width = plain_argument<float>(L, 5);
     node->drawPolygon(points.data(), int(points.size()), fill, width, border);
     return true;
 }
@@ -103,7 +96,7 @@ bool draw_poly(lua_State* L, DrawNode* node, const std::vector<Vec2>& points) {
     return true;
 }
 
-// (points, count, colour) or (points, count, point size, colour)
+// (points, count, colour) or (points, count, point size, colour); a size that is no number is 0.
 bool draw_points(lua_State* L, DrawNode* node, const std::vector<Vec2>& points) {
     Color4F colour;
     if (argument_count(L) == 3) {
@@ -112,10 +105,9 @@ bool draw_points(lua_State* L, DrawNode* node, const std::vector<Vec2>& points) 
         node->drawPoints(points.data(), point_count(points), colour);
         return true;
     }
-    float size = 0;
-    if (!read_float(L, 4, &size) || !read_color4f(L, 5, &colour, ""))
+    if (!read_color4f(L, 5, &colour, ""))
         return false;
-    node->drawPoints(points.data(), point_count(points), size, colour);
+    node->drawPoints(points.data(), point_count(points), plain_argument<float>(L, 4), colour);
     return true;
 }
 

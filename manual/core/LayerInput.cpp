@@ -271,9 +271,10 @@ int setAccelerometerEnabled(lua_State* L) {
     return 0;
 }
 
+// layer:setAccelerometerInterval(seconds); one that is no number is 0.
 int setAccelerometerInterval(lua_State* L) {
     receiver<Layer>(L);
-    Device::setAccelerometerInterval(argument<float>(L, 2));
+    Device::setAccelerometerInterval(plain_argument<float>(L, 2));
     return 0;
 }
 

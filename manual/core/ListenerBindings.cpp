@@ -3,8 +3,6 @@
 #include <initializer_list>
 #include <new>
 
-#include <tolua++.h>
-
 #include "engine/base/ScriptEngineProtocol.h"
 #include "engine/base/events/EventCustom.h"
 #include "engine/base/events/EventListenerAcceleration.h"
@@ -151,10 +149,11 @@ struct ListenerFunctions {
     // listener:registerScriptHandler(handler, kind)
     static int registerScriptHandler(lua_State* L) {
         Listener* self = receiver<Listener>(L);
+        // A kind read plainly (no number: 0); beyond an int it is no kind. A rejected kind keeps
+        // nothing, so it takes no handler id either.
         int number = 0;
-        const bool fits = to_integer(tolua_tonumber(L, 3, 0), &number);
+        const bool fits = entry_id_argument<int, PlainReads>(L, 3, function_name(L), &number);
         const auto kind = static_cast<ScriptHandlerKind>(number);
-        // A rejected kind keeps nothing, so it takes no handler id either.
         if (!fits || !is_kind_of(kind, Forwarding::kinds))
             return 0;
         replace_script_handler(L, 2, self, kind);

@@ -14,7 +14,7 @@
 #include "lua-host/LuaStack.h"
 #include "lua-host/binding/ArgumentErrors.h"
 #include "lua-host/binding/FunctionRows.h"
-#include "lua-host/conversions/ConversionNumbers.h"
+#include "lua-host/binding/PlainReads.h"
 #include "lua-host/conversions/GeometryConversions.h"
 #include "lua-host/conversions/LuaObjectConversions.h"
 #include "lua-host/conversions/ScalarConversions.h"
@@ -42,10 +42,9 @@ bool vec4_at(lua_State* L, int index, Vec4* out) {
 bool quaternion_at(lua_State* L, int index, Quaternion* out) {
     return read_quaternion(L, index, out, function_name(L));
 }
-// A number given as its own argument: Lua's own conversion (anything else is 0), in single
-// precision.
+// A number given as its own argument: read plainly (anything else is 0), in single precision.
 float float_at(lua_State* L, int index) {
-    return lua_conversion::round_to_float(lua_tonumber(L, index));
+    return plain_argument<float>(L, index);
 }
 
 int push_matrix(lua_State* L, const Mat4& matrix) {

@@ -148,10 +148,11 @@ const FunctionRow cameraRows[] = {
 
 // --- cc.OrbitCamera ---
 
-// orbitCamera:sphericalRadius(radius, zenith, azimuth) -> radius, zenith, azimuth
+// orbitCamera:sphericalRadius(radius, zenith, azimuth) -> radius, zenith, azimuth; the start
+// values are numbers as they come (anything else is 0).
 int orbitCamera_sphericalRadius(lua_State* L) {
     const OrbitCamera* self = receiver<OrbitCamera>(L);
-    float values[3] = {argument<float>(L, 2), argument<float>(L, 3), argument<float>(L, 4)};
+    float values[3] = {plain_argument<float>(L, 2), plain_argument<float>(L, 3), plain_argument<float>(L, 4)};
     self->sphericalRadius(&values[0], &values[1], &values[2]);
     for (float value : values)
         lua_pushnumber(L, value);

@@ -72,7 +72,7 @@ int setUniformLocationF32(lua_State* L) {
     float f[4] = {};
     const int count = argument_count(L) - 1;
     for (int i = 0; i < count; ++i)
-        f[i] = lua_conversion::round_to_float(lua_tonumber(L, 3 + i));
+        f[i] = plain_argument<float>(L, 3 + i);
     switch (count) {
     case 1:
         program->setUniformLocationWith1f(location, f[0]);

@@ -1,13 +1,11 @@
 #include "manual/core/DrawingExtensions.h"
 
-#include <cstdint>
 #include <string>
 
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureCache.h"
 #include "lua-host/LuaEngine.h"
 #include "lua-host/LuaStack.h"
-#include "lua-host/conversions/ConversionNumbers.h"
 #include "lua-host/tolua/tolua_fix.h"
 #include "manual/core/ClassExtension.h"
 
@@ -19,15 +17,11 @@ namespace {
 constexpr CountText kTexParametersCount{"'setTexParameters' function of Texture2D", "\n"};
 constexpr CountText kAddImageAsyncCount{"%s function of TextureCache has", "\n"};
 
-unsigned int unsigned_argument(lua_State* L, int index) {
-    return lua_conversion::truncate_to_uint32(lua_tonumber(L, index));
-}
-
-// texture:setTexParameters(min filter, mag filter, wrap s, wrap t)
+// texture:setTexParameters(min filter, mag filter, wrap s, wrap t); a value that is no number is 0.
 int setTexParameters(lua_State* L) {
     Texture2D* texture = receiver<Texture2D>(L);
-    texture->setTexParameters(
-        TexParams{unsigned_argument(L, 2), unsigned_argument(L, 3), unsigned_argument(L, 4), unsigned_argument(L, 5)});
+    texture->setTexParameters(TexParams{plain_argument<unsigned int>(L, 2), plain_argument<unsigned int>(L, 3),
+                                        plain_argument<unsigned int>(L, 4), plain_argument<unsigned int>(L, 5)});
     return 0;
 }
 

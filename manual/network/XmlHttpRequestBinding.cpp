@@ -50,10 +50,10 @@ LuaMinXmlHttpRequest* setter_owner(lua_State* L, const char* property, const cha
     return request;
 }
 
+// The two number properties take a number as it comes: anything else is 0.
 int set_responseType(lua_State* L) {
     auto* request = setter_owner(L, "responseType", "setResponseType");
-    ToluaArguments(L, "setResponseType").number(2);
-    request->setResponseType(integer_argument<int>(L, 2, "setResponseType"));
+    request->setResponseType(plain_argument<int>(L, 2, "setResponseType"));
     return 0;
 }
 
@@ -66,9 +66,8 @@ int set_withCredentials(lua_State* L) {
 
 int set_timeout(lua_State* L) {
     auto* request = setter_owner(L, "timeout", "setTimeout");
-    ToluaArguments(L, "setTimeout").number(2);
     // Out-of-range numbers are clamped, as a timeout means "at most this long"; NaN is none.
-    const lua_Number value = lua_tonumber(L, 2);
+    const double value = plain_argument<double>(L, 2, "setTimeout");
     request->setTimeout(!(value > 0) ? 0u : value >= UINT_MAX ? UINT_MAX : static_cast<unsigned int>(value));
     return 0;
 }

@@ -2,8 +2,6 @@
 
 #include <lua.h>
 
-#include <tolua++.h>
-
 #include "engine/physics/PhysicsContact.h"
 #include "lua-host/BindingKit.h"
 #include "lua-host/LuaEngine.h"
@@ -72,12 +70,12 @@ void attach(EventListenerPhysicsContact* listener, ScriptHandlerKind kind, int h
 }
 
 // listener:registerScriptHandler(callback, kind); kinds other than 53 to 56 keep nothing (and
-// take no handler id).
+// take no handler id). The kind is read plainly: no number is 0, beyond an int no kind.
 int listener_registerScriptHandler(lua_State* L) {
     check_count(L, 2, function_name(L), kRegisterCount);
     EventListenerPhysicsContact* self = receiver<EventListenerPhysicsContact>(L);
     int number = 0;
-    const bool fits = to_integer(tolua_tonumber(L, 3, 0), &number);
+    const bool fits = entry_id_argument<int, PlainReads>(L, 3, function_name(L), &number);
     const auto kind = static_cast<ScriptHandlerKind>(number);
     if (!fits || kind < ScriptHandlerKind::ContactBegin || kind > ScriptHandlerKind::ContactSeparate)
         return 0;

@@ -125,7 +125,7 @@ int points_measure(lua_State* L) {
 // cc.PhysicsShapePolygon:calculateMoment(mass, points) -> number; a mass that is no number is 0.
 int polygon_calculateMoment(lua_State* L) {
     check_count(L, 2, function_name(L), kCountC);
-    const float mass = lua_isnumber(L, 2) ? lua_conversion::round_to_float(lua_tonumber(L, 2)) : 0.0f;
+    const float mass = plain_argument<float>(L, 2);
     PointArrayArgument points;
     if (!read_points(L, 3, &points, kMoment))
         return 0;

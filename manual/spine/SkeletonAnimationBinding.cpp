@@ -22,12 +22,13 @@ const char* const kType = "sp.SkeletonAnimation";
 constexpr CountText kCreateCount{"'createWithFile' function of SkeletonAnimation has", "\n"};
 constexpr CountText kAnimationCount{"%s has", " \n", true};
 
-// sp.SkeletonAnimation:create(skeleton file, atlas file [, scale])
+// sp.SkeletonAnimation:create(skeleton file, atlas file [, scale]); a scale given that is no number
+// is 0.
 int skeleton_create(lua_State* L) {
     const int count = check_count(L, 2, 3, 2, function_name(L), kCreateCount);
     const std::string skeletonFile = file_name_argument(L, 2);
     const std::string atlasFile = file_name_argument(L, 3);
-    const float scale = count == 3 ? lua_conversion::round_to_float(number_argument(L, 4, function_name(L))) : 1.0f;
+    const float scale = count == 3 ? plain_argument<float>(L, 4) : 1.0f;
     LuaSkeletonAnimation* node = LuaSkeletonAnimation::createWithFile(skeletonFile, atlasFile, scale);
     if (!node) {
         lua_pushnil(L);

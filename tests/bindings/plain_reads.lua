@@ -1,8 +1,13 @@
 -- Arguments read the way older scripts were written against: a touch priority or mode, a
--- control's event mask and a child name pattern that are nil or of another kind read as 0 or ""
--- instead of raising; wrong counts and numbers beyond the integer still raise.
+-- control's event mask, a child name pattern, a scheduler's entry id and interval and the other
+-- numbers taken as they come, that are nil or of another kind, read as 0 or "" instead of
+-- raising; wrong counts and numbers beyond the integer still raise.
 
+local here = debug.getinfo(1, "S").source:match("^@(.*)/[^/]*$")
 local functions = "toluafix_refid_function_mapping"
+local scheduler = cc.Director:getInstance():getScheduler()
+local red = { r = 1, g = 0, b = 0, a = 1 }
+local square = { { x = 0, y = 0 }, { x = 10, y = 0 }, { x = 10, y = 10 }, { x = 0, y = 10 } }
 
 local function expect_error(message, f, ...)
     local ok, err = pcall(f, ...)
@@ -87,7 +92,98 @@ local function controlLeftAfterUnregistering(events)
     return controlKinds(control)
 end
 
+-- A node on stage whose exit handler clears the timer `id` (one it never started): whether the
+-- handler went on past that call.
+local function exitHandlerAfterUnscheduling(id)
+    local scene = cc.Scene:create()
+    cc.Director:getInstance():replaceScene(scene)
+    testkit.stepFrames(2)
+    local node = cc.Node:create()
+    scene:addChild(node)
+    local outcome = "not run"
+    node:registerScriptHandler(function(event)
+        if event == "exit" then
+            outcome = "ended"
+            scheduler:unscheduleScriptEntry(id)
+            outcome = "went on"
+        end
+    end)
+    node:removeFromParent()
+    return outcome
+end
+
+-- unscheduleScriptEntry(id) beside a running every-frame entry: that entry's calls over two frames.
+local function entryCallsAfterUnscheduling(id)
+    local calls = 0
+    local entry = scheduler:scheduleScriptFunc(function() calls = calls + 1 end, 0, false)
+    scheduler:unscheduleScriptEntry(id)
+    testkit.stepFrames(2)
+    scheduler:unscheduleScriptEntry(entry)
+    return tostring(calls)
+end
+
+-- scheduleScriptFunc(f, interval, false): the kind of what it answers, and f's calls over three
+-- frames of 1/60 s.
+local function callsWithInterval(interval)
+    local calls = 0
+    local entry = scheduler:scheduleScriptFunc(function() calls = calls + 1 end, interval, false)
+    testkit.stepFrames(3)
+    scheduler:unscheduleScriptEntry(entry)
+    return type(entry) .. " " .. calls
+end
+
+-- What an orbit camera's sphericalRadius(v, v, v) answers.
+local function orbitAnswers(v)
+    local orbit = cc.OrbitCamera:create(1, 10, 0, 90, 0, 0, 0)
+    return table.concat({ orbit:sphericalRadius(v, v, v) }, ",")
+end
+
+-- A number field of the object make() answers, after writing 1 and then v (0 written back, as
+-- the audio profile is the engine's own).
+local function fieldAfter(make, field)
+    return function(v)
+        local object = make()
+        object[field] = 1
+        object[field] = v
+        local got = object[field]
+        object[field] = 0
+        return tostring(got)
+    end
+end
+local function profile() return ccexp.AudioEngine:getDefaultProfile() end
+local function request() return cc.XMLHttpRequest:new() end
+
+-- The vertices a draw node adds for a polygon with the border width v.
+local function polygonWithBorder(width)
+    local node = cc.DrawNode:create()
+    node:drawPolygon(square, 4, red, width, red)
+    return tostring(node:getVertexCount())
+end
+
+-- The Lua type of a skeleton created with the scale v.
+local function skeletonOfScale(v)
+    return tolua.type(sp.SkeletonAnimation:create(here .. "/skeleton/hero.json", "hero.atlas", v))
+end
+
+-- A layer's setAccelerometerInterval(v) returns.
+local function accelerometerInterval(v)
+    return select("#", cc.Layer:create():setAccelerometerInterval(v)) .. " results"
+end
+
+-- A polygon's moment for the mass v.
+local function momentOfMass(v)
+    return tostring(cc.PhysicsShapePolygon:calculateMoment(v, square))
+end
+
+-- The kinds (38, 39) a keyboard listener has a handler for after registerScriptHandler(f, kind).
+local function keyboardKinds(kind)
+    local listener = cc.EventListenerKeyboard:create()
+    listener:registerScriptHandler(function() end, kind)
+    return testkit.findHandler(listener, 38) .. "," .. testkit.findHandler(listener, 39)
+end
+
 testkit.test("numbers and names of another kind read as 0 and the empty name", function()
+    local zeroOrbit = orbitAnswers(0)
     local cases = {
         { "touch priority nil", touchHandlerWithPriority, nil, "mode 1 swallow true began,ended" },
         { "touch priority text", touchHandlerWithPriority, "abc", "mode 1 swallow true began,ended" },
@@ -113,6 +209,38 @@ testkit.test("numbers and names of another kind read as 0 and the empty name", f
         { "control unregister nil", controlLeftAfterUnregistering, nil, "7,8" },
         { "control unregister table", controlLeftAfterUnregistering, {}, "7,8" },
         { "control unregister number", controlLeftAfterUnregistering, 1, "8" },
+        { "unschedule nil in an exit handler", exitHandlerAfterUnscheduling, nil, "went on" },
+        { "unschedule nil", entryCallsAfterUnscheduling, nil, "2" },
+        { "unschedule text", entryCallsAfterUnscheduling, "abc", "2" },
+        { "unschedule table", entryCallsAfterUnscheduling, {}, "2" },
+        { "unschedule false", entryCallsAfterUnscheduling, false, "2" },
+        { "unschedule 0", entryCallsAfterUnscheduling, 0, "2" },
+        { "schedule interval nil", callsWithInterval, nil, "number 3" },
+        { "schedule interval text", callsWithInterval, "abc", "number 3" },
+        { "schedule interval table", callsWithInterval, {}, "number 3" },
+        { "schedule interval 1", callsWithInterval, 1, "number 0" },
+        { "accelerometer interval nil", accelerometerInterval, nil, "0 results" },
+        { "accelerometer interval text", accelerometerInterval, "abc", "0 results" },
+        { "orbit start values nil", orbitAnswers, nil, zeroOrbit },
+        { "orbit start values table", orbitAnswers, {}, zeroOrbit },
+        { "profile maxInstances nil", fieldAfter(profile, "maxInstances"), nil, "0" },
+        { "profile maxInstances text", fieldAfter(profile, "maxInstances"), "abc", "0" },
+        { "profile maxInstances numeric text", fieldAfter(profile, "maxInstances"), "2.9", "2" },
+        { "profile minDelay nil", fieldAfter(profile, "minDelay"), nil, "0" },
+        { "profile minDelay table", fieldAfter(profile, "minDelay"), {}, "0" },
+        { "request responseType nil", fieldAfter(request, "responseType"), nil, "0" },
+        { "request responseType text", fieldAfter(request, "responseType"), "json", "0" },
+        { "request responseType numeric text", fieldAfter(request, "responseType"), "4", "4" },
+        { "request timeout text", fieldAfter(request, "timeout"), "soon", "0" },
+        { "request timeout number", fieldAfter(request, "timeout"), 1500, "1500" },
+        { "polygon border width nil", polygonWithBorder, nil, "6" },
+        { "polygon border width text", polygonWithBorder, "thick", "6" },
+        { "polygon border width 1", polygonWithBorder, 1, "30" },
+        { "skeleton scale nil", skeletonOfScale, nil, "sp.SkeletonAnimation" },
+        { "skeleton scale text", skeletonOfScale, "big", "sp.SkeletonAnimation" },
+        { "polygon moment of mass nil", momentOfMass, nil, momentOfMass(0) },
+        { "keyboard listener kind nil", keyboardKinds, nil, "0,0" },
+        { "keyboard listener kind beyond an int", keyboardKinds, 2 ^ 40, "0,0" },
     }
     local failures = {}
     for _, case in ipairs(cases) do
@@ -128,6 +256,10 @@ testkit.test("wrong counts and numbers beyond the integer still raise", function
     local layer = cc.Layer:create()
     local node = cc.Node:create()
     local control = cc.Control:create()
+    local texture = cc.Director:getInstance():getTextureCache():addImage(here .. "/drawing/red_block.png")
+    local xhr = request()
+    local audioProfile = profile()
+    local proxy = cc.CCBProxy:create()
     local cases = {
         { "cc.Layer:setTouchMode has wrong number of arguments: 0, was expecting 1\n", layer.setTouchMode, { layer } },
         { "cc.Layer:setTouchMode: argument 1 is out of range: 1e+20", layer.setTouchMode, { layer, 1e20 } },
@@ -138,6 +270,19 @@ testkit.test("wrong counts and numbers beyond the integer still raise", function
           control.registerControlEventHandler, { control, "abc" } },
         { "cc.Control:unregisterControlEventHandler: argument 1 is out of range: 1e+20",
           control.unregisterControlEventHandler, { control, 1e20 } },
+        { "cc.Scheduler:scheduleScriptFunc has wrong number of arguments: 2, was expecting 3\n",
+          scheduler.scheduleScriptFunc, { scheduler, print, 0 } },
+        { "cc.Scheduler:scheduleScriptFunc: argument 2 is out of range: inf",
+          scheduler.scheduleScriptFunc, { scheduler, print, 1 / 0, false } },
+        { "cc.Scheduler:unscheduleScriptEntry has wrong number of arguments: 0, was expecting 1\n",
+          scheduler.unscheduleScriptEntry, { scheduler } },
+        { "cc.Texture2D:setTexParameters: argument 1 is out of range: -1",
+          texture.setTexParameters, { texture, -1, 0x2600, 0x2901, 0x2901 } },
+        { "setResponseType: argument 1 is out of range: 1e+20", function() xhr.responseType = 1e20 end, {} },
+        { "ccexp.AudioProfile.maxInstances: argument 1 is out of range: 1e+20",
+          function() audioProfile.maxInstances = 1e20 end, {} },
+        { "cc.CCBProxy:setCallback: argument 3 is out of range: 1e+20",
+          proxy.setCallback, { proxy, cc.MenuItem:create(), print, 1e20 } },
     }
     for _, case in ipairs(cases) do
         expect_error(case[1], case[2], unpack(case[3]))

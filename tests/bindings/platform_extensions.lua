@@ -121,7 +121,7 @@ testkit.test("an orbit camera's spherical coordinates", function()
     end
     local orbit = cc.OrbitCamera:create(1, 1, 0, 0, 0, 0, 0)
     expect_error(count_text("cc.OrbitCamera:sphericalRadius", 2, 3, B), orbit.sphericalRadius, orbit, 1, 2)
-    expect_error("invalid arguments in function 'cc.OrbitCamera:sphericalRadius'", orbit.sphericalRadius, orbit, 1, {}, 2)
+    assert(select("#", orbit:sphericalRadius(1, {}, 2)) == 3, "a start value that is no number reads as 0")
     -- The reverse orbit starts where this one ends: a quarter turn of the azimuth back.
     local back = cc.OrbitCamera:create(1, 4, 2, 90, 0, 0, 90):reverse()
     assert(tolua.type(back) == "cc.OrbitCamera")

@@ -60,8 +60,9 @@ testkit.test("the writable properties keep what scripts set", function()
     end
     xhr.timeout = 1 / 0
     assert(xhr.timeout == 4294967295)
-    expect_error("error in function 'setTimeout'.\n     argument #2 is 'string'; 'number' expected.\n",
-        function() xhr.timeout = "soon" end)
+    xhr.timeout = 1500
+    xhr.timeout = "soon"
+    assert(xhr.timeout == 0, "a timeout that is no number is 0")
 end)
 
 testkit.test("wrong argument counts raise the exact texts", function()
