@@ -177,7 +177,7 @@ TEST_F(ConsoleServer, AnswersHandedInWaitInABoundedOutbox) {
     ASSERT_NE(silentSession, 0u);
     EXPECT_NE(silentSession, readerSession);
     const std::string block(512 * 1024, 'b');
-    for (size_t handed = 0; handed <= Console::kMaxOutboxSize + (1 << 20); handed += block.size())
+    for (size_t handed = 0; handed <= console->getOutboxLimit() + (1 << 20); handed += block.size())
         console->send(silentSession, block);
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (!log.contains("does not read") && std::chrono::steady_clock::now() < end)
