@@ -8,33 +8,20 @@
 
 namespace {
 
-using Writer = rapidjson::Writer<rapidjson::StringBuffer>;
-
-std::string textOf(const rapidjson::StringBuffer& buffer) {
-    return std::string(buffer.GetString(), buffer.GetSize());
-}
-
 std::string jsonText(const rapidjson::Value& value) {
     rapidjson::StringBuffer buffer;
-    Writer writer(buffer);
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
     value.Accept(writer);
-    return textOf(buffer);
-}
-
-size_t quotedBytes(const std::string& text) {
-    rapidjson::StringBuffer buffer;
-    Writer writer(buffer);
-    writer.String(text.data(), static_cast<rapidjson::SizeType>(text.size()));
-    return buffer.GetSize();
-}
-
-// A member's share of the text: its name, its value, a ':' and a ','.
-size_t memberBytes(const std::string& name, const std::string& value) {
-    return quotedBytes(name) + value.size() + 2;
+    return std::string(buffer.GetString(), buffer.GetSize());
 }
 
 std::string quoted(const std::string& text) {
     return jsonText(rapidjson::Value(rapidjson::StringRef(text.data(), text.size())));
+}
+
+// A member's share of the text: its name, its value, a ':' and a ','.
+size_t memberBytes(const std::string& quotedName, const std::string& value) {
+    return quotedName.size() + value.size() + 2;
 }
 
 } // namespace
@@ -60,7 +47,7 @@ FileInfoMap::LoadResult FileInfoMap::load(const std::string& text) {
 bool FileInfoMap::fits(const std::string& path, const std::string& time) const {
     if (_entries.size() >= kMaxNames && _entries.find(path) == _entries.end())
         return false;
-    return grownBytes(path, memberBytes(path, quoted(time))) <= kMaxBytes;
+    return grownBytes(path, memberBytes(quoted(path), quoted(time))) <= kMaxBytes;
 }
 
 bool FileInfoMap::set(const std::string& path, const std::string& time) {
@@ -86,18 +73,24 @@ bool FileInfoMap::remove(const std::string& path) {
     return true;
 }
 
+// Pieces appended whole: the text of the largest map is made in a few milliseconds.
 std::string FileInfoMap::text() const {
-    rapidjson::StringBuffer buffer;
-    buffer.Reserve(_bytes);
-    Writer writer(buffer);
-    writer.StartObject();
+    std::string text;
+    text.reserve(_bytes);
+    text += '{';
     for (const std::string* name : _order) {
-        writer.Key(name->data(), static_cast<rapidjson::SizeType>(name->size()));
-        const std::string& value = _entries.find(*name)->second.value;
-        writer.RawValue(value.data(), value.size(), rapidjson::kStringType);
+        const Entry& entry = _entries.find(*name)->second;
+        if (entry.plainName)
+            ((text += '"') += *name) += '"';
+        else
+            text += quoted(*name);
+        ((text += ':') += entry.value) += ',';
     }
-    writer.EndObject();
-    return textOf(buffer);
+    if (_order.empty())
+        text += '}';
+    else
+        text.back() = '}';
+    return text;
 }
 
 bool FileInfoMap::takeChanged() {
@@ -120,7 +113,8 @@ size_t FileInfoMap::grownBytes(const std::string& name, size_t bytes) const {
 
 // A name already there gets the value in place.
 void FileInfoMap::put(const std::string& name, std::string value) {
-    const size_t bytes = memberBytes(name, value);
+    const std::string quotedName = quoted(name);
+    const size_t bytes = memberBytes(quotedName, value);
     _changed = true;
     const auto found = _entries.find(name);
     if (found != _entries.end()) {
@@ -129,7 +123,8 @@ void FileInfoMap::put(const std::string& name, std::string value) {
         found->second.bytes = bytes;
         return;
     }
-    const auto added = _entries.emplace(name, Entry{std::move(value), bytes, _order.size()}).first;
+    const bool plainName = quotedName.size() == name.size() + 2;
+    const auto added = _entries.emplace(name, Entry{std::move(value), bytes, _order.size(), plainName}).first;
     _order.push_back(&added->first);
     _bytes += bytes;
 }

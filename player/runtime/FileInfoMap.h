@@ -45,6 +45,7 @@ private:
         std::string value; // JSON text
         size_t bytes;      // the member's share of the map's text
         size_t position;   // in _order
+        bool plainName;    // written as it is, between quotes
     };
 
     void clear();

@@ -1,6 +1,5 @@
 #include "player/runtime/RuntimeCommands.h"
 
-#include "engine/base/Console.h"
 #include "engine/base/Director.h"
 #include "engine/base/data/JsonParse.h"
 #include "engine/platform/FileUtils.h"
@@ -254,19 +253,26 @@ bool RuntimeRequest::proceed(Clock::time_point deadline) {
     return true;
 }
 
+// A body given as text (perhaps the whole file-info map) is put in as it is, at the place its
+// stand-in takes, rather than written again.
 std::string RuntimeRequest::replyText() const {
     rapidjson::StringBuffer buffer;
-    buffer.Reserve(_bodyText.size() + 256);
     rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
     writer.StartObject();
+    size_t bodyAt = std::string::npos;
     for (rapidjson::SizeType i = 0; i < _reply.MemberCount(); ++i) {
         const auto& member = *(_reply.MemberBegin() + i);
         writer.Key(member.name.GetString(), member.name.GetStringLength());
-        if (i == _bodyPosition && !_bodyText.empty())
-            writer.RawValue(_bodyText.data(), _bodyText.size(), rapidjson::kObjectType);
-        else
+        if (i == _bodyPosition && !_bodyText.empty()) {
+            writer.Null();
+            bodyAt = buffer.GetSize() - 4;
+        } else {
             member.value.Accept(writer);
+        }
     }
     writer.EndObject();
-    return std::string(buffer.GetString(), buffer.GetSize());
+    std::string text(buffer.GetString(), buffer.GetSize());
+    if (bodyAt != std::string::npos)
+        text.replace(bodyAt, 4, _bodyText);
+    return text;
 }
