@@ -15,13 +15,26 @@ std::string jsonText(const rapidjson::Value& value) {
     return std::string(buffer.GetString(), buffer.GetSize());
 }
 
+// Whether the JSON writer escapes some character of the text (paths seldom have one).
+bool hasEscapes(const std::string& text) {
+    const char* characters = text.data();
+    for (size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(characters[i]);
+        if (c < 0x20 || c == '"' || c == '\\')
+            return true;
+    }
+    return false;
+}
+
 std::string quoted(const std::string& text) {
+    if (!hasEscapes(text))
+        return '"' + text + '"';
     return jsonText(rapidjson::Value(rapidjson::StringRef(text.data(), text.size())));
 }
 
 // A member's share of the text: its name, its value, a ':' and a ','.
-size_t memberBytes(const std::string& quotedName, const std::string& value) {
-    return quotedName.size() + value.size() + 2;
+size_t memberBytes(const std::string& name, bool plainName, const std::string& value) {
+    return (plainName ? name.size() + 2 : quoted(name).size()) + value.size() + 2;
 }
 
 } // namespace
@@ -47,7 +60,7 @@ FileInfoMap::LoadResult FileInfoMap::load(const std::string& text) {
 bool FileInfoMap::fits(const std::string& path, const std::string& time) const {
     if (_entries.size() >= kMaxNames && _entries.find(path) == _entries.end())
         return false;
-    return grownBytes(path, memberBytes(quoted(path), quoted(time))) <= kMaxBytes;
+    return grownBytes(path, memberBytes(path, !hasEscapes(path), quoted(time))) <= kMaxBytes;
 }
 
 bool FileInfoMap::set(const std::string& path, const std::string& time) {
@@ -113,8 +126,8 @@ size_t FileInfoMap::grownBytes(const std::string& name, size_t bytes) const {
 
 // A name already there gets the value in place.
 void FileInfoMap::put(const std::string& name, std::string value) {
-    const std::string quotedName = quoted(name);
-    const size_t bytes = memberBytes(quotedName, value);
+    const bool plainName = !hasEscapes(name);
+    const size_t bytes = memberBytes(name, plainName, value);
     _changed = true;
     const auto found = _entries.find(name);
     if (found != _entries.end()) {
@@ -123,7 +136,6 @@ void FileInfoMap::put(const std::string& name, std::string value) {
         found->second.bytes = bytes;
         return;
     }
-    const bool plainName = quotedName.size() == name.size() + 2;
     const auto added = _entries.emplace(name, Entry{std::move(value), bytes, _order.size(), plainName}).first;
     _order.push_back(&added->first);
     _bytes += bytes;
