@@ -200,9 +200,11 @@ TEST_F(ConsoleCommandServer, AClientThatDoesNotReadHoldsUpNoFrame) {
 }
 
 // Six "getfileinfo" requests in one packet with the map near its bound, from a client that reads
-// all the time: each reply is handed on once the one before has been read, and all six arrive.
+// all the time (through a small receive buffer, so the sockets hold little of what is sent): each
+// reply is handed on once the one before has been read, and all six arrive.
 TEST_F(ConsoleCommandServer, AClientThatReadsGetsEveryReply) {
     testkit::LogCapture log;
+    client = std::make_unique<LoopbackClient>(consolePort, 4096);
     FileServer* server = FileServer::getInstance();
     const std::string folders(780, 'f');
     int names = 0;
