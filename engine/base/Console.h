@@ -25,9 +25,9 @@ namespace cocos2d {
 // so a client that does not read blocks no thread; one whose outbox grows past the outbox limit
 // is disconnected. A callback that answers later, from another thread, takes the session's id
 // (sessionOf) and hands its answer to send; one that answers much may first ask how much waits
-// for the client (waitingBytes) and hold its answer while the client reads. A client that ends its side of the
-// connection is still answered: its session stays until what waits for it is written and no answer has come for
-// kLingerMilliseconds.
+// for the client (waitingBytes) and hold its answer while the client reads. A client that ends
+// its side of the connection is still answered: its session stays until what waits for it is
+// written and no answer has come for kLingerMilliseconds.
 class Console : public Ref {
 public:
     using Callback = std::function<void(int fd, const std::string& args)>;
