@@ -69,6 +69,8 @@ void Console::stop() {
     std::lock_guard<std::mutex> lock(_handedInMutex);
     _takesAnswers = false;
     _handedIn.clear();
+    _notReading.clear();
+    _waiting.clear();
 }
 
 Console::SessionId Console::sessionOf(int fd) const {
@@ -86,29 +88,70 @@ void Console::send(SessionId session, std::string bytes) {
             return;
         _handedIn.emplace_back(session, std::move(bytes));
     }
+    wake();
+}
+
+void Console::wake() {
     // A failed write finds the counter far from zero: the thread is awake anyway.
     const uint64_t one = 1;
     [[maybe_unused]] const ssize_t written = ::write(_wakeFd, &one, sizeof one);
 }
 
+size_t Console::waitingBytes(SessionId session) {
+    std::lock_guard<std::mutex> lock(_handedInMutex);
+    const auto found = _waiting.find(session);
+    if (found == _waiting.end())
+        return 0;
+    size_t bytes = found->second;
+    for (const auto& entry : _handedIn) {
+        if (entry.first == session)
+            bytes += entry.second.size();
+    }
+    return bytes;
+}
+
+void Console::disconnectForNotReading(SessionId session) {
+    {
+        std::lock_guard<std::mutex> lock(_handedInMutex);
+        if (!_takesAnswers)
+            return;
+        _notReading.push_back(session);
+    }
+    wake();
+}
+
+// Under the lock, so that what is handed in is counted all along, in one place or the other.
 void Console::takeHandedIn() {
     // Resets the wake-up counter; a failed read means it was zero already.
     uint64_t count = 0;
     [[maybe_unused]] const ssize_t taken = ::read(_wakeFd, &count, sizeof count);
-    std::vector<std::pair<SessionId, std::string>> handedIn;
-    {
-        std::lock_guard<std::mutex> lock(_handedInMutex);
-        handedIn.swap(_handedIn);
-    }
-    for (auto& entry : handedIn) {
+    std::lock_guard<std::mutex> lock(_handedInMutex);
+    for (auto& entry : _handedIn) {
         for (Session& session : _sessions) {
             if (session.id != entry.first)
                 continue;
-            session.outbox += entry.second;
+            if (session.outbox.empty())
+                session.outbox = std::move(entry.second);
+            else
+                session.outbox += entry.second;
+            _waiting[session.id] = session.outbox.size() - session.outboxStart;
             if (session.inputEnded)
                 linger(session);
         }
     }
+    _handedIn.clear();
+    for (const SessionId id : _notReading) {
+        for (Session& session : _sessions)
+            session.notReading = session.notReading || session.id == id;
+    }
+    _notReading.clear();
+}
+
+void Console::publishWaiting() {
+    std::lock_guard<std::mutex> lock(_handedInMutex);
+    _waiting.clear();
+    for (const Session& session : _sessions)
+        _waiting[session.id] = session.outbox.size() - session.outboxStart;
 }
 
 // Polls the listening socket, the wake-up descriptor and every session (for writing too when it
@@ -140,6 +183,7 @@ void Console::loop() {
         _sessions = std::move(kept);
         if (fds[0].revents & POLLIN)
             acceptClient();
+        publishWaiting();
     }
 }
 
@@ -162,20 +206,31 @@ void Console::acceptClient() {
     _sessions.push_back({fd, ++_lastSessionId, std::string(), kPrompt});
 }
 
+// What was written is dropped from the outbox's front only now and then, so that a long answer
+// is not moved along once per write.
 bool Console::flush(Session& session) {
-    while (!session.outbox.empty()) {
-        const ssize_t n = ::send(session.fd, session.outbox.data(), session.outbox.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    std::string& outbox = session.outbox;
+    while (session.outboxStart < outbox.size()) {
+        const ssize_t n = ::send(session.fd, outbox.data() + session.outboxStart, outbox.size() - session.outboxStart,
+                                 MSG_NOSIGNAL | MSG_DONTWAIT);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
             break;
         if (n <= 0)
             return false;
-        session.outbox.erase(0, static_cast<size_t>(n));
+        session.outboxStart += static_cast<size_t>(n);
     }
-    if (session.outbox.size() > kMaxOutboxSize) {
+    if (session.outboxStart == outbox.size()) {
+        outbox.clear();
+        session.outboxStart = 0;
+    } else if (session.outboxStart > outbox.size() / 2) {
+        outbox.erase(0, session.outboxStart);
+        session.outboxStart = 0;
+    }
+    if (session.notReading || outbox.size() - session.outboxStart > _outboxLimit) {
         log("Console: client %llu does not read; %zu bytes wait for it, disconnected", session.id,
-            session.outbox.size());
+            outbox.size() - session.outboxStart);
         return false;
     }
     return true;

@@ -5,9 +5,6 @@
 #include "player/runtime/FileServer.h"
 #include "player/settings/RuntimeConfigFile.h"
 
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
-
 namespace {
 
 ConsoleCommand* instance = nullptr;
@@ -15,11 +12,10 @@ ConsoleCommand* instance = nullptr;
 const char kAnswerKey[] = "consoleanswers";
 
 // 0x01, the decimal length, ':' and the text.
-std::string frameReply(const rapidjson::Document& reply) {
-    rapidjson::StringBuffer buffer;
-    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-    reply.Accept(writer);
-    return "\x01" + std::to_string(buffer.GetSize()) + ":" + std::string(buffer.GetString(), buffer.GetSize());
+std::string frameReply(const std::string& text) {
+    std::string frame = "\x01" + std::to_string(text.size()) + ":";
+    frame.reserve(frame.size() + text.size());
+    return frame += text;
 }
 
 } // namespace
@@ -42,6 +38,9 @@ void ConsoleCommand::init() {
     console->addCommand({"sendrequest", "send command to runtime.Args[json format]",
                          [this](int fd, const std::string& args) { onSendRequest(fd, args); }});
     RuntimeConfigFile* config = RuntimeConfigFile::getInstance();
+    // A client that reads gets each reply in turn (answerWaiting); the outbox also holds what the
+    // console says about the lines read meanwhile.
+    console->setOutboxLimit(kReplyRoom + cocos2d::Console::kMaxLineLength);
     console->setBindAddress(config->getBindAddress());
     console->listenOnTCP(config->getConsolePort());
     _fileServer = FileServer::getInstance();
@@ -61,23 +60,56 @@ void ConsoleCommand::handleRequest(const std::string& text, cocos2d::Console::Se
     if (!request->parse(text))
         return;
     const bool nothingWaits = _waiting.empty();
-    _waiting.push_back({std::move(request), session});
+    Waiting waiting;
+    waiting.request = std::move(request);
+    waiting.session = session;
+    _waiting.push_back(std::move(waiting));
     if (nothingWaits)
         answerWaiting();
 }
 
+// A request is started only when the one before it has been handed on: its reply is made once
+// there is room for the one before.
 void ConsoleCommand::answerWaiting() {
     cocos2d::Console* console = cocos2d::Director::getInstance()->getConsole();
-    cocos2d::Scheduler* scheduler = cocos2d::Director::getInstance()->getScheduler();
     const RuntimeRequest::Clock::time_point deadline = RuntimeRequest::Clock::now() + kWorkPerFrame;
     while (!_waiting.empty()) {
-        if (!_waiting.front().request->proceed(deadline)) {
-            if (!scheduler->isScheduled(kAnswerKey, this))
-                scheduler->schedule([this](float) { answerWaiting(); }, this, 0.0f, false, kAnswerKey);
-            return;
+        Waiting& front = _waiting.front();
+        if (front.frame.empty()) {
+            if (!front.request->proceed(deadline))
+                return answerNextFrame();
+            front.frame = frameReply(front.request->replyText());
         }
-        console->send(_waiting.front().session, frameReply(_waiting.front().request->reply()));
+        if (!takeFrameOn(console, front))
+            return answerNextFrame();
+        if (!front.frame.empty())
+            console->send(front.session, std::move(front.frame));
         _waiting.pop_front();
+        if (RuntimeRequest::Clock::now() >= deadline && !_waiting.empty())
+            return answerNextFrame();
     }
-    scheduler->unschedule(kAnswerKey, this);
+    cocos2d::Director::getInstance()->getScheduler()->unschedule(kAnswerKey, this);
+}
+
+bool ConsoleCommand::takeFrameOn(cocos2d::Console* console, Waiting& waiting) {
+    const size_t waitingBytes = console->waitingBytes(waiting.session);
+    if (waitingBytes == 0 || waitingBytes + waiting.frame.size() <= kReplyRoom)
+        return true;
+    const auto now = std::chrono::steady_clock::now();
+    if (waitingBytes < waiting.leastWaiting) {
+        waiting.leastWaiting = waitingBytes;
+        waiting.leastSince = now;
+        return false;
+    }
+    if (now - waiting.leastSince < kReadTimeout)
+        return false;
+    console->disconnectForNotReading(waiting.session);
+    waiting.frame.clear();
+    return true;
+}
+
+void ConsoleCommand::answerNextFrame() {
+    cocos2d::Scheduler* scheduler = cocos2d::Director::getInstance()->getScheduler();
+    if (!scheduler->isScheduled(kAnswerKey, this))
+        scheduler->schedule([this](float) { answerWaiting(); }, this, 0.0f, false, kAnswerKey);
 }

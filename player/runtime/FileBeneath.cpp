@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 
 namespace {
@@ -50,6 +51,10 @@ WriteOutcome writeAndClose(int fd, const std::string& content) {
 }
 
 WriteOutcome replaceFile(const FolderBeneath& folder, const std::string& content) {
+    // A name the folder cannot hold is a file that cannot be opened, as opening it would tell.
+    const long maxName = ::fpathconf(folder.fd(), _PC_NAME_MAX);
+    if (folder.leaf().size() > static_cast<size_t>(maxName > 0 ? maxName : NAME_MAX))
+        return {3, ENAMETOOLONG};
     const std::string temporary = temporaryName();
     const int fd = ::openat(folder.fd(), temporary.c_str(),
                             O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);

@@ -2,85 +2,108 @@
 
 #include "engine/base/data/JsonParse.h"
 
+#include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
 namespace {
 
-std::string textOf(const rapidjson::Value& name) {
-    return std::string(name.GetString(), name.GetStringLength());
-}
-
-size_t jsonBytes(const rapidjson::Value& value) {
+std::string jsonText(const rapidjson::Value& value) {
     rapidjson::StringBuffer buffer;
     rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
     value.Accept(writer);
-    return buffer.GetSize();
+    return std::string(buffer.GetString(), buffer.GetSize());
+}
+
+// Whether the JSON writer escapes some character of the text (paths seldom have one).
+bool hasEscapes(const std::string& text) {
+    const char* characters = text.data();
+    for (size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(characters[i]);
+        if (c < 0x20 || c == '"' || c == '\\')
+            return true;
+    }
+    return false;
+}
+
+std::string quoted(const std::string& text) {
+    if (!hasEscapes(text))
+        return '"' + text + '"';
+    return jsonText(rapidjson::Value(rapidjson::StringRef(text.data(), text.size())));
 }
 
 // A member's share of the text: its name, its value, a ':' and a ','.
-size_t memberBytes(const rapidjson::Value& name, const rapidjson::Value& value) {
-    return jsonBytes(name) + jsonBytes(value) + 2;
+size_t memberBytes(const std::string& name, bool plainName, const std::string& value) {
+    return (plainName ? name.size() + 2 : quoted(name).size()) + value.size() + 2;
 }
 
 } // namespace
 
-FileInfoMap::FileInfoMap() {
-    _map.SetObject();
-}
-
-bool FileInfoMap::load(const std::string& text) {
-    _map.SetObject();
-    _positions.clear();
-    _bytes = 2;
+FileInfoMap::LoadResult FileInfoMap::load(const std::string& text) {
+    clear();
+    if (text.size() > kMaxBytes)
+        return LoadResult::TooLarge;
     rapidjson::Document loaded;
-    if (text.size() > kMaxBytes || !cocos2d::parseJson(loaded, text) || !loaded.IsObject())
-        return false;
+    if (!cocos2d::parseJson(loaded, text) || !loaded.IsObject())
+        return LoadResult::NotAnObject;
+    if (loaded.MemberCount() > kMaxNames)
+        return LoadResult::TooLarge;
     for (auto& member : loaded.GetObject())
-        put(member.name, member.value);
+        put(std::string(member.name.GetString(), member.name.GetStringLength()), jsonText(member.value));
     // Numbers can be written longer than they were read.
     if (_bytes <= kMaxBytes)
-        return true;
-    load(std::string());
-    return false;
+        return LoadResult::Loaded;
+    clear();
+    return LoadResult::TooLarge;
 }
 
 bool FileInfoMap::fits(const std::string& path, const std::string& time) const {
-    return grownBytes(path, rapidjson::Value(rapidjson::StringRef(time.data(), time.size()))) <= kMaxBytes;
+    if (_entries.size() >= kMaxNames && _entries.find(path) == _entries.end())
+        return false;
+    return grownBytes(path, memberBytes(path, !hasEscapes(path), quoted(time))) <= kMaxBytes;
 }
 
 bool FileInfoMap::set(const std::string& path, const std::string& time) {
     if (!fits(path, time))
         return false;
-    auto& allocator = _map.GetAllocator();
-    rapidjson::Value name(path.data(), static_cast<rapidjson::SizeType>(path.size()), allocator);
-    rapidjson::Value value(time.data(), static_cast<rapidjson::SizeType>(time.size()), allocator);
-    put(name, value);
+    put(path, quoted(time));
     return true;
 }
 
+// The last name takes the place of the one removed.
 bool FileInfoMap::remove(const std::string& path) {
-    const auto found = _positions.find(path);
-    if (found == _positions.end())
+    const auto found = _entries.find(path);
+    if (found == _entries.end())
         return false;
-    erase(found->second);
+    const size_t position = found->second.position;
+    const std::string* last = _order.back();
+    _order[position] = last;
+    _entries.find(*last)->second.position = position;
+    _order.pop_back();
+    _bytes -= found->second.bytes;
+    _entries.erase(found);
     _changed = true;
     return true;
 }
 
-rapidjson::Value FileInfoMap::copy(rapidjson::Document::AllocatorType& allocator) const {
-    return rapidjson::Value(_map, allocator);
-}
-
+// Pieces appended whole: the text of the largest map is made in a few milliseconds.
 std::string FileInfoMap::text() const {
-    return text(_map);
-}
-
-std::string FileInfoMap::text(const rapidjson::Value& map) {
-    rapidjson::StringBuffer buffer;
-    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-    map.Accept(writer);
-    return std::string(buffer.GetString(), buffer.GetSize());
+    std::string text;
+    text.reserve(_bytes);
+    text += '{';
+    for (const std::string* name : _order) {
+        const Entry& entry = _entries.find(*name)->second;
+        if (entry.plainName)
+            ((text += '"') += *name) += '"';
+        else
+            text += quoted(*name);
+        ((text += ':') += entry.value) += ',';
+    }
+    if (_order.empty())
+        text += '}';
+    else
+        text.back() = '}';
+    return text;
 }
 
 bool FileInfoMap::takeChanged() {
@@ -89,42 +112,31 @@ bool FileInfoMap::takeChanged() {
     return changed;
 }
 
-// The map's bytes once path has value (its old value, when it has one, gone).
-size_t FileInfoMap::grownBytes(const std::string& path, const rapidjson::Value& value) const {
-    const rapidjson::Value name(rapidjson::StringRef(path.data(), path.size()));
-    const auto found = _positions.find(path);
-    const size_t old = found == _positions.end() ? 0 : entryBytes(found->second);
-    return _bytes - old + memberBytes(name, value);
+void FileInfoMap::clear() {
+    _entries.clear();
+    _order.clear();
+    _bytes = 2;
 }
 
-// Takes name and value (moved from); an existing member of that name gets the value in place.
-void FileInfoMap::put(rapidjson::Value& name, rapidjson::Value& value) {
-    auto& allocator = _map.GetAllocator();
-    const std::string key = textOf(name);
-    _bytes += memberBytes(name, value);
+// The map's bytes once name has a member of that size (its old one, when it has one, gone).
+size_t FileInfoMap::grownBytes(const std::string& name, size_t bytes) const {
+    const auto found = _entries.find(name);
+    return _bytes - (found == _entries.end() ? 0 : found->second.bytes) + bytes;
+}
+
+// A name already there gets the value in place.
+void FileInfoMap::put(const std::string& name, std::string value) {
+    const bool plainName = !hasEscapes(name);
+    const size_t bytes = memberBytes(name, plainName, value);
     _changed = true;
-    const auto found = _positions.find(key);
-    if (found != _positions.end()) {
-        _bytes -= entryBytes(found->second);
-        (_map.MemberBegin() + found->second)->value.CopyFrom(value, allocator);
+    const auto found = _entries.find(name);
+    if (found != _entries.end()) {
+        _bytes = _bytes - found->second.bytes + bytes;
+        found->second.value = std::move(value);
+        found->second.bytes = bytes;
         return;
     }
-    _positions.emplace(key, _map.MemberCount());
-    _map.AddMember(rapidjson::Value(name, allocator), rapidjson::Value(value, allocator), allocator);
-}
-
-// The last member takes the place of the one removed.
-void FileInfoMap::erase(rapidjson::SizeType position) {
-    const auto member = _map.MemberBegin() + position;
-    _bytes -= entryBytes(position);
-    _positions.erase(textOf(member->name));
-    const auto last = _map.MemberEnd() - 1;
-    if (member != last)
-        _positions[textOf(last->name)] = position;
-    _map.RemoveMember(member);
-}
-
-size_t FileInfoMap::entryBytes(rapidjson::SizeType position) const {
-    const auto member = _map.MemberBegin() + position;
-    return memberBytes(member->name, member->value);
+    const auto added = _entries.emplace(name, Entry{std::move(value), bytes, _order.size(), plainName}).first;
+    _order.push_back(&added->first);
+    _bytes += bytes;
 }

@@ -191,43 +191,50 @@ void FileServer::loadFileInfo() {
     int error = folder.isOpen() ? 0 : folder.error();
     if (folder.isOpen())
         readPlainFile(folder, FileInfoMap::kMaxBytes, text, error);
-    if (error != 0 && error != ENOENT)
-        cocos2d::log("FileServer: %s%s is not read (%s); the file-info map starts empty", getWritePath().c_str(),
-                     kFileInfoName, std::strerror(error));
+    FileInfoMap::LoadResult loaded;
     {
         std::lock_guard<std::mutex> lock(_fileInfoMutex);
-        if (!_fileInfo.load(text) && !text.empty())
-            cocos2d::log("FileServer: %s%s holds no file-info map that fits; the map starts empty",
-                         getWritePath().c_str(), kFileInfoName);
+        loaded = _fileInfo.load(text);
         _fileInfo.takeChanged();
     }
+    // A map the tool stored that is too large, or could not be read whole, is kept for it: saving
+    // the map of this run would lose it.
+    _keepStoredFileInfo = error == EFBIG || error == EIO || loaded == FileInfoMap::LoadResult::TooLarge;
+    if (_keepStoredFileInfo)
+        cocos2d::log("FileServer: %s%s is not read (%s); the file-info map starts empty and is not saved, "
+                     "leaving the file as it is",
+                     getWritePath().c_str(), kFileInfoName, error != 0 ? std::strerror(error) : "past the map's bound");
+    else if (error != 0 && error != ENOENT)
+        cocos2d::log("FileServer: %s%s is not read (%s); the file-info map starts empty", getWritePath().c_str(),
+                     kFileInfoName, std::strerror(error));
+    else if (error == 0 && loaded != FileInfoMap::LoadResult::Loaded && !text.empty())
+        cocos2d::log("FileServer: %s%s holds no file-info map; the map starts empty", getWritePath().c_str(),
+                     kFileInfoName);
     cocos2d::Director::getInstance()->getScheduler()->schedule([this](float) { saveChangedFileInfo(); }, this, 5.0f,
                                                                false, kSaveKey);
 }
 
 // A save still writing is left to finish; what changed meanwhile is saved the next time.
 void FileServer::saveChangedFileInfo() {
-    if (_saving.valid() && _saving.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+    if (_keepStoredFileInfo ||
+        (_saving.valid() && _saving.wait_for(std::chrono::seconds(0)) != std::future_status::ready))
         return;
-    auto copy = std::make_shared<rapidjson::Document>();
+    std::string text;
     {
         std::lock_guard<std::mutex> lock(_fileInfoMutex);
         if (!_fileInfo.takeChanged())
             return;
-        static_cast<rapidjson::Value&>(*copy) = _fileInfo.copy(copy->GetAllocator());
+        text = _fileInfo.text();
     }
     // Writing the text out and flushing it to disk take a while: not on the main thread.
-    _saving = std::async(std::launch::async,
-                         [area = getWritePath(), copy] { writeFileInfo(area, FileInfoMap::text(*copy)); });
+    _saving =
+        std::async(std::launch::async, [area = getWritePath(), text = std::move(text)] { writeFileInfo(area, text); });
 }
 
 void FileServer::saveFileInfo() {
-    std::string text;
-    {
-        std::lock_guard<std::mutex> lock(_fileInfoMutex);
-        text = _fileInfo.text();
-    }
-    writeFileInfo(getWritePath(), text);
+    if (_keepStoredFileInfo)
+        return;
+    writeFileInfo(getWritePath(), getFileInfoText());
 }
 
 bool FileServer::hasRoomForFileTime(const std::string& path, uint64_t time) {
@@ -245,9 +252,9 @@ bool FileServer::removeFileInfo(const std::string& path) {
     return _fileInfo.remove(path);
 }
 
-rapidjson::Value FileServer::copyFileInfo(rapidjson::Document::AllocatorType& allocator) {
+std::string FileServer::getFileInfoText() {
     std::lock_guard<std::mutex> lock(_fileInfoMutex);
-    return _fileInfo.copy(allocator);
+    return _fileInfo.text();
 }
 
 std::string FileServer::getTransferName() {

@@ -25,8 +25,6 @@
 #include "player/runtime/FileInfoMap.h"
 #include "player/runtime/FileSendMessages.pb.h"
 
-#include <rapidjson/document.h>
-
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -64,15 +62,16 @@ public:
     // Bytes received and not yet written (the part being written included).
     uint64_t getQueuedBytes();
 
-    // Reads the map (a file that is not a plain file, or past the map's bound, is not read) and
-    // schedules its saving.
+    // Reads the map (a file that is not a plain file is not read) and schedules its saving. A map
+    // past the map's bounds, or one that could not be read whole, is left as it is: the map starts
+    // empty and is not saved in this run.
     void loadFileInfo();
     void saveFileInfo();
     // False, changing nothing, when the map has no room for it.
     bool setFileTime(const std::string& path, uint64_t time);
     bool removeFileInfo(const std::string& path);
-    // A copy of the file-info object made with the given allocator.
-    rapidjson::Value copyFileInfo(rapidjson::Document::AllocatorType& allocator);
+    // The file-info object's JSON text.
+    std::string getFileInfoText();
 
     std::string getTransferName();
     void setTransferName(const std::string& name);
@@ -139,7 +138,8 @@ private:
 
     std::mutex _fileInfoMutex;
     FileInfoMap _fileInfo;
-    std::future<void> _saving; // the map being written to disk by the timed save
+    std::future<void> _saving;        // the map being written to disk by the timed save
+    bool _keepStoredFileInfo = false; // main thread
 
     std::mutex _transferNameMutex;
     std::string _transferName;

@@ -75,8 +75,8 @@ void FileServer::writePart(const ReceivedPart& part) {
     }
     // The tool learns what it pushed from the map: a file it could not record is not written.
     if (first && !hasRoomForFileTime(name, part.header.file_time())) {
-        cocos2d::log("FileServer: the file-info map would pass %zu bytes; %s is not written", FileInfoMap::kMaxBytes,
-                     name.c_str());
+        cocos2d::log("FileServer: the file-info map would pass %zu bytes of text or %zu names; %s is not written",
+                     FileInfoMap::kMaxBytes, FileInfoMap::kMaxNames, name.c_str());
         addResponse(part.connection, name, 3, ENOSPC);
         return;
     }

@@ -1,6 +1,5 @@
 #include "player/runtime/RuntimeCommands.h"
 
-#include "engine/base/Console.h"
 #include "engine/base/Director.h"
 #include "engine/base/data/JsonParse.h"
 #include "engine/platform/FileUtils.h"
@@ -10,6 +9,9 @@
 #include "player/runtime/RuntimeEngine.h"
 #include "player/runtime/RuntimeProtocol.h"
 #include "player/settings/RuntimeConfigFile.h"
+
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -26,6 +28,8 @@
 struct RuntimeRequest::Outcome {
     bool hasBody = false;
     rapidjson::Value body{rapidjson::kObjectType};
+    // When not empty, the body's JSON text, in place of body.
+    std::string bodyText;
     bool hasCode = true;
     std::function<bool(rapidjson::Value& body, Clock::time_point deadline)> rest;
 };
@@ -84,14 +88,16 @@ Handler pathHandler(std::function<void(const std::string&)> apply) {
     };
 }
 
-// Result per name: 1 when the file was not there, 2 when it could not be deleted (or the name
-// would reach outside the push area, through a ".." or a symbolic link on the way).
+// Result per name: 1 when no file was there (a folder is not a file), 2 when it could not be
+// deleted (or the name would reach outside the push area, through a ".." or a symbolic link on
+// the way).
 int removeBeneath(const std::string& root, const std::string& name) {
     const FolderBeneath folder(root, name, false);
     if (!folder.isOpen())
         return folder.error() == EACCES ? 2 : 1;
     struct stat info {};
-    if (folder.leaf().empty() || ::fstatat(folder.fd(), folder.leaf().c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+    if (folder.leaf().empty() || ::fstatat(folder.fd(), folder.leaf().c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+        S_ISDIR(info.st_mode))
         return 1;
     return ::unlinkat(folder.fd(), folder.leaf().c_str(), 0) == 0 ? 0 : 2;
 }
@@ -159,10 +165,6 @@ Outcome removeFiles(const rapidjson::Document& request, rapidjson::Document& rep
     return outcome;
 }
 
-// The longest request a line carries, echoed in its reply's "seq", and the whole map.
-static_assert(FileInfoMap::kMaxBytes + cocos2d::Console::kMaxLineLength + 4096 <= cocos2d::Console::kMaxOutboxSize,
-              "a \"getfileinfo\" reply fits in a client's outbox");
-
 const std::map<std::string, Handler>& handlers() {
     static const std::map<std::string, Handler> table = {
         {"start-logic", runtimeHandler(&RuntimeProtocol::onStartDebuger)},
@@ -174,10 +176,10 @@ const std::map<std::string, Handler>& handlers() {
              return bodyWith("version", RuntimeEngine::getInstance()->getVersion(), reply.GetAllocator());
          }},
         {"getfileinfo",
-         [](const rapidjson::Document&, rapidjson::Document& reply) {
+         [](const rapidjson::Document&, rapidjson::Document&) {
              Outcome outcome;
              outcome.hasBody = true;
-             outcome.body = FileServer::getInstance()->copyFileInfo(reply.GetAllocator());
+             outcome.bodyText = FileServer::getInstance()->getFileInfoText();
              return outcome;
          }},
         {"getEntryfile",
@@ -240,10 +242,37 @@ bool RuntimeRequest::proceed(Clock::time_point deadline) {
         return true;
     if (_outcome->rest && !_outcome->rest(_outcome->body, deadline))
         return false;
-    if (_outcome->hasBody)
+    if (_outcome->hasBody) {
+        _bodyText = std::move(_outcome->bodyText);
+        _bodyPosition = _reply.MemberCount();
         _reply.AddMember("body", _outcome->body, _reply.GetAllocator());
+    }
     if (_outcome->hasCode)
         _reply.AddMember("code", 0, _reply.GetAllocator());
     _outcome.reset();
     return true;
+}
+
+// A body given as text (perhaps the whole file-info map) is put in as it is, at the place its
+// stand-in takes, rather than written again.
+std::string RuntimeRequest::replyText() const {
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    writer.StartObject();
+    size_t bodyAt = std::string::npos;
+    for (rapidjson::SizeType i = 0; i < _reply.MemberCount(); ++i) {
+        const auto& member = *(_reply.MemberBegin() + i);
+        writer.Key(member.name.GetString(), member.name.GetStringLength());
+        if (i == _bodyPosition && !_bodyText.empty()) {
+            writer.Null();
+            bodyAt = buffer.GetSize() - 4;
+        } else {
+            member.value.Accept(writer);
+        }
+    }
+    writer.EndObject();
+    std::string text(buffer.GetString(), buffer.GetSize());
+    if (bodyAt != std::string::npos)
+        text.replace(bodyAt, 4, _bodyText);
+    return text;
 }

@@ -27,12 +27,16 @@ public:
     // Works on the command until its reply is complete (true) or the deadline has passed (false:
     // call again later).
     bool proceed(Clock::time_point deadline);
-    const rapidjson::Document& reply() const { return _reply; }
+    // The complete reply's compact JSON text.
+    std::string replyText() const;
 
 private:
     rapidjson::Document _request;
     std::string _command;
     bool _started = false;
     rapidjson::Document _reply;
+    // A body given as JSON text, written at its member's place.
+    std::string _bodyText;
+    rapidjson::SizeType _bodyPosition = 0;
     std::unique_ptr<Outcome> _outcome; // until the reply is complete
 };

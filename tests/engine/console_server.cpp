@@ -177,7 +177,7 @@ TEST_F(ConsoleServer, AnswersHandedInWaitInABoundedOutbox) {
     ASSERT_NE(silentSession, 0u);
     EXPECT_NE(silentSession, readerSession);
     const std::string block(512 * 1024, 'b');
-    for (size_t handed = 0; handed <= Console::kMaxOutboxSize + (1 << 20); handed += block.size())
+    for (size_t handed = 0; handed <= console->getOutboxLimit() + (1 << 20); handed += block.size())
         console->send(silentSession, block);
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (!log.contains("does not read") && std::chrono::steady_clock::now() < end)
@@ -190,6 +190,59 @@ TEST_F(ConsoleServer, AnswersHandedInWaitInABoundedOutbox) {
     reader.send("echo still here\n");
     EXPECT_EQ(reader.readUntil("> "), "[still here]\n> ");
     console->send(silentSession, "gone"); // dropped: the session has ended
+}
+
+// What waits for a client is counted from the moment it is handed in until its socket takes it,
+// so an answerer can hold a long answer until the client has read; a client that does not read
+// can be disconnected as such.
+TEST_F(ConsoleServer, WhatWaitsForAClientIsCounted) {
+    std::mutex sessionsMutex;
+    std::vector<Console::SessionId> sessions;
+    console->addCommand({"me", "names the session", [&](int fd, const std::string&) {
+                             std::lock_guard<std::mutex> lock(sessionsMutex);
+                             sessions.push_back(console->sessionOf(fd));
+                         }});
+    // The command runs before the prompt after it is sent.
+    const auto sessionOf = [&](Client& client) {
+        client.send("me\n");
+        client.readUntil("> ");
+        std::lock_guard<std::mutex> lock(sessionsMutex);
+        return sessions.empty() ? Console::SessionId(0) : sessions.back();
+    };
+    const auto waitsAtMost = [&](Console::SessionId session, size_t bytes) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (console->waitingBytes(session) > bytes && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return console->waitingBytes(session) <= bytes;
+    };
+
+    Client reader(console->getListenPort());
+    reader.readUntil("> ");
+    const Console::SessionId readerSession = sessionOf(reader);
+    Client silent(console->getListenPort(), 4096);
+    silent.readUntil("> ");
+    const Console::SessionId silentSession = sessionOf(silent);
+    ASSERT_NE(readerSession, 0u);
+    ASSERT_NE(silentSession, 0u);
+
+    const size_t answer = console->getOutboxLimit() - (256 << 10);
+    console->send(silentSession, std::string(answer, 'a'));
+    console->send(readerSession, "[answer]\n");
+    EXPECT_EQ(reader.readUntil("\n"), "[answer]\n");
+    EXPECT_TRUE(waitsAtMost(readerSession, 0));
+    // The sockets' buffers take a little of it; the rest waits.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_GT(console->waitingBytes(silentSession), answer - (512 << 10));
+    EXPECT_FALSE(log.contains("does not read"));
+
+    console->disconnectForNotReading(silentSession);
+    bool closed = false;
+    silent.readUntil("never", &closed);
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(log.contains("does not read") && log.contains(" bytes wait for it, disconnected"));
+    EXPECT_TRUE(waitsAtMost(silentSession, 0));
+    reader.send("echo still here\n");
+    EXPECT_EQ(reader.readUntil("> "), "[still here]\n> ");
 }
 
 // A client that ends its side is still answered; it keeps its session for late answers, but a

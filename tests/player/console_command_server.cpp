@@ -94,12 +94,18 @@ TEST_F(ConsoleCommandServer, RepliesAreFramedJson) {
         {R"({"cmd":"remove"})", R"({"cmd":"remove","code":0})"},
         {R"({"cmd":"remove","files":["gone.lua","../up.lua"]})",
          R"({"cmd":"remove","body":{"gone.lua":1,"../up.lua":2},"code":0})"},
+        {R"({"cmd":"remove","files":["folder","folder/"]})",
+         R"({"cmd":"remove","body":{"folder":1,"folder/":1},"code":0})"},
         {R"({"cmd":"workdir"})", R"({"cmd":"workdir","code":0})"},
     };
+    // A folder is no file to remove.
+    ASSERT_TRUE(
+        cocos2d::FileUtils::getInstance()->createDirectory(FileServer::getInstance()->getWritePath() + "folder"));
     for (const Case& entry : cases) {
         SCOPED_TRACE(entry.request);
         EXPECT_EQ(ask(std::string("sendrequest ") + entry.request), framed(entry.reply));
     }
+    EXPECT_EQ(access((FileServer::getInstance()->getWritePath() + "folder").c_str(), F_OK), 0);
     EXPECT_EQ(RuntimeEngine::getInstance()->getLaunchEvent(), "lua");
     EXPECT_EQ(RuntimeEngine::getInstance()->getCurrentRuntime(), nullptr);
 }
@@ -149,9 +155,9 @@ TEST_F(ConsoleCommandServer, HelpListsTheCommand) {
 }
 
 // A client that sends requests with long "seq" values, one every other frame, and never reads
-// its replies: frames go on while its replies pile up, it is cut off once they pass the bound,
-// and others are still served. Its 96 replies of 64 KiB are more than the outbox bound and more
-// than the sockets' buffers could take.
+// its replies: frames go on while its replies pile up, it is cut off once they fill the room
+// replies have and one has waited for it to read, and others are still served. Its 96 replies of
+// 256 KiB are more than that room and more than the sockets' buffers could take.
 TEST_F(ConsoleCommandServer, AClientThatDoesNotReadHoldsUpNoFrame) {
     using Clock = std::chrono::steady_clock;
     testkit::LogCapture log;
@@ -160,7 +166,7 @@ TEST_F(ConsoleCommandServer, AClientThatDoesNotReadHoldsUpNoFrame) {
     std::atomic<bool> over{false};
     Clock::duration longestFrame{};
     {
-        const std::string line = R"(sendrequest {"cmd":"getversion","seq":")" + std::string(64 * 1024, 's') + "\"}\n";
+        const std::string line = R"(sendrequest {"cmd":"getversion","seq":")" + std::string(256 * 1024, 's') + "\"}\n";
         std::thread sender([&] {
             for (int i = 0; i < 96 && !over && silent.sendAll(line); ++i) {
                 const unsigned next = frames + 2;
@@ -191,6 +197,49 @@ TEST_F(ConsoleCommandServer, AClientThatDoesNotReadHoldsUpNoFrame) {
     EXPECT_TRUE(silent.closedWithin(std::chrono::seconds(5)));
     EXPECT_EQ(ask(R"(sendrequest {"cmd":"getplatform"})"),
               framed(R"({"cmd":"getplatform","body":{"platform":"WIN32"},"code":0})"));
+}
+
+// Six "getfileinfo" requests in one packet with the map near its bound, from a client that reads
+// all the time (through a small receive buffer, so the sockets hold little of what is sent): each
+// reply is handed on once the one before has been read, and all six arrive.
+TEST_F(ConsoleCommandServer, AClientThatReadsGetsEveryReply) {
+    testkit::LogCapture log;
+    client = std::make_unique<LoopbackClient>(consolePort, 4096);
+    FileServer* server = FileServer::getInstance();
+    const std::string folders(780, 'f');
+    int names = 0;
+    while (server->setFileTime(folders + std::to_string(names), 1700000000))
+        ++names;
+    const std::string body = server->getFileInfoText();
+    ASSERT_GT(body.size() + 1024, FileInfoMap::kMaxBytes);
+    const std::string reply = framed(R"({"cmd":"getfileinfo","body":)" + body + R"(,"code":0})");
+
+    std::atomic<int> replies{0};
+    std::atomic<bool> closed{false};
+    std::thread reader([&] {
+        std::string bytes;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (replies < 6 && !closed && std::chrono::steady_clock::now() < end) {
+            bool ended = false;
+            bytes += client->receiveSome(std::chrono::milliseconds(50), &ended);
+            closed = ended;
+            for (std::string frame = takeFrame(bytes); !frame.empty(); frame = takeFrame(bytes)) {
+                EXPECT_TRUE(frame == reply) << frame.size() << " bytes";
+                ++replies;
+            }
+        }
+    });
+    std::string requests;
+    for (int i = 0; i < 6; ++i)
+        requests += "sendrequest {\"cmd\":\"getfileinfo\"}\n";
+    client->send(requests);
+    testkit::FrameStepper().stepUntil([&] { return replies == 6 || closed; }, std::chrono::seconds(60));
+    reader.join();
+    EXPECT_EQ(replies, 6);
+    EXPECT_FALSE(closed);
+    EXPECT_FALSE(log.contains("does not read"));
+    for (int i = 0; i < names; ++i)
+        server->removeFileInfo(folders + std::to_string(i));
 }
 
 // A tool that sends its request and ends its side of the connection still gets the reply; the

@@ -7,6 +7,7 @@
 #include "engine/base/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/GLViewImpl.h"
+#include "player/runtime/ConsoleCommand.h"
 #include "player/runtime/FileServer.h"
 #include "player/runtime/RuntimeEngine.h"
 #include "player/settings/RuntimeConfigFile.h"
@@ -285,15 +286,16 @@ std::string longName(const std::string& start) {
     return name;
 }
 
-// A tool recording far more names than the map holds (20,000 names of 750 bytes, 15 MB as
-// text): the map stops at its bound, a new push past it is refused with a log line, a "getfileinfo"
-// reply still reaches the client, and saving the map holds up no frame.
+// A tool recording more names than the map holds (24,000 names of 750 bytes, 18 MB as text): the
+// map stops at its bound, a new push past it is refused with a log line, a "getfileinfo" reply
+// still reaches the client, and saving the map holds up no frame.
 TEST_F(DevServerArea, TheFileInfoMapIsBounded) {
     FileServer* server = FileServer::getInstance();
-    for (int i = 0; i < 20000; ++i)
+    for (int i = 0; i < 24000; ++i)
         server->setFileTime(longName(std::to_string(i)), 1700000000);
     EXPECT_EQ(push(longName("past-the-bound"), "x"), 3);
     EXPECT_TRUE(log.contains("the file-info map would pass"));
+    EXPECT_FALSE(server->setFileTime(longName("past-the-bound"), 1));
     EXPECT_NE(access((area + "past-the-bound").c_str(), F_OK), 0);
     EXPECT_EQ(push(longName("0"), "replaced"), 0);
 
@@ -316,7 +318,7 @@ TEST_F(DevServerArea, TheFileInfoMapIsBounded) {
         std::chrono::seconds(60));
     EXPECT_LT(longest, kLongestFrame);
     ASSERT_FALSE(frame.empty());
-    EXPECT_LT(frame.size(), cocos2d::Console::kMaxOutboxSize);
+    EXPECT_LT(frame.size(), ConsoleCommand::kReplyRoom);
     rapidjson::Document reply;
     const size_t colon = frame.find(':');
     ASSERT_FALSE(reply.Parse(frame.data() + colon + 1, frame.size() - colon - 1).HasParseError());

@@ -114,12 +114,11 @@ TEST_F(FilePushServer, OnePartIsWrittenAnsweredAndRecorded) {
     client->send(partFrame({"src/app/main.lua", 1, 1, content, false, 0, 1234567}));
     expectAnswer("src/app/main.lua", 0, 0);
     EXPECT_EQ(pushed("src/app/main.lua"), content);
-    rapidjson::Document copy;
-    rapidjson::Value info = FileServer::getInstance()->copyFileInfo(copy.GetAllocator());
-    ASSERT_TRUE(info.HasMember("src/app/main.lua"));
-    EXPECT_STREQ(info["src/app/main.lua"].GetString(), "1234567");
+    EXPECT_EQ(FileServer::getInstance()->getFileInfoText(), R"({"src/app/main.lua":"1234567"})");
     EXPECT_EQ(FileServer::getInstance()->getTransferName(), "src/app/main.lua");
-    EXPECT_TRUE(log.contains("responseFile:src/app/main.lua,result:0"));
+    // Logged once the answer is sent: it may have arrived first.
+    EXPECT_TRUE(
+        testkit::FrameStepper().stepUntil([&] { return log.contains("responseFile:src/app/main.lua,result:0"); }));
 }
 
 // Only the first part is answered; the next answer on the connection is another file's.
@@ -170,19 +169,33 @@ TEST_F(FilePushServer, GarbageBeforeTheFrameIsSkipped) {
     EXPECT_EQ(pushed("a.txt"), "A");
 }
 
-TEST_F(FilePushServer, NamesLeavingThePushAreaAreRefused) {
+// Names that leave the push area are refused as files that cannot be opened, as are names the
+// file system cannot hold, with the error opening them gives.
+TEST_F(FilePushServer, NamesThatCannotBeOpenedAreRefused) {
     const std::string outside = folder.path() + "outside/";
     ASSERT_EQ(mkdir(outside.c_str(), 0755), 0);
     ASSERT_EQ(mkdir(pushArea().c_str(), 0755), 0);
+    ASSERT_EQ(mkdir((pushArea() + "folder").c_str(), 0755), 0);
     ASSERT_EQ(symlink(outside.c_str(), (pushArea() + "link").c_str()), 0);
     testkit::writeFileAtomically(outside + "kept.txt", "kept");
     ASSERT_EQ(symlink((outside + "kept.txt").c_str(), (pushArea() + "filelink").c_str()), 0);
-    const char* names[] = {"../escape.txt",   "a/../../escape.txt", "..",      "/tmp/escape.txt", "a\\..\\escape.txt",
-                           "link/escape.txt", "link/sub/y.txt",     "filelink"};
-    for (const char* name : names) {
-        SCOPED_TRACE(name);
-        client->send(partFrame({name, 1, 1, "hostile"}));
-        expectAnswer(name, 3, EACCES);
+    const std::pair<std::string, int> names[] = {
+        {"../escape.txt", EACCES},
+        {"a/../../escape.txt", EACCES},
+        {"..", EACCES},
+        {"/tmp/escape.txt", EACCES},
+        {"a\\..\\escape.txt", EACCES},
+        {"link/escape.txt", EACCES},
+        {"link/sub/y.txt", EACCES},
+        {"filelink", EACCES},
+        {std::string(FileServer::kMaxPathLength, 'n'), ENAMETOOLONG},
+        {"src/" + std::string(NAME_MAX + 1, 'n'), ENAMETOOLONG},
+        {"folder", EISDIR},
+    };
+    for (const auto& entry : names) {
+        SCOPED_TRACE(entry.first);
+        client->send(partFrame({entry.first, 1, 1, "hostile"}));
+        expectAnswer(entry.first, 3, entry.second);
     }
     EXPECT_NE(access((folder.path() + "escape.txt").c_str(), F_OK), 0);
     EXPECT_NE(access((outside + "escape.txt").c_str(), F_OK), 0);
@@ -317,30 +330,84 @@ TEST_F(FilePushServer, AClosingPeerEndsTheConnectionQuietly) {
     expectAnswer("b.txt", 0, 0);
 }
 
-TEST(FilePushFileInfo, SavedAtomicallyAndRestoredAfterARestart) {
-    testkit::TempFolder folder("zant-push-info");
-    cocos2d::FileUtils::getInstance()->setWritablePath(folder.path());
+class FilePushFileInfo : public ::testing::Test {
+protected:
+    void SetUp() override {
+        cocos2d::FileUtils::getInstance()->setWritablePath(folder.path());
+        ASSERT_EQ(mkdir((folder.path() + "debugruntime").c_str(), 0755), 0);
+    }
+    void TearDown() override {
+        FileServer::destroyInstance();
+        cocos2d::FileUtils::getInstance()->setWritablePath("");
+    }
+
+    // The map a tool stored: count names of a mid-sized game, 45 bytes each as text.
+    static std::string storedMap(size_t count) {
+        std::string text = "{";
+        for (size_t i = 0; i < count; ++i)
+            text += (i ? ",\"" : "\"") + std::string("res/ui/panels/icon_") + std::to_string(100000 + i) +
+                    ".png\":\"1700000000\"";
+        return text + "}";
+    }
+    // The file as a new run finds it: read at start, then a file pushed and the map saved, by the
+    // timed save and at once.
+    void restartAndPush() {
+        FileServer::destroyInstance();
+        FileServer::getInstance()->loadFileInfo();
+        FileServer::getInstance()->setFileTime("new.lua", 9);
+        testkit::FrameStepper(1.0f).step(6);
+        FileServer::getInstance()->saveFileInfo();
+    }
+
+    testkit::LogCapture log;
+    testkit::TempFolder folder{"zant-push-info"};
+    const std::string file = folder.path() + "debugruntime/fileinfo_debug.json";
+};
+
+TEST_F(FilePushFileInfo, SavedAtomicallyAndRestoredAfterARestart) {
     FileServer::getInstance()->setFileTime("a.lua", 18446744073709551615ull);
     FileServer::getInstance()->setFileTime("a.lua", 7);
     FileServer::getInstance()->setFileTime("b.lua", 8);
     EXPECT_TRUE(FileServer::getInstance()->removeFileInfo("b.lua"));
     EXPECT_FALSE(FileServer::getInstance()->removeFileInfo("b.lua"));
     FileServer::getInstance()->saveFileInfo();
-    EXPECT_EQ(testkit::readFile(folder.path() + "debugruntime/fileinfo_debug.json"), "{\"a.lua\":\"7\"}");
+    EXPECT_EQ(testkit::readFile(file), "{\"a.lua\":\"7\"}");
     FileServer::destroyInstance();
 
     FileServer::getInstance()->loadFileInfo();
-    rapidjson::Document copy;
-    EXPECT_STREQ(FileServer::getInstance()->copyFileInfo(copy.GetAllocator())["a.lua"].GetString(), "7");
+    EXPECT_EQ(FileServer::getInstance()->getFileInfoText(), "{\"a.lua\":\"7\"}");
     EXPECT_TRUE(cocos2d::Director::getInstance()->getScheduler()->isScheduled("fileinfo", FileServer::getInstance()));
     FileServer::destroyInstance();
 
     // A file that is not an object gives an empty map.
-    testkit::writeFileAtomically(folder.path() + "debugruntime/fileinfo_debug.json", "[1,2]");
+    testkit::writeFileAtomically(file, "[1,2]");
     FileServer::getInstance()->loadFileInfo();
-    EXPECT_EQ(FileServer::getInstance()->copyFileInfo(copy.GetAllocator()).MemberCount(), 0u);
-    FileServer::destroyInstance();
-    cocos2d::FileUtils::getInstance()->setWritablePath("");
+    EXPECT_EQ(FileServer::getInstance()->getFileInfoText(), "{}");
+}
+
+// The map of a game of 14,000 files (571 KB) is read at start and kept across a change.
+TEST_F(FilePushFileInfo, AStoredMapOfAMidSizedGameIsKept) {
+    const std::string stored = storedMap(14000);
+    ASSERT_GT(stored.size(), 571000u);
+    testkit::writeFileAtomically(file, stored);
+    restartAndPush();
+    EXPECT_EQ(testkit::readFile(file), stored.substr(0, stored.size() - 1) + R"(,"new.lua":"9"})");
+}
+
+// A stored map past the bounds (on its text, or on its names) is not read, and no change of the
+// run replaces it.
+TEST_F(FilePushFileInfo, AStoredMapPastTheBoundsIsLeftAsItWas) {
+    const std::string padded = "{" + std::string(FileInfoMap::kMaxBytes, ' ') + R"("a.lua":"1"})";
+    const std::string pastNames = storedMap(FileInfoMap::kMaxNames + 1);
+    ASSERT_LE(pastNames.size(), FileInfoMap::kMaxBytes);
+    for (const std::string* stored : {&padded, &pastNames}) {
+        SCOPED_TRACE(stored->size());
+        testkit::writeFileAtomically(file, *stored);
+        restartAndPush();
+        EXPECT_EQ(FileServer::getInstance()->getFileInfoText(), R"({"new.lua":"9"})");
+        EXPECT_TRUE(log.contains("fileinfo_debug.json is not read"));
+        EXPECT_TRUE(testkit::readFile(file) == *stored);
+    }
 }
 
 TEST(FilePushNames, SafeNames) {
