@@ -49,17 +49,23 @@ testkit.test("a failed load gives nil and keeps no handler", function()
     assert(not called and testkit.registryCount("toluafix_refid_function_mapping") == functions)
 end)
 
-testkit.test("a timeline hands its event frames to the callback under their own type", function()
+-- The stage of "stage.json" in a new running scene, with a new timeline of the file run on it.
+local function staged_timeline()
     local scene = kit.running_scene()
     local stage = cc.CSLoader:createNode("stage.json")
     scene:addChild(stage)
     local timeline = cc.CSLoader:createTimeline("stage.json")
+    stage:runAction(timeline)
+    return stage, timeline
+end
+
+testkit.test("a timeline hands its event frames to the callback under their own type", function()
+    local stage, timeline = staged_timeline()
     assert(tolua.type(timeline) == "ccs.ActionTimeline" and timeline:getDuration() == 6)
     local frames = {}
     timeline:setFrameEventCallFunc(function(frame)
         frames[#frames + 1] = tolua.type(frame) .. ":" .. frame:getEvent() .. ":" .. frame:getFrameIndex()
     end)
-    stage:runAction(timeline)
     timeline:gotoFrameAndPlay(0, false)
     local hud = stage:getChildByName("hud")
     testkit.stepFrames(1)
@@ -74,6 +80,47 @@ testkit.test("a timeline hands its event frames to the callback under their own 
     timeline:gotoFrameAndPlay(0, true)
     testkit.stepFrames(13)
     assert(#frames == 7, "a looping timeline starts again: " .. #frames)
+    stage:removeFromParent()
+end)
+
+testkit.test("a timeline whose node was removed applies nothing and calls nothing", function()
+    local stage, timeline = staged_timeline()
+    timeline:retain()
+    local events = 0
+    timeline:setFrameEventCallFunc(function() events = events + 1 end)
+    timeline:gotoFrameAndPause(2)
+    assert(events == 1, "the frame's event while the timeline runs on its node")
+    stage:removeFromParent()
+    stage = nil
+    collectgarbage("collect")
+    testkit.stepFrames(2)
+    for _, index in ipairs({3, 2, 0}) do
+        timeline:gotoFrameAndPause(index)
+        assert(timeline:getCurrentFrame() == index)
+    end
+    timeline:gotoFrameAndPlay(0, true)
+    testkit.stepFrames(8)
+    assert(events == 1, "nothing in the removed node's place: " .. events)
+    timeline:release()
+end)
+
+testkit.test("a frame's node removed and replaced: the frame goes to the node of its name", function()
+    local stage, timeline = staged_timeline()
+    timeline:gotoFrameAndPause(3)
+    assert(stage:getChildByName("hud"):isVisible(), "frame 3 shows the hud")
+    stage:getChildByName("hud"):removeFromParent()
+    collectgarbage("collect")
+    testkit.stepFrames(2)
+    timeline:gotoFrameAndPlay(0, true)
+    testkit.stepFrames(8)
+    local hud = cc.Layer:create()
+    hud:setName("hud")
+    hud:setVisible(false)
+    local holder = cc.Node:create()
+    holder:addChild(hud)
+    stage:addChild(holder)
+    timeline:gotoFrameAndPause(3)
+    assert(hud:isVisible(), "the new hud, found under a child of the stage")
     stage:removeFromParent()
 end)
 
