@@ -34,6 +34,8 @@ struct ActionTimeline::Budget {
     unsigned int frames;
     unsigned int events;
     unsigned int eventsAtStart;
+
+    bool spent(unsigned int eventsDelivered) const { return frames == 0 || eventsDelivered - eventsAtStart >= events; }
 };
 
 ActionTimeline* ActionTimeline::create() {
@@ -130,7 +132,7 @@ bool ActionTimeline::applyPending(cocos2d::Node* root, Budget& budget) {
     for (auto frame = first + applied; frame != last && static_cast<unsigned int>(due.size()) < budget.frames; ++frame)
         due.pushBack(*frame);
     for (Frame* frame : due) {
-        if (_eventsDelivered - budget.eventsAtStart >= budget.events)
+        if (budget.spent(_eventsDelivered))
             return false;
         const unsigned int events = _eventsDelivered;
         --budget.frames;
@@ -164,7 +166,8 @@ void ActionTimeline::step(float delta) {
     // However long the step, at most one pass over the frames is applied.
     const int span = _endFrame - _startFrame + 1;
     int passed = 0;
-    while (going && _playing && _generation == generation && _currentFrame < std::floor(_time) && passed < span) {
+    while (going && !budget.spent(_eventsDelivered) && _playing && _generation == generation &&
+           _currentFrame < std::floor(_time) && passed < span) {
         if (_currentFrame == _endFrame) {
             if (!_loop) {
                 _playing = false;
