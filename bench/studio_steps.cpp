@@ -47,13 +47,12 @@ std::string writeFile(const std::string& name, const std::string& contents) {
 // `leaves` leaf nodes under the root (all named "leaf", one named "target"), played looping.
 ActionTimeline* playing(const std::string& name, int duration, int count, int leaves,
                         const std::function<std::string(int)>& frame, float speed) {
-    const std::string children = joined(leaves, [](int i) {
-        return std::string(R"({"class":"Node","name":")") + (i ? "leaf" : "target") + "\"}";
-    });
-    const std::string path = writeFile(name, R"({"format":"zant-scene","version":1,"root":{"class":"Node","children":[)" +
-                                                 children + R"(]},"timeline":{"duration":)" +
-                                                 std::to_string(duration) + R"(,"frames":[)" + joined(count, frame) +
-                                                 "]}}");
+    const std::string children = joined(
+        leaves, [](int i) { return std::string(R"({"class":"Node","name":")") + (i ? "leaf" : "target") + "\"}"; });
+    const std::string path =
+        writeFile(name, R"({"format":"zant-scene","version":1,"root":{"class":"Node","children":[)" + children +
+                            R"(]},"timeline":{"duration":)" + std::to_string(duration) + R"(,"frames":[)" +
+                            joined(count, frame) + "]}}");
     Node* root = CSLoader::createNode(path);
     ActionTimeline* timeline = CSLoader::createTimeline(path);
     if (!root || !timeline)
@@ -95,7 +94,8 @@ void BM_TimelineOrdinary(benchmark::State& state) {
 
 // The longest timeline with the most key frames, each an event.
 ActionTimeline* longest(const std::string& name, float speed) {
-    return playing(name, kLongest, 65536, 20, [](int i) { return eventFrame(i * (kLongest / 65536)); }, speed);
+    return playing(
+        name, kLongest, 65536, 20, [](int i) { return eventFrame(i * (kLongest / 65536)); }, speed);
 }
 
 void BM_TimelineSpeedThousand(benchmark::State& state) {
@@ -112,8 +112,8 @@ void BM_TimelineAbsentNodes(benchmark::State& state) {
     static ActionTimeline* timeline = playing(
         "absent.json", 2, 65536, 2000,
         [](int i) {
-            return R"({"type":"visible","frame":)" + std::to_string(i % 2) + R"(,"node":"g)" + std::to_string(i % 1000) +
-                   R"(","visible":true})";
+            return R"({"type":"visible","frame":)" + std::to_string(i % 2) + R"(,"node":"g)" +
+                   std::to_string(i % 1000) + R"(","visible":true})";
         },
         1.0f);
     stepEach(state, timeline);
@@ -121,12 +121,16 @@ void BM_TimelineAbsentNodes(benchmark::State& state) {
 
 cocostudio::Armature* playingArmature(const std::string& name, int duration, int events, float speed) {
     const int gap = duration / events;
-    const std::string path = writeFile(
-        name + ".json", R"({"format":"zant-armature","version":1,"armatures":[{"name":")" + name +
-                            R"(","bones":["arm"],"movements":[{"name":"run","loop":true,"duration":)" +
-                            std::to_string(duration) + R"(,"frameEvents":[)" + joined(events, [gap](int i) {
-                                return R"({"bone":"arm","frame":)" + std::to_string(i * gap) + R"(,"event":"e"})";
-                            }) + "]}]}]}");
+    const std::string path =
+        writeFile(name + ".json", R"({"format":"zant-armature","version":1,"armatures":[{"name":")" + name +
+                                      R"(","bones":["arm"],"movements":[{"name":"run","loop":true,"duration":)" +
+                                      std::to_string(duration) + R"(,"frameEvents":[)" +
+                                      joined(events,
+                                             [gap](int i) {
+                                                 return R"({"bone":"arm","frame":)" + std::to_string(i * gap) +
+                                                        R"(,"event":"e"})";
+                                             }) +
+                                      "]}]}]}");
     if (!cocostudio::ArmatureDataManager::getInstance()->addArmatureFileInfo(path))
         return nullptr;
     auto* armature = cocostudio::Armature::create(name);
@@ -176,8 +180,7 @@ void printRatio(const bench::RatioReporter& reporter, const char* what, const ch
 int main(int argc, char** argv) {
     bench::RatioReporter reporter;
     bench::runWithDefaults(argc, argv, kDefaultFlags, reporter);
-    printRatio(reporter, "timeline, 65536 key frames at speed 1000", "BM_TimelineSpeedThousand",
-               "BM_TimelineOrdinary");
+    printRatio(reporter, "timeline, 65536 key frames at speed 1000", "BM_TimelineSpeedThousand", "BM_TimelineOrdinary");
     printRatio(reporter, "timeline, 65536 key frames at speed 1000000", "BM_TimelineSpeedMillion",
                "BM_TimelineOrdinary");
     printRatio(reporter, "timeline, 32768 frames a step naming absent nodes among 2000", "BM_TimelineAbsentNodes",

@@ -90,10 +90,10 @@ struct Staged {
 TEST(TimelineSteps, AHugeSpeedDeliversTheBoundOfEventsEachStepInOrderNoneLost) {
     testkit::TempFolder files("zant-steps");
     const int gap = kLongest / kMostKeyFrames;
-    const std::string path = files.write(
-        "t.json", scene("", kLongest, joined(kMostKeyFrames, [gap](int i) {
-                            return R"({"type": "event", "frame": )" + std::to_string(i * gap) + R"(, "event": "e"})";
-                        })));
+    const std::string path = files.write("t.json", scene("", kLongest, joined(kMostKeyFrames, [gap](int i) {
+                                                             return R"({"type": "event", "frame": )" +
+                                                                    std::to_string(i * gap) + R"(, "event": "e"})";
+                                                         })));
     Staged staged(path);
     std::vector<int> heard;
     staged.timeline->setFrameEventCallFunc([&heard](Frame* frame) { heard.push_back(frame->getFrameIndex()); });
@@ -164,6 +164,26 @@ TEST(ArmatureSteps, AHugeSpeedReportsTheBoundOfEventsEachUpdateInOrderNoneLost) 
     EXPECT_EQ(armature->getAnimation()->getCurrentFrameIndex(), heard.back());
     armature->release();
     cocostudio::ArmatureDataManager::getInstance()->removeArmatureData("long");
+}
+
+TEST(ArmatureSteps, AnAnimationKeptBeyondItsArmaturePlaysNothing) {
+    testkit::TempFolder files("zant-steps");
+    ASSERT_TRUE(cocostudio::ArmatureDataManager::getInstance()->addArmatureFileInfo(files.write(
+        "a.json", R"({"format": "zant-armature", "version": 1, "armatures": [{"name": "short", "bones": ["arm"],
+            "movements": [{"name": "wave", "duration": 2, "frameEvents": [{"bone": "arm", "frame": 0, "event": "e"}]}]}]})")));
+    auto* armature = cocostudio::Armature::create("short");
+    cocostudio::ArmatureAnimation* animation = armature->getAnimation();
+    animation->retain();
+    int heard = 0;
+    animation->setMovementEventCallFunc(
+        [&heard](cocostudio::Armature*, cocostudio::MovementEventType, const std::string&) { ++heard; });
+    animation->setFrameEventCallFunc([&heard](cocostudio::Bone*, const std::string&, int, int) { ++heard; });
+    animation->play("wave");
+    Director::getInstance()->mainLoop(kFrame); // the armature goes with the pool
+    animation->update(kFrame);
+    EXPECT_EQ(heard, 0);
+    animation->release();
+    cocostudio::ArmatureDataManager::getInstance()->removeArmatureData("short");
 }
 
 } // namespace
