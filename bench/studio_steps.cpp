@@ -44,11 +44,10 @@ std::string writeFile(const std::string& name, const std::string& contents) {
 }
 
 // A timeline of `duration` frames with `count` key frames made by frame(i), run on a tree of
-// `leaves` leaf nodes under the root (all named "leaf", one named "target"), played looping.
+// `leaves` leaf nodes under the root, played looping.
 ActionTimeline* playing(const std::string& name, int duration, int count, int leaves,
                         const std::function<std::string(int)>& frame, float speed) {
-    const std::string children = joined(
-        leaves, [](int i) { return std::string(R"({"class":"Node","name":")") + (i ? "leaf" : "target") + "\"}"; });
+    const std::string children = joined(leaves, [](int) { return std::string(R"({"class":"Node","name":"leaf"})"); });
     const std::string path =
         writeFile(name, R"({"format":"zant-scene","version":1,"root":{"class":"Node","children":[)" + children +
                             R"(]},"timeline":{"duration":)" + std::to_string(duration) + R"(,"frames":[)" +

@@ -111,6 +111,41 @@ TEST(TimelineSteps, AHugeSpeedDeliversTheBoundOfEventsEachStepInOrderNoneLost) {
     EXPECT_EQ(staged.timeline->getCurrentFrame(), heard.back());
 }
 
+// 150 frame events at frame 3, then one at frame 5: more than one step may deliver. Their texts
+// in order, and their JSON objects, each beginning with `fields`.
+struct Crowded {
+    static constexpr int kAtThree = 150;
+    std::vector<std::string> events;
+    std::string json;
+
+    explicit Crowded(const std::string& fields) {
+        for (int i = 0; i < kAtThree; ++i)
+            events.push_back(std::to_string(i));
+        events.push_back("last");
+        json = joined(kAtThree + 1, [&](int i) {
+            return "{" + fields + R"("frame": )" + std::to_string(i < kAtThree ? 3 : 5) + R"(, "event": ")" +
+                   events[i] + "\"}";
+        });
+    }
+};
+
+TEST(TimelineSteps, EventsOfOneFramePastTheBoundComeWithTheNextStep) {
+    testkit::TempFolder files("zant-steps");
+    const Crowded crowded(R"("type": "event", )");
+    Staged staged(files.write("t.json", scene("", 10, crowded.json)));
+    std::vector<std::string> heard;
+    staged.timeline->setFrameEventCallFunc(
+        [&heard](Frame* frame) { heard.push_back(static_cast<EventFrame*>(frame)->getEvent()); });
+    staged.timeline->step(kFrame * 8);
+    EXPECT_EQ(heard.size(), ActionTimeline::MAX_EVENTS_PER_STEP);
+    EXPECT_EQ(staged.timeline->getCurrentFrame(), 3) << "it stays on the frame of the last event";
+    staged.timeline->step(0.0f);
+    EXPECT_EQ(heard.size(), static_cast<size_t>(Crowded::kAtThree));
+    staged.timeline->step(kFrame * 2);
+    EXPECT_EQ(heard, crowded.events);
+    EXPECT_EQ(staged.timeline->getCurrentFrame(), 5);
+}
+
 TEST(TimelineSteps, FramesNamingAbsentNodesCostOneWalkOfTheTree) {
     testkit::TempFolder files("zant-steps");
     // 2,000 nodes, the one frames name present 50 levels down; two frame indices of 32,768
@@ -164,6 +199,32 @@ TEST(ArmatureSteps, AHugeSpeedReportsTheBoundOfEventsEachUpdateInOrderNoneLost) 
     EXPECT_EQ(armature->getAnimation()->getCurrentFrameIndex(), heard.back());
     armature->release();
     cocostudio::ArmatureDataManager::getInstance()->removeArmatureData("long");
+}
+
+TEST(ArmatureSteps, EventsOfOneFramePastTheBoundComeWithTheNextUpdate) {
+    testkit::TempFolder files("zant-steps");
+    const Crowded crowded(R"("bone": "arm", )");
+    ASSERT_TRUE(cocostudio::ArmatureDataManager::getInstance()->addArmatureFileInfo(files.write(
+        "a.json", R"({"format": "zant-armature", "version": 1, "armatures": [{"name": "crowded", "bones": ["arm"],
+            "movements": [{"name": "wave", "duration": 10, "frameEvents": [)" +
+                      crowded.json + "]}]}]}")));
+    auto* armature = cocostudio::Armature::create("crowded");
+    armature->retain();
+    std::vector<std::string> heard;
+    cocostudio::ArmatureAnimation* animation = armature->getAnimation();
+    animation->setFrameEventCallFunc(
+        [&heard](cocostudio::Bone*, const std::string& event, int, int) { heard.push_back(event); });
+    animation->play("wave");
+    armature->update(kFrame * 8);
+    EXPECT_EQ(heard.size(), cocostudio::ArmatureAnimation::MAX_EVENTS_PER_STEP);
+    EXPECT_EQ(animation->getCurrentFrameIndex(), 3) << "it stays on the frame of the last event";
+    armature->update(0.0f);
+    EXPECT_EQ(heard.size(), static_cast<size_t>(Crowded::kAtThree));
+    armature->update(kFrame * 2);
+    EXPECT_EQ(heard, crowded.events);
+    EXPECT_EQ(animation->getCurrentFrameIndex(), 5);
+    armature->release();
+    cocostudio::ArmatureDataManager::getInstance()->removeArmatureData("crowded");
 }
 
 TEST(ArmatureSteps, AnAnimationKeptBeyondItsArmaturePlaysNothing) {
