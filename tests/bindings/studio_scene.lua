@@ -124,6 +124,28 @@ testkit.test("a frame's node removed and replaced: the frame goes to the node of
     stage:removeFromParent()
 end)
 
+testkit.test("a node a frame event puts in another's place gets the frames after it", function()
+    local scene = kit.running_scene()
+    local stage = cc.CSLoader:createNode("swap_hud.json")
+    scene:addChild(stage)
+    local timeline = cc.CSLoader:createTimeline("swap_hud.json")
+    stage:runAction(timeline)
+    local replacement
+    timeline:setFrameEventCallFunc(function()
+        stage:getChildByName("hud"):removeFromParent()
+        collectgarbage("collect")
+        replacement = cc.Layer:create()
+        replacement:setName("hud")
+        replacement:setVisible(false)
+        stage:addChild(replacement)
+    end)
+    testkit.stepFrames(1) -- nothing holds the first hud but the stage
+    timeline:gotoFrameAndPlay(0, false)
+    testkit.stepFrames(1) -- frame 0 shows the first hud, frame 1 swaps it and shows the new one
+    assert(stage:getChildByName("hud") == replacement and replacement:isVisible())
+    stage:removeFromParent()
+end)
+
 testkit.test("each timeline is a copy of the cached one", function()
     local cache = ccs.ActionTimelineCache:getInstance()
     assert(tolua.type(cache) == "ccs.ActionTimelineCache" and cache == ccs.ActionTimelineCache:getInstance())
