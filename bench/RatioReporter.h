@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <vector>
@@ -38,5 +39,18 @@ private:
     std::map<std::string, double> _medians;
     std::map<std::string, double> _singles;
 };
+
+// Runs the benchmarks with `defaults` before the command line's flags (so the caller's win),
+// reporting to `reporter`.
+template <size_t N>
+void runWithDefaults(int argc, char** argv, const char* const (&defaults)[N], RatioReporter& reporter) {
+    std::vector<char*> args(argv, argv + 1);
+    for (const char* flag : defaults)
+        args.push_back(const_cast<char*>(flag));
+    args.insert(args.end(), argv + 1, argv + argc);
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+}
 
 } // namespace bench

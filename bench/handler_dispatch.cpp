@@ -5,7 +5,6 @@
 #include "bench/RatioReporter.h"
 
 #include <cstdio>
-#include <vector>
 
 #include <lauxlib.h>
 #include <lua.h>
@@ -102,15 +101,8 @@ const char* const kDefaultFlags[] = {
 } // namespace
 
 int main(int argc, char** argv) {
-    std::vector<char*> args(argv, argv + 1);
-    for (const char* flag : kDefaultFlags) {
-        args.push_back(const_cast<char*>(flag));
-    }
-    args.insert(args.end(), argv + 1, argv + argc);
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
     bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    bench::runWithDefaults(argc, argv, kDefaultFlags, reporter);
     const double bare = reporter.timeOf("BM_BareLuaPcall");
     const double dispatch = reporter.timeOf("BM_HandlerDispatch");
     if (bare <= 0 || dispatch <= 0) {

@@ -1,36 +1,42 @@
 #include "engine/studio/ActionTimeline.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
-#include <deque>
 #include <new>
 
 #include "engine/2d/Node.h"
+#include "engine/base/Retained.h"
 
 namespace cocostudio {
 namespace timeline {
+
+const unsigned int ActionTimeline::MAX_EVENTS_PER_STEP = 100;
+const unsigned int ActionTimeline::MAX_FRAMES_PER_STEP = 65536;
 
 namespace {
 
 constexpr double kFramesPerSecond = 60.0;
 
-// The node named `name` in the tree under `root` (breadth first), the root itself for "".
-cocos2d::Node* findNode(cocos2d::Node* root, const std::string& name) {
-    if (name.empty())
-        return root;
-    std::deque<cocos2d::Node*> queue{root};
-    while (!queue.empty()) {
-        cocos2d::Node* node = queue.front();
-        queue.pop_front();
-        if (node->getName() == name)
-            return node;
-        for (cocos2d::Node* child : node->getChildren())
-            queue.push_back(child);
-    }
-    return nullptr;
+bool before(int index, const Frame* frame) {
+    return index < frame->getFrameIndex();
+}
+
+bool after(const Frame* frame, int index) {
+    return frame->getFrameIndex() < index;
 }
 
 } // namespace
+
+// What a step (or a goto) may still do: key frames to apply, and frame events to deliver counted
+// from `eventsAtStart` of the timeline's running count.
+struct ActionTimeline::Budget {
+    unsigned int frames;
+    unsigned int events;
+    unsigned int eventsAtStart;
+
+    bool spent(unsigned int eventsDelivered) const { return frames == 0 || eventsDelivered - eventsAtStart >= events; }
+};
 
 ActionTimeline* ActionTimeline::create() {
     auto* timeline = new (std::nothrow) ActionTimeline();
@@ -42,13 +48,17 @@ ActionTimeline* ActionTimeline::create() {
 void ActionTimeline::addFrame(Frame* frame) {
     if (!frame)
         return;
-    const auto after = std::upper_bound(_frames.begin(), _frames.end(), frame->getFrameIndex(),
-                                        [](int index, Frame* other) { return index < other->getFrameIndex(); });
-    _frames.insert(static_cast<ssize_t>(after - _frames.begin()), frame);
+    const auto at = std::upper_bound(_frames.begin(), _frames.end(), frame->getFrameIndex(), before);
+    _frames.insert(static_cast<ssize_t>(at - _frames.begin()), frame);
 }
 
 int ActionTimeline::clampIndex(int index) const {
     return std::max(0, std::min(index, _duration - 1));
+}
+
+int ActionTimeline::nextKeyIndex(int index) const {
+    const auto next = std::upper_bound(_frames.begin(), _frames.end(), index, before);
+    return next == _frames.end() ? INT_MAX : (*next)->getFrameIndex();
 }
 
 void ActionTimeline::gotoFrameAndPlay(int startIndex) {
@@ -60,27 +70,39 @@ void ActionTimeline::gotoFrameAndPlay(int startIndex, bool loop) {
 }
 
 void ActionTimeline::gotoFrameAndPlay(int startIndex, int endIndex, bool loop) {
+    ++_generation;
     _startFrame = clampIndex(startIndex);
     _endFrame = std::max(_startFrame, clampIndex(endIndex));
     _currentFrame = _startFrame;
     _time = _startFrame;
     _loop = loop;
     _playing = true;
-    _startPending = true;
+    _resumeAt = 0;
 }
 
 void ActionTimeline::gotoFrameAndPause(int index) {
+    ++_generation;
     _currentFrame = clampIndex(index);
     _time = _currentFrame;
     _playing = false;
-    _startPending = false;
-    if (_target)
-        applyFrames(_currentFrame);
+    _resumeAt = -1;
+    cocos2d::Node* root = getRunningNode();
+    if (!root)
+        return;
+    // A frame's handler may release the timeline and remove the tree.
+    const cocos2d::Retained<ActionTimeline> self(this);
+    const cocos2d::Retained<cocos2d::Node> tree(root);
+    _resumeAt = 0;
+    Budget budget{UINT_MAX, UINT_MAX, _eventsDelivered};
+    applyPending(root, budget);
+    _nodes.forgetTree();
 }
 
 void ActionTimeline::emitFrameEvent(Frame* frame) {
-    if (FrameEventCallFunc callback = _frameEventCallback)
+    if (FrameEventCallFunc callback = _frameEventCallback) {
+        ++_eventsDelivered;
         callback(frame);
+    }
 }
 
 ActionTimeline* ActionTimeline::clone() const {
@@ -94,33 +116,58 @@ ActionTimeline* ActionTimeline::clone() const {
     return timeline;
 }
 
-bool ActionTimeline::applyFrames(int index) {
-    // A copy: a frame's callback may change the frames, or stop the action (dropping its target).
-    const cocos2d::Vector<Frame*> frames = _frames;
-    for (Frame* frame : frames) {
-        if (frame->getFrameIndex() != index)
-            continue;
-        if (!_target)
+void ActionTimeline::startWithTarget(cocos2d::Node* target) {
+    Action::startWithTarget(target);
+    _nodes.clear();
+}
+
+bool ActionTimeline::applyPending(cocos2d::Node* root, Budget& budget) {
+    const unsigned int generation = _generation;
+    const auto first = std::lower_bound(_frames.begin(), _frames.end(), _currentFrame, after);
+    const auto last = std::upper_bound(first, _frames.end(), _currentFrame, before);
+    const int count = static_cast<int>(last - first);
+    int applied = std::min(_resumeAt, count);
+    // A copy: a frame's handler may change the frames.
+    cocos2d::Vector<Frame*> due;
+    for (auto frame = first + applied; frame != last && static_cast<unsigned int>(due.size()) < budget.frames; ++frame)
+        due.pushBack(*frame);
+    for (Frame* frame : due) {
+        if (budget.spent(_eventsDelivered))
             return false;
-        if (cocos2d::Node* node = findNode(_target, frame->getNodeName()))
+        const unsigned int events = _eventsDelivered;
+        --budget.frames;
+        if (cocos2d::Node* node = _nodes.find(root, frame->getNodeName()))
             frame->onEnter(this, node);
+        if (_eventsDelivered != events)
+            _nodes.forgetTree();
+        if (_generation != generation || _target != root || getRunningNode() != root)
+            return false;
+        _resumeAt = ++applied;
     }
-    return _target != nullptr;
+    if (applied < count)
+        return false;
+    _resumeAt = -1;
+    return true;
 }
 
 void ActionTimeline::step(float delta) {
-    if (!_playing || !_target || _duration <= 0)
+    cocos2d::Node* root = getRunningNode();
+    if (!_playing || !root || _duration <= 0)
         return;
-    // A frame's callback may stop the action, which may release it.
-    retain();
-    bool running = !_startPending || applyFrames(_currentFrame);
-    _startPending = false;
+    // A frame's handler may stop the action, which may release it and the tree.
+    const cocos2d::Retained<ActionTimeline> self(this);
+    const cocos2d::Retained<cocos2d::Node> tree(root);
+    const unsigned int generation = _generation;
+    Budget budget{MAX_FRAMES_PER_STEP, MAX_EVENTS_PER_STEP, _eventsDelivered};
+    bool going = _resumeAt < 0 || applyPending(root, budget);
     const double speed = std::isfinite(_timeSpeed) && _timeSpeed > 0 ? _timeSpeed : 0.0;
     const double seconds = std::isfinite(delta) && delta > 0 ? delta : 0.0;
     _time += seconds * kFramesPerSecond * speed;
     // However long the step, at most one pass over the frames is applied.
     const int span = _endFrame - _startFrame + 1;
-    for (int passed = 0; running && _playing && _currentFrame < std::floor(_time) && passed < span; ++passed) {
+    int passed = 0;
+    while (going && !budget.spent(_eventsDelivered) && _playing && _generation == generation &&
+           _currentFrame < std::floor(_time) && passed < span) {
         if (_currentFrame == _endFrame) {
             if (!_loop) {
                 _playing = false;
@@ -128,14 +175,22 @@ void ActionTimeline::step(float delta) {
             }
             _currentFrame = _startFrame;
             _time -= span;
+            ++passed;
         } else {
-            ++_currentFrame;
+            const int reached = std::floor(_time) < _endFrame ? static_cast<int>(std::floor(_time)) : _endFrame;
+            const int next = nextKeyIndex(_currentFrame);
+            const int to = std::min({reached, next, _currentFrame + span - passed});
+            passed += to - _currentFrame;
+            _currentFrame = to;
+            if (to != next)
+                continue;
         }
-        running = applyFrames(_currentFrame);
+        _resumeAt = 0;
+        going = applyPending(root, budget);
     }
     if (_currentFrame < std::floor(_time))
         _time = _currentFrame;
-    release();
+    _nodes.forgetTree();
 }
 
 } // namespace timeline

@@ -4,6 +4,9 @@
 #include "engine/base/data/JsonFields.h"
 #include "engine/studio/SceneFile.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace cocostudio {
 namespace timeline {
 
@@ -69,6 +72,8 @@ ActionTimeline* readTimeline(const rapidjson::Document& document, const std::str
         cocos2d::log("%s: %s: timeline.frames: expected an array of at most 65536 frames", kReader, fileName.c_str());
         return nullptr;
     }
+    std::vector<Frame*> read; // autoreleased
+    read.reserve(frames->Size());
     for (rapidjson::SizeType i = 0; i < frames->Size(); ++i) {
         Frame* frame = readFrame((*frames)[i], duration);
         if (!frame) {
@@ -77,8 +82,14 @@ ActionTimeline* readTimeline(const rapidjson::Document& document, const std::str
                          kReader, fileName.c_str(), i);
             return nullptr;
         }
-        timeline->addFrame(frame);
+        read.push_back(frame);
     }
+    // In index order first, so each frame joins the timeline at its end: a file listing its
+    // frames backwards costs no more than one in order.
+    std::stable_sort(read.begin(), read.end(),
+                     [](const Frame* a, const Frame* b) { return a->getFrameIndex() < b->getFrameIndex(); });
+    for (Frame* frame : read)
+        timeline->addFrame(frame);
     return timeline;
 }
 

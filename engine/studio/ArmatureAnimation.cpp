@@ -1,5 +1,7 @@
 #include "engine/studio/ArmatureAnimation.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <new>
 #include <vector>
@@ -8,6 +10,8 @@
 #include "engine/studio/Armature.h"
 
 namespace cocostudio {
+
+const unsigned int ArmatureAnimation::MAX_EVENTS_PER_STEP = 100;
 
 namespace {
 constexpr double kFramesPerSecond = 60.0;
@@ -45,6 +49,7 @@ void ArmatureAnimation::play(const std::string& movementName, int, int loop) {
     _complete = false;
     _startPending = true;
     _frame = -1;
+    _resumeAt = -1;
     _time = 0.0;
 }
 
@@ -53,26 +58,41 @@ void ArmatureAnimation::stop() {
     _startPending = false;
 }
 
-bool ArmatureAnimation::advanceFrame(std::vector<Notice>& notices) {
-    ++_frame;
-    if (_frame >= _movement->duration) {
-        if (!_loop) {
-            _frame = _movement->duration - 1;
-            notices.push_back(Notice{true, COMPLETE, nullptr, _frame, &_movement->name});
-            return false;
-        }
-        notices.push_back(Notice{true, LOOP_COMPLETE, nullptr, _frame, &_movement->name});
-        _frame = 0;
-        _time -= _movement->duration;
+bool ArmatureAnimation::wrap(std::vector<Notice>& notices) {
+    if (!_loop) {
+        _frame = _movement->duration - 1;
+        notices.push_back(Notice{true, COMPLETE, nullptr, _frame, &_movement->name});
+        return false;
     }
-    for (const FrameEventData& event : _movement->frameEvents)
-        if (event.frame == _frame)
-            notices.push_back(Notice{false, START, &event, _frame, &_movement->name});
+    notices.push_back(Notice{true, LOOP_COMPLETE, nullptr, _movement->duration, &_movement->name});
+    _frame = 0;
+    _time -= _movement->duration;
+    return true;
+}
+
+int ArmatureAnimation::nextEventFrame() const {
+    const auto& events = _movement->frameEvents;
+    const auto next = std::upper_bound(events.begin(), events.end(), _frame,
+                                       [](int frame, const FrameEventData& event) { return frame < event.frame; });
+    return next == events.end() ? INT_MAX : next->frame;
+}
+
+bool ArmatureAnimation::noteEvents(std::vector<Notice>& notices, unsigned int& budget) {
+    const auto& events = _movement->frameEvents;
+    const auto first = std::lower_bound(events.begin(), events.end(), _frame,
+                                        [](const FrameEventData& event, int frame) { return event.frame < frame; });
+    for (auto event = first + _resumeAt; event != events.end() && event->frame == _frame; ++event, ++_resumeAt) {
+        if (budget == 0)
+            return false;
+        --budget;
+        notices.push_back(Notice{false, START, &*event, _frame, &_movement->name});
+    }
+    _resumeAt = -1;
     return true;
 }
 
 void ArmatureAnimation::update(float delta) {
-    if (!isPlaying())
+    if (!isPlaying() || !_armature)
         return;
     std::vector<Notice> notices;
     if (_startPending)
@@ -81,13 +101,29 @@ void ArmatureAnimation::update(float delta) {
     const double speed = std::isfinite(_speedScale) && _speedScale > 0 ? _speedScale : 0.0;
     const double seconds = std::isfinite(delta) && delta > 0 ? delta : 0.0;
     _time += seconds * kFramesPerSecond * speed;
+    unsigned int budget = MAX_EVENTS_PER_STEP;
+    bool going = _resumeAt < 0 || noteEvents(notices, budget);
     // However long the update, at most one pass over the movement is reported.
-    for (int passed = 0; _frame < std::floor(_time) && passed <= _movement->duration; ++passed) {
-        if (!advanceFrame(notices)) {
-            _playing = false;
-            _complete = true;
-            break;
+    const int last = _movement->duration - 1;
+    for (int passed = 0; going && budget > 0 && _frame < std::floor(_time) && passed <= _movement->duration;) {
+        if (_frame == last) {
+            ++passed;
+            if (!wrap(notices)) {
+                _playing = false;
+                _complete = true;
+                break;
+            }
+        } else {
+            const int reached = std::floor(_time) < last ? static_cast<int>(std::floor(_time)) : last;
+            const int next = nextEventFrame();
+            const int to = std::min({reached, next, _frame + 1 + _movement->duration - passed});
+            passed += to - _frame;
+            _frame = to;
+            if (to != next)
+                continue;
         }
+        _resumeAt = 0;
+        going = noteEvents(notices, budget);
     }
     if (_frame < std::floor(_time))
         _time = _frame;

@@ -17,14 +17,22 @@ enum MovementEventType { START = 0, COMPLETE = 1, LOOP_COMPLETE = 2 };
 // Plays an armature's movements: 60 frames a second times the speed scale, stepped by the
 // armature's update. The callbacks are called from the update, after it has moved the frame:
 // a movement's start on the first update after play, its frame events as their frames are passed,
-// and its completion (each loop's, or the end of a movement that does not loop).
+// and its completion (each loop's, or the end of a movement that does not loop). An update jumps
+// from frame event to frame event, so its cost follows the events it reports.
 class ArmatureAnimation : public cocos2d::Ref {
 public:
     using MovementCallback = std::function<void(Armature*, MovementEventType, const std::string&)>;
     using FrameCallback = std::function<void(Bone*, const std::string&, int, int)>;
 
-    // The animation of `armature`, which owns it (not retained back).
+    // The frame events one update reports at most, as the Scheduler bounds an entry's firings in
+    // one step: the movement stops at the frame of the last one and drops the rest of the
+    // update's time, so the events after it come with the next updates, none lost.
+    static const unsigned int MAX_EVENTS_PER_STEP;
+
+    // The animation of `armature`, which owns it (not retained back: the armature's destructor
+    // calls forgetArmature, after which updates do nothing).
     static ArmatureAnimation* create(Armature* armature);
+    void forgetArmature() { _armature = nullptr; }
 
     void setArmatureData(std::shared_ptr<const ArmatureData> data) { _data = std::move(data); }
 
@@ -52,8 +60,13 @@ private:
     struct Notice;
 
     ArmatureAnimation() = default;
-    // Moves one frame on; false when the movement ended.
-    bool advanceFrame(std::vector<Notice>& notices);
+    // Moves from the last frame to the first, or ends a movement that does not loop (false).
+    bool wrap(std::vector<Notice>& notices);
+    // The first frame after `_frame` with frame events; INT_MAX when none.
+    int nextEventFrame() const;
+    // Notes the frame events of `_frame` from the `_resumeAt`-th on while `budget` lasts; false
+    // when it ran out first (the rest waits in `_resumeAt`).
+    bool noteEvents(std::vector<Notice>& notices, unsigned int& budget);
     void deliver(const Notice& notice);
 
     Armature* _armature = nullptr;
@@ -66,6 +79,8 @@ private:
     bool _complete = false;
     bool _startPending = false;
     int _frame = -1;
+    // Frame events of `_frame` already noted, while some are still due; -1 when none are.
+    int _resumeAt = -1;
     double _time = 0.0; // frames
     float _speedScale = 1.0f;
     MovementCallback _movementCallback;
