@@ -66,3 +66,24 @@ testkit.test("an action its own call-func removed has no target once its step re
     assert(action:getTarget() == nil)
     action:release()
 end)
+
+testkit.test("a call-func made in a coroutine that is gone passes its extra value", function()
+    local scene = kit.running_scene()
+    local node = cc.Node:create()
+    scene:addChild(node)
+    local got = {}
+    local action
+    local maker = coroutine.create(function()
+        action = cc.CallFunc:create(function(target, extra) got[#got + 1] = { target, extra } end, { 42 })
+        action:retain()
+    end)
+    assert(coroutine.resume(maker))
+    maker = nil
+    collect()
+    node:runAction(cc.Repeat:create(action, 2))
+    testkit.stepFrames(2)
+    assert(#got == 2, #got .. " calls")
+    assert(got[1][1] == node and type(got[1][2]) == "table" and got[1][2][1] == 42, "the first call's arguments")
+    assert(got[2][1] == node and got[2][2] == nil, "the second call's arguments")
+    action:release()
+end)
