@@ -322,6 +322,55 @@ TEST_F(ActionsTest, AnActionRunningOnItsNodeIsNotAddedTwice) {
     EXPECT_EQ(node->getPositionX(), 8.0f);
 }
 
+// An action out of its manager, and each of its parts, has no target, however it left; while its
+// step is under way (its own call-func removed it) it keeps it.
+TEST_F(ActionsTest, AnActionOutOfItsManagerHasNoTarget) {
+    using Leave = std::function<void(Node*, Action*)>;
+    const std::vector<std::pair<std::string, Leave>> cases = {
+        {"stopped", [](Node* n, Action*) { n->stopAllActions(); }},
+        {"stopped by itself", [](Node* n, Action* a) { n->stopAction(a); }},
+        {"stopped by tag", [](Node* n, Action*) { n->stopActionByTag(7); }},
+        {"its node removed", [](Node* n, Action*) { n->removeFromParent(); }},
+        {"done", [this](Node*, Action*) { frames.step(8); }},
+    };
+    for (const auto& [name, leave] : cases) {
+        SCOPED_TRACE(name);
+        Node* target = Node::create();
+        scene->addChild(target);
+        target->retain();
+        MoveBy* move = MoveBy::create(1.0f, Vec2(4.0f, 0.0f));
+        Repeat* repeat = Repeat::create(Sequence::create(move, DelayTime::create(0.25f), nullptr), 1);
+        repeat->setTag(7);
+        repeat->retain();
+        target->runAction(repeat);
+        frames.step(2);
+        ASSERT_EQ(move->getTarget(), target);
+        leave(target, repeat);
+        for (const Action* each : std::vector<const Action*>{repeat, repeat->getParts()[0], move}) {
+            EXPECT_EQ(each->getTarget(), nullptr);
+            EXPECT_EQ(each->getOriginalTarget(), nullptr);
+            EXPECT_EQ(each->getRunningNode(), nullptr);
+        }
+        target->removeFromParent();
+        target->release();
+        repeat->release();
+    }
+
+    Node* seen = nullptr;
+    Sequence* removing = nullptr;
+    removing = Sequence::create(DelayTime::create(0.25f), CallFunc::create([&] {
+                                    node->removeFromParent();
+                                    seen = removing->getTarget();
+                                }),
+                                nullptr);
+    removing->retain();
+    node->runAction(removing);
+    frames.step(3);
+    EXPECT_EQ(seen, node);
+    EXPECT_EQ(removing->getTarget(), nullptr);
+    removing->release();
+}
+
 // A sequence's call-func stops the sequence and starts it again: elsewhere it is refused until
 // the step under way returns; on its own node the sequence starts over.
 TEST_F(ActionsTest, ASequenceStartedAgainFromItsOwnCallFunc) {
