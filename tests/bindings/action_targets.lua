@@ -87,3 +87,24 @@ testkit.test("a call-func made in a coroutine that is gone passes its extra valu
     assert(got[2][1] == node and got[2][2] == nil, "the second call's arguments")
     action:release()
 end)
+
+testkit.test("a camera action whose node went changes no node", function()
+    for _, stop in ipairs({ false, true }) do
+        local scene = kit.running_scene()
+        local node = cc.Node:create()
+        scene:addChild(node)
+        local camera = cc.OrbitCamera:create(1, 1, 0, 0, 90, 0, 0)
+        camera:retain()
+        node:runAction(camera)
+        testkit.stepFrames(2, 0.25)
+        if stop then node:stopAllActions() end
+        node:removeFromParent()
+        node = nil
+        collect()
+        camera:setEye({ x = 0, y = 0, z = 2 })
+        camera:setCenter({ x = 1, y = 0, z = 0 })
+        assert(camera:getTarget() == nil)
+        assert(camera:getEye().z == 2)
+        camera:release()
+    end
+end)
