@@ -24,14 +24,14 @@ public:
     bool isDone() const override;
     void startWithTarget(Node* target) override;
 
+protected:
+    CompoundAction() = default;
+
     // Whether an action made of `parts` and of `extra` leaf actions made with them, nested
     // `extraLevels` levels above the parts, stays within the bounds; false with a log line naming
     // `kind` otherwise.
     static bool fits(const char* kind, std::initializer_list<const FiniteTimeAction*> parts, unsigned int extra = 0,
                      unsigned int extraLevels = 0);
-
-protected:
-    CompoundAction() = default;
 
     // Takes the parts (all present), with their weight and depth; false, keeping nothing, when
     // a part is missing or they do not fit.
