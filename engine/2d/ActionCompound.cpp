@@ -125,6 +125,19 @@ void CompoundAction::spendCycle(const Action* part) const {
         budget->spend(part->getWeight());
 }
 
+bool CompoundAction::completeCycle(FiniteTimeAction* part) {
+    _behind = !mayCompleteCycle(part);
+    if (!_behind) {
+        part->update(1.0f);
+        _behind = !part->isCaughtUp();
+    }
+    if (_behind)
+        return false;
+    part->stop();
+    spendCycle(part);
+    return true;
+}
+
 // --- Sequence ---
 
 Sequence* Sequence::create(FiniteTimeAction* first, ...) {
@@ -337,15 +350,8 @@ void Repeat::update(float time) {
     // Every cycle passed completes once, in order, even when one step passes several; those the
     // step's budget does not allow wait for the next steps.
     while (_total < _times && cycles >= static_cast<double>(_total) + 1.0) {
-        _behind = !mayCompleteCycle(inner);
-        if (!_behind) {
-            inner->update(1.0f);
-            _behind = !inner->isCaughtUp();
-        }
-        if (_behind)
+        if (!completeCycle(inner))
             return;
-        inner->stop();
-        spendCycle(inner);
         ++_total;
         if (_total < _times)
             inner->startWithTarget(_target);

@@ -38,6 +38,9 @@ protected:
     bool holdParts(const char* kind, std::initializer_list<FiniteTimeAction*> parts);
     FiniteTimeAction* part(size_t index) const { return _parts[index]; }
 
+    // Runs `part` to the end of its cycle and stops it, as the step's budget allows; false, the
+    // action behind, while the cycle waits for a later step.
+    bool completeCycle(FiniteTimeAction* part);
     // Whether the step under way lets a cycle of `part` complete; the cycle is counted once it
     // has (spendCycle). Out of its manager (no target) an action completes no cycle.
     bool mayCompleteCycle(const Action* part) const;
