@@ -2,9 +2,7 @@
 
 #include "engine/base/Ref.h"
 
-#include <initializer_list>
 #include <string>
-#include <vector>
 
 namespace cocos2d {
 
@@ -32,6 +30,9 @@ public:
     Action* clone() const override = 0;
     virtual Action* reverse() const = 0;
     virtual bool isDone() const { return true; }
+    // False while work the clock has passed waits for a later step (cycles of a repeat past the
+    // step's budget); an action is done only once it has caught up.
+    virtual bool isCaughtUp() const { return true; }
     // Called once before the first step.
     virtual void startWithTarget(Node* target);
     // Called when the action ends or is stopped; the target is dropped.
@@ -50,39 +51,31 @@ public:
     unsigned int getFlags() const { return _flags; }
     void setFlags(unsigned int flags) { _flags = flags; }
 
-    // The leaf actions one pass over this action visits: 1 for an action without parts, the sum
-    // of its parts' for one that runs several, its inner action's for a repeat. Set at creation;
-    // copies and reverses keep it.
-    unsigned int getWeight() const { return _weight; }
+    // The leaf actions one pass over this action visits: 1 for an action without parts (see
+    // CompoundAction for those with parts). Set at creation; copies and reverses keep it.
+    virtual unsigned int getWeight() const { return 1; }
     // 1 for an action without parts, else one more than its deepest part's.
-    unsigned int getDepth() const { return _depth; }
+    virtual unsigned int getDepth() const { return 1; }
 
-    // Appends the actions this one runs as its parts (a sequence's, a repeat's inner action).
-    virtual void appendParts(std::vector<Action*>* parts) const {}
     // The node the action runs on while it, or an action it is a part of, is in an action
     // manager (or is being stepped there); null otherwise. An action runs on one node at a time.
-    Node* getRunningNode() const { return _runs ? _runningNode : nullptr; }
-    // Kept by the ActionManager: one count per placement on `target`.
+    Node* getRunningNode() const { return _runningNode; }
+    // Kept by the ActionManager: one count per placement on `target`. An action whose last
+    // placement ends is out of its manager and has no target.
     void countRun(Node* target);
     void uncountRun();
 
 protected:
     Action() = default;
 
-    // Takes on the summed weight of the parts and of `extra` leaf actions made with them, and the
-    // depth one above the deepest part; false, with a log line naming `kind`, past MAX_WEIGHT or
-    // MAX_DEPTH.
-    bool weighParts(const char* kind, std::initializer_list<const Action*> parts, unsigned int extra = 0);
-
-    // Not retained: the ActionManager keeps the target alive while the action runs.
+    // Not retained: the ActionManager keeps the target alive while the action runs, and both
+    // are cleared when it no longer runs there.
     Node* _originalTarget = nullptr;
     Node* _target = nullptr;
     int _tag = INVALID_TAG;
     unsigned int _flags = 0;
 
 private:
-    unsigned int _weight = 1;
-    unsigned int _depth = 1;
     Node* _runningNode = nullptr;
     unsigned int _runs = 0;
 };

@@ -15,7 +15,8 @@ class ActionInterval : public FiniteTimeAction {
 public:
     // The cycles that repeating actions may complete in one step, counted over every level of
     // nesting: a cycle far shorter than the step, or a huge count, would otherwise hold the frame
-    // (a float sum below its resolution stops moving). The rest of such a step is dropped.
+    // (a float sum below its resolution stops moving). A repeat's cycles past it complete in the
+    // next steps; a repeat forever drops the rest of such a step.
     static const unsigned int MAX_CYCLES_PER_STEP;
     // The leaf actions those cycles may visit in one step, each cycle counting its action's
     // weight: a few cycles of the heaviest action allowed, not a thousand.
@@ -43,105 +44,6 @@ public:
     void update(float time) override {}
     DelayTime* clone() const override;
     DelayTime* reverse() const override;
-};
-
-// Runs actions one after the other. Instant actions in it run exactly once, also when one
-// large step passes several of them.
-class Sequence : public ActionInterval {
-public:
-    ~Sequence() override;
-
-    static Sequence* create(FiniteTimeAction* first, ...);
-    static Sequence* create(const Vector<FiniteTimeAction*>& actions);
-    static Sequence* createWithTwoActions(FiniteTimeAction* one, FiniteTimeAction* two);
-
-    Sequence* clone() const override;
-    Sequence* reverse() const override;
-    void startWithTarget(Node* target) override;
-    void stop() override;
-    void update(float time) override;
-    void appendParts(std::vector<Action*>* parts) const override;
-
-    bool initWithTwoActions(FiniteTimeAction* one, FiniteTimeAction* two);
-
-protected:
-    FiniteTimeAction* _actions[2] = {nullptr, nullptr};
-    float _split = 0.0f;
-    // The part running: -1 none yet, 0 first, 1 second.
-    int _last = -1;
-};
-
-// Runs actions at the same time.
-class Spawn : public ActionInterval {
-public:
-    ~Spawn() override;
-
-    static Spawn* create(FiniteTimeAction* first, ...);
-    static Spawn* create(const Vector<FiniteTimeAction*>& actions);
-    static Spawn* createWithTwoActions(FiniteTimeAction* one, FiniteTimeAction* two);
-
-    Spawn* clone() const override;
-    Spawn* reverse() const override;
-    void startWithTarget(Node* target) override;
-    void stop() override;
-    void update(float time) override;
-    void appendParts(std::vector<Action*>* parts) const override;
-
-    bool initWithTwoActions(FiniteTimeAction* one, FiniteTimeAction* two);
-
-protected:
-    // Parts that last as long as each other.
-    bool initWithParts(FiniteTimeAction* one, FiniteTimeAction* two, float duration);
-    Spawn* withParts(FiniteTimeAction* one, FiniteTimeAction* two) const;
-
-    FiniteTimeAction* _one = nullptr;
-    FiniteTimeAction* _two = nullptr;
-};
-
-// Runs an action a number of times.
-class Repeat : public ActionInterval {
-public:
-    ~Repeat() override;
-
-    static Repeat* create(FiniteTimeAction* action, unsigned int times);
-
-    Repeat* clone() const override;
-    Repeat* reverse() const override;
-    void startWithTarget(Node* target) override;
-    void stop() override;
-    void update(float time) override;
-    void appendParts(std::vector<Action*>* parts) const override;
-
-    bool initWithAction(FiniteTimeAction* action, unsigned int times);
-    FiniteTimeAction* getInnerAction() const { return _innerAction; }
-
-protected:
-    FiniteTimeAction* _innerAction = nullptr;
-    unsigned int _times = 0;
-    // Cycles completed since the start.
-    unsigned int _total = 0;
-};
-
-// Runs an action again and again; never done.
-class RepeatForever : public ActionInterval {
-public:
-    ~RepeatForever() override;
-
-    static RepeatForever* create(ActionInterval* action);
-
-    RepeatForever* clone() const override;
-    RepeatForever* reverse() const override;
-    void startWithTarget(Node* target) override;
-    void step(float dt) override;
-    bool isDone() const override { return false; }
-    void update(float time) override {}
-    void appendParts(std::vector<Action*>* parts) const override;
-
-    bool initWithAction(ActionInterval* action);
-    ActionInterval* getInnerAction() const { return _innerAction; }
-
-protected:
-    ActionInterval* _innerAction = nullptr;
 };
 
 // Moves the target by a delta. Changes made to the position by others meanwhile are kept.
@@ -209,3 +111,6 @@ public:
 };
 
 } // namespace cocos2d
+
+// The actions with parts (Sequence, Spawn, Repeat, RepeatForever), for those who include this.
+#include "engine/2d/ActionCompound.h"

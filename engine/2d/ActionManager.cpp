@@ -1,7 +1,8 @@
 #include "engine/2d/ActionManager.h"
 
-#include "engine/2d/Action.h"
+#include "engine/2d/ActionCompound.h"
 #include "engine/2d/Node.h"
+#include "engine/base/Log.h"
 #include "engine/base/Macros.h"
 
 #include <algorithm>
@@ -15,12 +16,12 @@ namespace {
 std::vector<Action*> treeOf(Action* action) {
     std::vector<Action*> found{action};
     std::unordered_set<Action*> seen{action};
-    std::vector<Action*> parts;
     for (size_t i = 0; i < found.size(); ++i) {
-        parts.clear();
-        found[i]->appendParts(&parts);
-        for (Action* part : parts)
-            if (part && seen.insert(part).second)
+        const auto* compound = dynamic_cast<const CompoundAction*>(found[i]);
+        if (!compound)
+            continue;
+        for (Action* part : compound->getParts())
+            if (seen.insert(part).second)
                 found.push_back(part);
     }
     return found;
@@ -38,18 +39,20 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     CCASSERT(action && target, "an action needs a target");
     if (!action || !target)
         return;
-    // Both checks come before any change: the assertion may unwind a script's call from here.
-    const bool again = contains(target, action);
-    CCASSERT(!again, "the action is running already");
-    if (again)
+    // A script's mistake: it is refused with a log line and the script goes on.
+    if (contains(target, action)) {
+        log("runAction: refused, the action is running on this node already");
         return;
+    }
     const std::vector<Action*> tree = treeOf(action);
     const bool elsewhere = std::any_of(tree.begin(), tree.end(), [target](Action* each) {
         return each->getRunningNode() && each->getRunningNode() != target;
     });
-    CCASSERT(!elsewhere, "the action runs on another node; an action runs on one node at a time");
-    if (elsewhere)
+    if (elsewhere) {
+        log("runAction: refused, the action runs on another node; an action runs on one node at a time, so "
+            "create a new action for each node");
         return;
+    }
     auto it = _targets.find(target);
     if (it == _targets.end()) {
         target->retain();
@@ -79,6 +82,7 @@ void ActionManager::stepAction(Action* action, float dt) {
         ActionManager* manager;
         Action* action;
         ~Stepping() {
+            manager->_budget.close();
             auto& stepping = manager->_stepping;
             stepping.erase(std::find(stepping.rbegin(), stepping.rend(), action).base() - 1);
             if (std::find(stepping.begin(), stepping.end(), action) != stepping.end())
@@ -91,6 +95,7 @@ void ActionManager::stepAction(Action* action, float dt) {
         }
     };
     _stepping.push_back(action);
+    _budget.open();
     const Stepping scope{this, action};
     action->step(dt);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/2d/ActionStepBudget.h"
 #include "engine/base/Ref.h"
 
 #include <sys/types.h>
@@ -15,7 +16,8 @@ class Node;
 // retained while it has actions. Actions may be added and removed from inside a step.
 // An action runs on one node at a time: adding one that runs on another node (itself, one of
 // its parts, or an action it is a part of, until that action's step under way returns) is
-// refused by an assertion and changes nothing, as is adding one that runs on the node already.
+// refused with a log line and changes nothing, as is adding one that runs on the node already.
+// An action out of the manager (and each of its parts no longer placed) has no target.
 class ActionManager : public Ref {
 public:
     ActionManager();
@@ -37,6 +39,9 @@ public:
 
     void update(float dt);
 
+    // Open while an action is stepped: the cycles repeating actions may complete in that step.
+    ActionStepBudget& getStepBudget() { return _budget; }
+
 private:
     struct Element {
         std::vector<Action*> actions;
@@ -57,6 +62,7 @@ private:
     // once per removal: they count as running until their step returns.
     std::vector<Action*> _stepping;
     std::vector<Action*> _removedWhileStepping;
+    ActionStepBudget _budget;
 };
 
 } // namespace cocos2d

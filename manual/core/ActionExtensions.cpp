@@ -22,12 +22,15 @@ using namespace cocos2d::binding;
 namespace {
 
 // A call-func's extra value: a registry reference handed to the first run only, of the action or
-// of any copy (they share this), and released after it or when the last copy goes.
+// of any copy (they share this), and released after it or when the last copy goes. It is kept on
+// the engine's main Lua state, which lives as long as the engine: the state the call came from
+// may be a coroutine, collected once it is done, and is not the stack the handler runs on.
 class ExtraValue {
 public:
-    ExtraValue(lua_State* L, int index) : _L(L) {
+    ExtraValue(lua_State* L, int index) : _L(LuaEngine::getInstance()->getStack()->getState()) {
         lua_pushvalue(L, index);
-        _reference = luaL_ref(L, LUA_REGISTRYINDEX);
+        lua_xmove(L, _L, 1);
+        _reference = luaL_ref(_L, LUA_REGISTRYINDEX);
     }
     ~ExtraValue() { release(); }
     ExtraValue(const ExtraValue&) = delete;

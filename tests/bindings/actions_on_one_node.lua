@@ -1,202 +1,87 @@
--- An action runs on one node at a time: a script starting one that runs on another node (the
--- action itself, a part of a sequence or repeat that runs, or a new sequence holding a running
--- action) gets the engine's assertion as a Lua error, and nothing changes: the first node keeps
--- its action, the second gets none, and the game goes on after the second node goes. Repeating
--- actions too short or too many for a frame end every frame. An action nested in itself level
--- after level is refused (nil) once it would hold more than 65536 actions, as is one whose parts
--- nest more than 4096 levels deep.
+-- What the binding adds to the engine's rules on actions (their matrices are the engine's tests):
+-- a refused runAction logs one line and returns, so the script's statements after it run; a
+-- refused creation answers nil; a repeat count that is not an unsigned integer raises.
 
 local here = debug.getinfo(1, "S").source:match("^@(.*)/[^/]*$")
 local kit = dofile(here .. "/helpers/scene_kit.lua")
 
-local ELSEWHERE = "ASSERT FAILED ON LUA EXECUTE: the action runs on another node; an action runs on one node at a time"
-local AGAIN = "ASSERT FAILED ON LUA EXECUTE: the action is running already"
+local ELSEWHERE = "runAction: refused, the action runs on another node; an action runs on one node at a time, "
+    .. "so create a new action for each node"
+local AGAIN = "runAction: refused, the action is running on this node already"
 
-local function refused(message, f)
-    local ok, err = kit.in_handler(f)
-    assert(not ok, "not refused")
-    assert(type(err) == "string" and err:find(message, 1, true), tostring(err))
-end
-
-local function delay() return cc.DelayTime:create(0.1) end
-
--- What runs on the first node and what is then started on the second, made from one move.
-local PLACEMENTS = {
-    { "the action itself", function(m) return m, m end },
-    { "a part of a running sequence", function(m) return cc.Sequence:create(m, delay()), m end },
-    { "a part of a running repeat", function(m) return cc.Repeat:create(m, 3), m end },
-    { "a part of a running spawn", function(m) return cc.Spawn:create(m, delay()), m end },
-    { "a part inside a running repeat forever",
-      function(m) return cc.RepeatForever:create(cc.Sequence:create(delay(), cc.Repeat:create(m, 2))), m end },
-    { "a running action put into a new sequence", function(m) return m, cc.Sequence:create(delay(), m) end },
-}
-
-testkit.test("an action that runs on a node is refused on another", function()
-    for _, placement in ipairs(PLACEMENTS) do
-        local case = placement[1]
-        local scene = kit.running_scene()
-        local a, b = cc.Node:create(), cc.Node:create()
-        scene:addChild(a)
-        scene:addChild(b)
-        local first, second = placement[2](cc.MoveBy:create(10, { x = 5, y = 5 }))
-        second:retain()
-        a:runAction(first)
-        testkit.stepFrames(1)
-        refused(ELSEWHERE, function() b:runAction(second) end)
-        assert(b:getNumberOfRunningActions() == 0 and a:getNumberOfRunningActions() == 1, case)
-        b:removeFromParent()
-        b = nil
-        collectgarbage()
-        testkit.stepFrames(3, 0.25)
-        assert(a:getPosition() > 0, case .. ": the first node's action stopped")
-        -- Stopped, it runs elsewhere.
-        a:stopAllActions()
-        local c = cc.Node:create()
-        scene:addChild(c)
-        c:runAction(second)
-        assert(c:getNumberOfRunningActions() == 1, case)
-        testkit.stepFrames(2)
-        second:release()
-    end
+testkit.test("a refused runAction lets the script go on", function()
+    local scene = kit.running_scene()
+    local stars = {}
+    local walk = cc.RepeatForever:create(cc.MoveBy:create(1, { x = 8, y = 0 }))
+    local reached
+    local lines = testkit.captureLog(function()
+        local ok, err = kit.in_handler(function()
+            for i = 1, 3 do
+                stars[i] = cc.Node:create()
+                scene:addChild(stars[i])
+                stars[i]:runAction(walk)
+            end
+            -- Running it twice on its node is refused the same way.
+            stars[1]:runAction(walk)
+            reached = true
+        end)
+        assert(ok, tostring(err))
+    end)
+    assert(reached, "the statements after the refusal did not run")
+    assert(#lines == 3 and lines[1] == ELSEWHERE and lines[2] == ELSEWHERE and lines[3] == AGAIN,
+        table.concat(lines, "\n"))
+    assert(stars[1]:getNumberOfRunningActions() == 1, "the first node lost its action")
+    assert(stars[2]:getNumberOfRunningActions() == 0 and stars[3]:getNumberOfRunningActions() == 0)
+    testkit.stepFrames(3, 0.25)
+    assert(stars[1]:getPosition() > 0, "the first node's action does not run")
+    assert(stars[2]:getPosition() == 0)
 end)
 
-testkit.test("an action that runs on its node is not added again", function()
+testkit.test("a refused creation answers nil", function()
+    local function delays(count)
+        local list = {}
+        for i = 1, count do list[i] = cc.DelayTime:create(0.001) end
+        return list
+    end
+    -- Nested in itself past 65536 actions: each level doubles them.
+    local s = cc.DelayTime:create(1)
+    local levels = 0
+    while levels < 40 do
+        local deeper = cc.Spawn:create({ s, s })
+        if deeper == nil then break end
+        s, levels = deeper, levels + 1
+    end
+    assert(levels == 16, levels .. " levels made")
+    assert(cc.Sequence:create(s, cc.DelayTime:create(0)) == nil)
+    assert(cc.Repeat:create(cc.Sequence:create({ s, s }), 2) == nil)
+    -- A script's own chain grows a level a call and is refused past 4096 levels; a table of far
+    -- more actions is not a chain.
+    local chained, chain = cc.DelayTime:create(0), 1
+    while chain < 5000 do
+        local deeper = cc.Sequence:create(chained, cc.DelayTime:create(0))
+        if deeper == nil then break end
+        chained, chain = deeper, chain + 1
+    end
+    assert(chain == 4096, chain .. " levels chained")
     local scene = kit.running_scene()
     local node = cc.Node:create()
     scene:addChild(node)
-    local move = cc.MoveBy:create(1, { x = 8, y = 0 })
-    node:runAction(move)
-    refused(AGAIN, function() node:runAction(move) end)
-    assert(node:getNumberOfRunningActions() == 1)
-    testkit.stepFrames(6, 0.25)
-    assert(node:getPosition() == 8, node:getPosition())
+    local long = cc.Sequence:create(delays(10000))
+    assert(long ~= nil, "a table of 10000 actions refused")
+    assert(math.abs(long:getDuration() - 10) < 1e-3, long:getDuration())
+    node:runAction(long)
+    testkit.stepFrames(1)
+    testkit.stepFrames(1, 9.5)
+    assert(node:getNumberOfRunningActions() == 1, "done too early")
+    testkit.stepFrames(1, 1)
+    assert(node:getNumberOfRunningActions() == 0, "not done in time")
 end)
 
-testkit.test("a sequence started again from its own call-func", function()
-    -- Elsewhere it is refused while its step is under way; on its own node it starts over.
-    for _, elsewhere in ipairs({ true, false }) do
-        local scene = kit.running_scene()
-        local a, b = cc.Node:create(), cc.Node:create()
-        scene:addChild(a)
-        scene:addChild(b)
-        local sequence
-        local runs, errors = 0, {}
-        sequence = cc.Sequence:create(cc.MoveBy:create(0.25, { x = 4, y = 0 }), cc.CallFunc:create(function()
-            runs = runs + 1
-            a:stopAllActions()
-            local ok, err = pcall(function() (elsewhere and b or a):runAction(sequence) end)
-            if not ok then errors[#errors + 1] = err end
-        end))
-        sequence:retain()
-        a:runAction(sequence)
-        testkit.stepFrames(7, 0.25)
-        if elsewhere then
-            assert(runs == 1 and #errors == 1 and errors[1]:find(ELSEWHERE, 1, true),
-                runs .. " runs, " .. #errors .. " errors: " .. tostring(errors[1]))
-            assert(a:getNumberOfRunningActions() == 0 and b:getNumberOfRunningActions() == 0)
-            b:runAction(sequence)
-            assert(b:getNumberOfRunningActions() == 1)
-        else
-            assert(runs >= 2 and #errors == 0, tostring(errors[1]))
-            assert(a:getNumberOfRunningActions() == 1 and a:getPosition() >= 8, a:getPosition())
-        end
-        a:removeFromParent()
-        b:removeFromParent()
-        sequence:release()
-        testkit.stepFrames(2)
-    end
-end)
-
-testkit.test("repeating actions too short or too many for a frame end every frame", function()
-    local scene = kit.running_scene()
-    local calls = 0
-    local function call() return cc.CallFunc:create(function() calls = calls + 1 end) end
-    local function cycle(duration) return cc.Sequence:create(cc.DelayTime:create(duration), call()) end
-    local cases = {
-        { "forever, a tiny delay", function() return cc.RepeatForever:create(cc.DelayTime:create(1e-30)) end },
-        { "forever, a tiny delay then a call", function() return cc.RepeatForever:create(cycle(1e-30)) end },
-        { "a call 2^31 times", function() return cc.Repeat:create(call(), 2 ^ 31) end },
-        { "a tiny cycle 2^32 - 1 times", function() return cc.Repeat:create(cycle(1e-30), 2 ^ 32 - 1) end },
-        { "forever, a delay of NaN", function() return cc.RepeatForever:create(cycle(0 / 0)) end },
-        { "forever, an infinite delay", function() return cc.RepeatForever:create(cycle(math.huge)) end },
-        { "forever, a negative delay", function() return cc.RepeatForever:create(cycle(-1)) end },
-        { "forever, no delay", function() return cc.RepeatForever:create(cycle(0)) end },
-    }
-    for _, case in ipairs(cases) do
-        local node = cc.Node:create()
-        scene:addChild(node)
-        node:runAction(case[2]())
-        for _ = 1, 3 do
-            calls = 0
-            testkit.stepFrames(1)
-            assert(calls <= 1000, case[1] .. ": " .. calls .. " calls in one frame")
-        end
-        node:removeFromParent()
-    end
-    -- Counts beyond an unsigned integer, or not numbers at all, make no repeat.
+testkit.test("repeat counts that are not unsigned integers raise", function()
+    local call = cc.CallFunc:create(function() end)
     for _, count in ipairs({ 2 ^ 32, 1e300, -1, 0 / 0, math.huge }) do
-        local ok = pcall(cc.Repeat.create, cc.Repeat, call(), count)
+        local ok = pcall(cc.Repeat.create, cc.Repeat, call, count)
         assert(not ok, "a repeat made with the count " .. tostring(count))
     end
-end)
-
-testkit.test("an action nested in itself is refused past 65536 actions", function()
-    -- How to nest, and how many levels fit: each level doubles (or quadruples) the actions.
-    local cases = {
-        { "spawn", function(s) return cc.Spawn:create(s, s) end, 16 },
-        { "sequence", function(s) return cc.Sequence:create(s, s) end, 16 },
-        { "spawn of a table", function(s) return cc.Spawn:create({ s, s }) end, 16 },
-        { "sequence of a table", function(s) return cc.Sequence:create({ s, s, s, s }) end, 8 },
-        { "spawn in a repeat", function(s) return cc.Repeat:create(cc.Spawn:create(s, s), 2) end, 16 },
-    }
-    local scene = kit.running_scene()
-    for _, case in ipairs(cases) do
-        local name, nest, fitting = case[1], case[2], case[3]
-        local s = cc.DelayTime:create(1)
-        local levels = 0
-        while levels < 40 do
-            local deeper = nest(s)
-            if deeper == nil then break end
-            s, levels = deeper, levels + 1
-        end
-        assert(levels == fitting, name .. ": " .. levels .. " levels made")
-        -- What fits still runs, also repeated.
-        local node = cc.Node:create()
-        scene:addChild(node)
-        node:runAction(cc.RepeatForever:create(s))
-        testkit.stepFrames(2)
-        assert(node:getNumberOfRunningActions() == 1, name)
-        node:removeFromParent()
-    end
-end)
-
-testkit.test("an action is refused past 4096 levels of parts in parts", function()
-    -- A table of n actions makes a chain n levels deep; a script's own chain grows a level a call.
-    local function delays(count)
-        local list = {}
-        for i = 1, count do list[i] = cc.DelayTime:create(0) end
-        return list
-    end
-    local scene = kit.running_scene()
-    local fitting = cc.Sequence:create(delays(4096))
-    assert(fitting ~= nil, "a table of 4096 actions refused")
-    assert(cc.Sequence:create(delays(4097)) == nil, "a table of 4097 actions made")
-    local chained, levels = cc.DelayTime:create(0), 1
-    while levels < 5000 do
-        local deeper = cc.Sequence:create(chained, cc.DelayTime:create(0))
-        if deeper == nil then break end
-        chained, levels = deeper, levels + 1
-    end
-    assert(levels == 4096, levels .. " levels chained")
-    local nodes = {}
-    for i, action in ipairs({ fitting, chained }) do
-        nodes[i] = cc.Node:create()
-        scene:addChild(nodes[i])
-        nodes[i]:runAction(action)
-    end
-    testkit.stepFrames(2)
-    for _, node in ipairs(nodes) do
-        assert(node:getNumberOfRunningActions() == 0, "what fits runs to its end")
-        node:removeFromParent()
-    end
+    assert(cc.Repeat:create(call, 2 ^ 32 - 1) ~= nil)
 end)

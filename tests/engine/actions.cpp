@@ -5,8 +5,10 @@
 #include "engine/2d/Node.h"
 #include "engine/2d/Scene.h"
 #include "tests/engine/core_support.h"
+#include "tests/kit/LogCapture.h"
 #include "tests/kit/Slowdown.h"
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <condition_variable>
@@ -232,11 +234,18 @@ TEST_F(ActionsTest, ScaleByMultipliesAndReverses) {
     EXPECT_EQ(scalesOver(node, 3), (std::vector<float>{1.0f, 1.5f, 2.0f}));
 }
 
+// The log lines of the refusals: a script's mistake is refused without an assertion, so the script
+// goes on.
+const std::string kElsewhere = "runAction: refused, the action runs on another node; an action runs on one node at "
+                               "a time, so create a new action for each node";
+const std::string kAgain = "runAction: refused, the action is running on this node already";
+
 // An action runs on one node at a time. By case: what runs on the first node and what is then
 // started on the second, made from one move.
 TEST_F(ActionsTest, AnActionRunningOnANodeIsRefusedOnAnother) {
     auto record = installScriptEngine();
     record->takeAsserts = true;
+    testkit::LogCapture log;
     using Make = std::function<std::pair<Action*, Action*>(FiniteTimeAction*)>;
     const auto delay = [] { return DelayTime::create(0.1f); };
     const std::vector<std::pair<std::string, Make>> cases = {
@@ -274,10 +283,10 @@ TEST_F(ActionsTest, AnActionRunningOnANodeIsRefusedOnAnother) {
         second->retain();
         a->runAction(first);
         frames.step(1);
-        record->asserts.clear();
+        log.clear();
         b->runAction(second);
-        EXPECT_EQ(record->asserts,
-                  std::vector<std::string>{"the action runs on another node; an action runs on one node at a time"});
+        EXPECT_EQ(log.lines(), std::vector<std::string>{kElsewhere});
+        EXPECT_TRUE(record->asserts.empty());
         EXPECT_EQ(b->getNumberOfRunningActions(), 0);
         EXPECT_EQ(a->getNumberOfRunningActions(), 1);
         // Only the tree holds b: it goes, and the first node's action goes on.
@@ -286,11 +295,11 @@ TEST_F(ActionsTest, AnActionRunningOnANodeIsRefusedOnAnother) {
         EXPECT_GT(a->getPositionX(), 0.0f);
         // Stopped, it may run elsewhere.
         a->stopAllActions();
-        record->asserts.clear();
+        log.clear();
         Node* c = Node::create();
         scene->addChild(c);
         c->runAction(second);
-        EXPECT_TRUE(record->asserts.empty());
+        EXPECT_TRUE(log.lines().empty());
         EXPECT_EQ(c->getNumberOfRunningActions(), 1);
         frames.step(2);
         a->removeFromParent();
@@ -302,13 +311,64 @@ TEST_F(ActionsTest, AnActionRunningOnANodeIsRefusedOnAnother) {
 TEST_F(ActionsTest, AnActionRunningOnItsNodeIsNotAddedTwice) {
     auto record = installScriptEngine();
     record->takeAsserts = true;
+    testkit::LogCapture log;
     MoveBy* move = MoveBy::create(1.0f, Vec2(8.0f, 0.0f));
     node->runAction(move);
     node->runAction(move);
-    EXPECT_EQ(record->asserts, std::vector<std::string>{"the action is running already"});
+    EXPECT_EQ(log.lines(), std::vector<std::string>{kAgain});
+    EXPECT_TRUE(record->asserts.empty());
     EXPECT_EQ(node->getNumberOfRunningActions(), 1);
     frames.step(6);
     EXPECT_EQ(node->getPositionX(), 8.0f);
+}
+
+// An action out of its manager, and each of its parts, has no target, however it left; while its
+// step is under way (its own call-func removed it) it keeps it.
+TEST_F(ActionsTest, AnActionOutOfItsManagerHasNoTarget) {
+    using Leave = std::function<void(Node*, Action*)>;
+    const std::vector<std::pair<std::string, Leave>> cases = {
+        {"stopped", [](Node* n, Action*) { n->stopAllActions(); }},
+        {"stopped by itself", [](Node* n, Action* a) { n->stopAction(a); }},
+        {"stopped by tag", [](Node* n, Action*) { n->stopActionByTag(7); }},
+        {"its node removed", [](Node* n, Action*) { n->removeFromParent(); }},
+        {"done", [this](Node*, Action*) { frames.step(8); }},
+    };
+    for (const auto& [name, leave] : cases) {
+        SCOPED_TRACE(name);
+        Node* target = Node::create();
+        scene->addChild(target);
+        target->retain();
+        MoveBy* move = MoveBy::create(1.0f, Vec2(4.0f, 0.0f));
+        Repeat* repeat = Repeat::create(Sequence::create(move, DelayTime::create(0.25f), nullptr), 1);
+        repeat->setTag(7);
+        repeat->retain();
+        target->runAction(repeat);
+        frames.step(2);
+        ASSERT_EQ(move->getTarget(), target);
+        leave(target, repeat);
+        for (const Action* each : std::vector<const Action*>{repeat, repeat->getParts()[0], move}) {
+            EXPECT_EQ(each->getTarget(), nullptr);
+            EXPECT_EQ(each->getOriginalTarget(), nullptr);
+            EXPECT_EQ(each->getRunningNode(), nullptr);
+        }
+        target->removeFromParent();
+        target->release();
+        repeat->release();
+    }
+
+    Node* seen = nullptr;
+    Sequence* removing = nullptr;
+    removing = Sequence::create(DelayTime::create(0.25f), CallFunc::create([&] {
+                                    node->removeFromParent();
+                                    seen = removing->getTarget();
+                                }),
+                                nullptr);
+    removing->retain();
+    node->runAction(removing);
+    frames.step(3);
+    EXPECT_EQ(seen, node);
+    EXPECT_EQ(removing->getTarget(), nullptr);
+    removing->release();
 }
 
 // A sequence's call-func stops the sequence and starts it again: elsewhere it is refused until
@@ -316,6 +376,7 @@ TEST_F(ActionsTest, AnActionRunningOnItsNodeIsNotAddedTwice) {
 TEST_F(ActionsTest, ASequenceStartedAgainFromItsOwnCallFunc) {
     auto record = installScriptEngine();
     record->takeAsserts = true;
+    testkit::LogCapture log;
     for (bool elsewhere : {true, false}) {
         SCOPED_TRACE(elsewhere ? "on another node" : "on its node");
         Node* a = Node::create();
@@ -332,18 +393,19 @@ TEST_F(ActionsTest, ASequenceStartedAgainFromItsOwnCallFunc) {
                                     nullptr);
         sequence->retain();
         a->runAction(sequence);
-        record->asserts.clear();
+        log.clear();
         frames.step(7);
+        EXPECT_TRUE(record->asserts.empty());
         if (elsewhere) {
             EXPECT_EQ(runs, 1);
-            EXPECT_EQ(record->asserts.size(), 1u);
+            EXPECT_EQ(log.lines(), std::vector<std::string>{kElsewhere});
             EXPECT_EQ(a->getNumberOfRunningActions() + b->getNumberOfRunningActions(), 0);
             b->runAction(sequence);
             EXPECT_EQ(b->getNumberOfRunningActions(), 1);
             b->stopAllActions();
         } else {
             EXPECT_GE(runs, 2);
-            EXPECT_TRUE(record->asserts.empty());
+            EXPECT_TRUE(log.lines().empty());
             EXPECT_EQ(a->getNumberOfRunningActions(), 1);
             EXPECT_GE(a->getPositionX(), 8.0f);
             a->stopAllActions();
@@ -453,6 +515,96 @@ TEST_F(ActionsTest, RepeatsWithinTheBoundRunEveryCycle) {
     node->runAction(Repeat::create(mark("cycle"), 500));
     frames.step(1);
     EXPECT_EQ(calls.size(), 500u);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0);
+}
+
+// The calls one frame makes.
+int callsIn(const testkit::FrameStepper& stepper, const int& calls) {
+    const int before = calls;
+    stepper.step(1);
+    return calls - before;
+}
+
+// Every cycle of a repeat completes, in order: those past a step's budget in the next steps. The
+// repeat (and what waits for it) is done only once the last has.
+TEST_F(ActionsTest, RepeatsPastTheBudgetCompleteEveryCycleOverFrames) {
+    int calls = 0;
+    int callsWhenDone = -1;
+    const auto call = [&calls] { return CallFunc::create([&calls] { ++calls; }); };
+    const auto after = [&] { return CallFunc::create([&] { callsWhenDone = calls; }); };
+    struct Case {
+        std::string name;
+        std::function<Action*()> make;
+        int calls;
+        // The call-func after the repeat saw every cycle done.
+        bool waits = false;
+    };
+    const std::vector<Case> cases = {
+        {"a call 5000 times", [&] { return Repeat::create(call(), 5000); }, 5000},
+        {"repeats nested", [&] { return Repeat::create(Repeat::create(call(), 100), 20); }, 2000},
+        {"a short cycle 3000 times",
+         [&] { return Repeat::create(Sequence::create(DelayTime::create(0.001f), call(), nullptr), 3000); }, 3000},
+        {"a sequence after the repeat",
+         [&] { return Sequence::create(Repeat::create(call(), 2500), after(), nullptr); }, 2500, true},
+        {"a spawn beside the repeat",
+         [&] {
+             return Sequence::create(Spawn::create(Repeat::create(call(), 2500), call(), nullptr), after(), nullptr);
+         },
+         2501, true},
+        {"a repeat of sequences waiting for repeats",
+         [&] { return Repeat::create(Sequence::create(Repeat::create(call(), 1500), call(), nullptr), 2); }, 3002},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        calls = 0;
+        callsWhenDone = -1;
+        Node* target = Node::create();
+        scene->addChild(target);
+        target->runAction(each.make());
+        // The clock starts, then one long frame passes every cycle, then frames follow; no frame
+        // completes more cycles than a step may.
+        std::vector<int> perFrame;
+        for (const float dt : {0.25f, 5.0f})
+            perFrame.push_back(callsIn(testkit::FrameStepper(dt), calls));
+        while (target->getNumberOfRunningActions() > 0 && perFrame.size() < 100)
+            perFrame.push_back(callsIn(frames, calls));
+        EXPECT_LE(*std::max_element(perFrame.begin(), perFrame.end()),
+                  static_cast<int>(ActionInterval::MAX_CYCLES_PER_STEP) + 1);
+        EXPECT_EQ(calls, each.calls);
+        EXPECT_EQ(target->getNumberOfRunningActions(), 0);
+        EXPECT_EQ(callsWhenDone, each.waits ? each.calls : -1);
+        target->removeFromParent();
+    }
+}
+
+// A list of actions is folded as a balanced tree: far more than Action::MAX_DEPTH actions make a
+// sequence, and it runs each at its time.
+TEST_F(ActionsTest, ASequenceOfALongListRunsEachActionAtItsTime) {
+    const int pairs = 5000;
+    const float delay = 0.0013f;
+    int calls = 0;
+    Vector<FiniteTimeAction*> actions;
+    for (int i = 0; i < pairs; ++i) {
+        actions.pushBack(DelayTime::create(delay));
+        actions.pushBack(CallFunc::create([&calls, i] {
+            EXPECT_EQ(calls, i);
+            ++calls;
+        }));
+    }
+    Sequence* sequence = Sequence::create(actions);
+    ASSERT_NE(sequence, nullptr);
+    EXPECT_EQ(sequence->getWeight(), 2u * pairs);
+    EXPECT_LE(sequence->getDepth(), 16u);
+    node->runAction(sequence);
+    frames.step(1);
+    // Second by second, the calls whose delays have passed.
+    const testkit::FrameStepper seconds(1.0f);
+    for (int second = 1; second <= 6; ++second) {
+        seconds.step(1);
+        EXPECT_EQ(calls, static_cast<int>(second / delay)) << "after " << second << " s";
+    }
+    seconds.step(1);
+    EXPECT_EQ(calls, pairs);
     EXPECT_EQ(node->getNumberOfRunningActions(), 0);
 }
 
