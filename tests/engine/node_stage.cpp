@@ -40,8 +40,7 @@ struct Move {
 };
 
 const Move kMoves[] = {
-    {"moves its parent elsewhere on the stage", [](const Tree& s) { move(s.p, s.onStage); }, &Tree::p,
-     &Tree::onStage},
+    {"moves its parent elsewhere on the stage", [](const Tree& s) { move(s.p, s.onStage); }, &Tree::p, &Tree::onStage},
     {"moves its parent off the stage", [](const Tree& s) { move(s.p, s.offStage); }, &Tree::p, &Tree::offStage},
     {"moves its grandparent elsewhere on the stage", [](const Tree& s) { move(s.g, s.onStage); }, &Tree::g,
      &Tree::onStage},
@@ -205,9 +204,8 @@ TEST_F(NodeStageTest, AParentMovedByItsEnteringChildHearsEnterOnce) {
     };
     s.scene->addChild(s.g);
     record->onEvent = nullptr;
-    EXPECT_EQ(record->nodeActionsFor(s.p),
-              (std::vector<int>{kNodeOnExitTransitionDidStart, kNodeOnExit, kNodeOnCleanup, kNodeOnEnter,
-                                kNodeOnEnterTransitionDidFinish}));
+    EXPECT_EQ(record->nodeActionsFor(s.p), (std::vector<int>{kNodeOnExitTransitionDidStart, kNodeOnExit, kNodeOnCleanup,
+                                                             kNodeOnEnter, kNodeOnEnterTransitionDidFinish}));
     EXPECT_TRUE(s.p->isRunning());
     EXPECT_EQ(record->nodeActionsFor(s.g), (std::vector<int>{kNodeOnEnter, kNodeOnEnterTransitionDidFinish}));
     release(s);
@@ -246,9 +244,8 @@ TEST_F(NodeStageTest, AnErrorWhileChildrenEnterLeavesTheNodeRunningAndResumed) {
     EXPECT_FALSE(s.c->isOnStage());
     s.scene->addChild(s.g);
     EXPECT_TRUE(d->isRunning());
-    EXPECT_EQ(record->nodeActionsFor(s.c), (std::vector<int>{kNodeOnExitTransitionDidStart, kNodeOnExit,
-                                                             kNodeOnCleanup, kNodeOnEnter,
-                                                             kNodeOnEnterTransitionDidFinish}));
+    EXPECT_EQ(record->nodeActionsFor(s.c), (std::vector<int>{kNodeOnExitTransitionDidStart, kNodeOnExit, kNodeOnCleanup,
+                                                             kNodeOnEnter, kNodeOnEnterTransitionDidFinish}));
     release(s);
 }
 
