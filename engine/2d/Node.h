@@ -154,14 +154,15 @@ public:
     Vec2 convertToWorldSpaceAR(const Vec2& nodePoint) const;
 
     // --- life cycle ---
-    // Script handlers of these events may change the tree while it is telling them: each step
-    // checks again that it is still due (the node still runs, the child is still this node's)
-    // and never undoes what a handler did; a node that a handler takes off the stage or gives a
-    // new parent is left where the handler put it.
-    //
     // Where a node stands: off the stage; entering (on the stage while its children enter); or
     // running (entered, its children too).
     enum class Stage : uint8_t { Off, Entering, Running };
+
+    // Script handlers of these events may change the tree while it is telling them: each step
+    // checks again that it is still due (the node is on the same turn on or off the stage, the
+    // child is still this node's) and never undoes what a handler did; a node that a handler
+    // takes off the stage or gives a new parent is left where the handler put it. So each node
+    // hears "enter" at most once each time it enters and "exit" once each time it leaves.
     //
     // Children enter first; then this node runs, resumes and the script hears "enter". While the
     // children enter the node is on the stage but not running yet: a node that a child's handler
