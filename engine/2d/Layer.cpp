@@ -18,7 +18,7 @@ void Layer::addStageListener(EventListener* listener, int fixedPriority) {
     _eventDispatcher->addEventListenerWithFixedPriority(listener, fixedPriority);
     if (!listener->isRegistered())
         return;
-    _eventDispatcher->setEventListenerPaused(listener, !_running);
+    _eventDispatcher->setEventListenerPaused(listener, !isRunning());
     _stageListeners.pushBack(listener);
 }
 
@@ -26,12 +26,12 @@ void Layer::addStageListener(EventListener* listener, int fixedPriority) {
 // where the layer ended up.
 void Layer::onEnter() {
     Node::onEnter();
-    pauseStageListeners(!_running);
+    pauseStageListeners(!isRunning());
 }
 
 void Layer::onExit() {
     Node::onExit();
-    pauseStageListeners(!_running);
+    pauseStageListeners(!isRunning());
 }
 
 void Layer::pauseStageListeners(bool paused) {

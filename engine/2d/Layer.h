@@ -12,9 +12,9 @@ public:
     CREATE_FUNC(Layer);
     ~Layer() override;
 
-    // Adds a fixed-priority listener that hears events only while the layer is on the stage: it
-    // is paused while the layer is off it (and so across a removal and a new addition, in its
-    // place in the order), and the dispatcher drops it when the layer is destroyed, so a listener
+    // Adds a fixed-priority listener that hears events only while the layer runs: it is paused
+    // while the layer is off the stage or still entering (and so across a removal and a new
+    // addition, in its place in the order), and the dispatcher drops it when the layer is destroyed, so a listener
     // acting for the layer never outlives it.
     void addStageListener(EventListener* listener, int fixedPriority);
 

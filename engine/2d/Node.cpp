@@ -74,7 +74,7 @@ Node::Node() {
 }
 
 Node::~Node() {
-    CCASSERT(!_running, "a node is destroyed while running");
+    CCASSERT(!isOnStage(), "a node is destroyed while on the stage");
     releaseScriptHandler(_updateScriptHandler);
     CC_SAFE_RELEASE_NULL(_userObject);
     for (Component* component : _components)
@@ -137,7 +137,7 @@ void Node::addChildHelper(Node* child, int localZOrder, int tag, const std::stri
         child->updateDisplayedOpacity(_displayedOpacity);
     if (_cascadeColorEnabled)
         child->updateDisplayedColor(_displayedColor);
-    if (_running != child->_running)
+    if (isOnStage() != child->isOnStage())
         matchRunning(child);
 }
 
@@ -146,8 +146,8 @@ void Node::matchRunning(Node* child) {
     const Retained<Node> keepThis(this);
     const Retained<Node> keepChild(child);
     const unsigned int adoption = child->_adoptions;
-    if (!_running) {
-        // A running node without a parent (one a handler took out while it was leaving) stops
+    if (!isOnStage()) {
+        // A node on the stage without a parent (one a handler took out while it was leaving) stops
         // running in a tree that does not run.
         child->onExit();
         return;
@@ -260,9 +260,9 @@ void Node::detachChild(Node* child, bool doCleanup) {
     const unsigned int adoption = child->_adoptions;
     const auto stillLeaving = [child, adoption] { return child->_adoptions == adoption; };
     child->_leaving = true;
-    if (child->_running)
+    if (child->isOnStage())
         child->onExitTransitionDidStart();
-    if (stillLeaving() && child->_running)
+    if (stillLeaving() && child->isOnStage())
         child->onExit();
     if (stillLeaving() && doCleanup)
         child->cleanup();
@@ -529,17 +529,45 @@ Vec2 Node::convertToWorldSpaceAR(const Vec2& nodePoint) const {
 
 // --- life cycle ---
 
-bool Node::tellChildren(void (Node::*event)(), bool childrenRunning) {
-    const bool running = _running;
-    const bool entering = !childrenRunning;
+// One turn of a node onto or off the stage. A turn onto it ends with the node running however it
+// ends: a Lua error that unwinds through the children's entering leaves the node running and
+// resumed under the parent that holds it, never half-way in.
+class Node::StageTurn {
+public:
+    StageTurn(Node& node, Stage stage) : _node(node), _turn(++node._stageTurns) { node._stage = stage; }
+    ~StageTurn() {
+        if (!current() || _node._stage != Stage::Entering)
+            return;
+        _node._stage = Stage::Running;
+        try {
+            _node.resume();
+        } catch (...) {
+            // Out of memory while unwinding: the node runs with its callbacks paused.
+        }
+    }
+    StageTurn(const StageTurn&) = delete;
+    StageTurn& operator=(const StageTurn&) = delete;
+
+    // No handler has taken the node off the stage or put it back on since the turn began.
+    bool current() const { return _node._stageTurns == _turn; }
+    void arrive() { _node._stage = Stage::Running; }
+
+private:
+    Node& _node;
+    const unsigned int _turn;
+};
+
+bool Node::tellChildren(void (Node::*event)(), bool childrenOnStage) {
+    const unsigned int turn = _stageTurns;
+    const bool entering = !childrenOnStage;
     const Vector<Node*> children = _children;
     for (Node* child : children) {
-        if (_running != running)
+        if (_stageTurns != turn)
             return false;
-        if (child->_parent == this && child->_running == childrenRunning && !(entering && child->_leaving))
+        if (child->_parent == this && child->isOnStage() == childrenOnStage && !(entering && child->_leaving))
             (child->*event)();
     }
-    return _running == running;
+    return _stageTurns == turn;
 }
 
 void Node::sendNodeEvent(int action) {
@@ -547,25 +575,35 @@ void Node::sendNodeEvent(int action) {
         ScriptEngineManager::sendNodeEventToScript(this, action);
 }
 
+bool Node::tellUntoldExit() {
+    if (!_exitUntold)
+        return true;
+    const Retained<Node> keepThis(this);
+    const unsigned int turn = _stageTurns;
+    const unsigned int adoption = _adoptions;
+    Node* const parent = _parent;
+    _exitUntold = false;
+    sendNodeEvent(kNodeOnExit);
+    return _stageTurns == turn && _adoptions == adoption && _parent == parent && (!parent || parent->isOnStage());
+}
+
 void Node::onEnter() {
-    if (_running)
+    if (isOnStage() || !tellUntoldExit())
         return;
     _isTransitionFinished = false;
     // On the stage before the children enter, so that a node their handlers add enters at once;
-    // running for scripts only once they have entered.
-    _running = true;
-    _enteringChildren = true;
-    const bool entered = tellChildren(&Node::onEnter, false);
-    _enteringChildren = false;
-    if (!entered)
+    // running only once they have entered.
+    StageTurn turn(*this, Stage::Entering);
+    if (!tellChildren(&Node::onEnter, false))
         return;
+    turn.arrive();
     resume();
     addPhysicsBodyToWorld();
     sendNodeEvent(kNodeOnEnter);
 }
 
 void Node::onEnterTransitionDidFinish() {
-    if (!_running)
+    if (!isOnStage())
         return;
     _isTransitionFinished = true;
     if (tellChildren(&Node::onEnterTransitionDidFinish, true))
@@ -573,24 +611,28 @@ void Node::onEnterTransitionDidFinish() {
 }
 
 void Node::onExitTransitionDidStart() {
-    if (_running && tellChildren(&Node::onExitTransitionDidStart, true))
+    if (isOnStage() && tellChildren(&Node::onExitTransitionDidStart, true))
         sendNodeEvent(kNodeOnExitTransitionDidStart);
 }
 
 void Node::onExit() {
-    if (!_running)
+    if (!isOnStage())
         return;
     pause();
-    _running = false;
+    const StageTurn turn(*this, Stage::Off);
+    _exitUntold = true;
     if (_physicsBody) {
-        // Taking the body out ends its contacts; a handler that puts this node back into a
-        // running tree ends its exit.
+        // Taking the body out ends its contacts; a handler that puts this node back on the
+        // stage ends its exit.
         _physicsBody->removeFromWorld();
-        if (_running)
+        if (!turn.current())
             return;
     }
-    if (tellChildren(&Node::onExit, true))
-        sendNodeEvent(kNodeOnExit);
+    // A handler that put this node back on the stage had it hear "exit" first.
+    if (!tellChildren(&Node::onExit, true) || !_exitUntold)
+        return;
+    _exitUntold = false;
+    sendNodeEvent(kNodeOnExit);
 }
 
 void Node::cleanup() {
@@ -646,13 +688,13 @@ void Node::scheduleUpdate() {
 }
 
 void Node::scheduleUpdateWithPriority(int priority) {
-    _scheduler->scheduleUpdate(this, priority, !_running);
+    _scheduler->scheduleUpdate(this, priority, !isRunning());
 }
 
 void Node::scheduleUpdateWithPriorityLua(int handler, int priority) {
     unscheduleUpdate();
     _updateScriptHandler = handler;
-    _scheduler->scheduleUpdate(this, priority, !_running);
+    _scheduler->scheduleUpdate(this, priority, !isRunning());
 }
 
 void Node::unscheduleUpdate() {
@@ -689,7 +731,7 @@ void Node::setPhysicsBody(PhysicsBody* body) {
             old->setNode(nullptr);
         old->release();
     }
-    if (body && _physicsBody == body && _running)
+    if (body && _physicsBody == body && isRunning())
         addPhysicsBodyToWorld();
 }
 
@@ -712,20 +754,20 @@ Scene* Node::getScene() const {
 }
 
 void Node::schedule(const std::function<void(float)>& callback, const std::string& key) {
-    _scheduler->schedule(callback, this, 0.0f, !_running, key);
+    _scheduler->schedule(callback, this, 0.0f, !isRunning(), key);
 }
 
 void Node::schedule(const std::function<void(float)>& callback, float interval, const std::string& key) {
-    _scheduler->schedule(callback, this, interval, !_running, key);
+    _scheduler->schedule(callback, this, interval, !isRunning(), key);
 }
 
 void Node::schedule(const std::function<void(float)>& callback, float interval, unsigned int repeat, float delay,
                     const std::string& key) {
-    _scheduler->schedule(callback, this, interval, repeat, delay, !_running, key);
+    _scheduler->schedule(callback, this, interval, repeat, delay, !isRunning(), key);
 }
 
 void Node::scheduleOnce(const std::function<void(float)>& callback, float delay, const std::string& key) {
-    _scheduler->schedule(callback, this, 0.0f, 0, delay, !_running, key);
+    _scheduler->schedule(callback, this, 0.0f, 0, delay, !isRunning(), key);
 }
 
 void Node::unschedule(const std::string& key) {
@@ -776,7 +818,7 @@ Action* Node::runAction(Action* action) {
     CCASSERT(action, "the action must not be null");
     if (!action)
         return nullptr;
-    _actionManager->addAction(action, this, !_running);
+    _actionManager->addAction(action, this, !isRunning());
     return action;
 }
 

@@ -154,25 +154,37 @@ public:
     Vec2 convertToWorldSpaceAR(const Vec2& nodePoint) const;
 
     // --- life cycle ---
+    // Where a node stands: off the stage; entering (on the stage while its children enter); or
+    // running (entered, its children too).
+    enum class Stage : uint8_t { Off, Entering, Running };
+
     // Script handlers of these events may change the tree while it is telling them: each step
-    // checks again that it is still due (the node still runs, the child is still this node's)
-    // and never undoes what a handler did; a node that a handler takes off the stage or gives a
-    // new parent is left where the handler put it.
+    // checks again that it is still due (the node is on the same turn on or off the stage, the
+    // child is still this node's) and never undoes what a handler did; a node that a handler
+    // takes off the stage or gives a new parent is left where the handler put it. So each node
+    // hears "enter" at most once each time it enters and "exit" once each time it leaves.
     //
-    // Children enter first; then this node resumes and the script hears "enter". While the
-    // children enter the node is on its way in: a node that a child's handler adds enters at
-    // once, but the node counts as running (isRunning) only once its children have entered.
-    // Nothing happens when it runs already.
+    // Children enter first; then this node runs, resumes and the script hears "enter". While the
+    // children enter the node is on the stage but not running yet: a node that a child's handler
+    // adds enters at once. Nothing happens when it is on the stage already. A node that left
+    // without hearing "exit" (a handler put it back while its children were exiting) hears it
+    // first. A Lua error that ends the children's entering leaves the node running, resumed, and
+    // the children that had not entered yet off the stage.
     virtual void onEnter();
     virtual void onEnterTransitionDidFinish();
     virtual void onExitTransitionDidStart();
-    // This node pauses, children exit; then the script hears "exit". Nothing happens when it
-    // does not run.
+    // This node pauses and leaves the stage, children exit; then the script hears "exit".
+    // Nothing happens when it is off the stage.
     virtual void onExit();
     // Stops actions and callbacks; the script hears "cleanup" before the children do. The
     // children are left alone once a handler has given this node a new parent.
     virtual void cleanup();
-    bool isRunning() const { return _running && !_enteringChildren; }
+    // On the stage, entering or running: what the tree's own steps go by (whether a child it
+    // takes enters, whether a child it gives up exits, which children an event reaches).
+    bool isOnStage() const { return _stage != Stage::Off; }
+    // Entered, children included: what scripts see, and whether the node takes part in its
+    // scene (callbacks, actions and listeners unpaused, physics body in the scene's world).
+    bool isRunning() const { return _stage == Stage::Running; }
     ScriptKind getScriptType() const { return _scriptType; }
 
     // --- drawing ---
@@ -247,13 +259,16 @@ protected:
     // handler meanwhile did so or gave it a new parent.
     void detachChild(Node* child, bool doCleanup);
     void unlinkChild(Node* child);
-    // Enters or exits a newly added child so that it runs exactly when this node does.
+    // Enters or exits a newly added child so that it is on the stage exactly when this node is.
     void matchRunning(Node* child);
-    // Calls `event` on each child that is still this node's and whose running state is
-    // `childrenRunning`, while this node's own running state stays as it was; false when a
-    // handler changed it (this node was taken off the stage, or put back on). A child whose
-    // removal is under way is not entered: it would leave the tree running.
-    bool tellChildren(void (Node::*event)(), bool childrenRunning);
+    // Calls `event` on each child that is still this node's and is on the stage or not as
+    // `childrenOnStage` says, while this node stays on its turn; false when a handler took it
+    // off the stage or put it back on meanwhile. A child whose removal is under way is not
+    // entered: it would leave the tree running.
+    bool tellChildren(void (Node::*event)(), bool childrenOnStage);
+    // Tells the "exit" this node owes; false when the handler moved it, took its parent off the
+    // stage or put it on the stage itself, so that entering is no longer due.
+    bool tellUntoldExit();
     void sendNodeEvent(int action);
     void markTransformDirty();
     void updateDisplayedOpacity(uint8_t parentOpacity);
@@ -296,10 +311,14 @@ protected:
     bool _transformUpdated = true;
     bool _contentSizeDirty = true;
 
-    // On the stage or on its way in: what the tree's own steps go by. Scripts see the node
-    // running only once its children have entered (_enteringChildren cleared).
-    bool _running = false;
-    bool _enteringChildren = false;
+    class StageTurn;
+    Stage _stage = Stage::Off;
+    // Counts the node's turns on and off the stage: an enter or exit that sees it change knows
+    // that a handler took the node off or put it back meanwhile, and that turn told the rest.
+    unsigned int _stageTurns = 0;
+    // Off the stage without having heard "exit": a handler put it back on while its children
+    // were exiting, or a Lua error ended their exit.
+    bool _exitUntold = false;
     // Counts the parents this node was given: a step that sees it change knows that a handler
     // moved the node and leaves it be.
     unsigned int _adoptions = 0;

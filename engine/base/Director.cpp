@@ -238,7 +238,7 @@ void Director::setNextScene() {
     next->retain();
     CC_SAFE_RELEASE(_runningScene);
     _runningScene = next;
-    if (next->isRunning())
+    if (next->isOnStage())
         return;
     const Retained<Scene> keep(next);
     next->onEnter();

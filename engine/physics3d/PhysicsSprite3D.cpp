@@ -38,7 +38,7 @@ bool PhysicsSprite3D::initWithBody(const std::string& modelPath, Physics3DRigidB
 void PhysicsSprite3D::onEnter() {
     Sprite3D::onEnter();
     // An enter handler below may have taken the sprite off the stage again.
-    if (_running)
+    if (isRunning())
         _component->onEnter();
 }
 

@@ -321,3 +321,57 @@ testkit.test("a node counts as running once its children have entered", function
         go_on(scene)
     end
 end)
+
+testkit.test("an entering node's handler that moves a node above it: each hears enter once", function()
+    -- g > p > c is added to the running scene; c's "enter" handler moves p or g. What the scripts
+    -- of the three hear, in order.
+    local moves = {
+        { name = "its parent elsewhere on the scene", act = function(n) n.other:addChild(n.p) end,
+          from = function(n) return n.p end,
+          heard = { "c:enter", "c:exitTransitionStart", "p:exitTransitionStart", "c:exit", "p:exit",
+                    "p:cleanup", "c:cleanup", "c:enter", "p:enter", "c:enterTransitionFinish",
+                    "p:enterTransitionFinish", "g:enter", "g:enterTransitionFinish" } },
+        { name = "its parent's parent elsewhere on the scene", act = function(n) n.other:addChild(n.g) end,
+          from = function(n) return n.g end,
+          heard = { "c:enter", "c:exitTransitionStart", "p:exitTransitionStart", "g:exitTransitionStart",
+                    "c:exit", "p:exit", "g:exit", "g:cleanup", "p:cleanup", "c:cleanup", "c:enter",
+                    "p:enter", "g:enter", "c:enterTransitionFinish", "p:enterTransitionFinish",
+                    "g:enterTransitionFinish" } },
+        { name = "its parent back under the same node", act = function(n) n.g:addChild(n.p) end,
+          from = function(n) return n.p end,
+          heard = { "c:enter", "c:exitTransitionStart", "p:exitTransitionStart", "c:exit", "p:exit",
+                    "p:cleanup", "c:cleanup", "c:enter", "p:enter", "g:enter", "c:enterTransitionFinish",
+                    "p:enterTransitionFinish", "g:enterTransitionFinish" } },
+    }
+    for _, move in ipairs(moves) do
+        local scene = kit.running_scene()
+        local n = { g = cc.Node:create(), p = cc.Node:create(), c = cc.Node:create(), other = cc.Node:create() }
+        scene:addChild(n.other)
+        n.g:addChild(n.p)
+        n.p:addChild(n.c)
+        local heard = {}
+        for _, name in ipairs({ "g", "p", "c" }) do
+            n[name]:registerScriptHandler(function(event) heard[#heard + 1] = name .. ":" .. event end)
+        end
+        local moved = false
+        n.c:registerScriptHandler(function(event)
+            heard[#heard + 1] = "c:" .. event
+            if event == "enter" and not moved then
+                moved = true
+                local node = move.from(n)
+                node:retain()
+                node:removeFromParent()
+                move.act(n)
+                node:release()
+            end
+        end)
+        scene:addChild(n.g)
+        local text = table.concat(heard, " ")
+        assert(text == table.concat(move.heard, " "), move.name .. ": " .. text)
+        for _, name in ipairs({ "g", "p", "c" }) do
+            assert(n[name]:isRunning(), move.name .. ": " .. name .. " does not run")
+        end
+        check_tree(scene)
+        go_on(scene)
+    end
+end)

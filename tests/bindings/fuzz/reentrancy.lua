@@ -87,12 +87,23 @@ local LEAVE_TRIGGERS = {
     function(r) r.scene:removeAllChildren() end,
     function() director:replaceScene(cc.Scene:create()) end,
 }
+-- The node tells the round each "enter" and "exit" it hears (and also(e) each event): whatever
+-- the handlers do, they alternate, and the last one says whether the node runs.
+local function hearing(r, node, also)
+    r.told[node] = r.told[node] or {}
+    node:registerScriptHandler(function(e)
+        local told = r.told[node]
+        if e == "enter" or e == "exit" then told[#told + 1] = e end
+        if also then also(e) end
+    end)
+end
+
 local function nodeEvent(event, entering)
     return {
         name = event,
         detached = entering,
         arm = function(r, fire)
-            r.node:registerScriptHandler(function(e) if e == event then fire() end end)
+            hearing(r, r.node, function(e) if e == event then fire() end end)
         end,
         trigger = function(r)
             local triggers = entering and ENTER_TRIGGERS or LEAVE_TRIGGERS
@@ -688,7 +699,8 @@ end
 -- The round's plan: the source, one or two operations, and what the script holds meanwhile
 -- (each operation's release target, and now and then another).
 function Fuzzer:plan()
-    local r = { number = self.rounds + 1, random = self.random, driver = self.timedDriver, fuzzer = self, holds = {} }
+    local r = { number = self.rounds + 1, random = self.random, driver = self.timedDriver, fuzzer = self, holds = {},
+                told = {} }
     r.source = self.sources[self.random(#self.sources)]
     r.steps = {}
     for i = 1, self.random(2) do r.steps[i] = self:pickOp(r.source) end
@@ -757,6 +769,7 @@ function Fuzzer:build(r)
     r.actions = { cc.MoveBy:create(10, { x = 5, y = 0 }) }
     r.sibling:runAction(r.actions[1])
     r.offstage:retain()
+    for _, node in ipairs({ r.parent, r.sibling, r.other }) do hearing(r, node) end
 end
 
 function Fuzzer:makeNode(r)
@@ -766,6 +779,7 @@ function Fuzzer:makeNode(r)
         r.node, r.leaf = cc.Node:create(), cc.Node:create()
         r.node:addChild(r.leaf)
     end
+    for _, node in ipairs({ r.node, r.leaf }) do hearing(r, node) end
 end
 
 local function alive(object)
@@ -810,6 +824,17 @@ function Fuzzer:treeProblems(r)
                     end
                 end
             end
+        end
+    end
+    for node, told in pairs(r.told) do
+        for i = 2, #told do
+            if told[i] == told[i - 1] then
+                problems[#problems + 1] = string.format("the %s heard \"%s\" twice in a row", named(node), told[i])
+            end
+        end
+        if #told > 0 and alive(node) and node:isRunning() ~= (told[#told] == "enter") then
+            problems[#problems + 1] = string.format("the %s runs (%s) but last heard \"%s\"", named(node),
+                tostring(node:isRunning()), told[#told])
         end
     end
     return table.concat(problems, "; ")
