@@ -31,15 +31,15 @@ local function sprite_item_gone(make)
     item:removeAllChildren()
     collectgarbage()
     testkit.stepFrames(1)
-    assert(item:getNormalImage() == nil and item:getSelectedImage() == nil and item:getDisabledImage() == nil)
+    kit.touch(0, x, y)
+    kit.touch(1, x + 1, y)
+    kit.touch(2, x + 1, y)
     item:selected()
     item:unselected()
     item:setEnabled(false)
     item:setEnabled(true)
-    kit.touch(0, x, y)
-    kit.touch(1, x + 1, y)
-    kit.touch(2, x + 1, y)
     testkit.stepFrames(1)
+    assert(item:getNormalImage() == nil and item:getSelectedImage() == nil and item:getDisabledImage() == nil)
 end
 
 local function label_item_gone(make)
@@ -47,8 +47,8 @@ local function label_item_gone(make)
     item:removeAllChildren()
     collectgarbage()
     testkit.stepFrames(1)
-    assert(item:getLabel() == nil)
     kit.tap(x, y)
+    assert(item:getLabel() == nil)
     local label = cc.Node:create()
     item:setLabel(label)
     assert(item:getLabel() == label, "a new label is taken")
@@ -56,7 +56,7 @@ end
 
 -- A 100 x 100 scroll view (or table view) at the origin of a running scene; `let_go` removes its
 -- container; then everything the view does finds no container.
-local function view_without_container(make, let_go)
+local function view_without_container(make, let_go, before)
     local scene = kit.running_scene()
     local view = make()
     view:setViewSize({ width = 100, height = 100 })
@@ -65,15 +65,16 @@ local function view_without_container(make, let_go)
     let_go(view)
     collectgarbage()
     testkit.stepFrames(1)
-    assert(view:getContainer() == nil)
+    if before then before(view) end
+    kit.touch(0, 50, 50)
+    kit.touch(1, 40, 40)
+    kit.touch(2, 40, 40)
     view:setContentOffset({ x = -10, y = -10 })
     view:setZoomScale(2)
     local offset = view:getContentOffset()
     assert(offset.x == 0 and offset.y == 0 and view:getZoomScale() == 1)
-    kit.touch(0, 50, 50)
-    kit.touch(1, 40, 40)
-    kit.touch(2, 40, 40)
     testkit.stepFrames(1)
+    assert(view:getContainer() == nil)
     return view
 end
 
@@ -87,6 +88,7 @@ local function table_view()
     return view
 end
 
+local function reload(view) view:reloadData() end
 local function scroll_view() return cc.ScrollView:create() end
 local function remove_children(view) view:removeAllChildren() end
 local function remove_container(view) view:getContainer():removeFromParent() end
@@ -126,12 +128,12 @@ local rows = {
         view_without_container(scroll_view, remove_container)
     end },
     { "a table view whose children were removed", function()
-        local view = view_without_container(table_view, remove_children)
+        local view = view_without_container(table_view, remove_children, reload)
         view:reloadData()
         assert(view:cellAtIndex(0) == nil, "no row is shown without a container")
     end },
     { "a table view whose container left", function()
-        local view = view_without_container(table_view, remove_container)
+        local view = view_without_container(table_view, remove_container, reload)
         view:reloadData()
         assert(view:cellAtIndex(0) == nil)
     end },
