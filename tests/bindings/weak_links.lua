@@ -198,6 +198,42 @@ testkit.test("a toggle refuses a toggle that holds it, however deep", function()
     assert(a:getSelectedItem() == b and b:getSelectedItem() == c and c:getParent() == b)
 end)
 
+testkit.test("a focus listener after one that removed the widget losing focus still reaches it", function()
+    local scene = kit.running_scene()
+    local widgets = {}
+    for i, x in ipairs({ 0, 100 }) do
+        local w = ccui.Widget:create()
+        w:ignoreContentAdaptWithSize(false)
+        w:setContentSize({ width = 40, height = 40 })
+        w:setAnchorPoint({ x = 0, y = 0 })
+        w:setPosition(x, 0)
+        w:setTouchEnabled(true)
+        w:setFocusEnabled(true)
+        scene:addChild(w)
+        widgets[i] = w
+    end
+    testkit.stepFrames(1)
+    kit.tap(10, 10)
+    local dispatcher = cc.Director:getInstance():getEventDispatcher()
+    local remover, reader = cc.EventListenerFocus:create(), cc.EventListenerFocus:create()
+    local seen = {}
+    remover:registerScriptHandler(function(lost)
+        if lost then lost:removeFromParent() end
+    end)
+    reader:registerScriptHandler(function(lost, gained)
+        collectgarbage()
+        seen[#seen + 1] = lost and tolua.type(lost) .. ":" .. tostring(lost:getParent()) or "nil"
+    end)
+    dispatcher:addEventListenerWithFixedPriority(remover, 1)
+    dispatcher:addEventListenerWithFixedPriority(reader, 2)
+    widgets = nil
+    collectgarbage()
+    kit.tap(110, 10)
+    assert(seen[1] == "ccui.Widget:nil", tostring(seen[1]))
+    dispatcher:removeEventListener(remover)
+    dispatcher:removeEventListener(reader)
+end)
+
 testkit.test("(the graph file goes)", function()
     for _, path in ipairs(written) do os.remove(path) end
 end)
