@@ -1,6 +1,7 @@
 #include "engine/2d/MenuItemLabel.h"
 
 #include "engine/2d/Label.h"
+#include "engine/2d/NodePart.h"
 #include "engine/base/Autoreleased.h"
 
 namespace cocos2d {
@@ -27,13 +28,17 @@ bool MenuItemLabel::initWithLabel(Node* label) {
 void MenuItemLabel::setLabel(Node* label) {
     if (_label)
         removeChild(_label, true);
-    _label = label;
     if (!label)
         return;
     label->setAnchorPoint(Vec2::ZERO);
     label->setPosition(Vec2::ZERO);
-    addChild(label);
-    setContentSize(label->getContentSize());
+    adoptPart(this, _label, label);
+    if (_label)
+        setContentSize(_label->getContentSize());
+}
+
+void MenuItemLabel::childRemoved(Node* child) {
+    forgetPart(_label, child);
 }
 
 MenuItemFont* MenuItemFont::create(const std::string& text) {

@@ -17,8 +17,10 @@ public:
 protected:
     MenuItemLabel() = default;
     bool initWithLabel(Node* label);
+    void childRemoved(Node* child) override;
 
 private:
+    // A part (NodePart.h): null once a script removed it.
     Node* _label = nullptr;
 };
 

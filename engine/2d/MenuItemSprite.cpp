@@ -1,5 +1,6 @@
 #include "engine/2d/MenuItemSprite.h"
 
+#include "engine/2d/NodePart.h"
 #include "engine/2d/Sprite.h"
 #include "engine/base/Autoreleased.h"
 
@@ -14,19 +15,22 @@ bool MenuItemSprite::initWithImages(Node* normal, Node* selected, Node* disabled
     if (!init())
         return false;
     setAnchorPoint(Vec2(0.5f, 0.5f));
-    _normal = normal;
-    _selected = selected;
-    _disabled = disabled;
-    for (Node* image : {normal, selected, disabled}) {
-        if (image) {
+    for (Node* image : {normal, selected, disabled})
+        if (image)
             image->setAnchorPoint(Vec2::ZERO);
-            addChild(image);
-        }
-    }
-    if (normal)
-        setContentSize(normal->getContentSize());
-    show(normal);
+    adoptPart(this, _normal, normal);
+    adoptPart(this, _selected, selected);
+    adoptPart(this, _disabled, disabled);
+    if (_normal)
+        setContentSize(_normal->getContentSize());
+    show(_normal);
     return true;
+}
+
+void MenuItemSprite::childRemoved(Node* child) {
+    forgetPart(_normal, child);
+    forgetPart(_selected, child);
+    forgetPart(_disabled, child);
 }
 
 void MenuItemSprite::show(Node* image) {

@@ -21,10 +21,12 @@ public:
 protected:
     MenuItemSprite() = default;
     bool initWithImages(Node* normal, Node* selected, Node* disabled);
+    void childRemoved(Node* child) override;
 
 private:
     void show(Node* image);
 
+    // Parts (NodePart.h): null once a script removed them.
     Node* _normal = nullptr;
     Node* _selected = nullptr;
     Node* _disabled = nullptr;

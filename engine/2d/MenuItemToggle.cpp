@@ -1,6 +1,10 @@
 #include "engine/2d/MenuItemToggle.h"
 
 #include "engine/base/Autoreleased.h"
+#include "engine/base/Log.h"
+
+#include <unordered_set>
+#include <vector>
 
 namespace cocos2d {
 
@@ -9,14 +13,50 @@ MenuItemToggle* MenuItemToggle::create() {
 }
 
 void MenuItemToggle::addSubItem(MenuItem* item) {
-    if (item)
-        _subItems.pushBack(item);
+    if (!item)
+        return;
+    if (isSelfOrAbove(item) || isHeldBy(item)) {
+        CCASSERT(false,
+                 "MenuItemToggle::addSubItem: a toggle cannot hold itself, a node above it or a toggle holding it");
+        return;
+    }
+    _subItems.pushBack(item);
+}
+
+bool MenuItemToggle::isSelfOrAbove(const Node* item) const {
+    for (const Node* node = this; node; node = node->getParent())
+        if (node == item)
+            return true;
+    return false;
+}
+
+bool MenuItemToggle::isHeldBy(const MenuItem* item) const {
+    // Each toggle is visited once, however the sub-items are shared.
+    std::vector<const MenuItem*> pending{item};
+    std::unordered_set<const MenuItem*> seen{item};
+    while (!pending.empty()) {
+        const auto* toggle = dynamic_cast<const MenuItemToggle*>(pending.back());
+        pending.pop_back();
+        if (!toggle)
+            continue;
+        for (const MenuItem* sub : toggle->_subItems) {
+            if (sub == this)
+                return true;
+            if (seen.insert(sub).second)
+                pending.push_back(sub);
+        }
+    }
+    return false;
 }
 
 void MenuItemToggle::setSelectedIndex(unsigned int index) {
     if (index >= static_cast<unsigned int>(_subItems.size()))
         return;
     MenuItem* item = _subItems.at(index);
+    if (isSelfOrAbove(item)) {
+        log("MenuItemToggle::setSelectedIndex: the sub-item %u is now above the toggle; nothing changes", index);
+        return;
+    }
     if (MenuItem* shown = getSelectedItem(); shown && shown != item && shown->getParent() == this)
         removeChild(shown, false);
     _selectedIndex = index;
@@ -37,15 +77,20 @@ void MenuItemToggle::activate() {
     MenuItem::activate();
 }
 
+MenuItem* MenuItemToggle::shownChild() const {
+    MenuItem* shown = getSelectedItem();
+    return shown && shown->getParent() == this ? shown : nullptr;
+}
+
 void MenuItemToggle::selected() {
     MenuItem::selected();
-    if (MenuItem* shown = getSelectedItem())
+    if (MenuItem* shown = shownChild())
         shown->selected();
 }
 
 void MenuItemToggle::unselected() {
     MenuItem::unselected();
-    if (MenuItem* shown = getSelectedItem())
+    if (MenuItem* shown = shownChild())
         shown->unselected();
 }
 

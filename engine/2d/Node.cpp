@@ -279,6 +279,7 @@ void Node::unlinkChild(Node* child) {
     const ssize_t index = _children.getIndex(child);
     if (index != -1)
         _children.erase(index);
+    childRemoved(child);
 }
 
 void Node::reorderChild(Node* child, int localZOrder) {

@@ -259,6 +259,10 @@ protected:
     // handler meanwhile did so or gave it a new parent.
     void detachChild(Node* child, bool doCleanup);
     void unlinkChild(Node* child);
+    // `child` has just left this node (it is still alive). A node that keeps some of its children
+    // as parts, without counting them, forgets here the one that left: it answers null for that
+    // part and draws or selects nothing in its place. Must not call into a script.
+    virtual void childRemoved(Node* child) {}
     // Enters or exits a newly added child so that it is on the stage exactly when this node is.
     void matchRunning(Node* child);
     // Calls `event` on each child that is still this node's and is on the stage or not as

@@ -13,10 +13,26 @@ unsigned int nextObjectId = 0;
 Ref::Ref() : _ID(++nextObjectId) {}
 
 Ref::~Ref() {
+    if (_weakAnchor) {
+        _weakAnchor->alive = false;
+        if (_weakAnchor->links == 0)
+            delete _weakAnchor;
+    }
     if (_luaID) {
         if (ScriptEngineProtocol* engine = ScriptEngineManager::getInstance()->getScriptEngine())
             engine->removeScriptObject(this);
     }
+}
+
+Ref::WeakAnchor* Ref::weakAnchor() {
+    if (!_weakAnchor)
+        _weakAnchor = new WeakAnchor();
+    return _weakAnchor;
+}
+
+void Ref::dropWeakAnchor(WeakAnchor* anchor) {
+    if (anchor && --anchor->links == 0 && !anchor->alive)
+        delete anchor;
 }
 
 void Ref::retain() {

@@ -22,11 +22,25 @@ public:
     // References a script holds on the object: its retains, and one a binding handed it to release.
     unsigned int _scriptReferences = 0;
 
+    // What WeakLink holds: outlives the object while links to it remain, and tells them it went.
+    struct WeakAnchor {
+        bool alive = true;
+        unsigned int links = 0;
+    };
+    // Made on first use; the object's own until it is destroyed.
+    WeakAnchor* weakAnchor();
+    // A link lets go of its anchor (null: nothing).
+    static void dropWeakAnchor(WeakAnchor* anchor);
+
 protected:
     Ref();
+    // An object's identity, count and links are its own.
+    Ref(const Ref&) = delete;
+    Ref& operator=(const Ref&) = delete;
 
 private:
     unsigned int _referenceCount = 1;
+    WeakAnchor* _weakAnchor = nullptr;
 };
 
 // The create functions' rule: an object that initialises goes to the autorelease pool, one

@@ -2,6 +2,7 @@
 
 #include "engine/2d/ActionInstant.h"
 #include "engine/2d/Node.h"
+#include "engine/base/Retained.h"
 
 namespace cocosbuilder {
 
@@ -18,13 +19,14 @@ cocos2d::CallFunc* CCBAnimationManager::getCallFunc(const std::string& callbackN
 
 bool CCBAnimationManager::runCallback(const std::string& callbackNamed) {
     cocos2d::CallFunc* callFunc = getCallFunc(callbackNamed);
-    if (!_rootNode || !callFunc)
+    cocos2d::Node* root = getRootNode();
+    if (!root || !callFunc)
         return false;
-    // Held for the call: the callback may replace itself.
-    callFunc->retain();
-    callFunc->startWithTarget(_rootNode);
+    // Held for the call: the callback may replace itself or let the root go.
+    const cocos2d::Retained<cocos2d::CallFunc> keepCallFunc(callFunc);
+    const cocos2d::Retained<cocos2d::Node> keepRoot(root);
+    callFunc->startWithTarget(root);
     callFunc->execute();
-    callFunc->release();
     return true;
 }
 

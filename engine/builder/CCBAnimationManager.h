@@ -4,6 +4,7 @@
 
 #include "engine/2d/ActionInstant.h"
 #include "engine/base/Ref.h"
+#include "engine/base/WeakLink.h"
 #include "engine/base/data/Map.h"
 
 namespace cocosbuilder {
@@ -12,8 +13,10 @@ namespace cocosbuilder {
 // named callbacks run.
 class CCBAnimationManager : public cocos2d::Ref {
 public:
-    cocos2d::Node* getRootNode() const { return _rootNode; }
-    // Not retained: the root holds the graph, and the graph's owner holds the root.
+    // Null once the root is destroyed.
+    cocos2d::Node* getRootNode() const { return _rootNode.get(); }
+    // Not retained: the root holds the graph, and the graph's owner holds the root; a script
+    // may keep the manager longer.
     void setRootNode(cocos2d::Node* rootNode) { _rootNode = rootNode; }
 
     // Keeps `callFunc` (retained) as the action of the callback `callbackNamed`, replacing the
@@ -25,7 +28,7 @@ public:
     bool runCallback(const std::string& callbackNamed);
 
 private:
-    cocos2d::Node* _rootNode = nullptr;
+    cocos2d::WeakLink<cocos2d::Node> _rootNode;
     cocos2d::Map<std::string, cocos2d::CallFunc*> _callFuncs;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/extension/ControlButton.h"
 
 #include "engine/2d/Label.h"
+#include "engine/2d/NodePart.h"
 
 #include <new>
 
@@ -20,24 +21,31 @@ bool ControlButton::init() {
 bool ControlButton::initWithTitle(const std::string& title, const std::string& fontName, float fontSize) {
     if (!Control::init())
         return false;
-    _titleLabel = Label::createWithSystemFont(title, fontName, fontSize);
-    if (!_titleLabel)
+    Label* label = Label::createWithSystemFont(title, fontName, fontSize);
+    if (!label)
         return false;
     setIgnoreAnchorPointForPosition(false);
     setAnchorPoint(Vec2::ANCHOR_MIDDLE);
-    _titleLabel->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
-    addChild(_titleLabel);
+    label->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
+    adoptPart(this, _titleLabel, label);
     setTitle(title);
     return true;
 }
 
+void ControlButton::childRemoved(Node* child) {
+    forgetPart(_titleLabel, child);
+}
+
 void ControlButton::setTitle(const std::string& title) {
+    if (!_titleLabel)
+        return;
     _titleLabel->setString(title);
     setContentSize(_titleLabel->getContentSize());
 }
 
 const std::string& ControlButton::getTitle() const {
-    return _titleLabel->getString();
+    static const std::string none;
+    return _titleLabel ? _titleLabel->getString() : none;
 }
 
 } // namespace extension

@@ -20,6 +20,7 @@ public:
     void setTitle(const std::string& title);
     const std::string& getTitle() const;
     Label* getTitleLabel() const { return _titleLabel; }
+    // Empty without a title label.
 
 protected:
     ControlButton() = default;
@@ -27,7 +28,9 @@ protected:
 
 private:
     bool initWithTitle(const std::string& title, const std::string& fontName, float fontSize);
+    void childRemoved(Node* child) override;
 
+    // A part (NodePart.h): once a script removed it the button has no title.
     Label* _titleLabel = nullptr;
 };
 

@@ -1,5 +1,6 @@
 #include "engine/extension/ScrollView.h"
 
+#include "engine/2d/NodePart.h"
 #include "engine/base/Director.h"
 #include "engine/base/events/EventDispatcher.h"
 #include "engine/base/events/Touch.h"
@@ -27,37 +28,48 @@ bool ScrollView::init() {
 bool ScrollView::initWithViewSize(const Size& size, Node* container) {
     if (!Layer::init())
         return false;
-    _container = container ? container : Node::create();
-    if (!_container)
+    if (!container)
+        container = Node::create();
+    if (!container)
         return false;
-    _container->setIgnoreAnchorPointForPosition(false);
-    _container->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
-    _container->setPosition(Vec2::ZERO);
-    addChild(_container);
+    container->setIgnoreAnchorPointForPosition(false);
+    container->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
+    container->setPosition(Vec2::ZERO);
+    adoptPart(this, _container, container);
     _viewSize = size;
     _eventDispatcher->addEventListenerWithSceneGraphPriority(createForwardingTouchListener(this, true), this);
     return true;
 }
 
+void ScrollView::childRemoved(Node* child) {
+    forgetPart(_container, child);
+}
+
 void ScrollView::setContentOffset(const Vec2& offset) {
+    if (!_container)
+        return;
     _container->setPosition(offset);
     didScroll();
 }
 
-const Vec2& ScrollView::getContentOffset() const {
-    return _container->getPosition();
+Vec2 ScrollView::getContentOffset() const {
+    return _container ? _container->getPosition() : Vec2::ZERO;
 }
 
 void ScrollView::setZoomScale(float scale) {
+    if (!_container)
+        return;
     _container->setScale(scale);
     didZoom();
 }
 
 float ScrollView::getZoomScale() const {
-    return _container->getScaleX();
+    return _container ? _container->getScaleX() : 1.0f;
 }
 
 Vec2 ScrollView::minContainerOffset() const {
+    if (!_container)
+        return Vec2::ZERO;
     const Size& content = _container->getContentSize();
     const Vec2 least(_viewSize.width - content.width * _container->getScaleX(),
                      _viewSize.height - content.height * _container->getScaleY());
@@ -94,14 +106,14 @@ bool ScrollView::isTouchInView(Touch* touch) const {
 }
 
 bool ScrollView::onTouchBegan(Touch* touch, Event* /*event*/) {
-    if (!isVisible() || !isTouchInView(touch))
+    if (!_container || !isVisible() || !isTouchInView(touch))
         return false;
     _dragging = true;
     return true;
 }
 
 void ScrollView::onTouchMoved(Touch* touch, Event* /*event*/) {
-    if (!_dragging)
+    if (!_dragging || !_container)
         return;
     const Vec2 delta = touch->getLocation() - Director::getInstance()->convertToGL(touch->getPreviousLocationInView());
     const Vec2 least = minContainerOffset();

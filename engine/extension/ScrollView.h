@@ -34,13 +34,16 @@ public:
 
     void setViewSize(const Size& size) { _viewSize = size; }
     const Size& getViewSize() const { return _viewSize; }
+    // Null once a script removed the container: the view then shows, scrolls and zooms nothing.
     Node* getContainer() const { return _container; }
 
     // Moves the container and tells the delegate.
     void setContentOffset(const Vec2& offset);
-    const Vec2& getContentOffset() const;
+    // Zero without a container.
+    Vec2 getContentOffset() const;
     // Scales the container and tells the delegate.
     void setZoomScale(float scale);
+    // 1 without a container.
     float getZoomScale() const;
     // The offsets dragging may reach: the container's top or right edge at the window's.
     Vec2 minContainerOffset() const;
@@ -65,9 +68,11 @@ protected:
     virtual void didZoom();
     // The touch lies inside the window.
     bool isTouchInView(Touch* touch) const;
+    void childRemoved(Node* child) override;
 
 private:
     Size _viewSize;
+    // A part (NodePart.h).
     Node* _container = nullptr;
     ScrollViewDelegate* _delegate = nullptr;
     bool _dragging = false;

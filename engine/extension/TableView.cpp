@@ -69,8 +69,11 @@ void TableView::reloadData() {
         _rowTops.assign(1, 0.0f);
         for (ssize_t index = 0; index < count; ++index)
             _rowTops.push_back(_rowTops.back() + rowHeight(source->cellSizeAtIndex(this, index)));
-        getContainer()->setContentSize(Size(getViewSize().width, _rowTops.back()));
-        getContainer()->setPosition(Vec2(0.0f, minContainerOffset().y));
+        // The data source's answers may have removed the container.
+        if (Node* container = getContainer()) {
+            container->setContentSize(Size(getViewSize().width, _rowTops.back()));
+            container->setPosition(Vec2(0.0f, minContainerOffset().y));
+        }
     }
     showVisibleRows();
 }
@@ -110,7 +113,7 @@ void TableView::showVisibleRows() {
     for (TableViewCell* cell : shown)
         if (cell->getIdx() < first || cell->getIdx() > last)
             recycle(cell);
-    for (ssize_t index = first; source && index <= last; ++index)
+    for (ssize_t index = first; source && getContainer() && index <= last; ++index)
         if (!cellAtIndex(index))
             showRow(source, index);
 }
@@ -130,15 +133,18 @@ void TableView::showRow(TableViewDataSource* source, ssize_t index) {
     TableViewCell* cell = source->cellAtIndex(this, index);
     if (!cell || _cellsUsed.contains(cell) || index >= numberOfRows())
         return;
-    cell->retain();
+    const Retained<TableViewCell> keepCell(cell);
     _cellsFreed.eraseObject(cell);
     if (cell->getParent())
         cell->removeFromParent();
+    // The cell's exit handlers, like the data source, may have removed the container.
+    Node* container = getContainer();
+    if (!container)
+        return;
     cell->setIdx(index);
     cell->setPosition(Vec2(0.0f, _rowTops.back() - _rowTops[index + 1]));
-    getContainer()->addChild(cell);
+    container->addChild(cell);
     _cellsUsed.pushBack(cell);
-    cell->release();
 }
 
 ssize_t TableView::rowAt(const Vec2& containerPoint) const {

@@ -132,9 +132,16 @@ Renderer::~Renderer() {
 void Renderer::addCommand(RenderCommand* command, Ref* owner) {
     if (!command)
         return;
-    if (owner) {
-        owner->retain();
-        _owners.push_back(owner);
+    // A command that runs a script may give the node a new texture (a label's new text) and
+    // free the one this command draws with: the texture is kept like the node.
+    Ref* texture = command->getType() == RenderCommand::Type::TRIANGLES
+                       ? static_cast<TrianglesCommand*>(command)->getTexture()
+                       : nullptr;
+    for (Ref* kept : {owner, texture}) {
+        if (kept) {
+            kept->retain();
+            _owners.push_back(kept);
+        }
     }
     _queue.push_back(command);
 }

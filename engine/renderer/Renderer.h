@@ -25,9 +25,9 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // Queues a command for this frame. `owner` (the node the command belongs to) is retained until
-    // render() has run the queue: a command that runs a script may remove nodes whose commands are
-    // queued after it.
+    // Queues a command for this frame. `owner` (the node the command belongs to), and the texture
+    // of a triangles command, are retained until render() has run the queue: a command that runs
+    // a script may remove nodes whose commands are queued after it, or change their textures.
     void addCommand(RenderCommand* command, Ref* owner);
 
     // Clears the whole frame buffer to the clear colour (no-op without GL).

@@ -28,7 +28,8 @@ public:
     // The two triangles of the quad `verts` (4 vertices in the order above).
     static Triangles quad(const V3F_C4B_T2F* verts);
 
-    // texture may be null (solid triangles). The texture is not retained: the node holds it.
+    // texture may be null (solid triangles). The texture is not retained: the node holds it, and
+    // the renderer while the command is queued.
     void init(float globalZOrder, Texture2D* texture, const BlendFunc& blendFunc, const Triangles& triangles,
               const Mat4& modelView);
 

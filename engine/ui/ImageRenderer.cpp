@@ -1,5 +1,6 @@
 #include "engine/ui/ImageRenderer.h"
 
+#include "engine/2d/NodePart.h"
 #include "engine/2d/Sprite.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureCache.h"
@@ -63,21 +64,21 @@ void ImageRenderer::setVisibleWidthFraction(float fraction, bool fromRight) {
 }
 
 void ImageRenderer::rebuild() {
-    if (_picture) {
+    if (_picture)
         removeChild(_picture, true);
-        _picture = nullptr;
-    }
     if (_file.empty())
         return;
-    if (_scale9Enabled)
-        _picture = Scale9Sprite::create(_file, Rect::ZERO, _capInsets);
-    else
-        _picture = Sprite::create(_file);
-    if (!_picture)
+    Node* picture = _scale9Enabled ? static_cast<Node*>(Scale9Sprite::create(_file, Rect::ZERO, _capInsets))
+                                   : Sprite::create(_file);
+    if (!picture)
         return;
-    _picture->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
-    addChild(_picture);
+    picture->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
+    adoptPart(this, _picture, picture);
     layOut();
+}
+
+void ImageRenderer::childRemoved(Node* child) {
+    forgetPart(_picture, child);
 }
 
 void ImageRenderer::layOut() {

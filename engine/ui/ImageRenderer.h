@@ -42,6 +42,7 @@ public:
 
 protected:
     ImageRenderer() = default;
+    void childRemoved(Node* child) override;
 
 private:
     void rebuild();
@@ -53,7 +54,7 @@ private:
     Rect _capInsets;
     float _fraction = 1.0f;
     bool _fromRight = false;
-    // The one child: a Sprite or a Scale9Sprite, or null.
+    // The one child: a Sprite or a Scale9Sprite, or null; a part (NodePart.h).
     Node* _picture = nullptr;
 };
 

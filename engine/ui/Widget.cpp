@@ -1,5 +1,6 @@
 #include "engine/ui/Widget.h"
 
+#include "engine/base/Retained.h"
 #include "engine/base/events/EventDispatcher.h"
 #include "engine/base/events/EventFocus.h"
 #include "engine/base/events/EventListenerTouch.h"
@@ -181,12 +182,12 @@ Widget* Widget::getWidgetParent() const {
 void Widget::requestFocus() {
     if (!_focusEnabled || _focusedWidget == this)
         return;
-    Widget* previous = _focusedWidget;
+    // Both widgets the event names live until every listener heard it: one may remove either.
+    const Retained<Widget> keepPrevious(_focusedWidget);
+    const Retained<Widget> keepThis(this);
     _focusedWidget = this;
-    retain();
-    EventFocus event(previous, this);
+    EventFocus event(keepPrevious.get(), this);
     _eventDispatcher->dispatchEvent(&event);
-    release();
 }
 
 bool Widget::onTouchBegan(Touch* touch, Event* /*event*/) {

@@ -6,16 +6,13 @@ local function expect_error(message, f, ...)
     assert(err:sub(-#message) == message, string.format("%q is not %q", err, message))
 end
 
+local here = debug.getinfo(1, "S").source:match("^@(.*)/[^/]*$")
+local kit = dofile(here .. "/helpers/scene_kit.lua")
 local written = {}
 
 -- A node graph file written for the test; answers its path.
 local function graph_file(root)
-    local path = os.tmpname()
-    written[#written + 1] = path
-    local file = assert(io.open(path, "w"))
-    file:write('{"format": "zant-ccb", "version": 1, "root": ' .. root .. '}')
-    file:close()
-    return path
+    return kit.graph_file(written, root)
 end
 
 local every_class = graph_file([[{"class": "Layer", "children": [

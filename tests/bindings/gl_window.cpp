@@ -153,6 +153,38 @@ TEST_F(GlWindow, DrawHandlerRemovingANodeQueuedLaterInTheFrame) {
     ASSERT_EQ(lua("remover:removeFromParent() remover, victim = nil, nil"), "");
 }
 
+// A draw handler that gives a node queued after it in the same frame a new texture (a label's new
+// text): the command already queued draws with the texture it was queued with, which the renderer
+// keeps until the frame is drawn.
+TEST_F(GlWindow, DrawHandlerReplacingATextureQueuedLaterInTheFrame) {
+    frame();
+    ASSERT_EQ(lua(R"(
+        local scene = cc.Director:getInstance():getRunningScene()
+        scene:removeAllChildren()
+        remover = cc.GLNode:create()
+        scene:addChild(remover)
+        label = cc.Label:createWithSystemFont("first", "Arial", 20)
+        label:setPosition(60, 60)
+        scene:addChild(label)
+    )"),
+              "");
+    frame();
+    ASSERT_EQ(lua(R"(
+        texts = 0
+        remover:registerScriptDrawHandler(function()
+            texts = texts + 1
+            label:setString("text " .. texts)
+            collectgarbage()
+        end)
+    )"),
+              "");
+    frame();
+    frame();
+    EXPECT_EQ(director()->getRenderer()->getLastFrameCommandCount(), 2u);
+    EXPECT_EQ(lua("assert(texts == 2)"), "");
+    ASSERT_EQ(lua("remover:removeFromParent() label:removeFromParent() remover, label = nil, nil"), "");
+}
+
 TEST_F(GlWindow, GlNodeFunctionsCheckTheirArguments) {
     const struct {
         const char* call;

@@ -8,7 +8,8 @@ namespace ui {
 class Widget;
 } // namespace ui
 
-// The keyboard focus moved from one widget to another (either may be null).
+// The keyboard focus moved from one widget to another (either may be null). Not counted: whoever
+// dispatches it holds both widgets until the delivery ends.
 class EventFocus : public Event {
 public:
     EventFocus(ui::Widget* widgetLoseFocus, ui::Widget* widgetGetFocus)

@@ -331,9 +331,18 @@ local function byFinalizer(r)
     collectgarbage("collect")
 end
 
+-- Runs f from a scheduler entry in the next frame, as a game's scripts run: inside a call the
+-- host makes, where an engine assertion is a Lua error.
+local function nextFrame(f)
+    local entry
+    entry = scheduler:scheduleScriptFunc(function()
+        scheduler:unscheduleScriptEntry(entry)
+        f()
+    end, 0, false)
+end
+
 -- A source whose delivery happens inside one of the calls (through `through`), the object the
--- binding read held only by the script. The call is made from a scheduler entry, as a game's
--- scripts run: inside a call the host makes, where an engine assertion is a Lua error.
+-- binding read held only by the script. The call is made in the next frame (nextFrame).
 local function argumentSource(name, calls, through)
     return {
         name = name,
@@ -344,13 +353,7 @@ local function argumentSource(name, calls, through)
             return r.call.make()
         end,
         arm = stepping,
-        trigger = function(r)
-            local entry
-            entry = scheduler:scheduleScriptFunc(function()
-                scheduler:unscheduleScriptEntry(entry)
-                through(r)
-            end, 0, false)
-        end,
+        trigger = function(r) nextFrame(function() through(r) end) end,
     }
 end
 
@@ -426,6 +429,181 @@ local PHYSICS_QUERIES = {
     function(world, handler) world:queryRect(handler, { x = 150, y = 50, width = 100, height = 100 }) end,
     function(world, handler) world:rayCast(handler, { x = 200, y = 200 }, { x = 200, y = 0 }) end,
 }
+
+-- Holders that keep a link to another object (a part among their children, a root, a target, a
+-- node) without counting it. make(r) answers the holder, placed under the node where it is a node.
+local GRAPH_PATH = os.tmpname()
+do
+    local file = assert(io.open(GRAPH_PATH, "w"))
+    file:write('{"format": "zant-ccb", "version": 1, "root": {"class": "Layer", "children": [{"class": "Node"}]}}')
+    file:close()
+end
+local PICTURE = here .. "/../drawing/red_block.png"
+local STUDIO_FOLDER = here .. "/../studio"
+
+local function sized()
+    local node = cc.Node:create()
+    node:setContentSize({ width = 40, height = 40 })
+    return node
+end
+
+-- The holder in a menu under the node, where a tap reaches it.
+local function inMenu(r, item)
+    placed(item)
+    local menu = cc.Menu:create(item)
+    menu:setPosition(0, 0)
+    r.node:addChild(menu)
+    return item
+end
+
+local function under(r, holder)
+    r.node:addChild(placed(holder))
+    return holder
+end
+
+local LINK_HOLDERS = {
+    { name = "MenuItemSprite", make = function(r) return inMenu(r, cc.MenuItemSprite:create(sized(), sized(), sized())) end },
+    { name = "MenuItemImage", make = function(r) return inMenu(r, cc.MenuItemImage:create(PICTURE, PICTURE, PICTURE)) end },
+    { name = "MenuItemLabel",
+      make = function(r) return inMenu(r, cc.MenuItemLabel:create(cc.Label:createWithSystemFont("x", "Arial", 20))) end },
+    { name = "MenuItemFont", make = function(r) return inMenu(r, cc.MenuItemFont:create("x")) end },
+    { name = "MenuItemToggle",
+      make = function(r)
+          return inMenu(r, cc.MenuItemToggle:create(cc.MenuItemFont:create("a"), cc.MenuItemFont:create("b")))
+      end },
+    { name = "ScrollView", make = function(r) return under(r, cc.ScrollView:create()) end },
+    { name = "TableView",
+      make = function(r)
+          local view = cc.TableView:create({ width = 100, height = 100 })
+          view:registerScriptHandler(function() return 5 end, 8)
+          view:registerScriptHandler(function() return 100, 30 end, 6)
+          view:registerScriptHandler(function(v) return v:dequeueCell() or cc.TableViewCell:create() end, 7)
+          view:reloadData()
+          return under(r, view)
+      end },
+    { name = "ControlButton", make = function(r) return under(r, cc.ControlButton:create("x", "Arial", 20)) end },
+    { name = "CCBAnimationManager",
+      make = function(r)
+          local proxy = cc.CCBProxy:create()
+          local reader = proxy:createCCBReader()
+          local root = proxy:readCCBFromFile(GRAPH_PATH, reader)
+          r.node:addChild(root)
+          local manager = reader:getAnimationManager()
+          manager:setCallFuncForLuaCallbackNamed(cc.CallFunc:create(nothing), "onHit")
+          return manager
+      end },
+    { name = "ui widgets", make = function(r)
+          local kinds = { "Widget", "CheckBox", "RadioButton", "Slider", "TextField", "Layout", "ListView", "PageView",
+                          "ScrollView" }
+          local widget = ccui[pick(r, kinds)]:create()
+          widget:ignoreContentAdaptWithSize(false)
+          widget:setTouchEnabled(true)
+          return under(r, widget)
+      end },
+    { name = "retained action",
+      make = function(r)
+          local action = cc.MoveBy:create(10, { x = 5, y = 0 })
+          r.node:runAction(action)
+          return action
+      end },
+    { name = "studio timeline",
+      make = function(r)
+          cc.FileUtils:getInstance():addSearchPath(STUDIO_FOLDER)
+          local stage = cc.CSLoader:createNode("stage.json")
+          local timeline = cc.CSLoader:createTimeline("stage.json")
+          r.node:addChild(stage)
+          stage:runAction(timeline)
+          return timeline
+      end },
+}
+
+-- How what a holder links to goes, outside any handler.
+local LET_GO = {
+    { name = "removeAllChildren", act = function(r) if r.holder.removeAllChildren then r.holder:removeAllChildren() end end },
+    { name = "parts removed",
+      act = function(r)
+          if not r.holder.getChildren then return end
+          for _, child in ipairs(r.holder:getChildren()) do
+              if child.getChildren then
+                  for _, part in ipairs(child:getChildren()) do part:removeFromParent() end
+              end
+              child:removeFromParent()
+          end
+      end },
+    { name = "node emptied", act = function(r) r.node:removeAllChildren() end },
+    { name = "node removed", act = function(r) r.node:removeFromParent() end },
+    { name = "scene replaced", act = function() director:replaceScene(cc.Scene:create()) end },
+    { name = "collection", act = function() collectgarbage("collect") end },
+}
+
+-- The names never called on a kept holder: they change its count or make objects only.
+local NOT_CALLED = { retain = true, release = true, autorelease = true, new = true, delete = true, create = true }
+-- Arguments each method is called with, besides none.
+local HOLDER_ARGUMENTS = { { 0 }, { 1, 1 }, { { x = 1, y = 1 } }, { "onHit" }, { true } }
+-- The classes whose methods every node shares: what the rounds do to nodes already.
+local SHARED_CLASSES = { ["cc.Node"] = true, ["cc.Ref"] = true, ["cc.Layer"] = true }
+
+-- Every method of the holder's class and of its bases up to the shared ones, sorted by name.
+local function holderMethods(holder)
+    local registry, names, seen = debug.getregistry(), {}, {}
+    local class = getmetatable(holder)
+    while class and not SHARED_CLASSES[registry[class]] do
+        for name, value in pairs(class) do
+            if type(name) == "string" and type(value) == "function" and not name:find("^[_.]") and not NOT_CALLED[name]
+                and not seen[name] then
+                seen[name] = true
+                names[#names + 1] = name
+            end
+        end
+        class = getmetatable(class)
+    end
+    table.sort(names)
+    return names
+end
+
+-- Calls every method of the kept holder, each with every set of arguments, then touches it.
+local function callEveryMethod(r)
+    for _, name in ipairs(holderMethods(r.holder)) do
+        local method = r.holder[name]
+        r.fuzzer:guarded(method, r.holder)
+        for _, arguments in ipairs(HOLDER_ARGUMENTS) do r.fuzzer:guarded(method, r.holder, unpack(arguments)) end
+    end
+    tap(r)
+end
+
+-- Runs f from a scheduler entry in a frame stepped now.
+local function inFrame(r, f)
+    nextFrame(f)
+    r.driver.stepFrames(1)
+end
+
+-- A holder the script keeps (retained) while what it links to goes (a way of LET_GO, then the
+-- round's operations from the delivery); frames later every method of the holder is called and
+-- it is touched: each finds nothing where the link was.
+local function holderSource(name, holders)
+    return {
+        name = name,
+        arm = function(r, fire)
+            local kind = pick(r, holders)
+            r.holder = kind.make(r)
+            r.holder:retain()
+            r.letGo = pick(r, LET_GO)
+            r.detail = kind.name .. ", " .. r.letGo.name
+        end,
+        trigger = function(r)
+            inFrame(r, function()
+                attempt(r, r.letGo.act, r)
+                r.fire()
+            end)
+            r.driver.stepFrames(2)
+            collectgarbage("collect")
+            inFrame(r, function()
+                callEveryMethod(r)
+                r.holder:release()
+            end)
+        end,
+    }
+end
 
 -- Where a callback comes from: arm(r, fire) makes its delivery call fire(); trigger(r) sets the
 -- delivery off (the rounds then step frames until it came). `make` builds the node instead of a
@@ -535,6 +713,7 @@ M.SOURCES = {
     argumentSource("object read, released by __index", INDEXED_CALLS, byIndex),
     argumentSource("object read, released by a finalizer", OBJECT_ARGUMENT_CALLS, byFinalizer),
     argumentSource("receiver's owner released by a finalizer", OWNED_RECEIVER_CALLS, byFinalizer),
+    holderSource("holder kept past its links", LINK_HOLDERS),
     { name = "XMLHttpRequest", arm = closedPortRequest, trigger = stepping },
     { name = "WebSocket", arm = closedPortSocket, trigger = stepping },
 }
@@ -900,6 +1079,7 @@ function Fuzzer:run()
     director:replaceScene(scene)
     self.driver.stepFrames(2)
     collectgarbage("collect")
+    os.remove(GRAPH_PATH)
     assert(director:getRunningScene() == scene and scene:isRunning(), "the director does not run a fresh scene")
 end
 

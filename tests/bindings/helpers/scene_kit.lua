@@ -26,6 +26,17 @@ function kit.in_handler(f)
     return unpack(results)
 end
 
+-- A builder node graph file holding `root` (JSON text); answers its path, also noted in `written`
+-- for the test to remove.
+function kit.graph_file(written, root)
+    local path = os.tmpname()
+    written[#written + 1] = path
+    local file = assert(io.open(path, "w"))
+    file:write('{"format": "zant-ccb", "version": 1, "root": ' .. root .. '}')
+    file:close()
+    return path
+end
+
 -- A new scene, made the running one.
 function kit.running_scene()
     local scene = cc.Scene:create()
