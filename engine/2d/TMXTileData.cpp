@@ -48,6 +48,12 @@ public:
     bool startsWith(std::string_view prefix) const {
         return std::string_view(_text).substr(_at, prefix.size()) == prefix;
     }
+    // At the end tag of `name` (its name alone, not a longer one).
+    bool atEndTag(std::string_view name) const {
+        const size_t after = _at + 2 + name.size();
+        return startsWith("</") && std::string_view(_text).substr(_at + 2, name.size()) == name &&
+               after < _text.size() && (_text[after] == '>' || isBlank(_text[after]));
+    }
 
     void skipBlanks() {
         while (!atEnd() && isBlank(_text[_at]))
@@ -81,8 +87,12 @@ public:
         return false;
     }
 
+    // Reuses the tag's room: a map's tags are read by the million.
     bool readTag(Tag& tag) {
-        tag = Tag();
+        tag.name = std::string_view();
+        tag.attributes.clear();
+        tag.closing = false;
+        tag.selfClosing = false;
         if (!startsWith("<"))
             return false;
         ++_at;
@@ -121,7 +131,8 @@ public:
             if (close == std::string::npos)
                 return false;
             const std::string_view value = std::string_view(_text).substr(_at, close - _at);
-            if (value.find('<') != std::string_view::npos)
+            // As the document would: no markup in a value, no attribute twice.
+            if (value.find('<') != std::string_view::npos || tag.attribute(key))
                 return false;
             tag.attributes.emplace_back(key, value);
             _at = close + 1;
@@ -176,6 +187,7 @@ void keep(TMXTakenTiles& taken, std::uint32_t gid, size_t cap) {
 bool readTileElements(Scanner& scan, TMXTakenTiles& taken, size_t cap) {
     taken.readable = true;
     Tag tag;
+    Tag end;
     while (true) {
         scan.skipBlanks();
         if (scan.startsWith("</"))
@@ -184,7 +196,6 @@ bool readTileElements(Scanner& scan, TMXTakenTiles& taken, size_t cap) {
             return false;
         if (!tag.selfClosing) {
             scan.skipBlanks();
-            Tag end;
             if (!scan.readTag(end) || !end.closing || end.name != "tile")
                 return false;
         }
@@ -302,7 +313,7 @@ TMXTileScan takeTileData(const std::string& xml, size_t maxTilesPerLayer) {
             if (!tag.selfClosing) {
                 const size_t start = cursor.at();
                 TMXTakenTiles taken;
-                if (readData(cursor, tag, taken, layerCap) && cursor.startsWith("</data")) {
+                if (readData(cursor, tag, taken, layerCap) && cursor.atEndTag("data")) {
                     scan.skeleton.append(xml, copied, start - copied);
                     copied = cursor.at();
                     taken.taken = true;

@@ -96,6 +96,8 @@ TEST(TmxMapInfo, EveryFormOfTileDataGivesTheSameTiles) {
          layerOf("<data encoding=\"csv\">1</data>", "width=\"5000\" height=\"5000\""),
          false,
          {}},
+        {"an attribute twice", layerOf("<data><tile gid=\"1\" gid=\"2\"/><tile/><tile/><tile/></data>"), false, {}},
+        {"an end tag that only begins as data's", layerOf("<data><tile/><tile/><tile/><tile/></database>"), false, {}},
         {"an unclosed tile", layerOf("<data><tile gid=\"1\"><tile/><tile/><tile/></data>"), false, {}},
     };
     for (const auto& row : rows) {
