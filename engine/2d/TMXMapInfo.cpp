@@ -1,11 +1,12 @@
 #include "engine/2d/TMXMapInfo.h"
 
+#include "engine/2d/TMXTileData.h"
 #include "engine/base/Log.h"
 
 #include <tinyxml2.h>
 
-#include <cerrno>
-#include <cstdlib>
+#include <algorithm>
+#include <cstring>
 
 using tinyxml2::XMLElement;
 
@@ -28,49 +29,24 @@ ValueMap readProperties(const XMLElement* owner) {
 }
 
 // A GID as written: a decimal number of at most 32 bits; false for anything else.
-bool parseGid(const char* text, const char** end, std::uint32_t* out) {
-    errno = 0;
-    char* stop = nullptr;
-    const unsigned long long value = std::strtoull(text, &stop, 10);
-    if (stop == text || errno == ERANGE || value > 0xffffffffull || *text == '-')
-        return false;
-    *out = std::uint32_t(value);
-    *end = stop;
-    return true;
-}
-
-bool readCsv(const char* text, std::vector<std::uint32_t>& tiles, size_t expected) {
-    const char* c = text ? text : "";
-    while (true) {
-        while (*c == ' ' || *c == '\n' || *c == '\r' || *c == '\t')
-            ++c;
-        if (!*c)
-            break;
-        std::uint32_t gid = 0;
-        if (tiles.size() == expected || !parseGid(c, &c, &gid))
-            return false;
-        tiles.push_back(gid);
-        while (*c == ' ' || *c == '\n' || *c == '\r' || *c == '\t')
-            ++c;
-        if (*c == ',')
-            ++c;
-    }
-    return true;
+bool parseGid(const char* text, std::uint32_t* out) {
+    const char* c = text;
+    return readTmxGid(c, text + std::strlen(text), out);
 }
 
 bool readTileElements(const XMLElement* data, std::vector<std::uint32_t>& tiles, size_t expected) {
     for (const XMLElement* tile = data->FirstChildElement("tile"); tile; tile = tile->NextSiblingElement("tile")) {
         std::uint32_t gid = 0;
         const char* text = tile->Attribute("gid");
-        const char* end = nullptr;
-        if (tiles.size() == expected || (text && !parseGid(text, &end, &gid)))
+        if (tiles.size() == expected || (text && !parseGid(text, &gid)))
             return false;
         tiles.push_back(gid);
     }
     return true;
 }
 
-bool readLayer(const XMLElement* element, TMXLayerInfo& layer) {
+// `taken`: the layer's data as read from the text, when it was taken out of the document.
+bool readLayer(const XMLElement* element, TMXLayerInfo& layer, TMXTakenTiles* taken) {
     layer.name = element->Attribute("name") ? element->Attribute("name") : "";
     layer.width = element->IntAttribute("width");
     layer.height = element->IntAttribute("height");
@@ -82,12 +58,15 @@ bool readLayer(const XMLElement* element, TMXLayerInfo& layer) {
     const XMLElement* data = element->FirstChildElement("data");
     const char* encoding = data ? data->Attribute("encoding") : nullptr;
     bool read = false;
-    if (!data)
+    if (taken && taken->taken) {
+        read = taken->readable;
+        layer.tiles = std::move(taken->tiles);
+    } else if (!data)
         log("TMX: layer \"%s\" has no data", layer.name.c_str());
     else if (!encoding)
         read = readTileElements(data, layer.tiles, expected);
     else if (std::string(encoding) == "csv")
-        read = readCsv(data->GetText(), layer.tiles, expected);
+        read = readCsvGids(data->GetText() ? data->GetText() : "", layer.tiles, expected);
     else
         log("TMX: layer \"%s\": the encoding \"%s\" is not read", layer.name.c_str(), encoding);
     if (read && layer.tiles.size() != expected) {
@@ -111,8 +90,14 @@ void readTileSet(const XMLElement* set, std::unordered_map<int, ValueMap>& tileP
 } // namespace
 
 bool TMXMapInfo::parse(const std::string& xml) {
+    TMXTileScan scan = takeTileData(xml, size_t(kMaxLayerTiles));
+    const std::string& skeleton = scan.skeleton.empty() ? xml : scan.skeleton;
+    if (size_t(std::count(skeleton.begin(), skeleton.end(), '<')) > kMaxMarkup) {
+        log("TMX: the map holds more than %zu tags besides its tile data; not read", kMaxMarkup);
+        return false;
+    }
     tinyxml2::XMLDocument document;
-    if (document.Parse(xml.data(), xml.size()) != tinyxml2::XML_SUCCESS) {
+    if (document.Parse(skeleton.data(), skeleton.size()) != tinyxml2::XML_SUCCESS) {
         log("TMX: not a readable XML document: %s", document.ErrorStr());
         return false;
     }
@@ -126,10 +111,11 @@ bool TMXMapInfo::parse(const std::string& xml) {
     properties = readProperties(map);
     for (const XMLElement* set = map->FirstChildElement("tileset"); set; set = set->NextSiblingElement("tileset"))
         readTileSet(set, tileProperties);
+    size_t ordinal = 0;
     for (const XMLElement* element = map->FirstChildElement("layer"); element;
-         element = element->NextSiblingElement("layer")) {
+         element = element->NextSiblingElement("layer"), ++ordinal) {
         TMXLayerInfo layer;
-        if (!readLayer(element, layer))
+        if (!readLayer(element, layer, ordinal < scan.layers.size() ? &scan.layers[ordinal] : nullptr))
             return false;
         layers.push_back(std::move(layer));
     }

@@ -41,10 +41,14 @@ struct TMXMapInfo {
     // The largest layer (in tiles) a map may declare, so a hostile file cannot make us allocate
     // without bound.
     static constexpr long kMaxLayerTiles = 4096L * 4096L;
+    // The most tags (the '<' of start, end and empty tags, comments and the like) a map may hold
+    // outside its layers' tile data: the document built from them costs some hundred bytes a tag,
+    // so this keeps it near 40 MiB. Tile data, read without the document, has no such bound.
+    static constexpr size_t kMaxMarkup = 1u << 18;
 
     // Reads a TMX document (XML; layer data as CSV or as <tile gid="..."/> elements). False, with
     // a log line, for anything it cannot read: bad XML, sizes out of range, a layer whose data
-    // does not hold width x height tiles, base64 data (not read here).
+    // does not hold width x height tiles, base64 data (not read here), more markup than kMaxMarkup.
     bool parse(const std::string& xml);
 };
 

@@ -47,7 +47,7 @@ void HttpClient::destroyInstance() {
 }
 
 HttpClient::HttpClient()
-    : _responseBudget(std::make_shared<ResponseBudget>(kMaxResponseBytesInFlight)), _alive(std::make_shared<int>(0)) {}
+    : _responseBudget(std::make_shared<ByteBudget>(kMaxResponseBytesInFlight)), _alive(std::make_shared<int>(0)) {}
 
 HttpClient::~HttpClient() {
     _worker.reset();

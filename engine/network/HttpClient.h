@@ -13,7 +13,7 @@ namespace cocos2d {
 namespace network {
 
 class HttpWorker;
-class ResponseBudget;
+class ByteBudget;
 struct HttpResult;
 
 // Asynchronous HTTP over libcurl. Transfers run on one worker thread; every callback runs on the
@@ -90,7 +90,7 @@ private:
     bool _cookiesEnabled = false;
     std::string _cookieFilename;
     std::string _sslCaFilename;
-    std::shared_ptr<ResponseBudget> _responseBudget;
+    std::shared_ptr<ByteBudget> _responseBudget;
 
     // Requests in flight, retained, by transfer id. Main thread only.
     std::map<unsigned long, HttpRequest*> _inFlight;

@@ -24,47 +24,9 @@ bool holdsLineBreak(const std::string& text) {
 
 } // namespace
 
-bool ResponseBudget::take(size_t bytes) {
-    size_t used = _used.load();
-    do {
-        const size_t limit = _limit.load();
-        if (used > limit || bytes > limit - used)
-            return false;
-    } while (!_used.compare_exchange_weak(used, used + bytes));
-    return true;
-}
-
-ResponseCharge::ResponseCharge(ResponseCharge&& other) noexcept
-    : _budget(std::move(other._budget)), _bytes(other._bytes) {
-    other._bytes = 0;
-}
-
-ResponseCharge& ResponseCharge::operator=(ResponseCharge&& other) noexcept {
-    if (this != &other) {
-        giveBack();
-        _budget = std::move(other._budget);
-        _bytes = other._bytes;
-        other._bytes = 0;
-    }
-    return *this;
-}
-
-bool ResponseCharge::take(size_t bytes) {
-    if (_budget && !_budget->take(bytes))
-        return false;
-    _bytes += bytes;
-    return true;
-}
-
-void ResponseCharge::giveBack() {
-    if (_budget)
-        _budget->giveBack(_bytes);
-    _bytes = 0;
-}
-
 HttpTransfer::HttpTransfer(HttpTask task, CURLSH* cookieShare) : _task(std::move(task)) {
     _result.id = _task.id;
-    _result.charge = ResponseCharge(_task.budget);
+    _result.charge = ByteCharge(_task.budget);
     if (!configure(cookieShare) && _curl) {
         curl_easy_cleanup(_curl);
         _curl = nullptr;
@@ -181,12 +143,15 @@ void HttpTransfer::finish(CURLcode code) {
     }
 }
 
-// The budget pays for what is allocated, so the growth is chosen here: doubling, as the vector
-// would, but never past the bound the bytes are already checked against.
-bool HttpTransfer::keep(std::vector<char>& into, const char* data, size_t length, size_t bound) {
+// The budget pays for what is allocated, so the growth is chosen here: a body of a declared
+// length gets exactly that room at once; otherwise room grows by an eighth at a time (doubling
+// would leave up to half of it unused, and paid for), never past the bound the bytes are already
+// checked against.
+bool HttpTransfer::keep(std::vector<char>& into, const char* data, size_t length, size_t bound, size_t expected) {
     const size_t needed = into.size() + length;
     if (needed > into.capacity()) {
-        const size_t grown = std::max(needed, std::min(bound, into.capacity() * 2));
+        const size_t stepped = std::max(needed, std::min(bound, into.capacity() + into.capacity() / 8));
+        const size_t grown = expected >= needed && expected <= bound ? expected : stepped;
         if (!_result.charge.take(grown - into.capacity())) {
             _overBudget = true;
             return false;
@@ -206,7 +171,11 @@ size_t HttpTransfer::onBody(char* data, size_t size, size_t count, void* self) {
         transfer->_bodyTooLong = true;
         return 0;
     }
-    return transfer->keep(body, data, length, transfer->_task.maxBody) ? length : 0;
+    curl_off_t declared = -1;
+    if (body.empty() && curl_easy_getinfo(transfer->_curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &declared) != CURLE_OK)
+        declared = -1;
+    const size_t expected = declared > 0 ? size_t(declared) : 0;
+    return transfer->keep(body, data, length, transfer->_task.maxBody, expected) ? length : 0;
 }
 
 // libcurl reports the headers of every response it reads (redirects, 100 Continue); a new
@@ -223,7 +192,7 @@ size_t HttpTransfer::onHeader(char* data, size_t size, size_t count, void* self)
     transfer->_headerBytes += length;
     if (startsWith(data, length, "HTTP/"))
         header.clear();
-    return transfer->keep(header, data, length, transfer->_task.maxHeader) ? length : 0;
+    return transfer->keep(header, data, length, transfer->_task.maxHeader, 0) ? length : 0;
 }
 
 } // namespace network

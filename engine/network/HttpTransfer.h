@@ -3,6 +3,7 @@
 // Internal to the HTTP client: the plain data that crosses between the main thread and the
 // worker (no engine objects), and one libcurl easy handle configured from it.
 
+#include "engine/network/ByteBudget.h"
 #include "engine/network/HttpClient.h"
 #include "engine/network/HttpRequest.h"
 
@@ -15,39 +16,6 @@
 
 namespace cocos2d {
 namespace network {
-
-// The bytes that all responses of one client hold, from their arrival on the worker until the
-// main thread has delivered them. Any thread.
-class ResponseBudget {
-public:
-    explicit ResponseBudget(size_t limit) : _limit(limit) {}
-    // False, and nothing taken, when the bytes would pass the limit.
-    bool take(size_t bytes);
-    void giveBack(size_t bytes) { _used -= bytes; }
-    void setLimit(size_t limit) { _limit = limit; }
-    size_t limit() const { return _limit; }
-
-private:
-    std::atomic<size_t> _limit;
-    std::atomic<size_t> _used{0};
-};
-
-// What one response took from its client's budget; given back when the response goes.
-class ResponseCharge {
-public:
-    ResponseCharge() = default;
-    explicit ResponseCharge(std::shared_ptr<ResponseBudget> budget) : _budget(std::move(budget)) {}
-    ResponseCharge(ResponseCharge&& other) noexcept;
-    ResponseCharge& operator=(ResponseCharge&& other) noexcept;
-    ~ResponseCharge() { giveBack(); }
-
-    bool take(size_t bytes);
-    void giveBack();
-
-private:
-    std::shared_ptr<ResponseBudget> _budget;
-    size_t _bytes = 0;
-};
 
 // Everything the worker needs to run one request, copied on the main thread at send time.
 struct HttpTask {
@@ -64,7 +32,9 @@ struct HttpTask {
     std::string cookieFile; // empty: in memory only
     size_t maxBody = HttpClient::kDefaultMaxResponseSize;
     size_t maxHeader = HttpClient::kMaxResponseHeaderSize;
-    std::shared_ptr<ResponseBudget> budget; // null: none
+    // The bytes that all responses of one client hold, from their arrival on the worker until the
+    // main thread has delivered them; null: none.
+    std::shared_ptr<ByteBudget> budget;
 };
 
 struct HttpResult {
@@ -75,7 +45,7 @@ struct HttpResult {
     std::vector<char> body;
     std::vector<char> header;
     std::string error;
-    ResponseCharge charge; // for the body and header bytes
+    ByteCharge charge; // for the body and header bytes
 };
 
 // One transfer in progress on the worker thread.
@@ -114,9 +84,10 @@ private:
         return code == CURLE_OK;
     }
 
-    // Appends the bytes, growing `into` no further than `bound`; false, with nothing kept, when
-    // the client's budget cannot pay for the growth.
-    bool keep(std::vector<char>& into, const char* data, size_t length, size_t bound);
+    // Appends the bytes, growing `into` no further than `bound` (at once to `expected`, the length
+    // the peer declared, when that fits; 0 when unknown); false, with nothing kept, when the
+    // client's budget cannot pay for the growth.
+    bool keep(std::vector<char>& into, const char* data, size_t length, size_t bound, size_t expected);
 
     static size_t onBody(char* data, size_t size, size_t count, void* self);
     static size_t onHeader(char* data, size_t size, size_t count, void* self);

@@ -35,6 +35,25 @@ bool areProtocolTokens(const std::vector<std::string>& names) {
 
 } // namespace
 
+const std::shared_ptr<ByteBudget>& receivedBytesBudget() {
+    // Never destroyed: sockets and events still in flight at exit give their bytes back to it.
+    static auto* budget =
+        new std::shared_ptr<ByteBudget>(std::make_shared<ByteBudget>(WebSocket::kMaxReceivedBytesInFlight));
+    return *budget;
+}
+
+void WebSocket::setMaxReceivedBytesInFlight(size_t bytes) {
+    receivedBytesBudget()->setLimit(bytes);
+}
+
+size_t WebSocket::getMaxReceivedBytesInFlight() {
+    return receivedBytesBudget()->limit();
+}
+
+size_t WebSocket::getReceivedBytesInFlight() {
+    return receivedBytesBudget()->used();
+}
+
 WebSocket::WebSocket() : _alive(std::make_shared<int>(0)) {}
 
 WebSocket::~WebSocket() {
@@ -146,6 +165,8 @@ void WebSocket::deliver(WebSocketEvent& event) {
         return;
     }
     case WebSocketEvent::Kind::Error:
+        // Whichever bound or fault ended it, the connection is going: nothing more can be sent.
+        _readyState = State::CLOSING;
         _delegate->onError(this, event.error);
         return;
     case WebSocketEvent::Kind::Close:

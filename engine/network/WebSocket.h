@@ -23,11 +23,20 @@ struct WebSocketEvent;
 //
 // No peer can make the client's memory grow without end: a message (all its frames) longer than
 // kMaxMessageSize fails the connection as soon as a frame announces it, a binary message longer
-// than the socket's own bound (setMaxBinaryMessageSize) fails it once read, and once
-// kMaxQueuedBytes of received messages wait for the main thread the socket reads no more until
-// their delegate calls have been made. Nor a peer that reads too slowly: a send that would leave
-// more than kMaxUnsentBytes waiting to go out fails the connection instead (the state becomes
-// CLOSING at once; onError and onClose follow).
+// than the socket's own bound (setMaxBinaryMessageSize) fails it as soon as that much of it is
+// read, and once kMaxQueuedBytes of received messages wait for the main thread the socket reads
+// no more until their delegate calls have been made. Nor can many peers together: all sockets'
+// received bytes, messages still being read and messages waiting for the main thread alike,
+// share one budget (getMaxReceivedBytesInFlight); once it is spent, every socket reads no more
+// (its peer waits, held back by TCP) until messages have been delivered, and none is dropped.
+// When every byte of the budget is held by sockets waiting for room, each in the middle of a
+// message, none could go on: the one holding most is then let past the budget to finish its
+// message (one socket at a time, so the budget is passed by at most one message). Nor a
+// peer that reads too slowly: a send that would leave more than kMaxUnsentBytes waiting to go
+// out fails the connection instead (the state becomes CLOSING at once; onError and onClose
+// follow).
+//
+// However a connection fails, the delegate's onError sees the state CLOSING, and onClose CLOSED.
 //
 // All operations are for the main thread.
 class WebSocket {
@@ -35,6 +44,8 @@ public:
     static constexpr size_t kMaxMessageSize = 16u << 20;
     static constexpr size_t kMaxQueuedBytes = 16u << 20;
     static constexpr size_t kMaxUnsentBytes = 16u << 20;
+    // Room for sixteen messages of the longest kind at once.
+    static constexpr size_t kMaxReceivedBytesInFlight = 256u << 20;
 
     enum class State { CONNECTING, OPEN, CLOSING, CLOSED };
     enum class ErrorCode { TIME_OUT, CONNECTION_FAILURE, UNKNOWN };
@@ -78,6 +89,11 @@ public:
     // Starts the closing handshake after the queued messages; onClose follows. Before the
     // connection is open it gives the attempt up, and onClose follows too.
     void close();
+
+    // The budget that all sockets' received bytes share, and what they hold of it now.
+    static void setMaxReceivedBytesInFlight(size_t bytes);
+    static size_t getMaxReceivedBytesInFlight();
+    static size_t getReceivedBytesInFlight();
 
     State getReadyState() const { return _readyState; }
     const std::string& getUrl() const { return _url; }

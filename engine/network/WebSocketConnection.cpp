@@ -4,6 +4,7 @@
 
 #include "engine/network/WebSocketConnection.h"
 
+#include <boost/asio/buffer.hpp>
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/address.hpp>
@@ -22,6 +23,7 @@
 #include <chrono>
 #include <deque>
 #include <exception>
+#include <optional>
 #include <thread>
 #include <type_traits>
 #include <utility>
@@ -42,6 +44,9 @@ const auto kHandshakeTimeout = std::chrono::seconds(15);
 // What a message costs in a queue besides its bytes (the event or the outbox entry, and the
 // posted function), so that a flood of empty messages is bounded too.
 const size_t kQueuedMessageOverhead = 256;
+// The most payload one read takes in: what a socket may hold past the shared budget before it
+// sees that the budget is spent.
+const size_t kReadChunk = 64u << 10;
 
 using PlainStream = websocket::stream<beast::tcp_stream>;
 using SecureStream = websocket::stream<beast::ssl_stream<beast::tcp_stream>>;
@@ -62,6 +67,8 @@ public:
     virtual void requestClose() = 0;
     virtual void messageTaken(size_t bytes) = 0;
     virtual void fail(WebSocket::ErrorCode code) = 0;
+    // Once the network thread is gone: the shared budget calls the session no more.
+    virtual void stopWaitingForRoom() = 0;
 };
 
 struct Outgoing {
@@ -83,7 +90,11 @@ public:
             std::atomic<size_t>& unsent, WebSocketConnection::EventSink sink, StreamArgs&&... streamArgs)
         : _ws(std::forward<StreamArgs>(streamArgs)...), _resolver(io), _address(std::move(address)),
           _protocols(std::move(protocols)), _maxBinaryMessage(maxBinaryMessage), _unsent(unsent),
-          _sink(std::move(sink)) {}
+          _sink(std::move(sink)), _received(receivedBytesBudget()) {
+        _messageBuffer.emplace(_message, WebSocket::kMaxMessageSize);
+    }
+
+    ~Session() override { _received->giveBack(_held); }
 
     void run() override {
         auto self = this->shared_from_this();
@@ -116,6 +127,8 @@ public:
     }
 
     void fail(WebSocket::ErrorCode code) override { finish(true, code); }
+
+    void stopWaitingForRoom() override { _received->stopWaiting(this); }
 
     void messageTaken(size_t bytes) override {
         _queuedBytes -= std::min(_queuedBytes, bytes + kQueuedMessageOverhead);
@@ -195,25 +208,75 @@ private:
         writeNext();
     }
 
+    // A message is read a chunk at a time, each counted in the budget that all sockets share as
+    // soon as it is held; once the budget is spent, the socket reads no more (the peer is held
+    // back by TCP) until some socket's bytes have been handed over or given up.
     void read() {
+        if (!_overdrawing && !_received->room()) {
+            waitForRoom();
+            return;
+        }
         auto self = this->shared_from_this();
-        _ws.async_read(_buffer, [self](const beast::error_code& ec, std::size_t) { self->onRead(ec); });
+        _reading = true;
+        _ws.async_read_some(*_messageBuffer, kReadChunk,
+                            [self](const beast::error_code& ec, std::size_t bytes) { self->onRead(ec, bytes); });
     }
 
-    void onRead(const beast::error_code& ec) {
-        if (failed(ec))
+    void waitForRoom() {
+        std::weak_ptr<Session> weak = this->shared_from_this();
+        auto executor = _ws.get_executor();
+        auto resume = [weak, executor](bool pastLimit) {
+            asio::post(executor, [weak, pastLimit] {
+                if (auto self = weak.lock())
+                    self->roomAgain(pastLimit);
+            });
+        };
+        _waitingForRoom = _received->waitForRoom(this, _held, resume);
+        if (!_waitingForRoom)
+            read();
+    }
+
+    void roomAgain(bool pastLimit) {
+        if (!_waitingForRoom)
             return;
-        if (_ws.got_binary() && _buffer.size() > _maxBinaryMessage) {
+        _waitingForRoom = false;
+        _overdrawing = pastLimit;
+        if (!_closing && !_finished)
+            read();
+    }
+
+    void onRead(const beast::error_code& ec, std::size_t bytes) {
+        _reading = false;
+        if (failed(ec)) {
+            dropMessage();
+            return;
+        }
+        _received->add(bytes);
+        _held += bytes;
+        // A binary message the delegate would refuse ends the connection before it is all held.
+        if (_ws.got_binary() && _message.size() > _maxBinaryMessage) {
             finish(true, WebSocket::ErrorCode::CONNECTION_FAILURE);
             return;
         }
+        if (!_ws.is_message_done()) {
+            read();
+            return;
+        }
+        // The message's bytes stay counted until the main thread is done with its event.
+        _received->add(kQueuedMessageOverhead);
         WebSocketEvent event;
         event.kind = WebSocketEvent::Kind::Message;
-        event.bytes = beast::buffers_to_string(_buffer.data());
+        event.charge = std::make_shared<ByteCharge>(_received, _held + kQueuedMessageOverhead);
+        _held = 0;
         event.binary = _ws.got_binary();
-        _buffer.consume(_buffer.size());
+        event.bytes = std::move(_message);
+        dropMessage();
         _queuedBytes += event.bytes.size() + kQueuedMessageOverhead;
         _sink(std::move(event));
+        if (_overdrawing) {
+            _overdrawing = false;
+            _received->endOverdraft(this);
+        }
         // A peer that sends faster than the main thread takes its messages waits in the socket
         // (TCP holds it back) rather than in memory.
         if (_queuedBytes < WebSocket::kMaxQueuedBytes)
@@ -273,6 +336,14 @@ private:
             return;
         _finished = true;
         dropOutbox();
+        _received->stopWaiting(this);
+        _waitingForRoom = false;
+        _overdrawing = false;
+        _received->giveBack(_held);
+        _held = 0;
+        // A read under way still writes into the message until its handler runs.
+        if (!_reading)
+            dropMessage();
         if (withError) {
             WebSocketEvent error;
             error.kind = WebSocketEvent::Kind::Error;
@@ -286,6 +357,12 @@ private:
         _resolver.cancel();
         beast::error_code ignored;
         beast::get_lowest_layer(_ws).socket().close(ignored);
+    }
+
+    // Starts the next message afresh.
+    void dropMessage() {
+        std::string().swap(_message);
+        _messageBuffer.emplace(_message, WebSocket::kMaxMessageSize);
     }
 
     void dropOutbox() {
@@ -305,7 +382,13 @@ private:
     std::atomic<size_t>& _unsent; // bytes given to send and not yet written or dropped
     WebSocketConnection::EventSink _sink;
     websocket::response_type _response;
-    beast::flat_buffer _buffer;
+    std::shared_ptr<ByteBudget> _received;
+    std::string _message; // the message being read
+    std::optional<asio::dynamic_string_buffer<char, std::char_traits<char>, std::allocator<char>>> _messageBuffer;
+    size_t _held = 0; // of _message, counted in _received
+    bool _waitingForRoom = false;
+    bool _overdrawing = false; // let past the budget to finish the message it holds
+    bool _reading = false;
     std::deque<Outgoing> _outbox;
     size_t _queuedBytes = 0; // of Message events handed to the sink and not yet taken
     bool _readPaused = false;
@@ -336,6 +419,7 @@ public:
         _io.stop();
         if (_thread.joinable())
             _thread.join();
+        _session->stopWaitingForRoom();
         _session.reset();
     }
 

@@ -4,6 +4,7 @@
 // thread to the main thread, and one connection running on a network thread of its own. The
 // connection's library (Boost.Beast) stays inside WebSocketConnection.cpp.
 
+#include "engine/network/ByteBudget.h"
 #include "engine/network/WebSocket.h"
 
 #include <functional>
@@ -32,7 +33,12 @@ struct WebSocketEvent {
     std::string bytes;   // Message: the payload; Open: the protocol the server chose
     bool binary = false; // Message
     WebSocket::ErrorCode error = WebSocket::ErrorCode::UNKNOWN; // Error
+    // Message: its bytes in the budget of received bytes, given back once the event is gone.
+    std::shared_ptr<ByteCharge> charge;
 };
+
+// What all sockets hold of received messages, whole or in part, until their events are gone.
+const std::shared_ptr<ByteBudget>& receivedBytesBudget();
 
 class WebSocketConnection {
 public:

@@ -12,6 +12,7 @@
 #include "os/toolkit/ClientRootsTrust.h"
 #include "os/toolkit/GtkStart.h"
 #include "os/toolkit/ModuleHost.h"
+#include "os/toolkit/PlainHttpFilter.h"
 #include "os/toolkit/WebViewHeaderPainter.h"
 
 #include <gdk/gdkx.h>
@@ -100,6 +101,10 @@ public:
         destroyWindow();
         if (_context)
             g_object_unref(_context);
+        if (_contentManager) {
+            g_signal_handlers_disconnect_by_data(_contentManager, this);
+            g_object_unref(_contentManager);
+        }
         if (_loaded)
             moduleHost().removeEventSource(kEventSourceKey);
     }
@@ -247,7 +252,7 @@ public:
         auto kept = std::make_shared<HandlerRef<EnvironmentCompletedHandler>>(handler);
         runLater([this, kept] {
             makeContext();
-            (*kept)->invoke(_context != nullptr);
+            withPlainHttpBlocked([kept](bool ready) { (*kept)->invoke(ready); });
         });
         return true;
     }
@@ -387,12 +392,37 @@ private:
             _context = webkit_web_context_new_ephemeral();
     }
 
+    // Views are made only once the filter that keeps their loads off plain http is in place;
+    // without it there is no view (logged).
+    void withPlainHttpBlocked(std::function<void(bool)> then) {
+        if (_contentManager || !_context) {
+            then(_context != nullptr);
+            return;
+        }
+        std::weak_ptr<int> alive = _alive;
+        makePlainHttpFilter([this, alive, then = std::move(then)](WebKitUserContentFilter* filter) {
+            if (!alive.lock())
+                return;
+            if (filter && !_contentManager) {
+                _contentManager = webkit_user_content_manager_new();
+                webkit_user_content_manager_add_filter(_contentManager, filter);
+                addBlockedLoadNotice(_contentManager);
+                g_signal_connect(_contentManager, "script-message-received::" ZANT_PLAIN_HTTP_NOTICE,
+                                 G_CALLBACK(onPlainLoadBlocked), this);
+            }
+            if (!_contentManager)
+                moduleHost().log("[ZANT] web view: the filter that blocks plain http could not be made");
+            then(_contentManager != nullptr);
+        });
+    }
+
     bool makeView() {
         if (_view)
             return true;
-        if (!_window || !_context)
+        if (!_window || !_context || !_contentManager)
             return false;
-        _view = WEBKIT_WEB_VIEW(webkit_web_view_new_with_context(_context));
+        _view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", _context, "user-content-manager",
+                                             _contentManager, nullptr));
         // Pages open their pop-ups (payment and sign-in steps) into this same view.
         webkit_settings_set_javascript_can_open_windows_automatically(webkit_web_view_get_settings(_view), TRUE);
         g_signal_connect(_view, "decide-policy", G_CALLBACK(onDecidePolicy), this);
@@ -531,8 +561,20 @@ private:
 
     static void onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
         auto* self = static_cast<WebKitWebViewBackend*>(data);
+        if (event == WEBKIT_LOAD_STARTED && view == self->_view)
+            self->_plainLoadLogged = false;
         if (event == WEBKIT_LOAD_FINISHED && view == self->_view)
             invokeAll(self->_completedHandlers, static_cast<WebViewBackend&>(*self));
+    }
+
+    // The filter has blocked a load; a page that asks for many says so once. The address may
+    // carry what the page was sending, so it is not logged.
+    static void onPlainLoadBlocked(WebKitUserContentManager*, WebKitJavascriptResult*, gpointer data) {
+        auto* self = static_cast<WebKitWebViewBackend*>(data);
+        if (self->_plainLoadLogged)
+            return;
+        self->_plainLoadLogged = true;
+        moduleHost().log("[ZANT] web view blocked a plain http load of the page");
     }
 
     // A server the system does not trust but the client's roots do: its certificate is accepted
@@ -577,6 +619,8 @@ private:
     guint _settleTimer = 0;
 
     WebKitWebContext* _context = nullptr;
+    WebKitUserContentManager* _contentManager = nullptr;
+    bool _plainLoadLogged = false;
     std::string _trustedRoots;
     std::set<std::string> _hostsTrusted;
     WebKitWebView* _view = nullptr;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -306,3 +309,154 @@ TEST_F(WebSocketClient, SecureSocketUsesTheHttpClientsBundle) {
 }
 
 } // namespace
+
+namespace {
+
+// What the process holds in memory now, from /proc.
+size_t residentBytes() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stoull(line.substr(6)) * 1024;
+    }
+    return 0;
+}
+
+// Many sockets, one delegate each, all on one server.
+struct Sockets {
+    explicit Sockets(size_t count) : tallies(count) {
+        for (size_t i = 0; i < count; ++i)
+            sockets.push_back(std::make_unique<WebSocket>());
+    }
+    bool allOpen(testkit::FrameStepper& frames, const std::string& url) {
+        for (size_t i = 0; i < sockets.size(); ++i)
+            if (!sockets[i]->init(tallies[i], url))
+                return false;
+        return frames.stepUntil(
+            [&] {
+                for (const Tally& tally : tallies)
+                    if (tally.events.empty())
+                        return false;
+                return true;
+            },
+            kWait);
+    }
+    size_t messages() const {
+        size_t count = 0;
+        for (const Tally& tally : tallies)
+            count += tally.messages;
+        return count;
+    }
+    std::vector<Tally> tallies;
+    std::vector<std::unique_ptr<WebSocket>> sockets;
+};
+
+// Puts the shared bound back whatever the test's end.
+struct ReceivedBound {
+    explicit ReceivedBound(size_t bytes) { WebSocket::setMaxReceivedBytesInFlight(bytes); }
+    ~ReceivedBound() { WebSocket::setMaxReceivedBytesInFlight(WebSocket::kMaxReceivedBytesInFlight); }
+};
+
+} // namespace
+
+// Peers that each start a long message and never finish it: all sockets together hold no more
+// than the shared budget (and one message let past it), in their books and in memory, and every
+// socket stays open, its peer held back.
+TEST_F(WebSocketClient, ManySocketsShareOneBudgetForWhatTheyReceive) {
+    EXPECT_EQ(WebSocket::kMaxReceivedBytesInFlight, WebSocket::getMaxReceivedBytesInFlight());
+    const size_t kBudget = 16u << 20;
+    const size_t kPartial = 8u << 20;
+    const size_t kCount = 24;
+    // One message past the budget, and one read's worth that each socket takes in before it sees
+    // the budget spent.
+    const size_t kMost = kBudget + kPartial + kCount * (65u << 10);
+    ReceivedBound bound(kBudget);
+    WebSocketEchoServer server;
+    Sockets all(kCount);
+    ASSERT_TRUE(all.allOpen(frames, server.url()));
+    const size_t before = residentBytes();
+    for (auto& socket : all.sockets)
+        socket->send("start binary " + std::to_string(kPartial));
+    ASSERT_TRUE(frames.stepUntil([&] { return WebSocket::getReceivedBytesInFlight() >= kBudget; }, kWait));
+    // Without the shared bound, all of it arrives.
+    EXPECT_FALSE(frames.stepUntil([&] { return WebSocket::getReceivedBytesInFlight() >= kCount * kPartial; },
+                                  std::chrono::milliseconds(1000)));
+    EXPECT_LE(WebSocket::getReceivedBytesInFlight(), kMost);
+    // Without the shared bound, 192 MiB.
+    EXPECT_LT(residentBytes() - std::min(before, residentBytes()), 4 * kBudget);
+    for (const Tally& tally : all.tallies)
+        EXPECT_EQ(std::vector<std::string>{"open"}, tally.events);
+    all.sockets.clear();
+    EXPECT_EQ(0u, WebSocket::getReceivedBytesInFlight());
+}
+
+// Sockets whose peers send more than the budget holds, in messages each half of it: every
+// message arrives whole, none is dropped, no connection fails, and the books stay near the
+// budget; once all is delivered, every byte has been given back.
+TEST_F(WebSocketClient, ASpentBudgetHoldsPeersBackAndDropsNothing) {
+    const size_t kBudget = 1u << 20;
+    const size_t kMessage = kBudget / 2;
+    const size_t kCount = 4;
+    const size_t kEach = 8;
+    const size_t kMost = kBudget + kMessage + kCount * (65u << 10) + kCount * kEach * 256;
+    ReceivedBound bound(kBudget);
+    WebSocketEchoServer server;
+    Sockets all(kCount);
+    ASSERT_TRUE(all.allOpen(frames, server.url()));
+    for (auto& socket : all.sockets)
+        socket->send("send " + std::to_string(kEach) + " binary " + std::to_string(kMessage));
+    size_t peak = 0;
+    EXPECT_TRUE(frames.stepUntil(
+        [&] {
+            peak = std::max(peak, WebSocket::getReceivedBytesInFlight());
+            return all.messages() == kCount * kEach;
+        },
+        kWait))
+        << all.messages();
+    EXPECT_LE(peak, kMost);
+    for (const Tally& tally : all.tallies) {
+        EXPECT_EQ(kEach, tally.messages);
+        EXPECT_EQ(std::vector<std::string>{"open"}, tally.events);
+    }
+    EXPECT_TRUE(frames.stepUntil([] { return WebSocket::getReceivedBytesInFlight() == 0; }, kWait))
+        << WebSocket::getReceivedBytesInFlight();
+}
+
+// However the connection failed, the delegate's onError sees it closing.
+TEST_F(WebSocketClient, AFailedConnectionIsClosingWhenTheErrorIsHeard) {
+    struct StateAtError : Recorder {
+        void onError(WebSocket* ws, const WebSocket::ErrorCode& error) override {
+            Recorder::onError(ws, error);
+            state = ws->getReadyState();
+        }
+        WebSocket::State state = WebSocket::State::OPEN;
+    };
+    const struct {
+        const char* name;
+        std::function<void(WebSocket&)> fail;
+    } ways[] = {
+        {"binary past the socket's bound", [](WebSocket& socket) { socket.send("send 1 binary 1025"); }},
+        {"unsent past the bound",
+         [](WebSocket& socket) {
+             socket.send("stop-reading");
+             const std::string block(1u << 20, 's');
+             for (size_t sent = 0; socket.getReadyState() == WebSocket::State::OPEN && sent < 64; ++sent)
+                 socket.send(block);
+         }},
+        {"peer drops the connection", [](WebSocket& socket) { socket.send("drop-me"); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        WebSocketEchoServer server;
+        StateAtError heard;
+        WebSocket socket;
+        socket.setMaxBinaryMessageSize(1024);
+        ASSERT_TRUE(socket.init(heard, server.url()));
+        ASSERT_TRUE(frames.stepUntil([&] { return heard.has("open"); }, kWait));
+        way.fail(socket);
+        ASSERT_TRUE(frames.stepUntil([&] { return heard.has("close"); }, kWait));
+        EXPECT_EQ(WebSocket::State::CLOSING, heard.state);
+        EXPECT_EQ(WebSocket::State::CLOSED, socket.getReadyState());
+    }
+}

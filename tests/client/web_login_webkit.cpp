@@ -488,6 +488,29 @@ TEST_F(WebLoginWebKit, ASiteOutsideTheClientsRootsIsRefused) {
     EXPECT_EQ(std::string::npos, stranger.accessLog().find("/untrusted.html"));
 }
 
+// A page on https that asks a plain server for its pictures, scripts, styles and frames, each
+// carrying the session: once the page has finished loading, the plain server has seen nothing,
+// and the log says so once, without the address.
+TEST_F(WebLoginWebKit, APayPageLoadsNothingOverPlainHttp) {
+    PlainServer plain;
+    testkit::LogCapture log;
+    const std::string leak = plain.server.url("/res") + "?session=" + kSession;
+    writePage("mixed.html", "<html><head><link rel=stylesheet href=\"" + leak + "&css\"><script src=\"" + leak +
+                                "&js\"></script></head><body><img src=\"" + leak + "&img\"><iframe src=\"" + leak +
+                                "&frame\"></iframe><img src=\"" + leak + "&img2\"></body></html>");
+    ASSERT_TRUE(showPayWebView(origin + "/mixed.html", ""));
+    ASSERT_TRUE(waitForAddress("/mixed.html")) << viewAddress();
+    WebKitWebView* webView = findWebView(payWindow());
+    ASSERT_TRUE(webView);
+    EXPECT_TRUE(stepUntil([&] { return !webkit_web_view_is_loading(webView); }));
+    EXPECT_EQ(Strings{}, plain.server.requests());
+    EXPECT_EQ(1, log.count("web view blocked a plain http load of the page"));
+    EXPECT_FALSE(log.contains(kSession));
+    EXPECT_FALSE(log.contains(plain.server.url("")));
+    closePayWebView();
+    frames(5);
+}
+
 // --- a seeded secret ---
 
 std::string randomMarker() {

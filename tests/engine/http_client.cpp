@@ -3,6 +3,8 @@
 #include "tests/kit/FaultServer.h"
 #include "tests/kit/LogCapture.h"
 
+#include <algorithm>
+
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -251,6 +253,35 @@ TEST_F(HttpClientTest, ResponsesInFlightShareOneBudget) {
     request->setMaxResponseSize(kBudget / 2);
     EXPECT_EQ(fetch(request, bounded).error, "response larger than " + std::to_string(kBudget / 2) + " bytes");
     EXPECT_EQ(fetch(nginx().httpUrl("/hello.txt")).body, kHello);
+}
+
+// The budget pays for the bytes the responses hold, not for room they might grow into: as many
+// responses of a declared length fit as their bytes allow: four of just under a quarter of it,
+// the fifth failing.
+TEST_F(HttpClientTest, TheBudgetCountsTheBytesResponsesHold) {
+    const size_t kBudget = 16u << 20;
+    const size_t kBody = kBudget / 4 - (64u << 10);
+    HttpClient::getInstance()->setMaxResponseBytesInFlight(kBudget);
+    const std::string body(kBody, 'q');
+    root().write("quarter.bin", body);
+    testkit::LogCapture log(true);
+    Outcome outcomes[5];
+    for (Outcome& outcome : outcomes) {
+        HttpRequest* request = makeRequest(nginx().httpUrl("/quarter.bin"), &outcome);
+        HttpClient::getInstance()->sendImmediate(request);
+        request->release();
+    }
+    // All five are held together before the main thread takes any.
+    ASSERT_TRUE(testkit::FrameStepper::waitForQueued(5, std::chrono::seconds(20)));
+    ASSERT_TRUE(stepUntil([&] {
+        return std::all_of(std::begin(outcomes), std::end(outcomes), [](const Outcome& o) { return o.calls > 0; });
+    }));
+    const auto complete = std::count_if(std::begin(outcomes), std::end(outcomes),
+                                        [&](const Outcome& o) { return o.succeed && o.body == body; });
+    EXPECT_EQ(4, complete);
+    EXPECT_EQ(
+        log.count("HttpClient: responses in flight larger than " + std::to_string(kBudget) + " bytes - request failed"),
+        1u);
 }
 
 TEST_F(HttpClientTest, ReadTimeoutEndsASlowTransfer) {

@@ -6,7 +6,8 @@
 // frame, "protocol?" makes it name the subprotocol it chose ("chat" and "superchat" offered),
 // "flood" makes it send 64 KiB text messages without end, "huge-frame" makes it start a frame
 // that announces 1 GiB, "send <count> <binary|text> <size>" makes it send count messages of size
-// bytes, "stop-reading" makes it read nothing more. Stopped by its pid when the object goes.
+// bytes, "start <binary|text> <size>" makes it send the first size bytes of a message it never
+// finishes, "stop-reading" makes it read nothing more. Stopped by its pid when the object goes.
 
 #include <memory>
 #include <string>

@@ -19,7 +19,10 @@ local function connect(url, protocol)
         log.messages[#log.messages + 1] = message
     end, MESSAGE)
     ws:registerScriptHandler(function() note("close") end, CLOSE)
-    ws:registerScriptHandler(function() note("error") end, ERROR)
+    ws:registerScriptHandler(function()
+        note("error")
+        log.error_state = ws:getReadyState()
+    end, ERROR)
     assert(testkit.stepUntil(function() return #log.events > 0 end), "nothing from " .. url)
     return ws, log
 end
@@ -156,6 +159,28 @@ testkit.test("a binary message the script cannot afford fails the connection bef
     text, log.messages = nil, {}
     ws:sendString("send 1 binary " .. (MAX_BINARY + 1))
     expect_events(ws, log, "open,message,message,error,close")
+end)
+
+testkit.test("the error handler sees the socket closing, whichever way the connection failed", function()
+    local ways = {
+        { "binary message past the script's bound", function(ws) ws:sendString("send 1 binary " .. (MAX_BINARY + 1)) end },
+        { "unsent bytes past their bound", function(ws)
+            ws:sendString("stop-reading")
+            local block = string.rep("s", 1024 * 1024)
+            for _ = 1, 64 do
+                if ws:getReadyState() ~= 1 then break end
+                ws:sendString(block)
+            end
+        end },
+        { "peer drops the connection", function(ws) ws:sendString("drop-me") end },
+        { "frame past the message bound", function(ws) ws:sendString("huge-frame") end },
+    }
+    for _, way in ipairs(ways) do
+        local ws, log = connect(WS)
+        way[2](ws)
+        expect_events(ws, log, "open,error,close")
+        assert(log.error_state == 2, way[1] .. ": " .. tostring(log.error_state))
+    end
 end)
 
 testkit.test("a peer's binary messages are collected as they come", function()
