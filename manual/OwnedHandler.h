@@ -23,9 +23,7 @@ public:
     OwnedHandler(const OwnedHandler&) = delete;
     OwnedHandler& operator=(const OwnedHandler&) = delete;
 
-    int id() const {
-        return _handler;
-    }
+    int id() const { return _handler; }
     // The installed Lua stack when it is still the one of the state the handler belongs to;
     // null once the scripts were shut down or replaced (the id then means nothing).
     cocos2d::LuaStack* stack() const;
