@@ -1,0 +1,103 @@
+-- A binding that answers a list of objects pushes them one at a time, and each push may run the
+-- script (a garbage finalizer at any allocation), which may change the list the engine keeps
+-- (a body's shapes and joints, a node's children) and free what was in it. Every object the
+-- answer holds is then either alive or a released value, never freed memory.
+
+local here = debug.getinfo(1, "S").source:match("^@(.*)/[^/]*$")
+local kit = dofile(here .. "/helpers/scene_kit.lua")
+
+-- Each case makes the holder afresh and answers what the finalizer does and the call.
+local cases = {
+    {
+        "a body's joints, deleted by its removal from the world",
+        function()
+            local _, world, add = kit.physics_scene()
+            local hub = cc.PhysicsBody:createCircle(1)
+            add(hub, 100, 100)
+            for i = 1, 6 do
+                local other = cc.PhysicsBody:createCircle(1)
+                add(other, 100 + 10 * i, 100)
+                world:addJoint(cc.PhysicsJointPin:construct(hub, other, { x = 100, y = 100 }))
+            end
+            return function() hub:removeFromWorld() end, function() return hub:getJoints() end
+        end,
+    },
+    {
+        "a body's joints, deleted with the bodies",
+        function()
+            local hub = cc.PhysicsBody:createCircle(1)
+            hub:retain()
+            local others = { hub }
+            for i = 2, 7 do
+                others[i] = cc.PhysicsBody:createCircle(1)
+                others[i]:retain()
+                cc.PhysicsJointPin:construct(hub, others[i], { x = 0, y = 0 })
+            end
+            testkit.stepFrames(1)
+            return function()
+                for _, other in ipairs(others) do
+                    other:release()
+                end
+            end, function() return hub:getJoints() end
+        end,
+    },
+    {
+        "a body's shapes, added to until the list moves",
+        function()
+            local body = cc.PhysicsBody:createCircle(1)
+            for _ = 1, 3 do
+                body:addShape(cc.PhysicsShapeCircle:create(1))
+            end
+            return function()
+                for _ = 1, 64 do
+                    body:addShape(cc.PhysicsShapeCircle:create(1))
+                end
+            end, function() return body:getShapes() end
+        end,
+    },
+    {
+        "a node's children, all removed",
+        function()
+            local parent = cc.Node:create()
+            parent:retain()
+            for _ = 1, 8 do
+                parent:addChild(cc.Node:create())
+            end
+            -- The children's only reference is their parent's.
+            testkit.stepFrames(1)
+            return function()
+                parent:removeAllChildren()
+                parent:release()
+            end, function() return parent:getChildren() end
+        end,
+    },
+}
+
+-- An object of the answer: alive (it answers its tag) or a released value.
+local function alive_or_released(object)
+    local ok, err = pcall(object.getTag, object)
+    assert(ok or err:find("invalid 'cobj' in function", 1, true), err)
+end
+
+testkit.test("every object a list answer holds is alive or released when a finalizer changes the list", function()
+    for _, case in ipairs(cases) do
+        local landed = 0
+        for nth = 1, 64 do
+            local change, call = case[2]()
+            local changed, ok, answer = kit.releaseAtNthCollection(nth, change, call)
+            -- A finalizer before the call reads its receiver may free the holder itself.
+            assert(ok or answer:find("invalid 'cobj' in function", 1, true), case[1] .. ": " .. tostring(answer))
+            for _, object in ipairs(ok and answer or {}) do
+                alive_or_released(object)
+            end
+            if not changed then
+                -- the call made fewer collections than nth: every one has been tried
+                change()
+                break
+            end
+            testkit.stepFrames(1)
+            landed = landed + 1
+        end
+        assert(landed > 1, case[1] .. ": the call made " .. landed .. " collections")
+    end
+end)
