@@ -1,7 +1,7 @@
--- A binding that answers a list of objects pushes them one at a time, and each push may run the
--- script (a garbage finalizer at any allocation), which may change the list the engine keeps
--- (a body's shapes and joints, a node's children) and free what was in it. Every object the
--- answer holds is then either alive or a released value, never freed memory.
+-- A binding that answers objects pushes them one at a time, and each push may run the script (a
+-- garbage finalizer at any allocation), which may change the list the engine keeps (a body's
+-- shapes and joints, a node's children) and free what was in it, or the object a ray cast hit.
+-- Every object the answer holds is then either alive or a released value, never freed memory.
 
 local here = debug.getinfo(1, "S").source:match("^@(.*)/[^/]*$")
 local kit = dofile(here .. "/helpers/scene_kit.lua")
@@ -71,15 +71,34 @@ local cases = {
             end, function() return parent:getChildren() end
         end,
     },
+    {
+        "a ray cast's hit, removed from its world",
+        function()
+            local world = cc.Physics3DWorld:create()
+            world:retain()
+            local shape = cc.Physics3DShape:createBox({ x = 2, y = 2, z = 2 })
+            local floor = cc.Physics3DRigidBody:create({ mass = 0, shape = shape })
+            world:addPhysics3DObject(floor)
+            -- The world's is the floor's only reference.
+            testkit.stepFrames(1)
+            return function()
+                world:removePhysics3DObject(floor)
+                world:release()
+            end, function()
+                local _, result = world:rayCast({ x = 0.5, y = 10, z = 0 }, { x = 0.5, y = -10, z = 0 }, {})
+                return { result.hitObj }
+            end
+        end,
+    },
 }
 
--- An object of the answer: alive (it answers its tag) or a released value.
+-- An object of the answer: alive (it answers its tag, or its count) or a released value.
 local function alive_or_released(object)
-    local ok, err = pcall(object.getTag, object)
+    local ok, err = pcall(object.getTag or object.getReferenceCount, object)
     assert(ok or err:find("invalid 'cobj' in function", 1, true), err)
 end
 
-testkit.test("every object a list answer holds is alive or released when a finalizer changes the list", function()
+testkit.test("every object an answer holds is alive or released when a finalizer lets it go", function()
     for _, case in ipairs(cases) do
         local landed = 0
         for nth = 1, 64 do
