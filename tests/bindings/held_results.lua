@@ -1,7 +1,8 @@
 -- A binding that answers objects pushes them one at a time, and each push may run the script (a
 -- garbage finalizer at any allocation), which may change the list the engine keeps (a body's
--- shapes and joints, a node's children) and free what was in it, or the object a ray cast hit.
--- Every object the answer holds is then either alive or a released value, never freed memory.
+-- shapes and joints, a node's children) and free what was in it, or free the one object it
+-- answers (a shape's body, what a ray hit). Every object the answer holds is then either alive or
+-- a released value, never freed memory.
 
 local here = debug.getinfo(1, "S").source:match("^@(.*)/[^/]*$")
 local kit = dofile(here .. "/helpers/scene_kit.lua")
@@ -69,6 +70,26 @@ local cases = {
                 parent:removeAllChildren()
                 parent:release()
             end, function() return parent:getChildren() end
+        end,
+    },
+    {
+        "a shape's body, freed with its node",
+        function()
+            local parent = cc.Node:create()
+            parent:retain()
+            local node = cc.Node:create()
+            local body = cc.PhysicsBody:createCircle(1)
+            node:setPhysicsBody(body)
+            parent:addChild(node)
+            local shape = body:getShapes()[1]
+            shape:retain()
+            -- The node's is the body's only reference, the parent's the node's.
+            testkit.stepFrames(1)
+            return function()
+                node:removeFromParent()
+                parent:release()
+                shape:release()
+            end, function() return { shape:getBody() } end
         end,
     },
     {
