@@ -124,7 +124,9 @@ testkit.test("the handler of a sound that never started, or finished, is let go"
     ccexp.AudioEngine:setFinishCallback(id, counting(finished))
     refused, finished = nil, nil
     testkit.captureLog(function()
-        assert(testkit.stepUntil(function() return calls.n > 0 and ccexp.AudioEngine:getPlayingAudioCount() == 0 end, 5))
+        assert(testkit.stepUntil(function()
+            return calls.n > 0 and ccexp.AudioEngine:getPlayingAudioCount() == 0
+        end, 5))
     end)
     testkit.stepFrames(3)
     assert(calls.n == 1, "a finished sound calls its handler once")

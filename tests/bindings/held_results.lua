@@ -126,7 +126,8 @@ testkit.test("every object an answer holds is alive or released when a finalizer
             local change, call = case[2]()
             local changed, ok, answer = kit.releaseAtNthCollection(nth, change, call)
             -- A finalizer before the call reads its receiver may free the holder itself.
-            assert(ok or answer:find("invalid 'cobj' in function", 1, true), case[1] .. ": " .. tostring(answer))
+            local released = not ok and answer:find("invalid 'cobj' in function", 1, true)
+            assert(ok or released, case[1] .. ": " .. tostring(answer))
             for _, object in ipairs(ok and answer or {}) do
                 alive_or_released(object)
             end
