@@ -4,6 +4,7 @@
 #include <chrono>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/audio/AudioOutput.h"
@@ -20,6 +21,9 @@ namespace {
 
 const char kPollKey[] = "AudioEngine_poll";
 
+// A finish callback may own what it calls (a script's handler): dropping one can run code that
+// plays, stops or ends. So the engine drops a sound only once it is out of the table, and after
+// its last use of the table.
 struct Sound {
     std::string path;
     std::string profile;
@@ -31,12 +35,14 @@ struct Sound {
     float volume = 1.0f;
 };
 
+using Sounds = std::map<int, Sound>;
+
 // Everything the static interface works on; made on first use, gone after end().
 struct Playback {
     std::unique_ptr<AudioOutput> output;
     // Declared after the output, so it stops decoding before the output goes.
     DecodeQueue decoding;
-    std::map<int, Sound> sounds;
+    Sounds sounds;
     std::map<std::string, std::chrono::steady_clock::time_point> lastStarts;
     int nextId = 0;
     bool polling = false;
@@ -50,7 +56,7 @@ struct Playback {
     bool allows(const AudioProfile& profile) const;
     void startPolling();
     void poll();
-    void startDecoded();
+    std::vector<Sound> startDecoded();
     void collectFinished();
 };
 
@@ -87,14 +93,17 @@ void Playback::startPolling() {
     Director::getInstance()->getScheduler()->schedule([this](float) { poll(); }, this, 0, false, kPollKey);
 }
 
+// Runs the finish callbacks, which may end the engine: the sounds that could not start are
+// dropped after them, with nothing left to touch.
 void Playback::poll() {
-    startDecoded();
+    const std::vector<Sound> refused = startDecoded();
     collectFinished();
 }
 
 // A sound whose file did not decode, or whose voice did not start, is gone without finishing, as
 // a stopped one is.
-void Playback::startDecoded() {
+std::vector<Sound> Playback::startDecoded() {
+    std::vector<Sound> refused;
     for (DecodeQueue::Result& result : decoding.take()) {
         auto found = sounds.find(result.id);
         if (found == sounds.end())
@@ -103,12 +112,14 @@ void Playback::startDecoded() {
         if (!result.decoded || !output->start(result.id, result.sound, sound.loop, sound.volume)) {
             log("AudioEngine: \"%s\" cannot be played: %s", sound.path.c_str(),
                 result.decoded ? "the output refused it" : result.error.c_str());
+            refused.push_back(std::move(sound));
             sounds.erase(found);
             continue;
         }
         sound.started = true;
         sound.duration = static_cast<float>(result.sound.duration());
     }
+    return refused;
 }
 
 // Finished sounds leave the table before their callbacks run, so a callback may play, stop or
@@ -143,10 +154,11 @@ void AudioEngine::end() {
     defaultProfile = AudioProfile{};
     if (!playback)
         return;
-    if (playback->polling)
-        Director::getInstance()->getScheduler()->unschedule(kPollKey, playback);
-    delete playback;
-    playback = nullptr;
+    Playback* gone = std::exchange(playback, nullptr);
+    if (gone->polling)
+        Director::getInstance()->getScheduler()->unschedule(kPollKey, gone);
+    const Sounds dropped = std::move(gone->sounds);
+    delete gone;
 }
 
 AudioProfile* AudioEngine::getDefaultProfile() {
@@ -175,11 +187,13 @@ int AudioEngine::play2d(const std::string& filePath, bool loop, float volume, co
 }
 
 void AudioEngine::stop(int audioID) {
-    if (find(audioID)) {
-        playback->decoding.cancel(audioID);
-        playback->output->stop(audioID);
-        playback->sounds.erase(audioID);
-    }
+    Sound* sound = find(audioID);
+    if (!sound)
+        return;
+    playback->decoding.cancel(audioID);
+    playback->output->stop(audioID);
+    const Sound dropped = std::move(*sound);
+    playback->sounds.erase(audioID);
 }
 
 void AudioEngine::stopAll() {
@@ -189,6 +203,7 @@ void AudioEngine::stopAll() {
         playback->decoding.cancel(entry.first);
         playback->output->stop(entry.first);
     }
+    const Sounds dropped = std::move(playback->sounds);
     playback->sounds.clear();
 }
 
@@ -212,7 +227,7 @@ bool AudioEngine::setFinishCallback(int audioID, const FinishCallback& callback)
     Sound* sound = find(audioID);
     if (!sound)
         return false;
-    sound->onFinish = callback;
+    const FinishCallback replaced = std::exchange(sound->onFinish, callback);
     return true;
 }
 

@@ -82,16 +82,9 @@ public:
     // Scripts' values of the world are released with it (it goes with its scene).
     ScriptIdentity& scriptIdentity() { return _scriptIdentity; }
 
-private:
-    friend class Scene;
-    friend class PhysicsBody;
-    friend class PhysicsJoint;
-
-    explicit PhysicsWorld(Scene* scene);
-    static PhysicsWorld* construct(Scene* scene);
-
     // The world is busy while one of these lives; the last to end applies the queued changes,
-    // then lets the scene go (which may delete the world).
+    // then lets the scene go (which may delete the world). Code that hands the world's joints to
+    // a script keeps one meanwhile: no joint is deleted (with a body's removal) until it ends.
     class Operation {
     public:
         explicit Operation(PhysicsWorld& world);
@@ -103,6 +96,14 @@ private:
         PhysicsWorld& _world;
         Scene* _scene;
     };
+
+private:
+    friend class Scene;
+    friend class PhysicsBody;
+    friend class PhysicsJoint;
+
+    explicit PhysicsWorld(Scene* scene);
+    static PhysicsWorld* construct(Scene* scene);
 
     void addShapes(PhysicsShape* shape);
     void reindexStatic(PhysicsBody* body);

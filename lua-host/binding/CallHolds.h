@@ -6,11 +6,12 @@
 // binding. So every engine object a binding reads (its receiver, an object argument, an object
 // field of a record) is retained for the call from the moment it is read (`CallHolds::hold`, taken
 // by read_native_object, the one read of an object) and released when the call ends: an object
-// whose last reference went during the call ends there. An object without a count of its own is
-// kept alive by holding the engine objects it belongs to (CallKeepers.h), or, when Lua owns it,
-// by its collector leaving it alone while it is in use. When a Lua error unwinds the call,
-// that last reference goes to the autorelease pool instead (no engine destructor runs while an
-// error is in flight).
+// whose last reference went during the call ends there. So is the object a binding answers, from
+// before it is pushed (pushing allocates, which may run the script too). An object without a count
+// of its own is kept alive as its declaration in CallKeepers.h says: by holding the engine objects
+// it belongs to, or, when Lua owns it, by its collector leaving it alone while it is in use. When
+// a Lua error unwinds the call, that last reference goes to the autorelease pool instead (no
+// engine destructor runs while an error is in flight).
 //
 // Each binding run under the exception guard opens a `CallHolds` scope; scopes nest with the
 // native stack (a binding that calls the script that calls another binding).

@@ -9,6 +9,7 @@
 #include <lua.h>
 
 #include "lua-host/binding/CallHolds.h"
+#include "lua-host/binding/CallKeepers.h"
 #include "lua-host/binding/ExceptionGuard.h"
 #include "lua-host/binding/ValueTraits.h"
 #include "lua-host/tolua/tolua_fix.h"
@@ -19,6 +20,8 @@ namespace detail {
 
 template <class T>
 int collect_owned(lua_State* L) {
+    static_assert(call_keeping_is<T, OwnedByLua>,
+                  "a class Lua may delete is declared CallKeeping<T> : OwnedByLua (lua-host/binding/CallKeepers.h)");
     if (lua_type(L, 1) == LUA_TUSERDATA && lua_objlen(L, 1) >= sizeof(void*) &&
         CallHolds::inUse(*static_cast<void**>(lua_touserdata(L, 1))))
         return 0;

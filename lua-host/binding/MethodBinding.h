@@ -64,6 +64,18 @@ struct FunctionParts<R (*)(A...)> {
     using Arguments = std::tuple<A...>;
 };
 
+// A result object is held until the call returns, as an argument is: pushing it allocates, which
+// may run the script (a finalizer), which may let it go (an engine object, or what keeps an
+// identified one alive).
+template <class T>
+void hold_result(const T&) {}
+template <class T>
+void hold_result(T* object) {
+    using C = std::remove_cv_t<T>;
+    if constexpr (std::is_base_of_v<Ref, C> || lua_object_detail::has_script_identity<C>::value)
+        hold_for_call(object);
+}
+
 // Reads the arguments A... from stack index `first` on, as the rows Value<A, Rules> read them,
 // hands them to `call` and pushes its result with the row of its type.
 template <class Rules, class Result, class... A, class Call, std::size_t... I>
@@ -77,7 +89,9 @@ int call_with(lua_State* L, int first, const char* name, const Call& call, std::
         call(Value<std::decay_t<A>, Rules>::get(std::get<I>(stored))...);
         return 0;
     } else {
-        Value<std::decay_t<Result>, Rules>::push(L, call(Value<std::decay_t<A>, Rules>::get(std::get<I>(stored))...));
+        decltype(auto) result = call(Value<std::decay_t<A>, Rules>::get(std::get<I>(stored))...);
+        hold_result(result);
+        Value<std::decay_t<Result>, Rules>::push(L, result);
         return 1;
     }
 }

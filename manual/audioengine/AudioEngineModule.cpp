@@ -2,13 +2,15 @@
 
 #include <tolua++.h>
 
+#include <memory>
 #include <string>
 
 #include "engine/audio/AudioEngine.h"
 #include "lua-generated/GeneratedModules.h"
-#include "lua-host/LuaEngine.h"
 #include "lua-host/LuaStack.h"
 #include "manual/ModuleEntry.h"
+#include "manual/OwnedHandler.h"
+#include "manual/ScriptCallbacks.h"
 #include "manual/core/ClassExtension.h"
 
 using namespace cocos2d;
@@ -85,21 +87,21 @@ void add_profile_fields(lua_State* L) {
 }
 
 // ccexp.AudioEngine:setFinishCallback(audioID, handler): the handler runs once, with the id and
-// the file path, when the sound ends by itself. For an id that names no sound the handler is
-// let go at once.
+// the file path, when the sound ends by itself. The engine drops the callback of a sound that
+// cannot finish any more (stopped, its callback replaced, the engine ended, an unknown id), and
+// the handler goes with it.
 int setFinishCallback(lua_State* L) {
     int audioId = 0;
     read_int32(L, 2, &audioId, function_name(L));
-    const int handler = toluafix_register_function(L, 3);
-    const bool taken = AudioEngine::setFinishCallback(audioId, [handler](int id, const std::string& path) {
-        LuaStack* stack = LuaEngine::getInstance()->getStack();
-        stack->pushInt(id);
-        stack->pushString(path.data(), static_cast<int>(path.size()));
-        stack->runHandler(handler, 2);
-        LuaEngine::getInstance()->releaseHandler(handler);
+    const std::shared_ptr<OwnedHandler> handler = OwnedHandler::take(owner_state(L), toluafix_register_function(L, 3));
+    AudioEngine::setFinishCallback(audioId, [handler](int id, const std::string& path) {
+        if (LuaStack* stack = handler->stack()) {
+            stack->pushInt(id);
+            stack->pushString(path.data(), static_cast<int>(path.size()));
+            stack->runHandler(handler->id(), 2);
+        }
+        handler->release();
     });
-    if (!taken)
-        LuaEngine::getInstance()->releaseHandler(handler);
     return 0;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/network/WebSocket.h"
+#include "lua-host/binding/CallKeepers.h"
 
 // A WebSocket that is its own delegate: its open, message, close and error notifications call
 // the Lua handlers registered for it in ScriptHandlerMgr under the kinds WebSocketOpen (16),
@@ -24,3 +25,6 @@ public:
     // The connection failed; onClose follows.
     void onError(cocos2d::network::WebSocket* ws, const cocos2d::network::WebSocket::ErrorCode& error) override;
 };
+
+template <>
+struct cocos2d::binding::CallKeeping<LuaWebSocket> : cocos2d::binding::OwnedByLua {};

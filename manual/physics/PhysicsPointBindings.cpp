@@ -2,6 +2,8 @@
 
 #include <lua.h>
 
+#include <algorithm>
+#include <memory>
 #include <type_traits>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "engine/physics/PhysicsJoint.h"
 #include "engine/physics/PhysicsShapeEdge.h"
 #include "engine/physics/PhysicsShapeSolid.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "lua-host/BindingKit.h"
 #include "lua-host/conversions/ConversionNumbers.h"
 #include "lua-host/conversions/GeometryConversions.h"
@@ -95,15 +98,24 @@ int shape_getPoints(lua_State* L) {
     return 1;
 }
 
-// body:getJoints() -> the body's joints
+// body:getJoints() -> the body's joints. Each push may run the script (a finalizer at an
+// allocation), which may add joints to the body or delete them: the pushes go through a copy of
+// the list, and each joint in it lives until the last is pushed (its bodies held, and each world
+// it is in busy, so a body's removal deletes no joint before then).
 int body_getJoints(lua_State* L) {
     check_count(L, 0, function_name(L), kCountB);
     const PhysicsBody* self = receiver<PhysicsBody>(L);
+    std::vector<PhysicsJoint*> joints = self->getJoints();
+    joints.erase(std::remove(joints.begin(), joints.end(), nullptr), joints.end());
+    std::vector<std::unique_ptr<PhysicsWorld::Operation>> busyWorlds;
+    for (PhysicsJoint* joint : joints) {
+        hold_for_call(joint);
+        if (PhysicsWorld* world = joint->getWorld())
+            busyWorlds.push_back(std::make_unique<PhysicsWorld::Operation>(*world));
+    }
     lua_newtable(L);
     int next = 1;
-    for (PhysicsJoint* joint : self->getJoints()) {
-        if (!joint)
-            continue;
+    for (PhysicsJoint* joint : joints) {
         push_value(L, joint);
         lua_rawseti(L, -2, next++);
     }

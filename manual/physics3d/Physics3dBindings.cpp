@@ -10,6 +10,7 @@
 #include "engine/physics3d/PhysicsSprite3D.h"
 #include "lua-host/LuaEngine.h"
 #include "lua-host/LuaStack.h"
+#include "lua-host/binding/CallHolds.h"
 #include "lua-host/conversions/StdContainerConversions.h"
 #include "lua-host/handlers/ScriptHandlerMgr.h"
 #include "manual/core/ClassExtension.h"
@@ -132,6 +133,8 @@ int world_rayCast(lua_State* L) {
         !read_hit_result(L, 4, &result, function_name(L)))
         return raise_invalid_arguments(L, "lua_cocos2dx_physics3d_Physics3DWorld_rayCast");
     const bool hit = world->rayCast(start, end, &result);
+    // Building the result may run the script, which may take the object hit out of the world.
+    CallHolds::hold(result.hitObj);
     lua_pushboolean(L, hit);
     push_hit_result(L, result);
     return 2;

@@ -8,6 +8,7 @@ local socket = require("socket")
 
 local here = debug.getinfo(1, "S").source:match("^@(.*)/[^/]*$")
 local write_wav = dofile(here .. "/helpers/wav_file.lua")
+local kit = dofile(here .. "/helpers/scene_kit.lua")
 
 local SOUND = os.tmpname() .. ".wav"
 write_wav(SOUND, 0.2, 8000)
@@ -61,6 +62,102 @@ testkit.test("a second sound without a new callback calls nothing; unknown ids l
     local stopped = ccexp.AudioEngine:play2d(SOUND, true)
     ccexp.AudioEngine:stop(stopped)
     assert(ccexp.AudioEngine:getState(stopped) == -1 and ccexp.AudioEngine:getPlayingAudioCount() == 0)
+end)
+
+-- A handler that keeps a value of its own alive: `alive()` answers whether the value still is,
+-- after full collections.
+local function handler_keeping_a_value()
+    local kept = setmetatable({}, { __mode = "v" })
+    local value = { string.rep("x", 1024) }
+    kept[1] = value
+    return function() return value end, function()
+        collectgarbage("collect")
+        collectgarbage("collect")
+        return kept[1] ~= nil
+    end
+end
+
+-- How a sound's handler comes to be one the engine can no longer call: `drop(id)` after the
+-- handler is set, with another sound playing that keeps its own handler unless `all` says the
+-- drop ends every sound.
+local dropping = {
+    { "stop", drop = function(id) ccexp.AudioEngine:stop(id) end },
+    { "stopAll", all = true, drop = function() ccexp.AudioEngine:stopAll() end },
+    { "a new callback", drop = function(id) ccexp.AudioEngine:setFinishCallback(id, function() end) end },
+    { "end", all = true, drop = function() ccexp.AudioEngine["end"](ccexp.AudioEngine) end },
+}
+
+testkit.test("the handler of a sound that cannot finish any more is let go", function()
+    for _, case in ipairs(dropping) do
+        local before = handlers()
+        local handler, alive = handler_keeping_a_value()
+        local id = ccexp.AudioEngine:play2d(SOUND, true)
+        ccexp.AudioEngine:setFinishCallback(id, handler)
+        local otherHandler, otherAlive = handler_keeping_a_value()
+        local other = ccexp.AudioEngine:play2d(SOUND, true)
+        ccexp.AudioEngine:setFinishCallback(other, otherHandler)
+        handler, otherHandler = nil, nil
+        testkit.stepFrames(2)
+        assert(alive() and otherAlive(), case[1] .. ": a sound that may still finish keeps its handler")
+        case.drop(id)
+        assert(not alive(), case[1] .. ": the handler outlived its sound")
+        assert(otherAlive() == not case.all, case[1] .. ": the other sound's handler")
+        ccexp.AudioEngine:stopAll()
+        assert(not otherAlive() and handlers() == before, case[1])
+    end
+end)
+
+testkit.test("the handler of a sound that never started, or finished, is let go", function()
+    local before = handlers()
+    local refused, refusedAlive = handler_keeping_a_value()
+    local finished, finishedAlive = handler_keeping_a_value()
+    local calls = { n = 0 }
+    local function counting(handler)
+        return function(...)
+            calls.n = calls.n + 1
+            return handler(...)
+        end
+    end
+    local huge = ccexp.AudioEngine:play2d(HUGE_FLAC)
+    ccexp.AudioEngine:setFinishCallback(huge, refused)
+    local id = ccexp.AudioEngine:play2d(SOUND)
+    ccexp.AudioEngine:setFinishCallback(id, counting(finished))
+    refused, finished = nil, nil
+    testkit.captureLog(function()
+        assert(testkit.stepUntil(function()
+            return calls.n > 0 and ccexp.AudioEngine:getPlayingAudioCount() == 0
+        end, 5))
+    end)
+    testkit.stepFrames(3)
+    assert(calls.n == 1, "a finished sound calls its handler once")
+    assert(not refusedAlive() and not finishedAlive() and handlers() == before)
+end)
+
+-- Letting a handler go may run the script (a finalizer at any allocation), which may end the
+-- engine and play again while the engine drops the handler.
+testkit.test("a finalizer that ends the engine while it lets a handler go", function()
+    for _, case in ipairs(dropping) do
+        local landed = 0
+        for nth = 1, 64 do
+            local ids = {}
+            for i = 1, 3 do
+                ids[i] = ccexp.AudioEngine:play2d(SOUND, true)
+                ccexp.AudioEngine:setFinishCallback(ids[i], function() return ids end)
+            end
+            local released, ok, err = kit.releaseAtNthCollection(nth, function()
+                ccexp.AudioEngine["end"](ccexp.AudioEngine)
+                ccexp.AudioEngine:play2d(SOUND)
+            end, function() case.drop(ids[1]) end)
+            assert(ok, err)
+            testkit.stepFrames(2)
+            ccexp.AudioEngine["end"](ccexp.AudioEngine)
+            if not released then
+                break
+            end
+            landed = landed + 1
+        end
+        assert(landed > 1, case[1] .. ": the drop made " .. landed .. " collections")
+    end
 end)
 
 testkit.test("a header claiming more samples than the limit is refused before they are allocated", function()

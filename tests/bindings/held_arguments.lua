@@ -3,6 +3,9 @@
 -- its scene). The script may let go of the last reference while the binding goes on reading the
 -- rest: from a table's __index, or from a garbage finalizer run at any allocation.
 
+local here = debug.getinfo(1, "S").source:match("^@(.*)/[^/]*$")
+local kit = dofile(here .. "/helpers/scene_kit.lua")
+
 -- `object` with one reference left, the script's own (the autorelease pool has let go).
 local function held_by_script_only(object)
     object:retain()
@@ -24,39 +27,6 @@ local function releasing_on_read(fields, trigger, release)
             return fields[key]
         end,
     })
-end
-
--- Runs `call()` with a full collection at every allocation and a finalizer at each that runs
--- `release` at the `nth` one. Answers whether it ran, and call's own answers under pcall.
-local function release_at_nth_collection(nth, release, call)
-    local seen, released, stopped = 0, false, false
-    local gc = {}
-    gc.__gc = function()
-        if stopped then
-            return
-        end
-        seen = seen + 1
-        if seen == nth then
-            released = true
-            release()
-        else
-            -- the next finalizer, for the next collection
-            debug.setmetatable(newproxy(false), gc)
-        end
-    end
-    local proxy = newproxy(false)
-    debug.setmetatable(proxy, gc)
-    local pause, stepmul = collectgarbage("setpause", 0), collectgarbage("setstepmul", 1000000)
-    -- A collection ends with the next one due at once, from the first allocation on.
-    collectgarbage("collect")
-    proxy = nil
-    local results = { pcall(call) }
-    collectgarbage("setpause", pause)
-    collectgarbage("setstepmul", stepmul)
-    -- A finalizer still pending ends the chain.
-    stopped = true
-    collectgarbage("collect")
-    return released, unpack(results, 1, table.maxn(results))
 end
 
 -- What is let go of and the call that reads it: `make()` answers the object, its release, the
@@ -150,7 +120,7 @@ testkit.test("an object released by a finalizer at any collection during the cal
         for nth = 1, 64 do
             local object, release, call, check = case.make()
             local fields = fields_of(case, object)
-            local released, ok, result = release_at_nth_collection(nth, release, function()
+            local released, ok, result = kit.releaseAtNthCollection(nth, release, function()
                 return call(fields)
             end)
             if not released then

@@ -33,6 +33,26 @@ testkit.test("joints and worlds kept by a script become released values when the
             world:addJoint(joint)
             return { world, joint }, function() a:release() b:release() end
         end,
+        -- A body's removal from its world deletes the joints it has there, and so does the
+        -- removal of every body.
+        function()
+            local _, world, add = physicsScene()
+            local a, b, c = cc.PhysicsBody:createCircle(1), cc.PhysicsBody:createCircle(1),
+                cc.PhysicsBody:createCircle(1)
+            for i, body in ipairs({ a, b, c }) do
+                add(body, 10 * i, 10)
+            end
+            local first = cc.PhysicsJointPin:construct(a, b, { x = 15, y = 10 })
+            local second = cc.PhysicsJointPin:construct(b, c, { x = 25, y = 10 })
+            world:addJoint(first)
+            world:addJoint(second)
+            testkit.stepFrames(1)
+            a:removeFromWorld()
+            assert(#b:getJoints() == 1)
+            world:removeAllBodies()
+            assert(#b:getJoints() == 0)
+            return { first, second }
+        end,
     }
     for _, case in ipairs(cases) do
         local kept, after = case()

@@ -91,4 +91,37 @@ function kit.read_until(client, buffer, pattern, chunk)
     assert(found, "never got " .. pattern .. " in " .. #buffer.text .. " bytes: " .. buffer.text:sub(1, 200))
 end
 
+-- Runs `call()` with a full collection at every allocation and a finalizer at each that runs
+-- `release` at the `nth` one. Answers whether it ran, and call's own answers under pcall.
+function kit.releaseAtNthCollection(nth, release, call)
+    local seen, released, stopped = 0, false, false
+    local gc = {}
+    gc.__gc = function()
+        if stopped then
+            return
+        end
+        seen = seen + 1
+        if seen == nth then
+            released = true
+            release()
+        else
+            -- the next finalizer, for the next collection
+            debug.setmetatable(newproxy(false), gc)
+        end
+    end
+    local proxy = newproxy(false)
+    debug.setmetatable(proxy, gc)
+    local pause, stepmul = collectgarbage("setpause", 0), collectgarbage("setstepmul", 1000000)
+    -- A collection ends with the next one due at once, from the first allocation on.
+    collectgarbage("collect")
+    proxy = nil
+    local results = { pcall(call) }
+    collectgarbage("setpause", pause)
+    collectgarbage("setstepmul", stepmul)
+    -- A finalizer still pending ends the chain.
+    stopped = true
+    collectgarbage("collect")
+    return released, unpack(results, 1, table.maxn(results))
+end
+
 return kit

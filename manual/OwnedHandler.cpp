@@ -1,0 +1,28 @@
+#include "manual/OwnedHandler.h"
+
+#include "lua-host/LuaStack.h"
+#include "manual/ScriptCallbacks.h"
+
+std::shared_ptr<OwnedHandler> OwnedHandler::take(lua_State* state, int handler) {
+    return std::shared_ptr<OwnedHandler>(new OwnedHandler(state, handler));
+}
+
+OwnedHandler::~OwnedHandler() {
+    release();
+}
+
+cocos2d::LuaStack* OwnedHandler::stack() const {
+    cocos2d::LuaStack* installed = installed_lua_stack();
+    // Compared, never used, until it is known to be live.
+    return installed && installed->getState() == _state ? installed : nullptr;
+}
+
+// Clearing a registry entry runs no Lua code, so an engine may drop a callback anywhere.
+void OwnedHandler::release() {
+    const int handler = _handler;
+    _handler = 0;
+    if (handler == 0)
+        return;
+    if (cocos2d::LuaStack* live = stack())
+        live->releaseHandler(handler);
+}

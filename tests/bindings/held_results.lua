@@ -1,0 +1,144 @@
+-- A binding that answers objects pushes them one at a time, and each push may run the script (a
+-- garbage finalizer at any allocation), which may change the list the engine keeps (a body's
+-- shapes and joints, a node's children) and free what was in it, or free the one object it
+-- answers (a shape's body, what a ray hit). Every object the answer holds is then either alive or
+-- a released value, never freed memory.
+
+local here = debug.getinfo(1, "S").source:match("^@(.*)/[^/]*$")
+local kit = dofile(here .. "/helpers/scene_kit.lua")
+
+-- Each case makes the holder afresh and answers what the finalizer does and the call.
+local cases = {
+    {
+        "a body's joints, deleted by its removal from the world",
+        function()
+            local _, world, add = kit.physics_scene()
+            local hub = cc.PhysicsBody:createCircle(1)
+            add(hub, 100, 100)
+            for i = 1, 6 do
+                local other = cc.PhysicsBody:createCircle(1)
+                add(other, 100 + 10 * i, 100)
+                world:addJoint(cc.PhysicsJointPin:construct(hub, other, { x = 100, y = 100 }))
+            end
+            return function() hub:removeFromWorld() end, function() return hub:getJoints() end
+        end,
+    },
+    {
+        "a body's joints, deleted with the bodies",
+        function()
+            local hub = cc.PhysicsBody:createCircle(1)
+            hub:retain()
+            local others = { hub }
+            for i = 2, 7 do
+                others[i] = cc.PhysicsBody:createCircle(1)
+                others[i]:retain()
+                cc.PhysicsJointPin:construct(hub, others[i], { x = 0, y = 0 })
+            end
+            testkit.stepFrames(1)
+            return function()
+                for _, other in ipairs(others) do
+                    other:release()
+                end
+            end, function() return hub:getJoints() end
+        end,
+    },
+    {
+        "a body's shapes, added to until the list moves",
+        function()
+            local body = cc.PhysicsBody:createCircle(1)
+            for _ = 1, 3 do
+                body:addShape(cc.PhysicsShapeCircle:create(1))
+            end
+            return function()
+                for _ = 1, 64 do
+                    body:addShape(cc.PhysicsShapeCircle:create(1))
+                end
+            end, function() return body:getShapes() end
+        end,
+    },
+    {
+        "a node's children, all removed",
+        function()
+            local parent = cc.Node:create()
+            parent:retain()
+            for _ = 1, 8 do
+                parent:addChild(cc.Node:create())
+            end
+            -- The children's only reference is their parent's.
+            testkit.stepFrames(1)
+            return function()
+                parent:removeAllChildren()
+                parent:release()
+            end, function() return parent:getChildren() end
+        end,
+    },
+    {
+        "a shape's body, freed with its node",
+        function()
+            local parent = cc.Node:create()
+            parent:retain()
+            local node = cc.Node:create()
+            local body = cc.PhysicsBody:createCircle(1)
+            node:setPhysicsBody(body)
+            parent:addChild(node)
+            local shape = body:getShapes()[1]
+            shape:retain()
+            -- The node's is the body's only reference, the parent's the node's.
+            testkit.stepFrames(1)
+            return function()
+                node:removeFromParent()
+                parent:release()
+                shape:release()
+            end, function() return { shape:getBody() } end
+        end,
+    },
+    {
+        "a ray cast's hit, removed from its world",
+        function()
+            local world = cc.Physics3DWorld:create()
+            world:retain()
+            local shape = cc.Physics3DShape:createBox({ x = 2, y = 2, z = 2 })
+            local floor = cc.Physics3DRigidBody:create({ mass = 0, shape = shape })
+            world:addPhysics3DObject(floor)
+            -- The world's is the floor's only reference.
+            testkit.stepFrames(1)
+            return function()
+                world:removePhysics3DObject(floor)
+                world:release()
+            end, function()
+                local _, result = world:rayCast({ x = 0.5, y = 10, z = 0 }, { x = 0.5, y = -10, z = 0 }, {})
+                return { result.hitObj }
+            end
+        end,
+    },
+}
+
+-- An object of the answer: alive (it answers its tag, or its count) or a released value.
+local function alive_or_released(object)
+    local ok, err = pcall(object.getTag or object.getReferenceCount, object)
+    assert(ok or err:find("invalid 'cobj' in function", 1, true), err)
+end
+
+testkit.test("every object an answer holds is alive or released when a finalizer lets it go", function()
+    for _, case in ipairs(cases) do
+        local landed = 0
+        for nth = 1, 64 do
+            local change, call = case[2]()
+            local changed, ok, answer = kit.releaseAtNthCollection(nth, change, call)
+            -- A finalizer before the call reads its receiver may free the holder itself.
+            local released = not ok and answer:find("invalid 'cobj' in function", 1, true)
+            assert(ok or released, case[1] .. ": " .. tostring(answer))
+            for _, object in ipairs(ok and answer or {}) do
+                alive_or_released(object)
+            end
+            if not changed then
+                -- the call made fewer collections than nth: every one has been tried
+                change()
+                break
+            end
+            testkit.stepFrames(1)
+            landed = landed + 1
+        end
+        assert(landed > 1, case[1] .. ": the call made " .. landed .. " collections")
+    end
+end)
