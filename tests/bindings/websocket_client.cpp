@@ -375,7 +375,7 @@ TEST_F(WebSocketClient, ManySocketsShareOneBudgetForWhatTheyReceive) {
     WebSocketEchoServer server;
     Sockets all(kCount);
     ASSERT_TRUE(all.allOpen(frames, server.url()));
-    const size_t before = residentBytes();
+    [[maybe_unused]] const size_t before = residentBytes();
     for (auto& socket : all.sockets)
         socket->send("start binary " + std::to_string(kPartial));
     ASSERT_TRUE(frames.stepUntil([&] { return WebSocket::getReceivedBytesInFlight() >= kBudget; }, kWait));
@@ -383,8 +383,11 @@ TEST_F(WebSocketClient, ManySocketsShareOneBudgetForWhatTheyReceive) {
     EXPECT_FALSE(frames.stepUntil([&] { return WebSocket::getReceivedBytesInFlight() >= kCount * kPartial; },
                                   std::chrono::milliseconds(1000)));
     EXPECT_LE(WebSocket::getReceivedBytesInFlight(), kMost);
-    // Without the shared bound, 192 MiB.
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+    // Without the shared bound, 192 MiB. (A sanitizer's shadow memory makes the resident size no
+    // measure of what the sockets hold.)
     EXPECT_LT(residentBytes() - std::min(before, residentBytes()), 4 * kBudget);
+#endif
     for (const Tally& tally : all.tallies)
         EXPECT_EQ(std::vector<std::string>{"open"}, tally.events);
     all.sockets.clear();
