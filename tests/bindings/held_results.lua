@@ -6,8 +6,10 @@
 
 local here = debug.getinfo(1, "S").source:match("^@(.*)/[^/]*$")
 local kit = dofile(here .. "/helpers/scene_kit.lua")
+local picture = here .. "/drawing/red_block.png"
 
--- Each case makes the holder afresh and answers what the finalizer does and the call.
+-- Each case makes the holder afresh and answers what the finalizer does, the call, and what
+-- lets the holder go afterwards when the call must still find it.
 local cases = {
     {
         "a body's joints, deleted by its removal from the world",
@@ -73,6 +75,37 @@ local cases = {
         end,
     },
     {
+        "a node's children found by name, all removed",
+        function()
+            local parent = cc.Node:create()
+            parent:retain()
+            for _ = 1, 8 do
+                local child = cc.Node:create()
+                child:setName("found")
+                parent:addChild(child)
+            end
+            testkit.stepFrames(1)
+            -- The parent is an argument here, which the call must still read: it is let go after.
+            return function() parent:removeAllChildren() end, function() return cc.utils:findChildren(parent, "found") end,
+                function() parent:release() end
+        end,
+    },
+    {
+        "a batch node's sprites, all removed",
+        function()
+            local batch = cc.SpriteBatchNode:create(picture)
+            batch:retain()
+            for _ = 1, 8 do
+                batch:addChild(cc.Sprite:create(picture))
+            end
+            testkit.stepFrames(1)
+            return function()
+                batch:removeAllChildren()
+                batch:release()
+            end, function() return batch:getDescendants() end
+        end,
+    },
+    {
         "a shape's body, freed with its node",
         function()
             local parent = cc.Node:create()
@@ -123,7 +156,7 @@ testkit.test("every object an answer holds is alive or released when a finalizer
     for _, case in ipairs(cases) do
         local landed = 0
         for nth = 1, 64 do
-            local change, call = case[2]()
+            local change, call, after = case[2]()
             local changed, ok, answer = kit.releaseAtNthCollection(nth, change, call)
             -- A finalizer before the call reads its receiver may free the holder itself.
             local released = not ok and answer:find("invalid 'cobj' in function", 1, true)
@@ -134,9 +167,45 @@ testkit.test("every object an answer holds is alive or released when a finalizer
             if not changed then
                 -- the call made fewer collections than nth: every one has been tried
                 change()
+            end
+            if after then
+                after()
+            end
+            if not changed then
                 break
             end
             testkit.stepFrames(1)
+            landed = landed + 1
+        end
+        assert(landed > 1, case[1] .. ": the call made " .. landed .. " collections")
+    end
+end)
+
+-- A text the engine keeps and answers by reference (a name, a label's string) is copied before
+-- it is pushed: Lua collects before it copies the bytes, and the finalizer may give the holder a
+-- new text, freeing the one the answer pointed into.
+local texts = {
+    { "a node's name", function() return cc.Node:create() end, "setName", "getName" },
+    { "a label's string", function() return cc.Label:createWithSystemFont("", "sans", 12) end, "setString", "getString" },
+}
+
+testkit.test("a text the engine keeps is answered whole when a finalizer replaces it", function()
+    local before, after = string.rep("b", 200), string.rep("a", 300)
+    for _, case in ipairs(texts) do
+        local landed = 0
+        for nth = 1, 64 do
+            local holder = case[2]()
+            holder:retain()
+            holder[case[3]](holder, before)
+            local changed, ok, answer = kit.releaseAtNthCollection(nth, function()
+                holder[case[3]](holder, after)
+            end, function() return holder[case[4]](holder) end)
+            holder:release()
+            assert(ok, case[1] .. ": " .. tostring(answer))
+            assert(answer == before or answer == after, case[1] .. ": answered " .. #answer .. " bytes " .. answer:sub(1, 8))
+            if not changed then
+                break
+            end
             landed = landed + 1
         end
         assert(landed > 1, case[1] .. ": the call made " .. landed .. " collections")
