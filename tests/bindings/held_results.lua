@@ -106,6 +106,18 @@ local cases = {
         end,
     },
     {
+        "a scene's navigation mesh, replaced",
+        function()
+            local scene = cc.Scene:create()
+            scene:retain()
+            scene:setNavMesh(cc.NavMesh:create("level.bin", "level.obj"))
+            -- The scene's is the mesh's only reference.
+            testkit.stepFrames(1)
+            return function() scene:setNavMesh(nil) end, function() return { scene:getNavMesh() } end,
+                function() scene:release() end
+        end,
+    },
+    {
         "a shape's body, freed with its node",
         function()
             local parent = cc.Node:create()
