@@ -193,12 +193,25 @@ testkit.test("every object an answer holds is alive or released when a finalizer
     end
 end)
 
--- A text the engine keeps and answers by reference (a name, a label's string) is copied before
--- it is pushed: Lua collects before it copies the bytes, and the finalizer may give the holder a
--- new text, freeing the one the answer pointed into.
+-- A text the engine keeps and answers by reference (a name, a label's string, a profile's name)
+-- is copied before it is pushed: Lua collects before it copies the bytes, and the finalizer may
+-- give the holder a new text, freeing the one the answer pointed into. Each case makes the holder
+-- and answers how to set its text, how to read it and how to let the holder go.
+local function retained(holder, set, get)
+    holder:retain()
+    return function(text) holder[set](holder, text) end, function() return holder[get](holder) end,
+        function() holder:release() end
+end
+
 local texts = {
-    { "a node's name", function() return cc.Node:create() end, "setName", "getName" },
-    { "a label's string", function() return cc.Label:createWithSystemFont("", "sans", 12) end, "setString", "getString" },
+    { "a node's name", function() return retained(cc.Node:create(), "setName", "getName") end },
+    { "a label's string",
+        function() return retained(cc.Label:createWithSystemFont("", "sans", 12), "setString", "getString") end },
+    { "the default audio profile's name", function()
+        local profile = ccexp.AudioEngine:getDefaultProfile()
+        return function(text) profile.name = text end, function() return profile.name end,
+            function() profile.name = "" end
+    end },
 }
 
 testkit.test("a text the engine keeps is answered whole when a finalizer replaces it", function()
@@ -206,13 +219,10 @@ testkit.test("a text the engine keeps is answered whole when a finalizer replace
     for _, case in ipairs(texts) do
         local landed = 0
         for nth = 1, 64 do
-            local holder = case[2]()
-            holder:retain()
-            holder[case[3]](holder, before)
-            local changed, ok, answer = kit.releaseAtNthCollection(nth, function()
-                holder[case[3]](holder, after)
-            end, function() return holder[case[4]](holder) end)
-            holder:release()
+            local set, get, done = case[2]()
+            set(before)
+            local changed, ok, answer = kit.releaseAtNthCollection(nth, function() set(after) end, get)
+            done()
             assert(ok, case[1] .. ": " .. tostring(answer))
             assert(answer == before or answer == after, case[1] .. ": answered " .. #answer .. " bytes " .. answer:sub(1, 8))
             if not changed then
