@@ -233,3 +233,31 @@ testkit.test("a text the engine keeps is answered whole when a finalizer replace
         assert(landed > 1, case[1] .. ": the call made " .. landed .. " collections")
     end
 end)
+
+-- A list of records the engine keeps (a pool's living particles) is read into a copy before the
+-- first push: a finalizer may empty the pool and free its particles.
+testkit.test("a pool's particles are answered whole when a finalizer empties the pool", function()
+    local landed = 0
+    for nth = 1, 64 do
+        local system = cc.ParticleSystem3D:create()
+        system:retain()
+        system:setParticleQuota(8)
+        system:setParticleLife(0.5)
+        system:setPosition(10, 20)
+        system:emitParticles(8)
+        local pool = system:getParticlePool()
+        local changed, ok, answer = kit.releaseAtNthCollection(nth, function() system:setParticleQuota(0) end,
+            function() return pool:getActiveDataList() end)
+        system:release()
+        assert(ok, tostring(answer))
+        for _, particle in ipairs(answer) do
+            local at = particle.position
+            assert(at.x == 10 and at.y == 20 and particle.timeToLive == 0.5, at.x .. " " .. at.y .. " " .. particle.timeToLive)
+        end
+        if not changed then
+            break
+        end
+        landed = landed + 1
+    end
+    assert(landed > 1, "the call made " .. landed .. " collections")
+end)
