@@ -166,8 +166,7 @@ end
 
 testkit.test("every object an answer holds is alive or released when a finalizer lets it go", function()
     for _, case in ipairs(cases) do
-        local landed = 0
-        for nth = 1, 64 do
+        kit.eachCollection(case[1], 64, function(nth)
             local change, call, after = case[2]()
             local changed, ok, answer = kit.releaseAtNthCollection(nth, change, call)
             -- A finalizer before the call reads its receiver may free the holder itself.
@@ -183,13 +182,11 @@ testkit.test("every object an answer holds is alive or released when a finalizer
             if after then
                 after()
             end
-            if not changed then
-                break
+            if changed then
+                testkit.stepFrames(1)
             end
-            testkit.stepFrames(1)
-            landed = landed + 1
-        end
-        assert(landed > 1, case[1] .. ": the call made " .. landed .. " collections")
+            return changed
+        end)
     end
 end)
 
@@ -217,28 +214,22 @@ local texts = {
 testkit.test("a text the engine keeps is answered whole when a finalizer replaces it", function()
     local before, after = string.rep("b", 200), string.rep("a", 300)
     for _, case in ipairs(texts) do
-        local landed = 0
-        for nth = 1, 64 do
+        kit.eachCollection(case[1], 64, function(nth)
             local set, get, done = case[2]()
             set(before)
             local changed, ok, answer = kit.releaseAtNthCollection(nth, function() set(after) end, get)
             done()
             assert(ok, case[1] .. ": " .. tostring(answer))
             assert(answer == before or answer == after, case[1] .. ": answered " .. #answer .. " bytes " .. answer:sub(1, 8))
-            if not changed then
-                break
-            end
-            landed = landed + 1
-        end
-        assert(landed > 1, case[1] .. ": the call made " .. landed .. " collections")
+            return changed
+        end)
     end
 end)
 
 -- A list of records the engine keeps (a pool's living particles) is read into a copy before the
 -- first push: a finalizer may empty the pool and free its particles.
 testkit.test("a pool's particles are answered whole when a finalizer empties the pool", function()
-    local landed = 0
-    for nth = 1, 64 do
+    kit.eachCollection("a pool's particles", 64, function(nth)
         local system = cc.ParticleSystem3D:create()
         system:retain()
         system:setParticleQuota(8)
@@ -254,10 +245,6 @@ testkit.test("a pool's particles are answered whole when a finalizer empties the
             local at = particle.position
             assert(at.x == 10 and at.y == 20 and particle.timeToLive == 0.5, at.x .. " " .. at.y .. " " .. particle.timeToLive)
         end
-        if not changed then
-            break
-        end
-        landed = landed + 1
-    end
-    assert(landed > 1, "the call made " .. landed .. " collections")
+        return changed
+    end)
 end)

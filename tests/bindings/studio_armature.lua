@@ -110,8 +110,7 @@ end)
 -- runs may take every bone off the armature.
 testkit.test("a frame event's bone reaches its handler alive when a finalizer removes the bones", function()
     assert(manager:addArmatureFileInfo("hero_armature.json"))
-    local landed = 0
-    for nth = 1, 48 do
+    kit.eachCollection("a frame event's push", 48, function(nth)
         local scene = kit.running_scene()
         local hero = ccs.Armature:create("hero")
         scene:addChild(hero)
@@ -156,13 +155,9 @@ testkit.test("a frame event's bone reaches its handler alive when a finalizer re
         collectgarbage("collect")
         assert(seen == nil or (seen[1] and seen[2] == "arm"), tostring(seen and seen[2]))
         hero:removeFromParent()
-        if stopped and seen then
-            -- the finalizer never fired: every collection of the push has been tried
-            break
-        end
-        landed = landed + 1
-    end
-    assert(landed > 1, "the push made " .. landed .. " collections")
+        -- Heard without the finalizer firing: every collection of the push has been tried.
+        return not (stopped and seen)
+    end)
 end)
 
 testkit.test("armature errors", function()

@@ -238,8 +238,7 @@ end)
 -- finalizer at an allocation). The node itself, its own Lua value or a child's parent, is gone
 -- for that script from its last release on, never read half destroyed.
 testkit.test("an object whose last reference went is gone for the finalizers its destructor runs", function()
-    local landed = 0
-    for nth = 1, 64 do
+    kit.eachCollection("a node's release", 64, function(nth)
         local parent = cc.Node:create()
         parent:retain()
         local kept = cc.Node:create()
@@ -264,12 +263,8 @@ testkit.test("an object whose last reference went is gone for the finalizers its
         end
         assert(kept:getParent() == nil)
         kept:release()
-        if not changed then
-            break
-        end
-        landed = landed + 1
-    end
-    assert(landed > 1, "the release made " .. landed .. " collections")
+        return changed
+    end)
 end)
 
 testkit.test("(the graph file goes)", function()

@@ -191,8 +191,7 @@ end)
 -- the request again clears the headers the value was read from.
 testkit.test("a header asked for while a finalizer sends again is answered whole", function()
     local kit = dofile(debug.getinfo(1, "S").source:match("^@(.*)/[^/]*$") .. "/../helpers/scene_kit.lua")
-    local landed = 0
-    for nth = 1, 32 do
+    kit.eachCollection("a header", 32, function(nth)
         local _, xhr = fetch("GET", HTTP .. "/data.json", { keep = true })
         local changed, ok, answer = kit.releaseAtNthCollection(nth, function() xhr:send() end, function()
             return xhr:getResponseHeader("Content-Type")
@@ -200,10 +199,6 @@ testkit.test("a header asked for while a finalizer sends again is answered whole
         xhr:release()
         assert(ok, tostring(answer))
         assert(answer == nil or answer == "application/json", string.format("%q", tostring(answer)))
-        if not changed then
-            break
-        end
-        landed = landed + 1
-    end
-    assert(landed > 1, "the call made " .. landed .. " collections")
+        return changed
+    end)
 end)
