@@ -89,7 +89,7 @@ Ref* collectedValueAt(lua_State* L, int index) {
         if (!tolua_isusertype(L, absolute, "cc.Ref", 0, &err)) {
             return nullptr;
         }
-        return static_cast<Ref*>(tolua_tousertype(L, absolute, nullptr));
+        return live_engine_object(tolua_tousertype(L, absolute, nullptr));
     }
     }
 }

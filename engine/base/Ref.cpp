@@ -13,11 +13,16 @@ unsigned int nextObjectId = 0;
 Ref::Ref() : _ID(++nextObjectId) {}
 
 Ref::~Ref() {
-    if (_weakAnchor) {
+    // An object deleted without its last release goes here.
+    if (_referenceCount > 0)
+        vanish();
+    if (_weakAnchor && _weakAnchor->links == 0)
+        delete _weakAnchor;
+}
+
+void Ref::vanish() {
+    if (_weakAnchor)
         _weakAnchor->alive = false;
-        if (_weakAnchor->links == 0)
-            delete _weakAnchor;
-    }
     if (_luaID) {
         if (ScriptEngineProtocol* engine = ScriptEngineManager::getInstance()->getScriptEngine())
             engine->removeScriptObject(this);
@@ -42,8 +47,13 @@ void Ref::retain() {
 
 void Ref::release() {
     CCASSERT(_referenceCount > 0, "reference count should be greater than 0");
-    if (--_referenceCount == 0)
+    if (--_referenceCount == 0) {
+        // Gone for links and scripts before any destructor runs: a destructor that lets other
+        // objects go may run the script (a finalizer at an allocation), which must find this
+        // object gone, not half destroyed.
+        vanish();
         delete this;
+    }
 }
 
 Ref* Ref::autorelease() {

@@ -10,6 +10,8 @@ public:
     void retain();
     void release();
     Ref* autorelease();
+    // 0 once the last reference went: the object is being destroyed, and scripts and weak links
+    // no longer reach it.
     unsigned int getReferenceCount() const { return _referenceCount; }
 
     virtual ~Ref();
@@ -39,6 +41,9 @@ protected:
     Ref& operator=(const Ref&) = delete;
 
 private:
+    // Tells weak links and the script engine that the object is gone.
+    void vanish();
+
     unsigned int _referenceCount = 1;
     WeakAnchor* _weakAnchor = nullptr;
 };

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/base/Retained.h"
 #include "engine/studio/Armature.h"
 
 namespace cocostudio {
@@ -146,6 +147,8 @@ void ArmatureAnimation::deliver(const Notice& notice) {
     Bone* bone = _armature->getBone(notice.frameEvent->bone);
     if (!bone || bone->getIgnoreMovementBoneData())
         return;
+    // Handing the bone to a script may run another (a finalizer) that takes it off the armature.
+    const cocos2d::Retained<Bone> held(bone);
     if (FrameCallback callback = _frameCallback)
         callback(bone, notice.frameEvent->event, notice.frameEvent->frame, notice.currentFrame);
 }

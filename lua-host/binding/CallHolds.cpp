@@ -44,7 +44,9 @@ unsigned int CallHolds::count(const Ref* object) const {
 
 void CallHolds::hold(Ref* object) {
     CallHolds* call = innermost;
-    if (!object || !call || call->heldLast(object))
+    // An object being destroyed (its last reference gone) is not held: a read finds it gone and a
+    // push answers nil.
+    if (!object || !call || call->heldLast(object) || object->getReferenceCount() == 0)
         return;
     // Room first and the retain next (it raises for an object already being destroyed): either
     // failing leaves nothing held.

@@ -66,7 +66,8 @@ struct FunctionParts<R (*)(A...)> {
 
 // A result object is held until the call returns, as an argument is: pushing it allocates, which
 // may run the script (a finalizer), which may let it go (an engine object, or what keeps an
-// identified one alive).
+// identified one alive). A result the engine answers by reference (a name, a list, properties
+// it keeps) is copied before it is pushed, for the same finalizer may change or free it.
 template <class T>
 void hold_result(const T&) {}
 template <class T>
@@ -89,7 +90,7 @@ int call_with(lua_State* L, int first, const char* name, const Call& call, std::
         call(Value<std::decay_t<A>, Rules>::get(std::get<I>(stored))...);
         return 0;
     } else {
-        decltype(auto) result = call(Value<std::decay_t<A>, Rules>::get(std::get<I>(stored))...);
+        const std::decay_t<Result> result = call(Value<std::decay_t<A>, Rules>::get(std::get<I>(stored))...);
         hold_result(result);
         Value<std::decay_t<Result>, Rules>::push(L, result);
         return 1;

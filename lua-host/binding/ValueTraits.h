@@ -146,18 +146,24 @@ struct Value<std::string> : PlainValue<std::string> {
     static void push(lua_State* L, const std::string& value) { lua_pushlstring(L, value.data(), value.size()); }
 };
 
+// Pushes a C string answer, nil for null. The text is copied first: Lua collects (and may run a
+// finalizer, which may change the string the answer points into) before it copies the bytes.
+inline void push_c_text(lua_State* L, const char* value) {
+    if (!value) {
+        lua_pushnil(L);
+        return;
+    }
+    const std::string kept(value);
+    lua_pushlstring(L, kept.data(), kept.size());
+}
+
 // Kept as a string for the length of the call; a null result is nil.
 template <>
 struct Value<const char*> {
     using Stored = std::string;
     static std::string read(lua_State* L, int index, const char* name) { return text_argument(L, index, name); }
     static const char* get(const Stored& stored) { return stored.c_str(); }
-    static void push(lua_State* L, const char* value) {
-        if (value)
-            lua_pushstring(L, value);
-        else
-            lua_pushnil(L);
-    }
+    static void push(lua_State* L, const char* value) { push_c_text(L, value); }
 };
 
 // Objects, under the Lua type of their class (the most derived registered one when pushed).

@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <string>
 #include <typeinfo>
+#include <vector>
 
 #include "engine/base/Types.h"
+#include "engine/base/data/Vector.h"
 #include "lua-host/conversions/ConversionNumbers.h"
 #include "lua-host/conversions/ConversionSupport.h"
 #include "lua-host/conversions/LuaObjectConversions.h"
@@ -39,25 +41,38 @@ public:
     }
 
 private:
+    // Each push may run the script (a finalizer at an allocation), which may change the container
+    // or let its elements go: the pushes go through a retained copy of its elements.
     void push(__Array* array) {
-        lua_newtable(_L);
+        Vector<Ref*> kept;
         Ref* object = nullptr;
-        int position = 1;
         CCARRAY_FOREACH(array, object) {
-            if (pushElement(object))
+            if (object)
+                kept.pushBack(object);
+        }
+        lua_newtable(_L);
+        int position = 1;
+        for (Ref* element : kept) {
+            if (pushElement(element))
                 lua_rawseti(_L, -2, position++);
         }
     }
 
     void push(__Dictionary* dictionary) {
-        lua_newtable(_L);
+        std::vector<std::string> keys;
+        Vector<Ref*> kept;
         DictElement* element = nullptr;
         CCDICT_FOREACH(dictionary, element) {
-            const std::string key = dictionary->getDictType() == __Dictionary::kDictInt
-                                        ? std::to_string(element->getIntKey())
-                                        : std::string(element->getStrKey());
-            lua_pushlstring(_L, key.data(), key.size());
-            if (pushElement(element->getObject()))
+            if (!element->getObject())
+                continue;
+            keys.push_back(dictionary->getDictType() == __Dictionary::kDictInt ? std::to_string(element->getIntKey())
+                                                                               : std::string(element->getStrKey()));
+            kept.pushBack(element->getObject());
+        }
+        lua_newtable(_L);
+        for (size_t i = 0; i < keys.size(); ++i) {
+            lua_pushlstring(_L, keys[i].data(), keys[i].size());
+            if (pushElement(kept.at(static_cast<ssize_t>(i))))
                 lua_rawset(_L, -3);
             else
                 lua_pop(_L, 1); /* the key of an element left out */

@@ -47,6 +47,14 @@ const char* registered_lua_type(const std::type_info& type);
 // type is `type` or derives from it. `optional`: a missing argument passes too.
 bool check_usertype_arg(lua_State* L, int index, const char* type, bool optional);
 
+// The engine object a user data holds, or null when it holds none or one whose last reference
+// went: its destructors may run the script (a finalizer at an allocation) before its Lua value
+// is cleared, and nothing may hold or use an object being destroyed.
+inline cocos2d::Ref* live_engine_object(void* pointer) {
+    auto* object = static_cast<cocos2d::Ref*>(pointer);
+    return object && object->getReferenceCount() > 0 ? object : nullptr;
+}
+
 namespace lua_object_detail {
 
 // Answers the absolute stack index, or 0 when `index` names no value on the stack.
@@ -67,12 +75,19 @@ template <class T>
 struct has_script_identity<T, std::void_t<decltype(std::declval<T&>().scriptIdentity())>> : std::true_type {};
 
 // The user data of an engine object holds its cocos2d::Ref part; others hold the object itself.
+// An engine object whose last reference went reads as gone (null), as a released one does.
+template <class T>
+void* live_user_pointer(void* pointer) {
+    if constexpr (is_engine_object<T>)
+        return live_engine_object(pointer);
+    else
+        return pointer;
+}
+
 template <class T>
 T* from_user_pointer(void* pointer) {
     if constexpr (is_engine_object<T>) {
-        if (!pointer)
-            return nullptr;
-        return dynamic_cast<T*>(static_cast<cocos2d::Ref*>(pointer));
+        return dynamic_cast<T*>(live_engine_object(pointer));
     } else {
         return static_cast<T*>(pointer);
     }
@@ -135,7 +150,7 @@ bool read_native_object(lua_State* L, int index, const char* type, T** out, cons
     const int absolute = lua_object_detail::existing_index(L, index);
     if (!absolute || !check_usertype_arg(L, absolute, type, false))
         return false;
-    void* pointer = tolua_tousertype(L, absolute, nullptr);
+    void* pointer = lua_object_detail::live_user_pointer<T>(tolua_tousertype(L, absolute, nullptr));
     T* object = lua_object_detail::from_user_pointer<T>(pointer);
     if (pointer && !object)
         return false;
@@ -147,7 +162,7 @@ bool read_native_object(lua_State* L, int index, const char* type, T** out, cons
 // The engine object at absolute `index`, already checked to be one ("cc.Ref"), held for the call
 // like every object a binding reads; null when it is gone.
 inline cocos2d::Ref* read_checked_ref(lua_State* L, int index) {
-    auto* object = static_cast<cocos2d::Ref*>(tolua_tousertype(L, index, nullptr));
+    cocos2d::Ref* object = live_engine_object(tolua_tousertype(L, index, nullptr));
     cocos2d::binding::CallHolds::hold(object);
     return object;
 }

@@ -120,7 +120,9 @@ bool toluafix_is_registered_type(lua_State* L, const char* type) {
 }
 
 int toluafix_push_object(lua_State* L, int engineId, int* scriptId, cocos2d::Ref* object, const char* defaultType) {
-    if (!object || !scriptId) {
+    // An object being destroyed (its last reference gone) is nil: its Lua value is already
+    // cleared, and a new one would outlive it.
+    if (!object || !scriptId || object->getReferenceCount() == 0) {
         lua_pushnil(L);
         return -1;
     }

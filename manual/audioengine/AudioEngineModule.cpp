@@ -32,8 +32,9 @@ bool one_value(lua_State* L) {
     return lua_gettop(L) == 2;
 }
 
+// A copy: Lua collects before it copies the bytes, and a finalizer may name the profile anew.
 int get_name(lua_State* L) {
-    const std::string& name = profile_of(L)->name;
+    const std::string name = profile_of(L)->name;
     lua_pushlstring(L, name.data(), name.size());
     return 1;
 }

@@ -27,14 +27,19 @@ void append_object_arguments(lua_State* L, cocos2d::Vector<T*>* out) {
 }
 
 // Pushes an array table of the non-null objects in order (1, 2, 3 ... without holes), each
-// through the script-id layer under `luaType`.
+// through the script-id layer under `luaType`. The list counts none of them, and each push may
+// run a finalizer that lets the next ones go (removes them from their parent): the pushes go
+// through a retained copy, as push_native_vector's do.
 template <class T>
 void push_object_array(lua_State* L, const std::vector<T*>& objects, const char* luaType) {
+    cocos2d::Vector<T*> kept(static_cast<ssize_t>(objects.size()));
+    for (T* object : objects) {
+        if (object)
+            kept.pushBack(object);
+    }
     lua_newtable(L);
     int next = 1;
-    for (T* object : objects) {
-        if (!object)
-            continue;
+    for (T* object : kept) {
         lua_pushinteger(L, next++);
         toluafix_push_object(L, static_cast<int>(object->_ID), &object->_luaID, object, luaType);
         lua_rawset(L, -3);

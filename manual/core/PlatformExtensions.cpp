@@ -80,8 +80,11 @@ int scene_getPhysics3DWorld(lua_State* L) {
     return 1;
 }
 
+// The mesh is held while it is pushed: a finalizer the push runs may give the scene another.
 int scene_getNavMesh(lua_State* L) {
-    push_native_object(L, "cc.NavMesh", receiver<Scene>(L)->getNavMesh());
+    NavMesh* mesh = receiver<Scene>(L)->getNavMesh();
+    hold_result(mesh);
+    push_native_object(L, "cc.NavMesh", mesh);
     return 1;
 }
 

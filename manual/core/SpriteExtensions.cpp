@@ -11,6 +11,7 @@
 #include "lua-host/conversions/ScalarConversions.h"
 #include "manual/core/BlendFuncExtension.h"
 #include "manual/core/ClassExtension.h"
+#include "manual/core/ObjectArguments.h"
 
 using namespace cocos2d;
 using namespace cocos2d::binding;
@@ -77,15 +78,7 @@ int sprite_setPolygonInfo(lua_State* L) {
 // batch:getDescendants() -> {sprite, ...}: a copy of the list; the sprites are not retained
 // for the script (nothing would release them).
 int batch_getDescendants(lua_State* L) {
-    SpriteBatchNode* batch = receiver<SpriteBatchNode>(L);
-    lua_newtable(L);
-    int next = 1;
-    for (Sprite* sprite : batch->getDescendants()) {
-        if (!sprite)
-            continue;
-        push_native_object(L, "cc.Sprite", sprite);
-        lua_rawseti(L, -2, next++);
-    }
+    push_object_array(L, receiver<SpriteBatchNode>(L)->getDescendants(), "cc.Sprite");
     return 1;
 }
 

@@ -139,7 +139,7 @@ struct Value<const char*, deprecated::ToluaRules> {
         return Value<std::string, deprecated::ToluaRules>::read(L, index, name);
     }
     static const char* get(const Stored& stored) { return stored.c_str(); }
-    static void push(lua_State* L, const char* value) { lua_pushstring(L, value); }
+    static void push(lua_State* L, const char* value) { push_c_text(L, value); }
 };
 
 } // namespace cocos2d::binding

@@ -2,6 +2,8 @@
 
 #include <lua.hpp>
 
+#include <vector>
+
 #include "engine/extension/Particle3D.h"
 #include "lua-host/conversions/GeometryConversions.h"
 #include "manual/core/ClassExtension.h"
@@ -26,15 +28,19 @@ int getActiveDataList(lua_State* L) {
     check_count(L, 0, "cc.ParticlePool:getActiveParticleList", kCountB);
     ParticlePool* self = receiver<ParticlePool>(L);
     luaL_checkstack(L, 4, "particle list");
-    lua_newtable(L);
-    int next = 1;
+    // Read first: each push may run a finalizer that empties the pool and frees its particles.
+    std::vector<Particle3D> shown;
     for (const Particle3D* particle : self->getActiveDataList()) {
-        if (!particle)
-            continue;
+        if (particle)
+            shown.push_back(*particle);
+    }
+    lua_createtable(L, static_cast<int>(shown.size()), 0);
+    int next = 1;
+    for (const Particle3D& particle : shown) {
         lua_createtable(L, 0, 2);
-        push_vec3(L, particle->position);
+        push_vec3(L, particle.position);
         lua_setfield(L, -2, "position");
-        lua_pushnumber(L, particle->timeToLive);
+        lua_pushnumber(L, particle.timeToLive);
         lua_setfield(L, -2, "timeToLive");
         lua_rawseti(L, -2, next++);
     }

@@ -136,13 +136,14 @@ int lua_xhr_abort(lua_State* L) {
     return 0;
 }
 
-// An absent header is nil: it is an answer, not a wrong call.
+// An absent header is nil: it is an answer, not a wrong call. The value is copied before it is
+// pushed: Lua collects first, and a finalizer's send() clears the headers.
 int lua_xhr_getResponseHeader(lua_State* L) {
     auto* request = receiver<LuaMinXmlHttpRequest>(L);
     ToluaArguments(L, "getResponseHeader").string(2);
     const std::string* value = request->getResponseHeader(argument<std::string>(L, 2));
     if (value)
-        push_value(L, *value);
+        push_value(L, std::string(*value));
     else
         lua_pushnil(L);
     return 1;

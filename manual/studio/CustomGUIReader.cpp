@@ -55,7 +55,7 @@ cocos2d::Ref* CustomGUIReader::createInstance() {
     const int top = lua_gettop(L);
     stack->runFunctionWithResults(_createFunc, 0, 1, [&made](lua_State* state, int) {
         if (lua_isuserdata(state, -1) && check_usertype_arg(state, -1, "cc.Ref", false))
-            made = static_cast<cocos2d::Ref*>(tolua_tousertype(state, -1, nullptr));
+            made = live_engine_object(tolua_tousertype(state, -1, nullptr));
     });
     lua_settop(L, top);
     return made;

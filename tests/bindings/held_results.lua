@@ -6,8 +6,10 @@
 
 local here = debug.getinfo(1, "S").source:match("^@(.*)/[^/]*$")
 local kit = dofile(here .. "/helpers/scene_kit.lua")
+local picture = here .. "/drawing/red_block.png"
 
--- Each case makes the holder afresh and answers what the finalizer does and the call.
+-- Each case makes the holder afresh and answers what the finalizer does, the call, and what
+-- lets the holder go afterwards when the call must still find it.
 local cases = {
     {
         "a body's joints, deleted by its removal from the world",
@@ -73,6 +75,49 @@ local cases = {
         end,
     },
     {
+        "a node's children found by name, all removed",
+        function()
+            local parent = cc.Node:create()
+            parent:retain()
+            for _ = 1, 8 do
+                local child = cc.Node:create()
+                child:setName("found")
+                parent:addChild(child)
+            end
+            testkit.stepFrames(1)
+            -- The parent is an argument here, which the call must still read: it is let go after.
+            return function() parent:removeAllChildren() end, function() return cc.utils:findChildren(parent, "found") end,
+                function() parent:release() end
+        end,
+    },
+    {
+        "a batch node's sprites, all removed",
+        function()
+            local batch = cc.SpriteBatchNode:create(picture)
+            batch:retain()
+            for _ = 1, 8 do
+                batch:addChild(cc.Sprite:create(picture))
+            end
+            testkit.stepFrames(1)
+            return function()
+                batch:removeAllChildren()
+                batch:release()
+            end, function() return batch:getDescendants() end
+        end,
+    },
+    {
+        "a scene's navigation mesh, replaced",
+        function()
+            local scene = cc.Scene:create()
+            scene:retain()
+            scene:setNavMesh(cc.NavMesh:create("level.bin", "level.obj"))
+            -- The scene's is the mesh's only reference.
+            testkit.stepFrames(1)
+            return function() scene:setNavMesh(nil) end, function() return { scene:getNavMesh() } end,
+                function() scene:release() end
+        end,
+    },
+    {
         "a shape's body, freed with its node",
         function()
             local parent = cc.Node:create()
@@ -121,9 +166,8 @@ end
 
 testkit.test("every object an answer holds is alive or released when a finalizer lets it go", function()
     for _, case in ipairs(cases) do
-        local landed = 0
-        for nth = 1, 64 do
-            local change, call = case[2]()
+        kit.eachCollection(case[1], 64, function(nth)
+            local change, call, after = case[2]()
             local changed, ok, answer = kit.releaseAtNthCollection(nth, change, call)
             -- A finalizer before the call reads its receiver may free the holder itself.
             local released = not ok and answer:find("invalid 'cobj' in function", 1, true)
@@ -134,11 +178,73 @@ testkit.test("every object an answer holds is alive or released when a finalizer
             if not changed then
                 -- the call made fewer collections than nth: every one has been tried
                 change()
-                break
             end
-            testkit.stepFrames(1)
-            landed = landed + 1
-        end
-        assert(landed > 1, case[1] .. ": the call made " .. landed .. " collections")
+            if after then
+                after()
+            end
+            if changed then
+                testkit.stepFrames(1)
+            end
+            return changed
+        end)
     end
+end)
+
+-- A text the engine keeps and answers by reference (a name, a label's string, a profile's name)
+-- is copied before it is pushed: Lua collects before it copies the bytes, and the finalizer may
+-- give the holder a new text, freeing the one the answer pointed into. Each case makes the holder
+-- and answers how to set its text, how to read it and how to let the holder go.
+local function retained(holder, set, get)
+    holder:retain()
+    return function(text) holder[set](holder, text) end, function() return holder[get](holder) end,
+        function() holder:release() end
+end
+
+local texts = {
+    { "a node's name", function() return retained(cc.Node:create(), "setName", "getName") end },
+    { "a label's string",
+        function() return retained(cc.Label:createWithSystemFont("", "sans", 12), "setString", "getString") end },
+    { "the default audio profile's name", function()
+        local profile = ccexp.AudioEngine:getDefaultProfile()
+        return function(text) profile.name = text end, function() return profile.name end,
+            function() profile.name = "" end
+    end },
+}
+
+testkit.test("a text the engine keeps is answered whole when a finalizer replaces it", function()
+    local before, after = string.rep("b", 200), string.rep("a", 300)
+    for _, case in ipairs(texts) do
+        kit.eachCollection(case[1], 64, function(nth)
+            local set, get, done = case[2]()
+            set(before)
+            local changed, ok, answer = kit.releaseAtNthCollection(nth, function() set(after) end, get)
+            done()
+            assert(ok, case[1] .. ": " .. tostring(answer))
+            assert(answer == before or answer == after, case[1] .. ": answered " .. #answer .. " bytes " .. answer:sub(1, 8))
+            return changed
+        end)
+    end
+end)
+
+-- A list of records the engine keeps (a pool's living particles) is read into a copy before the
+-- first push: a finalizer may empty the pool and free its particles.
+testkit.test("a pool's particles are answered whole when a finalizer empties the pool", function()
+    kit.eachCollection("a pool's particles", 64, function(nth)
+        local system = cc.ParticleSystem3D:create()
+        system:retain()
+        system:setParticleQuota(8)
+        system:setParticleLife(0.5)
+        system:setPosition(10, 20)
+        system:emitParticles(8)
+        local pool = system:getParticlePool()
+        local changed, ok, answer = kit.releaseAtNthCollection(nth, function() system:setParticleQuota(0) end,
+            function() return pool:getActiveDataList() end)
+        system:release()
+        assert(ok, tostring(answer))
+        for _, particle in ipairs(answer) do
+            local at = particle.position
+            assert(at.x == 10 and at.y == 20 and particle.timeToLive == 0.5, at.x .. " " .. at.y .. " " .. particle.timeToLive)
+        end
+        return changed
+    end)
 end)

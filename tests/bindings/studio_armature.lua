@@ -106,6 +106,60 @@ testkit.test("the four-argument form reads the picture, the sprite sheet, then t
     assert(ccs.Armature:create("bat"):getBone("wing") == nil)
 end)
 
+-- The bone a frame event names is held while it is pushed to the handler: a finalizer the push
+-- runs may take every bone off the armature.
+testkit.test("a frame event's bone reaches its handler alive when a finalizer removes the bones", function()
+    assert(manager:addArmatureFileInfo("hero_armature.json"))
+    kit.eachCollection("a frame event's push", 48, function(nth)
+        local scene = kit.running_scene()
+        local hero = ccs.Armature:create("hero")
+        scene:addChild(hero)
+        -- The armature's are the bones' only references.
+        testkit.stepFrames(1)
+        local animation, seen, fired = hero:getAnimation(), nil, false
+        local gc, pause, stepmul = {}, nil, nil
+        local count = 0
+        gc.__gc = function()
+            if fired or pause == nil then
+                return
+            end
+            count = count + 1
+            if count == nth then
+                fired = true
+                hero:removeAllChildren()
+            else
+                debug.setmetatable(newproxy(false), gc)
+            end
+        end
+        -- From the movement's start on, a collection at every allocation: the frame event's push
+        -- comes next.
+        animation:setMovementEventCallFunc(function(_, movementType)
+            if movementType == START then
+                pause, stepmul = collectgarbage("setpause", 0), collectgarbage("setstepmul", 1000000)
+                -- A collection ends with the next one due at once, from the first allocation on.
+                collectgarbage("collect")
+                debug.setmetatable(newproxy(false), gc)
+            end
+        end)
+        animation:setFrameEventCallFunc(function(bone, name)
+            seen = seen or { pcall(bone.getName, bone) }
+        end)
+        animation:play("wave")
+        testkit.stepFrames(1)
+        if pause then
+            collectgarbage("setpause", pause)
+            collectgarbage("setstepmul", stepmul)
+        end
+        local stopped = not fired
+        fired = true
+        collectgarbage("collect")
+        assert(seen == nil or (seen[1] and seen[2] == "arm"), tostring(seen and seen[2]))
+        hero:removeFromParent()
+        -- Heard without the finalizer firing: every collection of the push has been tried.
+        return not (stopped and seen)
+    end)
+end)
+
 testkit.test("armature errors", function()
     local hero = ccs.Armature:create("hero")
     local animation, bone = hero:getAnimation(), hero:getBone("arm")

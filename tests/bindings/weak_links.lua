@@ -234,6 +234,39 @@ testkit.test("a focus listener after one that removed the widget losing focus st
     dispatcher:removeEventListener(reader)
 end)
 
+-- A node's destructor lets its user object and children go, and each may run the script (a
+-- finalizer at an allocation). The node itself, its own Lua value or a child's parent, is gone
+-- for that script from its last release on, never read half destroyed.
+testkit.test("an object whose last reference went is gone for the finalizers its destructor runs", function()
+    kit.eachCollection("a node's release", 64, function(nth)
+        local parent = cc.Node:create()
+        parent:retain()
+        local kept = cc.Node:create()
+        kept:retain()
+        parent:addChild(kept)
+        parent:setUserObject(cc.Node:create())
+        for _ = 1, 8 do
+            parent:addChild(cc.Node:create())
+        end
+        testkit.stepFrames(1)
+        local reads = {}
+        local changed, ok, err = kit.releaseAtNthCollection(nth, function()
+            reads[#reads + 1] = { pcall(parent.getChildrenCount, parent) }
+            reads[#reads + 1] = { pcall(function()
+                local above = kept:getParent()
+                return above and above:getChildrenCount()
+            end) }
+        end, function() parent:release() end)
+        assert(ok, tostring(err))
+        for _, read in ipairs(reads) do
+            assert(read[1] or read[2]:find("invalid 'cobj' in function", 1, true), tostring(read[2]))
+        end
+        assert(kept:getParent() == nil)
+        kept:release()
+        return changed
+    end)
+end)
+
 testkit.test("(the graph file goes)", function()
     for _, path in ipairs(written) do os.remove(path) end
 end)

@@ -196,6 +196,65 @@ TEST_F(LegacyContainerConversions, VariadicArguments) {
     lua_settop(L, 0);
 }
 
+// A finalizer that empties the containers, run at the nth collection of a push (Lua collects at
+// its allocations): each run before the nth arms the next.
+struct EmptyingFinalizer {
+    static inline int remaining = 0;
+    static inline __Array* array = nullptr;
+    static inline __Dictionary* dictionary = nullptr;
+
+    static int collect(lua_State* L) {
+        if (--remaining > 0) {
+            arm(L);
+        } else if (remaining == 0) {
+            array->removeAllObjects();
+            dictionary->removeAllObjects();
+        }
+        return 0;
+    }
+
+    // A garbage user data with this finalizer, and a collection due at every allocation.
+    static void arm(lua_State* L) {
+        lua_newuserdata(L, 1);
+        lua_createtable(L, 0, 1);
+        lua_pushcfunction(L, collect);
+        lua_setfield(L, -2, "__gc");
+        lua_setmetatable(L, -2);
+        lua_pop(L, 1);
+    }
+};
+
+TEST_F(LegacyContainerConversions, PushesWholeElementsWhileAFinalizerEmptiesTheContainer) {
+    const std::string text(64, 't'); // longer than a string keeps in place
+    for (int nth = 1; nth <= 24; ++nth) {
+        __Array* array = __Array::create();
+        __Dictionary* dictionary = __Dictionary::create();
+        for (int i = 0; i < 8; ++i) {
+            array->addObject(__String::create(text));
+            dictionary->setObject(__String::create(text), "k" + std::to_string(i));
+        }
+        array->addObject(dictionary);
+        // The array's only reference is the pool's, the dictionary's the array's and the pool's.
+        EmptyingFinalizer::array = array;
+        EmptyingFinalizer::dictionary = dictionary;
+        EmptyingFinalizer::remaining = nth;
+        const int pause = lua_gc(L, LUA_GCSETPAUSE, 0);
+        const int stepmul = lua_gc(L, LUA_GCSETSTEPMUL, 1000000);
+        lua_gc(L, LUA_GCCOLLECT, 0);
+        EmptyingFinalizer::arm(L);
+        push_array_object(L, array);
+        EmptyingFinalizer::remaining = -1; /* a run still pending does nothing */
+        lua_gc(L, LUA_GCSETPAUSE, pause);
+        lua_gc(L, LUA_GCSETSTEPMUL, stepmul);
+        lua_gc(L, LUA_GCCOLLECT, 0);
+        const std::string whole = "\"" + text + "\"";
+        const std::string answer = canonicalAt(-1);
+        lua_pop(L, 1);
+        for (size_t at = answer.find('"'); at != std::string::npos; at = answer.find('"', at + whole.size()))
+            ASSERT_EQ(whole, answer.substr(at, whole.size())) << "collection " << nth << ": " << answer;
+    }
+}
+
 TEST_F(LegacyContainerConversions, RoundTrip) {
     __Dictionary* dictionary = __Dictionary::create();
     dictionary->setObject(__String::create("v"), "k");

@@ -124,4 +124,18 @@ function kit.releaseAtNthCollection(nth, release, call)
     return released, unpack(results, 1, table.maxn(results))
 end
 
+-- Calls try(nth) for nth = 1, 2 ... (at most `limit` times) until it answers false: the call it
+-- tried made fewer collections than nth, so every one has been tried. Checks that there was more
+-- than one.
+function kit.eachCollection(what, limit, try)
+    local landed = 0
+    for nth = 1, limit do
+        if not try(nth) then
+            break
+        end
+        landed = landed + 1
+    end
+    assert(landed > 1, what .. ": the call made " .. landed .. " collections")
+end
+
 return kit

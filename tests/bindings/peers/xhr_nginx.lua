@@ -15,10 +15,14 @@ local ENDLESS_BODY = assert(os.getenv("ZANT_TEST_ENDLESS_BODY"), "ZANT_TEST_ENDL
 local ENDLESS_HEADERS = assert(os.getenv("ZANT_TEST_ENDLESS_HEADERS"), "ZANT_TEST_ENDLESS_HEADERS not set")
 local DATA_JSON = '{"name":"zant","list":[1,2,3]}'
 
--- Sends one request and answers what the handler saw (the object is released after it).
+-- Sends one request and answers what the handler saw (the object is released after it, unless
+-- options.keep: then it is the caller's to release).
 local function fetch(method, url, options)
     options = options or {}
     local xhr = cc.XMLHttpRequest:new()
+    if options.keep then
+        xhr:retain()
+    end
     xhr:open(method, url)
     if options.responseType then
         xhr.responseType = options.responseType
@@ -181,4 +185,20 @@ testkit.test("an answer that never ends fails soon as one without status, told o
         assert(calls == 1, "told " .. calls .. " times")
         assert(testkit.isNull(xhr), "not released")
     end
+end)
+
+-- A header value is copied before it is pushed: Lua collects first, and a finalizer that sends
+-- the request again clears the headers the value was read from.
+testkit.test("a header asked for while a finalizer sends again is answered whole", function()
+    local kit = dofile(debug.getinfo(1, "S").source:match("^@(.*)/[^/]*$") .. "/../helpers/scene_kit.lua")
+    kit.eachCollection("a header", 32, function(nth)
+        local _, xhr = fetch("GET", HTTP .. "/data.json", { keep = true })
+        local changed, ok, answer = kit.releaseAtNthCollection(nth, function() xhr:send() end, function()
+            return xhr:getResponseHeader("Content-Type")
+        end)
+        xhr:release()
+        assert(ok, tostring(answer))
+        assert(answer == nil or answer == "application/json", string.format("%q", tostring(answer)))
+        return changed
+    end)
 end)
