@@ -503,8 +503,12 @@ TEST_F(WebLoginWebKit, APayPageLoadsNothingOverPlainHttp) {
     WebKitWebView* webView = findWebView(payWindow());
     ASSERT_TRUE(webView);
     EXPECT_TRUE(stepUntil([&] { return !webkit_web_view_is_loading(webView); }));
+    // The page's own script reports the refused elements after the load ends, on its own time.
+    const char* const kBlocked = "web view blocked a plain http load of the page";
+    EXPECT_TRUE(stepUntil([&] { return log.count(kBlocked) > 0; }));
+    frames(10);
     EXPECT_EQ(Strings{}, plain.server.requests());
-    EXPECT_EQ(1, log.count("web view blocked a plain http load of the page"));
+    EXPECT_EQ(1, log.count(kBlocked));
     EXPECT_FALSE(log.contains(kSession));
     EXPECT_FALSE(log.contains(plain.server.url("")));
     closePayWebView();
