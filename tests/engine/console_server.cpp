@@ -74,6 +74,19 @@ private:
     std::string _text;
 };
 
+// Whether `met` holds within 5 s: the console works on a thread of its own, so the tests wait for
+// what they check.
+template <class Condition>
+bool eventually(Condition met) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!met()) {
+        if (std::chrono::steady_clock::now() >= end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
 class ConsoleServer : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -149,16 +162,14 @@ TEST_F(ConsoleServer, AnswersHandedInWaitInABoundedOutbox) {
                              sessions.push_back(console->sessionOf(fd));
                          }});
     const auto sessionNumber = [&](size_t index) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (std::chrono::steady_clock::now() < end) {
-            {
-                std::lock_guard<std::mutex> lock(sessionsMutex);
-                if (sessions.size() > index)
-                    return sessions[index];
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return Console::SessionId(0);
+        const auto known = [&] {
+            std::lock_guard<std::mutex> lock(sessionsMutex);
+            return sessions.size() > index;
+        };
+        if (!eventually(known))
+            return Console::SessionId(0);
+        std::lock_guard<std::mutex> lock(sessionsMutex);
+        return sessions[index];
     };
 
     Client reader(console->getListenPort());
@@ -179,9 +190,7 @@ TEST_F(ConsoleServer, AnswersHandedInWaitInABoundedOutbox) {
     const std::string block(512 * 1024, 'b');
     for (size_t handed = 0; handed <= console->getOutboxLimit() + (1 << 20); handed += block.size())
         console->send(silentSession, block);
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!log.contains("does not read") && std::chrono::steady_clock::now() < end)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    eventually([&] { return log.contains("does not read"); });
     EXPECT_TRUE(log.contains(" bytes wait for it, disconnected"));
     bool closed = false;
     silent.readUntil("never", &closed);
@@ -210,10 +219,7 @@ TEST_F(ConsoleServer, WhatWaitsForAClientIsCounted) {
         return sessions.empty() ? Console::SessionId(0) : sessions.back();
     };
     const auto waitsAtMost = [&](Console::SessionId session, size_t bytes) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (console->waitingBytes(session) > bytes && std::chrono::steady_clock::now() < end)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        return console->waitingBytes(session) <= bytes;
+        return eventually([&] { return console->waitingBytes(session) <= bytes; });
     };
 
     Client reader(console->getListenPort());
@@ -230,8 +236,9 @@ TEST_F(ConsoleServer, WhatWaitsForAClientIsCounted) {
     console->send(readerSession, "[answer]\n");
     EXPECT_EQ(reader.readUntil("\n"), "[answer]\n");
     EXPECT_TRUE(waitsAtMost(readerSession, 0));
-    // The sockets' buffers take a little of it; the rest waits.
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // Once the console has written to the silent client, its sockets' buffers hold what they
+    // take (far less than 512 KiB) and the rest waits.
+    EXPECT_TRUE(waitsAtMost(silentSession, answer - 1));
     EXPECT_GT(console->waitingBytes(silentSession), answer - (512 << 10));
     EXPECT_FALSE(log.contains("does not read"));
 
