@@ -105,8 +105,6 @@ bool CompoundAction::holdParts(const char* kind, std::initializer_list<FiniteTim
     const Weighing weighing = weigh(parts.begin(), parts.end());
     if (!within(kind, weighing, 0, 0))
         return false;
-    for (FiniteTimeAction* part : _parts)
-        part->release();
     _parts.assign(parts.begin(), parts.end());
     for (FiniteTimeAction* part : _parts)
         part->retain();

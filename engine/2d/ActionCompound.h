@@ -33,8 +33,8 @@ protected:
     static bool fits(const char* kind, std::initializer_list<const FiniteTimeAction*> parts, unsigned int extra = 0,
                      unsigned int extraLevels = 0);
 
-    // Takes the parts (all present), with their weight and depth; false, keeping nothing, when
-    // a part is missing or they do not fit.
+    // Takes the parts of a new action (all present), with their weight and depth; false, keeping
+    // nothing, when a part is missing or they do not fit.
     bool holdParts(const char* kind, std::initializer_list<FiniteTimeAction*> parts);
     FiniteTimeAction* part(size_t index) const { return _parts[index]; }
 

@@ -57,7 +57,7 @@ void MenuItemToggle::setSelectedIndex(unsigned int index) {
         log("MenuItemToggle::setSelectedIndex: the sub-item %u is now above the toggle; nothing changes", index);
         return;
     }
-    if (MenuItem* shown = getSelectedItem(); shown && shown != item && shown->getParent() == this)
+    if (MenuItem* shown = shownChild(); shown && shown != item)
         removeChild(shown, false);
     _selectedIndex = index;
     if (item->getParent() != this)

@@ -539,11 +539,11 @@ public:
     ~StageTurn() {
         if (!current() || _node._stage != Stage::Entering)
             return;
-        _node._stage = Stage::Running;
         try {
-            _node.resume();
+            arrive();
         } catch (...) {
-            // Out of memory while unwinding: the node runs with its callbacks paused.
+            // Out of memory while unwinding: the node runs with what it could not resume paused.
+            _node._stage = Stage::Running;
         }
     }
     StageTurn(const StageTurn&) = delete;
@@ -551,7 +551,12 @@ public:
 
     // No handler has taken the node off the stage or put it back on since the turn began.
     bool current() const { return _node._stageTurns == _turn; }
-    void arrive() { _node._stage = Stage::Running; }
+    // Running: its callbacks resumed and its body in its scene's world.
+    void arrive() {
+        _node._stage = Stage::Running;
+        _node.resume();
+        _node.addPhysicsBodyToWorld();
+    }
 
 private:
     Node& _node;
@@ -598,8 +603,6 @@ void Node::onEnter() {
     if (!tellChildren(&Node::onEnter, false))
         return;
     turn.arrive();
-    resume();
-    addPhysicsBodyToWorld();
     sendNodeEvent(kNodeOnEnter);
 }
 
@@ -630,10 +633,8 @@ void Node::onExit() {
             return;
     }
     // A handler that put this node back on the stage had it hear "exit" first.
-    if (!tellChildren(&Node::onExit, true) || !_exitUntold)
-        return;
-    _exitUntold = false;
-    sendNodeEvent(kNodeOnExit);
+    if (tellChildren(&Node::onExit, true))
+        tellUntoldExit();
 }
 
 void Node::cleanup() {
