@@ -30,8 +30,11 @@ void Ref::vanish() {
 }
 
 Ref::WeakAnchor* Ref::weakAnchor() {
-    if (!_weakAnchor)
+    if (!_weakAnchor) {
         _weakAnchor = new WeakAnchor();
+        // An object whose last reference went is already gone for its links.
+        _weakAnchor->alive = _referenceCount > 0;
+    }
     return _weakAnchor;
 }
 

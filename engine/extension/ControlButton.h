@@ -18,9 +18,9 @@ public:
     static ControlButton* create(const std::string& title, const std::string& fontName, float fontSize);
 
     void setTitle(const std::string& title);
+    // Empty without a title label.
     const std::string& getTitle() const;
     Label* getTitleLabel() const { return _titleLabel; }
-    // Empty without a title label.
 
 protected:
     ControlButton() = default;

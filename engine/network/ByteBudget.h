@@ -71,7 +71,6 @@ public:
 
     bool take(size_t bytes);
     void giveBack();
-    size_t bytes() const { return _bytes; }
 
 private:
     std::shared_ptr<ByteBudget> _budget;

@@ -240,14 +240,21 @@ private:
         if (!_waitingForRoom)
             return;
         _waitingForRoom = false;
+        if (_finished) {
+            if (pastLimit)
+                _received->endOverdraft(this);
+            return;
+        }
         _overdrawing = pastLimit;
-        if (!_closing && !_finished)
+        if (!_closing)
             read();
     }
 
     void onRead(const beast::error_code& ec, std::size_t bytes) {
         _reading = false;
-        if (failed(ec)) {
+        // A read that completes after the connection finished counts nothing and reads no more:
+        // its bytes were given back with the rest.
+        if (_finished || failed(ec)) {
             dropMessage();
             return;
         }

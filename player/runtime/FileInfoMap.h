@@ -18,6 +18,11 @@ public:
     static constexpr size_t kMaxBytes = 16u << 20;
     static constexpr size_t kMaxNames = 1u << 18;
 
+    FileInfoMap() = default;
+    // The order list points into the entries: a copy would point into the original.
+    FileInfoMap(const FileInfoMap&) = delete;
+    FileInfoMap& operator=(const FileInfoMap&) = delete;
+
     enum class LoadResult {
         Loaded,
         NotAnObject, // not JSON, or not an object: there is no map in it

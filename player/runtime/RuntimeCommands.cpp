@@ -253,26 +253,20 @@ bool RuntimeRequest::proceed(Clock::time_point deadline) {
     return true;
 }
 
-// A body given as text (perhaps the whole file-info map) is put in as it is, at the place its
-// stand-in takes, rather than written again.
+// A body given as text (perhaps the whole file-info map) is put in as it is rather than written
+// again.
 std::string RuntimeRequest::replyText() const {
     rapidjson::StringBuffer buffer;
     rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
     writer.StartObject();
-    size_t bodyAt = std::string::npos;
     for (rapidjson::SizeType i = 0; i < _reply.MemberCount(); ++i) {
         const auto& member = *(_reply.MemberBegin() + i);
         writer.Key(member.name.GetString(), member.name.GetStringLength());
-        if (i == _bodyPosition && !_bodyText.empty()) {
-            writer.Null();
-            bodyAt = buffer.GetSize() - 4;
-        } else {
+        if (i == _bodyPosition && !_bodyText.empty())
+            writer.RawValue(_bodyText.data(), _bodyText.size(), rapidjson::kObjectType);
+        else
             member.value.Accept(writer);
-        }
     }
     writer.EndObject();
-    std::string text(buffer.GetString(), buffer.GetSize());
-    if (bodyAt != std::string::npos)
-        text.replace(bodyAt, 4, _bodyText);
-    return text;
+    return std::string(buffer.GetString(), buffer.GetSize());
 }
