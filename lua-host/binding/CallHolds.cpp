@@ -30,16 +30,18 @@ CallHolds::~CallHolds() {
     const bool unwinding = std::uncaught_exceptions() > _uncaught;
     for (Ref* object : _more)
         let_go(object, unwinding);
-    if (_first)
-        let_go(_first, unwinding);
+    for (auto slot = _inline.rbegin(); slot != _inline.rend(); ++slot)
+        if (*slot)
+            let_go(*slot, unwinding);
 }
 
 bool CallHolds::heldLast(const Ref* object) const {
-    return object == _first || (!_more.empty() && _more.back() == object);
+    return object == _inline[0] || object == _inline[1] || (!_more.empty() && _more.back() == object);
 }
 
 unsigned int CallHolds::count(const Ref* object) const {
-    return (object == _first ? 1u : 0u) + static_cast<unsigned int>(std::count(_more.begin(), _more.end(), object));
+    return static_cast<unsigned int>(std::count(_inline.begin(), _inline.end(), object) +
+                                     std::count(_more.begin(), _more.end(), object));
 }
 
 void CallHolds::hold(Ref* object) {
@@ -48,15 +50,15 @@ void CallHolds::hold(Ref* object) {
     // push answers nil.
     if (!object || !call || call->heldLast(object) || object->getReferenceCount() == 0)
         return;
-    // Room first and the retain next (it raises for an object already being destroyed): either
-    // failing leaves nothing held.
-    if (call->_first)
+    // Room first and the retain next: an allocation failing leaves nothing held.
+    const auto slot = std::find(call->_inline.begin(), call->_inline.end(), nullptr);
+    if (slot == call->_inline.end())
         call->_more.reserve(call->_more.size() + 1);
     object->retain();
-    if (call->_first)
-        call->_more.push_back(object);
+    if (slot != call->_inline.end())
+        *slot = object;
     else
-        call->_first = object;
+        call->_more.push_back(object);
 }
 
 void CallHolds::use(const void* object) {

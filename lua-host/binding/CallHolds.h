@@ -16,6 +16,7 @@
 // Each binding run under the exception guard opens a `CallHolds` scope; scopes nest with the
 // native stack (a binding that calls the script that calls another binding).
 
+#include <array>
 #include <vector>
 
 namespace cocos2d {
@@ -50,8 +51,9 @@ private:
     static inline thread_local CallHolds* innermost = nullptr;
     CallHolds* _outer;
     int _uncaught;
-    // Most calls hold one object, their receiver: that one takes no allocation.
-    Ref* _first = nullptr;
+    // Most calls hold their receiver and perhaps the object they answer: those take no
+    // allocation.
+    std::array<Ref*, 2> _inline {};
     std::vector<Ref*> _more;
     std::vector<const void*> _used;
 };

@@ -45,11 +45,7 @@ private:
     // or let its elements go: the pushes go through a retained copy of its elements.
     void push(__Array* array) {
         Vector<Ref*> kept;
-        Ref* object = nullptr;
-        CCARRAY_FOREACH(array, object) {
-            if (object)
-                kept.pushBack(object);
-        }
+        array_to_object_vector(array, kept);
         lua_newtable(_L);
         int position = 1;
         for (Ref* element : kept) {

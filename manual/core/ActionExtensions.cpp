@@ -13,6 +13,7 @@
 #include "lua-host/handlers/LuaCallFunc.h"
 #include "lua-host/handlers/ScriptHandlerMgr.h"
 #include "lua-host/tolua/tolua_fix.h"
+#include "manual/ScriptCallbacks.h"
 #include "manual/core/ClassExtension.h"
 #include "manual/core/ObjectArguments.h"
 
@@ -27,7 +28,7 @@ namespace {
 // may be a coroutine, collected once it is done, and is not the stack the handler runs on.
 class ExtraValue {
 public:
-    ExtraValue(lua_State* L, int index) : _L(LuaEngine::getInstance()->getStack()->getState()) {
+    ExtraValue(lua_State* L, int index) : _L(owner_state(L)) {
         lua_pushvalue(L, index);
         lua_xmove(L, _L, 1);
         _reference = luaL_ref(_L, LUA_REGISTRYINDEX);
