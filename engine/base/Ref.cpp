@@ -16,8 +16,12 @@ Ref::~Ref() {
     // An object deleted without its last release goes here.
     if (_referenceCount > 0)
         vanish();
+    // Links let go during the destructors (a part releasing its link to this object) leave the
+    // anchor to this destructor.
     if (_weakAnchor && _weakAnchor->links == 0)
         delete _weakAnchor;
+    else if (_weakAnchor)
+        _weakAnchor->orphaned = true;
 }
 
 void Ref::vanish() {
@@ -39,7 +43,7 @@ Ref::WeakAnchor* Ref::weakAnchor() {
 }
 
 void Ref::dropWeakAnchor(WeakAnchor* anchor) {
-    if (anchor && --anchor->links == 0 && !anchor->alive)
+    if (anchor && --anchor->links == 0 && anchor->orphaned)
         delete anchor;
 }
 

@@ -27,6 +27,8 @@ public:
     // What WeakLink holds: outlives the object while links to it remain, and tells them it went.
     struct WeakAnchor {
         bool alive = true;
+        // The object's destructor has run: the last link to let go deletes the anchor.
+        bool orphaned = false;
         unsigned int links = 0;
     };
     // Made on first use; the object's own until it is destroyed.

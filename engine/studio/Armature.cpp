@@ -18,9 +18,6 @@ Armature* Armature::create(const std::string& name) {
 }
 
 Armature::~Armature() {
-    // A script may keep the animation beyond the armature.
-    if (_animation)
-        _animation->forgetArmature();
     CC_SAFE_RELEASE(_animation);
 }
 

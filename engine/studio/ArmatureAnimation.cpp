@@ -93,7 +93,8 @@ bool ArmatureAnimation::noteEvents(std::vector<Notice>& notices, unsigned int& b
 }
 
 void ArmatureAnimation::update(float delta) {
-    if (!isPlaying() || !_armature)
+    Armature* const armature = _armature.get();
+    if (!isPlaying() || !armature)
         return;
     std::vector<Notice> notices;
     if (_startPending)
@@ -129,22 +130,19 @@ void ArmatureAnimation::update(float delta) {
     if (_frame < std::floor(_time))
         _time = _frame;
     // A callback may release the armature (and this animation with it) or play another movement.
-    cocos2d::Ref* owner = _armature;
-    owner->retain();
-    retain();
+    const cocos2d::Retained<Armature> owner(armature);
+    const cocos2d::Retained<ArmatureAnimation> self(this);
     for (const Notice& notice : notices)
         deliver(notice);
-    release();
-    owner->release();
 }
 
 void ArmatureAnimation::deliver(const Notice& notice) {
     if (notice.movement) {
         if (MovementCallback callback = _movementCallback)
-            callback(_armature, notice.type, *notice.movementId);
+            callback(_armature.get(), notice.type, *notice.movementId);
         return;
     }
-    Bone* bone = _armature->getBone(notice.frameEvent->bone);
+    Bone* bone = _armature.get()->getBone(notice.frameEvent->bone);
     if (!bone || bone->getIgnoreMovementBoneData())
         return;
     // Handing the bone to a script may run another (a finalizer) that takes it off the armature.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/base/Ref.h"
+#include "engine/base/WeakLink.h"
 #include "engine/studio/ArmatureData.h"
 
 namespace cocostudio {
@@ -29,10 +30,9 @@ public:
     // update's time, so the events after it come with the next updates, none lost.
     static const unsigned int MAX_EVENTS_PER_STEP;
 
-    // The animation of `armature`, which owns it (not retained back: the armature's destructor
-    // calls forgetArmature, after which updates do nothing).
+    // The animation of `armature`, which owns it (not retained back: once the armature is gone,
+    // updates do nothing).
     static ArmatureAnimation* create(Armature* armature);
-    void forgetArmature() { _armature = nullptr; }
 
     void setArmatureData(std::shared_ptr<const ArmatureData> data) { _data = std::move(data); }
 
@@ -69,7 +69,7 @@ private:
     bool noteEvents(std::vector<Notice>& notices, unsigned int& budget);
     void deliver(const Notice& notice);
 
-    Armature* _armature = nullptr;
+    cocos2d::WeakLink<Armature> _armature;
     std::shared_ptr<const ArmatureData> _data;
     const MovementData* _movement = nullptr;
     std::string _movementId;

@@ -47,6 +47,21 @@ TEST_F(WeakLinkTest, OutlivesItsObjectAndTheObjectOutlivesIt) {
     testkit::FrameStepper().step();
 }
 
+// What the object owns may link back to it and let go while the object's destructors run (an
+// armature's animation, a node's user object): the anchor stays the object's until its own end.
+TEST_F(WeakLinkTest, ALinkLetGoWhileItsObjectIsDestroyed) {
+    struct BackLink : Ref {
+        WeakLink<Node> owner;
+    };
+    Node* node = Node::create();
+    auto* back = new BackLink();
+    back->owner = node;
+    node->setUserObject(back);
+    back->release();
+    EXPECT_EQ(back->owner.get(), node);
+    testkit::FrameStepper().step();
+}
+
 // A part that a script removes is no longer the holder's: the title goes, and setting one after
 // changes nothing.
 TEST_F(WeakLinkTest, AControlButtonForgetsItsRemovedTitle) {
