@@ -76,9 +76,8 @@ double longestRemovalFrame(const std::string& area) {
     double longest = 0;
     bool done = false;
     while (!done)
-        longest = std::max(longest, millisecondsOf([&] {
-                               done = request.proceed(Clock::now() + ConsoleCommand::kWorkPerFrame);
-                           }));
+        longest = std::max(
+            longest, millisecondsOf([&] { done = request.proceed(Clock::now() + ConsoleCommand::kWorkPerFrame); }));
     return longest;
 }
 
@@ -111,8 +110,7 @@ void fillFileInfo(FileServer* server) {
 double scheduledSaveFrame(FileServer* server, const std::string& area, int round) {
     const std::string time = std::to_string(1700000001 + round);
     server->setFileTime(longName("0"), std::stoull(time));
-    const double frame =
-        millisecondsOf([] { cocos2d::Director::getInstance()->getScheduler()->update(5.0f); });
+    const double frame = millisecondsOf([] { cocos2d::Director::getInstance()->getScheduler()->update(5.0f); });
     const Clock::time_point limit = Clock::now() + std::chrono::seconds(60);
     while (readFile(area + "fileinfo_debug.json").find(time) == std::string::npos && Clock::now() < limit)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
