@@ -20,8 +20,7 @@ namespace detail {
 
 template <class T>
 int collect_owned(lua_State* L) {
-    static_assert(call_keeping_is<T, OwnedByLua>,
-                  "a class Lua may delete is declared CallKeeping<T> : OwnedByLua (lua-host/binding/CallKeepers.h)");
+    static_assert(owned_by_lua<T>, "a class Lua may delete is declared owned_by_lua (lua-host/binding/CallKeepers.h)");
     if (lua_type(L, 1) == LUA_TUSERDATA && lua_objlen(L, 1) >= sizeof(void*) &&
         CallHolds::inUse(*static_cast<void**>(lua_touserdata(L, 1))))
         return 0;

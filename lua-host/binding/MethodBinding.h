@@ -67,7 +67,9 @@ struct FunctionParts<R (*)(A...)> {
 // A result object is held until the call returns, as an argument is: pushing it allocates, which
 // may run the script (a finalizer), which may let it go (an engine object, or what keeps an
 // identified one alive). A result the engine answers by reference (a name, a list, properties
-// it keeps) is copied before it is pushed, for the same finalizer may change or free it.
+// it keeps) is copied before it is pushed, for the same finalizer may change or free it; that
+// copy is the call's own, and is moved into a row that pushes from its own (a list of objects,
+// whose copy keeps every object until the last is pushed), so an answer is copied once.
 template <class T>
 void hold_result(const T&) {}
 template <class T>
@@ -90,9 +92,9 @@ int call_with(lua_State* L, int first, const char* name, const Call& call, std::
         call(Value<std::decay_t<A>, Rules>::get(std::get<I>(stored))...);
         return 0;
     } else {
-        const std::decay_t<Result> result = call(Value<std::decay_t<A>, Rules>::get(std::get<I>(stored))...);
+        std::decay_t<Result> result = call(Value<std::decay_t<A>, Rules>::get(std::get<I>(stored))...);
         hold_result(result);
-        Value<std::decay_t<Result>, Rules>::push(L, result);
+        Value<std::decay_t<Result>, Rules>::push(L, std::move(result));
         return 1;
     }
 }

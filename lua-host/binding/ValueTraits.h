@@ -25,6 +25,7 @@
 #include <string>
 #include <type_traits>
 #include <typeinfo>
+#include <utility>
 
 #include <lua.h>
 
@@ -178,7 +179,8 @@ struct Value<T*, KitRules, std::enable_if_t<std::is_class_v<T>>> : PlainValue<T*
     static void push(lua_State* L, T* value) { push_native_object(L, lua_type_of<std::remove_cv_t<T>>(), value); }
 };
 
-// An array table of objects; read, the elements of other types are left out.
+// An array table of objects; read, the elements of other types are left out. Pushed from its own
+// vector (push_native_vector): call_with moves its held result in, so an answer is copied once.
 template <class T>
 struct Value<Vector<T*>> : PlainValue<Vector<T*>> {
     static Vector<T*> read(lua_State* L, int index, const char* name) {
@@ -187,7 +189,7 @@ struct Value<Vector<T*>> : PlainValue<Vector<T*>> {
             raise_invalid_arguments(L, name);
         return value;
     }
-    static void push(lua_State* L, const Vector<T*>& value) { push_native_vector(L, value); }
+    static void push(lua_State* L, Vector<T*> value) { push_native_vector(L, std::move(value)); }
 };
 
 // A value read from and pushed as a table by a pair of host conversions.

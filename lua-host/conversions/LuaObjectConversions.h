@@ -171,15 +171,15 @@ inline cocos2d::Ref* read_checked_ref(lua_State* L, int index) {
 // is not registered goes under the element type's Lua type; null elements, and elements with
 // no registered type at all, are left out (the array has no holes). Each push may run the
 // script (a finalizer at an allocation), which may change the engine's own container (a body's
-// shapes, a node's children) and let its objects go: the pushes go through a copy, which keeps
-// every object until the last is pushed.
+// shapes, a node's children) and let its objects go: the pushes go through the pusher's own
+// vector, which keeps every object until the last is pushed. Handed the engine's container, it
+// copies it; handed a copy the caller made and no longer needs (std::move), it takes it over.
 template <class T>
-void push_native_vector(lua_State* L, const cocos2d::Vector<T*>& objects) {
+void push_native_vector(lua_State* L, cocos2d::Vector<T*> kept) {
     if (!L)
         return;
     luaL_checkstack(L, 8, "pushing an object array");
     const char* elementType = registered_lua_type(typeid(T));
-    const cocos2d::Vector<T*> kept = objects;
     lua_newtable(L);
     int next = 1;
     for (T* object : kept) {
@@ -193,14 +193,13 @@ void push_native_vector(lua_State* L, const cocos2d::Vector<T*>& objects) {
 }
 
 // Pushes a table of the map's objects by key, with the element rule of push_native_vector (and
-// through a copy, as it does).
+// through its own map, as it does).
 template <class T>
-void push_native_map(lua_State* L, const cocos2d::Map<std::string, T*>& objects) {
+void push_native_map(lua_State* L, cocos2d::Map<std::string, T*> kept) {
     if (!L)
         return;
     luaL_checkstack(L, 8, "pushing an object map");
     const char* elementType = registered_lua_type(typeid(T));
-    const cocos2d::Map<std::string, T*> kept = objects;
     lua_newtable(L);
     for (const auto& entry : kept) {
         const char* type = resolve_lua_type(entry.second, elementType);

@@ -27,4 +27,4 @@ public:
 };
 
 template <>
-struct cocos2d::binding::CallKeeping<LuaWebSocket> : cocos2d::binding::OwnedByLua {};
+inline constexpr bool cocos2d::binding::owned_by_lua<LuaWebSocket> = true;

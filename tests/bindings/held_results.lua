@@ -248,3 +248,24 @@ testkit.test("a pool's particles are answered whole when a finalizer empties the
         return changed
     end)
 end)
+
+-- A list the engine keeps is held by one copy while it is pushed: the call's own copy of the
+-- answer is what the pusher pushes from. A finalizer run by the call sees each object counted by
+-- its holder, and, once the answer is taken, by that one copy.
+testkit.test("a list the engine keeps is held once while it is pushed", function()
+    local counts = {}
+    kit.eachCollection("a node's children", 16, function(nth)
+        local parent = cc.Node:create()
+        parent:retain()
+        local child = cc.Node:create()
+        parent:addChild(child)
+        testkit.stepFrames(1)
+        local before = child:getReferenceCount()
+        local changed, ok, answer = kit.releaseAtNthCollection(nth,
+            function() counts[child:getReferenceCount() - before] = true end, function() return parent:getChildren() end)
+        assert(ok and answer[1] == child, tostring(answer))
+        parent:release()
+        return changed
+    end)
+    assert(counts[1] and not counts[2], "the answer is held more than once while it is pushed")
+end)
