@@ -55,8 +55,7 @@ void jumpFrames(Walk& walk, Playhead& head, const FrameRun& run, float seconds) 
             head.frame = run.first;
             head.time -= run.length;
         } else {
-            const int reached =
-                std::floor(head.time) < run.last ? static_cast<int>(std::floor(head.time)) : run.last;
+            const int reached = std::floor(head.time) < run.last ? static_cast<int>(std::floor(head.time)) : run.last;
             const int next = walk.nextKey(head.frame);
             const int to = std::min({reached, next, head.frame + run.moves - passed});
             passed += to - head.frame;
