@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cmath>
 #include <new>
 
 #include "engine/2d/Node.h"
@@ -15,8 +14,6 @@ const unsigned int ActionTimeline::MAX_EVENTS_PER_STEP = 100;
 const unsigned int ActionTimeline::MAX_FRAMES_PER_STEP = 65536;
 
 namespace {
-
-constexpr double kFramesPerSecond = 60.0;
 
 bool before(int index, const Frame* frame) {
     return index < frame->getFrameIndex();
@@ -36,6 +33,27 @@ struct ActionTimeline::Budget {
     unsigned int eventsAtStart;
 
     bool spent(unsigned int eventsDelivered) const { return frames == 0 || eventsDelivered - eventsAtStart >= events; }
+};
+
+// A step's moves over the frames (see jumpFrames), within its budget and while no handler has
+// stopped or moved the timeline.
+struct ActionTimeline::Walk {
+    ActionTimeline& timeline;
+    cocos2d::Node* root;
+    Budget budget;
+    unsigned int generation;
+
+    bool deliver() { return timeline.applyPending(root, budget); }
+    float speed() const { return timeline._timeSpeed; }
+    bool mayGoOn() const {
+        return !budget.spent(timeline._eventsDelivered) && timeline._playing && timeline._generation == generation;
+    }
+    int nextKey(int index) const { return timeline.nextKeyIndex(index); }
+    bool loopBack() {
+        if (!timeline._loop)
+            timeline._playing = false;
+        return timeline._loop;
+    }
 };
 
 ActionTimeline* ActionTimeline::create() {
@@ -73,26 +91,26 @@ void ActionTimeline::gotoFrameAndPlay(int startIndex, int endIndex, bool loop) {
     ++_generation;
     _startFrame = clampIndex(startIndex);
     _endFrame = std::max(_startFrame, clampIndex(endIndex));
-    _currentFrame = _startFrame;
-    _time = _startFrame;
+    _playhead.frame = _startFrame;
+    _playhead.time = _startFrame;
     _loop = loop;
     _playing = true;
-    _resumeAt = 0;
+    _playhead.resumeAt = 0;
 }
 
 void ActionTimeline::gotoFrameAndPause(int index) {
     ++_generation;
-    _currentFrame = clampIndex(index);
-    _time = _currentFrame;
+    _playhead.frame = clampIndex(index);
+    _playhead.time = _playhead.frame;
     _playing = false;
-    _resumeAt = -1;
+    _playhead.resumeAt = -1;
     cocos2d::Node* root = getRunningNode();
     if (!root)
         return;
     // A frame's handler may release the timeline and remove the tree.
     const cocos2d::Retained<ActionTimeline> self(this);
     const cocos2d::Retained<cocos2d::Node> tree(root);
-    _resumeAt = 0;
+    _playhead.resumeAt = 0;
     Budget budget{UINT_MAX, UINT_MAX, _eventsDelivered};
     applyPending(root, budget);
     _nodes.forgetTree();
@@ -123,10 +141,10 @@ void ActionTimeline::startWithTarget(cocos2d::Node* target) {
 
 bool ActionTimeline::applyPending(cocos2d::Node* root, Budget& budget) {
     const unsigned int generation = _generation;
-    const auto first = std::lower_bound(_frames.begin(), _frames.end(), _currentFrame, after);
-    const auto last = std::upper_bound(first, _frames.end(), _currentFrame, before);
+    const auto first = std::lower_bound(_frames.begin(), _frames.end(), _playhead.frame, after);
+    const auto last = std::upper_bound(first, _frames.end(), _playhead.frame, before);
     const int count = static_cast<int>(last - first);
-    int applied = std::min(_resumeAt, count);
+    int applied = std::min(_playhead.resumeAt, count);
     // A copy: a frame's handler may change the frames.
     cocos2d::Vector<Frame*> due;
     for (auto frame = first + applied; frame != last && static_cast<unsigned int>(due.size()) < budget.frames; ++frame)
@@ -142,11 +160,11 @@ bool ActionTimeline::applyPending(cocos2d::Node* root, Budget& budget) {
             _nodes.forgetTree();
         if (_generation != generation || _target != root || getRunningNode() != root)
             return false;
-        _resumeAt = ++applied;
+        _playhead.resumeAt = ++applied;
     }
     if (applied < count)
         return false;
-    _resumeAt = -1;
+    _playhead.resumeAt = -1;
     return true;
 }
 
@@ -157,39 +175,10 @@ void ActionTimeline::step(float delta) {
     // A frame's handler may stop the action, which may release it and the tree.
     const cocos2d::Retained<ActionTimeline> self(this);
     const cocos2d::Retained<cocos2d::Node> tree(root);
-    const unsigned int generation = _generation;
-    Budget budget{MAX_FRAMES_PER_STEP, MAX_EVENTS_PER_STEP, _eventsDelivered};
-    bool going = _resumeAt < 0 || applyPending(root, budget);
-    const double speed = std::isfinite(_timeSpeed) && _timeSpeed > 0 ? _timeSpeed : 0.0;
-    const double seconds = std::isfinite(delta) && delta > 0 ? delta : 0.0;
-    _time += seconds * kFramesPerSecond * speed;
+    Walk walk{*this, root, Budget{MAX_FRAMES_PER_STEP, MAX_EVENTS_PER_STEP, _eventsDelivered}, _generation};
     // However long the step, at most one pass over the frames is applied.
     const int span = _endFrame - _startFrame + 1;
-    int passed = 0;
-    while (going && !budget.spent(_eventsDelivered) && _playing && _generation == generation &&
-           _currentFrame < std::floor(_time) && passed < span) {
-        if (_currentFrame == _endFrame) {
-            if (!_loop) {
-                _playing = false;
-                break;
-            }
-            _currentFrame = _startFrame;
-            _time -= span;
-            ++passed;
-        } else {
-            const int reached = std::floor(_time) < _endFrame ? static_cast<int>(std::floor(_time)) : _endFrame;
-            const int next = nextKeyIndex(_currentFrame);
-            const int to = std::min({reached, next, _currentFrame + span - passed});
-            passed += to - _currentFrame;
-            _currentFrame = to;
-            if (to != next)
-                continue;
-        }
-        _resumeAt = 0;
-        going = applyPending(root, budget);
-    }
-    if (_currentFrame < std::floor(_time))
-        _time = _currentFrame;
+    jumpFrames(walk, _playhead, FrameRun{_startFrame, _endFrame, span, span}, delta);
     _nodes.forgetTree();
 }
 

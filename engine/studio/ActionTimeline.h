@@ -5,6 +5,7 @@
 #include "engine/2d/Action.h"
 #include "engine/base/data/Vector.h"
 #include "engine/studio/Frame.h"
+#include "engine/studio/FrameJumps.h"
 #include "engine/studio/TimelineNodes.h"
 
 namespace cocostudio {
@@ -44,7 +45,7 @@ public:
     void pause() { _playing = false; }
     void resume() { _playing = true; }
     bool isPlaying() const { return _playing; }
-    int getCurrentFrame() const { return _currentFrame; }
+    int getCurrentFrame() const { return _playhead.frame; }
     void setTimeSpeed(float speed) { _timeSpeed = speed; }
     float getTimeSpeed() const { return _timeSpeed; }
 
@@ -61,14 +62,16 @@ public:
 
 private:
     struct Budget;
+    struct Walk;
 
     ActionTimeline() = default;
     int clampIndex(int index) const;
     // The first frame index after `index` that has frames; INT_MAX when none.
     int nextKeyIndex(int index) const;
-    // Applies the frames of the current index from the `_resumeAt`-th on, within the budget;
-    // false when the step must end: the budget ran out (the rest waits in `_resumeAt`), or a
-    // frame's handler stopped the timeline, moved it or took it off `root`.
+    // Applies the frames of the current index from the `_playhead.resumeAt`-th on, within the
+    // budget; false when the step must end: the budget ran out (the rest waits in
+    // `_playhead.resumeAt`), or a frame's handler stopped the timeline, moved it or took it off
+    // `root`.
     bool applyPending(cocos2d::Node* root, Budget& budget);
 
     cocos2d::Vector<Frame*> _frames;
@@ -76,12 +79,10 @@ private:
     int _duration = 0;
     int _startFrame = 0;
     int _endFrame = 0;
-    int _currentFrame = 0;
-    double _time = 0.0; // frames
+    // Its frame is the current index; the frames of it already applied make its resumeAt.
+    Playhead _playhead;
     bool _loop = false;
     bool _playing = false;
-    // Frames of the current index already applied, while some are still due; -1 when none are.
-    int _resumeAt = -1;
     // Moved on by every goto, so a step or goto under way sees that a handler moved the timeline.
     unsigned int _generation = 0;
     unsigned int _eventsDelivered = 0; // counts on, wrapping

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "engine/base/Macros.h"
+#include "engine/base/Retained.h"
 #include "engine/studio/ArmatureDataManager.h"
 
 namespace cocostudio {
@@ -48,6 +49,8 @@ Bone* Armature::getBone(const std::string& name) const {
 }
 
 void Armature::update(float delta) {
+    // The node's script update may take the armature off its parent, its last reference.
+    const cocos2d::Retained<Armature> self(this);
     Node::update(delta);
     _animation->update(delta);
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cmath>
 #include <new>
 #include <vector>
 
@@ -14,16 +13,36 @@ namespace cocostudio {
 
 const unsigned int ArmatureAnimation::MAX_EVENTS_PER_STEP = 100;
 
-namespace {
-constexpr double kFramesPerSecond = 60.0;
-}
-
 struct ArmatureAnimation::Notice {
     bool movement; // else a frame event
     MovementEventType type;
     const FrameEventData* frameEvent;
     int currentFrame;
     const std::string* movementId; // the movement's name in the armature data
+};
+
+// An update's moves over the movement (see jumpFrames), noting what they pass for delivery once
+// the movement stands where the update leaves it.
+struct ArmatureAnimation::Walk {
+    ArmatureAnimation& animation;
+    std::vector<Notice>& notices;
+    unsigned int budget;
+
+    bool deliver() { return animation.noteEvents(notices, budget); }
+    float speed() const { return animation._speedScale; }
+    bool mayGoOn() const { return budget > 0; }
+    int nextKey(int frame) const { return animation.nextEventFrame(frame); }
+    bool loopBack() {
+        const MovementData& movement = *animation._movement;
+        if (!animation._loop) {
+            notices.push_back(Notice{true, COMPLETE, nullptr, animation._playhead.frame, &movement.name});
+            animation._playing = false;
+            animation._complete = true;
+            return false;
+        }
+        notices.push_back(Notice{true, LOOP_COMPLETE, nullptr, movement.duration, &movement.name});
+        return true;
+    }
 };
 
 ArmatureAnimation* ArmatureAnimation::create(Armature* armature) {
@@ -49,9 +68,9 @@ void ArmatureAnimation::play(const std::string& movementName, int, int loop) {
     _paused = false;
     _complete = false;
     _startPending = true;
-    _frame = -1;
-    _resumeAt = -1;
-    _time = 0.0;
+    _playhead.frame = -1;
+    _playhead.resumeAt = -1;
+    _playhead.time = 0.0;
 }
 
 void ArmatureAnimation::stop() {
@@ -59,36 +78,25 @@ void ArmatureAnimation::stop() {
     _startPending = false;
 }
 
-bool ArmatureAnimation::wrap(std::vector<Notice>& notices) {
-    if (!_loop) {
-        _frame = _movement->duration - 1;
-        notices.push_back(Notice{true, COMPLETE, nullptr, _frame, &_movement->name});
-        return false;
-    }
-    notices.push_back(Notice{true, LOOP_COMPLETE, nullptr, _movement->duration, &_movement->name});
-    _frame = 0;
-    _time -= _movement->duration;
-    return true;
-}
-
-int ArmatureAnimation::nextEventFrame() const {
+int ArmatureAnimation::nextEventFrame(int frame) const {
     const auto& events = _movement->frameEvents;
-    const auto next = std::upper_bound(events.begin(), events.end(), _frame,
-                                       [](int frame, const FrameEventData& event) { return frame < event.frame; });
+    const auto next = std::upper_bound(events.begin(), events.end(), frame,
+                                       [](int at, const FrameEventData& event) { return at < event.frame; });
     return next == events.end() ? INT_MAX : next->frame;
 }
 
 bool ArmatureAnimation::noteEvents(std::vector<Notice>& notices, unsigned int& budget) {
     const auto& events = _movement->frameEvents;
-    const auto first = std::lower_bound(events.begin(), events.end(), _frame,
+    const auto first = std::lower_bound(events.begin(), events.end(), _playhead.frame,
                                         [](const FrameEventData& event, int frame) { return event.frame < frame; });
-    for (auto event = first + _resumeAt; event != events.end() && event->frame == _frame; ++event, ++_resumeAt) {
+    for (auto event = first + _playhead.resumeAt; event != events.end() && event->frame == _playhead.frame;
+         ++event, ++_playhead.resumeAt) {
         if (budget == 0)
             return false;
         --budget;
-        notices.push_back(Notice{false, START, &*event, _frame, &_movement->name});
+        notices.push_back(Notice{false, START, &*event, _playhead.frame, &_movement->name});
     }
-    _resumeAt = -1;
+    _playhead.resumeAt = -1;
     return true;
 }
 
@@ -100,35 +108,10 @@ void ArmatureAnimation::update(float delta) {
     if (_startPending)
         notices.push_back(Notice{true, START, nullptr, 0, &_movement->name});
     _startPending = false;
-    const double speed = std::isfinite(_speedScale) && _speedScale > 0 ? _speedScale : 0.0;
-    const double seconds = std::isfinite(delta) && delta > 0 ? delta : 0.0;
-    _time += seconds * kFramesPerSecond * speed;
-    unsigned int budget = MAX_EVENTS_PER_STEP;
-    bool going = _resumeAt < 0 || noteEvents(notices, budget);
-    // However long the update, at most one pass over the movement is reported.
-    const int last = _movement->duration - 1;
-    for (int passed = 0; going && budget > 0 && _frame < std::floor(_time) && passed <= _movement->duration;) {
-        if (_frame == last) {
-            ++passed;
-            if (!wrap(notices)) {
-                _playing = false;
-                _complete = true;
-                break;
-            }
-        } else {
-            const int reached = std::floor(_time) < last ? static_cast<int>(std::floor(_time)) : last;
-            const int next = nextEventFrame();
-            const int to = std::min({reached, next, _frame + 1 + _movement->duration - passed});
-            passed += to - _frame;
-            _frame = to;
-            if (to != next)
-                continue;
-        }
-        _resumeAt = 0;
-        going = noteEvents(notices, budget);
-    }
-    if (_frame < std::floor(_time))
-        _time = _frame;
+    Walk walk{*this, notices, MAX_EVENTS_PER_STEP};
+    // From before the first frame (a new movement's start), a whole pass and back to the first.
+    const int duration = _movement->duration;
+    jumpFrames(walk, _playhead, FrameRun{0, duration - 1, duration, duration + 1}, delta);
     // A callback may release the armature (and this animation with it) or play another movement.
     const cocos2d::Retained<Armature> owner(armature);
     const cocos2d::Retained<ArmatureAnimation> self(this);

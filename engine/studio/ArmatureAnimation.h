@@ -7,6 +7,7 @@
 #include "engine/base/Ref.h"
 #include "engine/base/WeakLink.h"
 #include "engine/studio/ArmatureData.h"
+#include "engine/studio/FrameJumps.h"
 
 namespace cocostudio {
 
@@ -46,7 +47,7 @@ public:
     bool isPlaying() const { return _playing && !_paused; }
     bool isComplete() const { return _complete; }
     const std::string& getCurrentMovementID() const { return _movementId; }
-    int getCurrentFrameIndex() const { return _frame < 0 ? 0 : _frame; }
+    int getCurrentFrameIndex() const { return _playhead.frame < 0 ? 0 : _playhead.frame; }
     // Not finite or negative scales stop the clock.
     void setSpeedScale(float scale) { _speedScale = scale; }
     float getSpeedScale() const { return _speedScale; }
@@ -58,14 +59,13 @@ public:
 
 private:
     struct Notice;
+    struct Walk;
 
     ArmatureAnimation() = default;
-    // Moves from the last frame to the first, or ends a movement that does not loop (false).
-    bool wrap(std::vector<Notice>& notices);
-    // The first frame after `_frame` with frame events; INT_MAX when none.
-    int nextEventFrame() const;
-    // Notes the frame events of `_frame` from the `_resumeAt`-th on while `budget` lasts; false
-    // when it ran out first (the rest waits in `_resumeAt`).
+    // The first frame after `frame` with frame events; INT_MAX when none.
+    int nextEventFrame(int frame) const;
+    // Notes the frame events of `_playhead.frame` from the `_playhead.resumeAt`-th on while
+    // `budget` lasts; false when it ran out first (the rest waits in `_playhead.resumeAt`).
     bool noteEvents(std::vector<Notice>& notices, unsigned int& budget);
     void deliver(const Notice& notice);
 
@@ -78,10 +78,9 @@ private:
     bool _paused = false;
     bool _complete = false;
     bool _startPending = false;
-    int _frame = -1;
-    // Frame events of `_frame` already noted, while some are still due; -1 when none are.
-    int _resumeAt = -1;
-    double _time = 0.0; // frames
+    // Before the first frame until the first update; the frame events of its frame already noted
+    // make its resumeAt.
+    Playhead _playhead{-1, 0.0, -1};
     float _speedScale = 1.0f;
     MovementCallback _movementCallback;
     FrameCallback _frameCallback;

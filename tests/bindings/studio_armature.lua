@@ -77,6 +77,23 @@ testkit.test("a replaced callback and a removed armature release their handlers"
     assert(testkit.registryCount("toluafix_refid_function_mapping") == functions)
 end)
 
+-- The armature's own script update runs before its movement steps, in the same update: a
+-- handler that takes the armature off the scene (its last reference) lets the step end first.
+testkit.test("an armature's script update that takes it off the scene ends its step first", function()
+    local hero, heard = listenedHero()
+    testkit.stepFrames(1) -- only the scene holds the armature from here on
+    hero:getAnimation():play("walk")
+    local updates = 0
+    hero:scheduleUpdateWithPriorityLua(function()
+        updates = updates + 1
+        hero:removeFromParent()
+    end, 0)
+    testkit.stepFrames(2)
+    assert(updates == 1, "the update ends with the armature off the scene")
+    assert(table.concat(heard, " ") == "movement:0:walk", table.concat(heard, " "))
+    assert(testkit.isNull(hero))
+end)
+
 testkit.test("asynchronous loading reports its progress on later frames, the last with 1", function()
     kit.running_scene()
     local progress = {}
