@@ -1,5 +1,7 @@
 #include "engine/spine/SkeletonAnimation.h"
 
+#include "engine/base/Retained.h"
+
 #include <new>
 
 #include "engine/base/Log.h"
@@ -61,13 +63,13 @@ void SkeletonAnimation::deliver(AnimationNotice& notice) {
 }
 
 void SkeletonAnimation::update(float delta) {
+    // The node's script update and any listener may take the node off its parent, its last
+    // reference: the step under way ends first.
+    const cocos2d::Retained<SkeletonAnimation> self(this);
     Node::update(delta);
     std::vector<AnimationNotice> notices = _state.update(delta * _timeScale);
-    // A listener may drop the last other reference to the node (removing it from its parent).
-    retain();
     for (AnimationNotice& notice : notices)
         deliver(notice);
-    release();
 }
 
 } // namespace spine

@@ -71,6 +71,23 @@ testkit.test("a handler may set the next animation while it is told of the last"
     node:removeFromParent()
 end)
 
+-- The node's own script update runs before its animation steps, in the same update: a handler
+-- that takes the skeleton off the scene (its last reference) lets the step end first.
+testkit.test("a skeleton's script update that takes it off the scene ends its step first", function()
+    local node, heard = listenedSkeleton()
+    node:setAnimation(0, "walk", true)
+    testkit.stepFrames(1) -- only the scene holds the skeleton from here on
+    local updates = 0
+    node:scheduleUpdateWithPriorityLua(function()
+        updates = updates + 1
+        node:removeFromParent()
+    end, 0)
+    testkit.stepFrames(2, 0.125)
+    assert(updates == 1, "the update ends with the skeleton off the scene")
+    assert(summary(heard) == "start:0:walk:0", "nothing after the step it left in: " .. summary(heard))
+    assert(testkit.isNull(node))
+end)
+
 testkit.test("unregistering by type removes that handler only; other types name the start handler", function()
     local node, heard = listenedSkeleton()
     node:unregisterSpineEventHandler(7)
