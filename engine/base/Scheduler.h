@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/Ref.h"
+#include "engine/base/Retained.h"
 
 #include <climits>
 #include <functional>
@@ -8,6 +9,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -55,10 +57,21 @@ public:
     void unschedule(const std::string& key, void* target);
     bool isScheduled(const std::string& key, void* target) const;
 
-    // Calls target->update(dt) every step.
+    // Calls target->update(dt) every step. A counted target is held for the call: an update that
+    // runs a script (a node's script update, an animation's listeners) may let its last reference
+    // go, and the update under way ends first.
     template <class T>
     void scheduleUpdate(T* target, int priority, bool paused) {
-        scheduleUpdateEntry([target](float dt) { target->update(dt); }, target, priority, paused);
+        scheduleUpdateEntry(
+            [target](float dt) {
+                if constexpr (std::is_base_of_v<Ref, T>) {
+                    const Retained<T> self(target);
+                    target->update(dt);
+                } else {
+                    target->update(dt);
+                }
+            },
+            target, priority, paused);
     }
     void scheduleUpdateEntry(const Callback& callback, void* target, int priority, bool paused);
     void unscheduleUpdate(void* target);

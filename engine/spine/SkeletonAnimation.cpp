@@ -1,7 +1,5 @@
 #include "engine/spine/SkeletonAnimation.h"
 
-#include "engine/base/Retained.h"
-
 #include <new>
 
 #include "engine/base/Log.h"
@@ -63,9 +61,6 @@ void SkeletonAnimation::deliver(AnimationNotice& notice) {
 }
 
 void SkeletonAnimation::update(float delta) {
-    // The node's script update and any listener may take the node off its parent, its last
-    // reference: the step under way ends first.
-    const cocos2d::Retained<SkeletonAnimation> self(this);
     Node::update(delta);
     std::vector<AnimationNotice> notices = _state.update(delta * _timeScale);
     for (AnimationNotice& notice : notices)

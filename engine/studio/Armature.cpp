@@ -3,7 +3,6 @@
 #include <new>
 
 #include "engine/base/Macros.h"
-#include "engine/base/Retained.h"
 #include "engine/studio/ArmatureDataManager.h"
 
 namespace cocostudio {
@@ -49,8 +48,6 @@ Bone* Armature::getBone(const std::string& name) const {
 }
 
 void Armature::update(float delta) {
-    // The node's script update may take the armature off its parent, its last reference.
-    const cocos2d::Retained<Armature> self(this);
     Node::update(delta);
     _animation->update(delta);
 }
