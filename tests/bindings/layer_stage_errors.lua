@@ -68,7 +68,7 @@ testkit.test("an error unwinding the layer's entering or leaving leaves its list
             local scene = kit.running_scene()
             local layer, hears = touch_layer()
             turn.before(scene, layer)
-            -- Raising only inside the turn, not in the test's own frames around it.
+            -- Raising only inside the turn, not in the test's own code around it.
             local armed = false
             local raised, ok, err = kit.releaseAtNthCollection(nth, function()
                 if armed then
@@ -84,8 +84,7 @@ testkit.test("an error unwinding the layer's entering or leaving leaves its list
                 assert(tostring(err):find("finalizer raised", 1, true), err)
                 unwound = unwound + 1
             end
-            local where = string.format("%s, collection %d (%s)", turn.name, nth, ok and "caught by a handler's call"
-                or "unwound")
+            local where = string.format("%s, collection %d (%s)", turn.name, nth, ok and "returned" or "unwound")
             assert(hears() == layer:isRunning(), where .. ": running " .. tostring(layer:isRunning()))
             -- Taken off, it hears nothing, and the next turn goes as usual.
             layer:removeFromParent()
