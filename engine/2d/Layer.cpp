@@ -22,15 +22,10 @@ void Layer::addStageListener(EventListener* listener, int fixedPriority) {
     _stageListeners.pushBack(listener);
 }
 
-// The handlers told of entering or leaving may have changed it again: the listeners follow
-// where the layer ended up.
-void Layer::onEnter() {
-    Node::onEnter();
-    pauseStageListeners(!isRunning());
-}
-
-void Layer::onExit() {
-    Node::onExit();
+// Told of every arrival and departure, a handler's moves and a Lua error's unwinding included:
+// the listeners follow where the layer stands.
+void Layer::runningChanged() {
+    Node::runningChanged();
     pauseStageListeners(!isRunning());
 }
 

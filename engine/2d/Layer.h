@@ -18,11 +18,9 @@ public:
     // acting for the layer never outlives it.
     void addStageListener(EventListener* listener, int fixedPriority);
 
-    void onEnter() override;
-    void onExit() override;
-
 protected:
     Layer() = default;
+    void runningChanged() override;
 
 private:
     void pauseStageListeners(bool paused);

@@ -257,19 +257,26 @@ void Node::detachChild(Node* child, bool doCleanup) {
     }
     const Retained<Node> keepThis(this);
     const Retained<Node> keepChild(child);
-    const unsigned int adoption = child->_adoptions;
-    const auto stillLeaving = [child, adoption] { return child->_adoptions == adoption; };
+    // The child leaves until its removal ends, however it ends: a Lua error that unwinds it leaves
+    // the child where it stands, to be removed in full next time. A handler that gave the child a
+    // new parent ended the removal.
+    struct Leaving {
+        Node* const child;
+        const unsigned int adoption;
+        bool still() const { return child->_adoptions == adoption; }
+        ~Leaving() {
+            if (still())
+                child->_leaving = false;
+        }
+    } leaving{child, child->_adoptions};
     child->_leaving = true;
     if (child->isOnStage())
         child->onExitTransitionDidStart();
-    if (stillLeaving() && child->isOnStage())
+    if (leaving.still() && child->isOnStage())
         child->onExit();
-    if (stillLeaving() && doCleanup)
+    if (leaving.still() && doCleanup)
         child->cleanup();
-    if (!stillLeaving())
-        return;
-    child->_leaving = false;
-    if (child->_parent == this)
+    if (leaving.still() && child->_parent == this)
         unlinkChild(child);
 }
 
@@ -551,11 +558,12 @@ public:
 
     // No handler has taken the node off the stage or put it back on since the turn began.
     bool current() const { return _node._stageTurns == _turn; }
-    // Running: its callbacks resumed and its body in its scene's world.
+    // Running: its callbacks resumed, its body in its scene's world, its subclass told.
     void arrive() {
         _node._stage = Stage::Running;
         _node.resume();
         _node.addPhysicsBodyToWorld();
+        _node.runningChanged();
     }
 
 private:
@@ -622,8 +630,9 @@ void Node::onExitTransitionDidStart() {
 void Node::onExit() {
     if (!isOnStage())
         return;
-    pause();
     const StageTurn turn(*this, Stage::Off);
+    pause();
+    runningChanged();
     _exitUntold = true;
     if (_physicsBody) {
         // Taking the body out ends its contacts; a handler that puts this node back on the

@@ -263,6 +263,13 @@ protected:
     // as parts, without counting them, forgets here the one that left: it answers null for that
     // part and draws or selects nothing in its place. Must not call into a script.
     virtual void childRemoved(Node* child) {}
+    // This node has just started running (resumed, its body in the world) or left the stage
+    // (paused), as isRunning() tells: on every arrival, whether its children's entering ended or
+    // a Lua error unwound it, and on every departure, before any handler hears of it. What a
+    // subclass keeps in step with isRunning() (listeners outside the scene graph, a body in
+    // another world, a step of its own) follows it here: code after Node::onEnter or
+    // Node::onExit returns is skipped by an unwinding error. Must not call into a script.
+    virtual void runningChanged() {}
     // Enters or exits a newly added child so that it is on the stage exactly when this node is.
     void matchRunning(Node* child);
     // Calls `event` on each child that is still this node's and is on the stage or not as

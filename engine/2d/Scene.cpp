@@ -90,10 +90,10 @@ Physics3DWorld* Scene::getPhysics3DWorld() {
     return _physics3DWorld;
 }
 
-void Scene::onEnter() {
-    Node::onEnter();
-    // Cleaning the scene up unschedules everything: the step comes back when it enters again.
-    if (_physicsWorld && !isScheduled(physicsStepKey))
+// Cleaning the scene up unschedules everything: the step comes back when it runs again.
+void Scene::runningChanged() {
+    Node::runningChanged();
+    if (isRunning() && _physicsWorld && !isScheduled(physicsStepKey))
         schedule([this](float delta) { stepPhysics(delta); }, physicsStepKey);
 }
 

@@ -37,11 +37,10 @@ public:
     Camera* getPhysics3DDebugCamera() const { return _physics3DDebugCamera; }
     void setPhysics3DDebugCamera(Camera* camera);
 
-    void onEnter() override;
-
 protected:
     Scene();
     ~Scene() override;
+    void runningChanged() override;
 
 private:
     void stepPhysics(float delta);

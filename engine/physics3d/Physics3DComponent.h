@@ -11,8 +11,8 @@ namespace cocos2d {
 class Node;
 
 // Ties a physics object to a node: the object's place is the node's, offset by a translation
-// and a rotation in physics space. While the node is on the stage the object is in a world (the
-// one it was put in, else the world of the node's scene), and each step of that world moves the
+// and a rotation in physics space. While the node runs the object is in a world (the one it was
+// put in, else the world of the node's scene), and each step of that world moves the
 // node to a body the simulation moves, and a body it does not move (no mass) to its node.
 class Physics3DComponent : public Ref {
 public:
@@ -33,8 +33,8 @@ public:
     // off before it goes).
     void setOwner(Node* owner) { _owner = owner; }
     Node* getOwner() const { return _owner; }
-    // Told by the owner as it enters and leaves the stage: the object joins a world, placed where
-    // the node is, and leaves it.
+    // Told by the owner as it starts running and as it leaves the stage: the object joins a world,
+    // placed where the node is, and leaves it.
     void onEnter();
     void onExit();
 

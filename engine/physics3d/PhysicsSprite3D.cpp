@@ -35,16 +35,13 @@ bool PhysicsSprite3D::initWithBody(const std::string& modelPath, Physics3DRigidB
     return true;
 }
 
-void PhysicsSprite3D::onEnter() {
-    Sprite3D::onEnter();
-    // An enter handler below may have taken the sprite off the stage again.
+// The body is in a world exactly while the sprite runs, however its turn on the stage ended.
+void PhysicsSprite3D::runningChanged() {
+    Sprite3D::runningChanged();
     if (isRunning())
         _component->onEnter();
-}
-
-void PhysicsSprite3D::onExit() {
-    _component->onExit();
-    Sprite3D::onExit();
+    else
+        _component->onExit();
 }
 
 } // namespace cocos2d

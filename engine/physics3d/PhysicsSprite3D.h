@@ -21,8 +21,8 @@ public:
     Physics3DObject* getPhysicsObj() const { return _component->getPhysics3DObject(); }
     Physics3DComponent* getPhysicsComponent() const { return _component; }
 
-    void onEnter() override;
-    void onExit() override;
+protected:
+    void runningChanged() override;
 
 private:
     PhysicsSprite3D() = default;

@@ -276,4 +276,28 @@ TEST_F(NodeStageTest, ANodeWhoseExitAnErrorEndedHearsItBeforeItEntersAgain) {
     release(s);
 }
 
+// An error before the node left (while its children heard "exitTransitionStart") leaves it running
+// under its parent; removing it again takes it off the stage in full.
+TEST_F(NodeStageTest, ANodeWhoseRemovalAnErrorEndedIsRemovedInFullNextTime) {
+    auto record = installScriptEngine();
+    const Tree s = build();
+    s.scene->addChild(s.g);
+    record->onEvent = [s](const coretest::ScriptCall& call) {
+        if (call.object == s.c && call.action == kNodeOnExitTransitionDidStart)
+            throw ScriptError();
+    };
+    EXPECT_THROW(s.g->removeFromParent(), ScriptError);
+    record->onEvent = nullptr;
+    EXPECT_EQ(s.g->getParent(), s.scene);
+    EXPECT_TRUE(s.c->isRunning());
+    record->events.clear();
+    s.g->removeFromParent();
+    EXPECT_EQ(s.g->getParent(), nullptr);
+    for (const Node* node : {s.g, s.p, s.c}) {
+        EXPECT_FALSE(node->isOnStage()) << node->getName();
+        EXPECT_EQ(lifeEvents(*record, node), (std::vector<int>{kNodeOnExit, kNodeOnCleanup})) << node->getName();
+    }
+    release(s);
+}
+
 } // namespace
