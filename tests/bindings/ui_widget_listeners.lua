@@ -222,6 +222,45 @@ testkit.test("an edit box reports began, changed, ended and return to its script
     assert(#calls == 6 and box:getText() == "hx")
 end)
 
+-- A line end typed into a field ends its editing from inside the typing: the handler that hears
+-- of the end may take the widget off the scene (its last reference), and the typing stops there;
+-- a widget the script still holds keeps its text and is no longer edited.
+local FIELDS = {
+    { name = "text field", make = function() return place(ccui.TextField:create(), 0, 0, 200, 40) end,
+      listen = function(w, ended) w:addEventListener(function(_, kind) if kind == 1 then ended() end end) end },
+    { name = "edit box", make = function() return place(ccui.EditBox:create({ width = 200, height = 40 }), 0, 0, 200, 40) end,
+      listen = function(w, ended)
+          w:registerScriptEditBoxHandler(function(name) if name == "ended" then ended() end end)
+      end },
+}
+
+testkit.test("a line end whose handler takes its field off the scene ends the typing there", function()
+    for _, field in ipairs(FIELDS) do
+        for _, kept in ipairs({ false, true }) do
+            local case = field.name .. (kept and " held by the script" or "")
+            local scene = stage()
+            local w = field.make()
+            testkit.stepFrames(1) -- only the scene holds the widget from here on
+            local ends = 0
+            field.listen(w, function()
+                ends = ends + 1
+                if kept then w:retain() end
+                scene:removeAllChildren()
+            end)
+            tap(10, 10)
+            testkit.typeWindowText("a\nb")
+            assert(ends == 1, case .. ": the end was heard " .. ends .. " times")
+            if kept then
+                local text = field.name == "edit box" and w:getText() or w:getString()
+                assert(text == "a" and w:getParent() == nil, case .. ": " .. text)
+                w:release()
+            else
+                assert(testkit.isNull(w), case .. ": the widget outlived its removal")
+            end
+        end
+    end
+end)
+
 testkit.test("focus changes reach the focus listener; a clone outlives its source", function()
     stage()
     local a = place(ccui.Layout:create(), 0, 0, 40, 40)
