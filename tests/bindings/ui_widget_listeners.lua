@@ -222,36 +222,45 @@ testkit.test("an edit box reports began, changed, ended and return to its script
     assert(#calls == 6 and box:getText() == "hx")
 end)
 
--- A line end typed into a field ends its editing from inside the typing: the handler that hears
--- of the end may take the widget off the scene (its last reference), and the typing stops there;
--- a widget the script still holds keeps its text and is no longer edited.
-local FIELDS = {
-    { name = "text field", make = function() return place(ccui.TextField:create(), 0, 0, 200, 40) end,
-      listen = function(w, ended) w:addEventListener(function(_, kind) if kind == 1 then ended() end end) end },
-    { name = "edit box", make = function() return place(ccui.EditBox:create({ width = 200, height = 40 }), 0, 0, 200, 40) end,
-      listen = function(w, ended)
-          w:registerScriptEditBoxHandler(function(name) if name == "ended" then ended() end end)
-      end },
+-- A line end typed into a field, or Enter in an edit box, ends its editing from inside the
+-- typing: the handler that hears of the end may take the widget off the scene (its last
+-- reference), and the typing stops there; a widget the script still holds keeps its text and is
+-- no longer edited.
+local function typeLine() testkit.typeWindowText("a\nb") end
+local function typeAndEnter()
+    testkit.typeWindowText("a")
+    testkit.pressWindowKey(257, 1)
+    testkit.pressWindowKey(257, 0)
+    testkit.typeWindowText("b")
+end
+local function makeTextField() return place(ccui.TextField:create(), 0, 0, 200, 40) end
+local function makeEditBox() return place(ccui.EditBox:create({ width = 200, height = 40 }), 0, 0, 200, 40) end
+local function onDetach(w, ended) w:addEventListener(function(_, kind) if kind == 1 then ended() end end) end
+local function onEnded(w, ended) w:registerScriptEditBoxHandler(function(name) if name == "ended" then ended() end end) end
+local ENDINGS = {
+    { name = "text field, line end", make = makeTextField, listen = onDetach, type = typeLine, text = "getString" },
+    { name = "edit box, line end", make = makeEditBox, listen = onEnded, type = typeLine, text = "getText" },
+    { name = "edit box, Enter", make = makeEditBox, listen = onEnded, type = typeAndEnter, text = "getText" },
 }
 
-testkit.test("a line end whose handler takes its field off the scene ends the typing there", function()
-    for _, field in ipairs(FIELDS) do
+testkit.test("a field whose end of editing takes it off the scene ends the typing there", function()
+    for _, ending in ipairs(ENDINGS) do
         for _, kept in ipairs({ false, true }) do
-            local case = field.name .. (kept and " held by the script" or "")
+            local case = ending.name .. (kept and ", held by the script" or "")
             local scene = stage()
-            local w = field.make()
+            local w = ending.make()
             testkit.stepFrames(1) -- only the scene holds the widget from here on
             local ends = 0
-            field.listen(w, function()
+            ending.listen(w, function()
                 ends = ends + 1
                 if kept then w:retain() end
                 scene:removeAllChildren()
             end)
             tap(10, 10)
-            testkit.typeWindowText("a\nb")
+            ending.type()
             assert(ends == 1, case .. ": the end was heard " .. ends .. " times")
             if kept then
-                local text = field.name == "edit box" and w:getText() or w:getString()
+                local text = w[ending.text](w)
                 assert(text == "a" and w:getParent() == nil, case .. ": " .. text)
                 w:release()
             else
