@@ -222,6 +222,54 @@ testkit.test("an edit box reports began, changed, ended and return to its script
     assert(#calls == 6 and box:getText() == "hx")
 end)
 
+-- A line end typed into a field, or Enter in an edit box, ends its editing from inside the
+-- typing: the handler that hears of the end may take the widget off the scene (its last
+-- reference), and the typing stops there; a widget the script still holds keeps its text and is
+-- no longer edited.
+local function typeLine() testkit.typeWindowText("a\nb") end
+local function typeAndEnter()
+    testkit.typeWindowText("a")
+    testkit.pressWindowKey(257, 1)
+    testkit.pressWindowKey(257, 0)
+    testkit.typeWindowText("b")
+end
+local function makeTextField() return place(ccui.TextField:create(), 0, 0, 200, 40) end
+local function makeEditBox() return place(ccui.EditBox:create({ width = 200, height = 40 }), 0, 0, 200, 40) end
+local function onDetach(w, ended) w:addEventListener(function(_, kind) if kind == 1 then ended() end end) end
+local function onEnded(w, ended) w:registerScriptEditBoxHandler(function(name) if name == "ended" then ended() end end) end
+local ENDINGS = {
+    { name = "text field, line end", make = makeTextField, listen = onDetach, type = typeLine, text = "getString" },
+    { name = "edit box, line end", make = makeEditBox, listen = onEnded, type = typeLine, text = "getText" },
+    { name = "edit box, Enter", make = makeEditBox, listen = onEnded, type = typeAndEnter, text = "getText" },
+}
+
+testkit.test("a field whose end of editing takes it off the scene ends the typing there", function()
+    for _, ending in ipairs(ENDINGS) do
+        for _, kept in ipairs({ false, true }) do
+            local case = ending.name .. (kept and ", held by the script" or "")
+            local scene = stage()
+            local w = ending.make()
+            testkit.stepFrames(1) -- only the scene holds the widget from here on
+            local ends = 0
+            ending.listen(w, function()
+                ends = ends + 1
+                if kept then w:retain() end
+                scene:removeAllChildren()
+            end)
+            tap(10, 10)
+            ending.type()
+            assert(ends == 1, case .. ": the end was heard " .. ends .. " times")
+            if kept then
+                local text = w[ending.text](w)
+                assert(text == "a" and w:getParent() == nil, case .. ": " .. text)
+                w:release()
+            else
+                assert(testkit.isNull(w), case .. ": the widget outlived its removal")
+            end
+        end
+    end
+end)
+
 testkit.test("focus changes reach the focus listener; a clone outlives its source", function()
     stage()
     local a = place(ccui.Layout:create(), 0, 0, 40, 40)

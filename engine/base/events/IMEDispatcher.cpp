@@ -1,8 +1,31 @@
 #include "engine/base/events/IMEDispatcher.h"
 
+#include "engine/base/Ref.h"
+#include "engine/base/Retained.h"
 #include "engine/base/events/IMEDelegate.h"
 
 namespace cocos2d {
+
+namespace {
+
+// A delegate's handlers (a text field's script listeners) may let its last reference go, and the
+// delegate's operation goes on after them (an inserted line end ends editing, then the insertion
+// is told): a counted delegate is held for each call the dispatcher makes.
+// One whose count is already 0 is being destroyed and is not held.
+class HeldDelegate {
+public:
+    explicit HeldDelegate(IMEDelegate* delegate) : _hold(counted(delegate)) {}
+
+private:
+    static Ref* counted(IMEDelegate* delegate) {
+        Ref* object = dynamic_cast<Ref*>(delegate);
+        return object && object->getReferenceCount() > 0 ? object : nullptr;
+    }
+
+    Retained<Ref> _hold;
+};
+
+} // namespace
 
 IMEDelegate::~IMEDelegate() {
     IMEDispatcher::sharedDispatcher()->removeDelegate(this);
@@ -29,11 +52,13 @@ IMEDispatcher* IMEDispatcher::sharedDispatcher() {
 bool IMEDispatcher::attachDelegateWithIME(IMEDelegate* delegate) {
     if (!delegate || !delegate->canAttachWithIME())
         return false;
+    const HeldDelegate hold(delegate);
     if (_attached && _attached != delegate) {
         // The current one may insist on keeping the input.
         if (!_attached->canDetachWithIME())
             return false;
         IMEDelegate* previous = _attached;
+        const HeldDelegate holdPrevious(previous);
         _attached = nullptr;
         previous->didDetachWithIME();
     }
@@ -46,6 +71,7 @@ bool IMEDispatcher::attachDelegateWithIME(IMEDelegate* delegate) {
 bool IMEDispatcher::detachDelegateWithIME(IMEDelegate* delegate) {
     if (!delegate || delegate != _attached || !delegate->canDetachWithIME())
         return false;
+    const HeldDelegate hold(delegate);
     _attached = nullptr;
     delegate->didDetachWithIME();
     return true;
@@ -57,13 +83,19 @@ void IMEDispatcher::removeDelegate(IMEDelegate* delegate) {
 }
 
 void IMEDispatcher::dispatchInsertText(const char* text, size_t length) {
-    if (_attached && text && length > 0)
-        _attached->insertText(text, length);
+    if (!_attached || !text || length == 0)
+        return;
+    IMEDelegate* delegate = _attached;
+    const HeldDelegate hold(delegate);
+    delegate->insertText(text, length);
 }
 
 void IMEDispatcher::dispatchDeleteBackward() {
-    if (_attached)
-        _attached->deleteBackward();
+    IMEDelegate* delegate = _attached;
+    if (!delegate)
+        return;
+    const HeldDelegate hold(delegate);
+    delegate->deleteBackward();
 }
 
 IMEDelegate* zantImeAttachedDelegate(unsigned* sequence) {
