@@ -6,6 +6,7 @@
 #include "client/text-input/InputLog.h"
 #include "client/text-input/TextInputSelection.h"
 #include "engine/2d/TextFieldTTF.h"
+#include "engine/base/Retained.h"
 #include "engine/base/events/IMEDispatcher.h"
 #include "engine/ui/UICCTextField.h"
 
@@ -26,6 +27,8 @@ bool isPasswordField(cocos2d::TextFieldTTF* field) {
 } // namespace
 
 void clearTextField(cocos2d::TextFieldTTF* field) {
+    // A deletion's handler may take the field off the scene, its last reference.
+    const cocos2d::Retained<cocos2d::TextFieldTTF> held(field);
     cocos2d::IMEDispatcher* dispatcher = cocos2d::IMEDispatcher::sharedDispatcher();
     for (int deletions = 0; deletions < kMaxDeletions && !field->getString().empty(); ++deletions) {
         const size_t before = field->getString().size();

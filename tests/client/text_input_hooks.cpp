@@ -396,6 +396,32 @@ TEST_F(TextInputHooks, ClearingStopsWhenTheFieldDoesNotShrinkOrAfter4096Deletion
     EXPECT_EQ(std::string(5000 - 4096, 'x'), longText->getString());
 }
 
+// Takes itself off the scene at its first deletion, as a script's deletion handler may.
+class LeavingField : public TextFieldTTF {
+public:
+    static LeavingField* create(const std::string&, const std::string& font, float size) {
+        auto* leaving = new LeavingField();
+        leaving->initWithPlaceHolder("", font, size);
+        leaving->autorelease();
+        return leaving;
+    }
+    void deleteBackward() override {
+        TextFieldTTF::deleteBackward();
+        removeFromParent();
+    }
+};
+
+// The scene held the field's last reference: the cut ends with its first deletion.
+TEST_F(TextInputHooks, AFieldThatLeavesAtItsDeletionEndsTheCut) {
+    auto* leaving = addField<LeavingField>("leaving");
+    leaving->attachWithIME();
+    frames(1);
+    EXPECT_TRUE(keys::tap(KEY_X, keys::CTRL));
+    EXPECT_EQ("leaving", zant::readClipboardUtf8());
+    EXPECT_TRUE(wasLogged("[ZANTInput] cat ca o (7 byte)\n"));
+    EXPECT_EQ(nullptr, zantImeAttachedDelegate(nullptr));
+}
+
 TEST_F(TextInputHooks, LogLinesAreCutTo255Bytes) {
     zant::inputLog("[ZANTInput] %s\n", std::string(400, 'z').c_str());
     ASSERT_FALSE(logged.empty());
