@@ -356,29 +356,27 @@ TEST_F(TextInputHooks, ABlankClipboardPastesNothingAndKeepsTheSelection) {
     EXPECT_EQ(field, selection()->getField());
 }
 
-// A field whose text will not shrink (a script's filter, say) does not keep the clear going.
-class StuckField : public TextFieldTTF {
+// The test's own kinds of field, made as the engine makes its own.
+template <class Own>
+class MadeField : public TextFieldTTF {
 public:
-    static StuckField* create(const std::string&, const std::string& font, float size) {
-        auto* stuck = new StuckField();
-        stuck->initWithPlaceHolder("", font, size);
-        stuck->autorelease();
-        return stuck;
+    static Own* create(const std::string&, const std::string& font, float size) {
+        auto* made = new Own();
+        made->initWithPlaceHolder("", font, size);
+        made->autorelease();
+        return made;
     }
+};
+
+// A field whose text will not shrink (a script's filter, say) does not keep the clear going.
+class StuckField : public MadeField<StuckField> {
+public:
     void deleteBackward() override { ++deletions; }
     int deletions = 0;
 };
 
 // Shows nothing, so that thousands of edits do not each draw the text again.
-class BlindField : public TextFieldTTF {
-public:
-    static BlindField* create(const std::string&, const std::string& font, float size) {
-        auto* blind = new BlindField();
-        blind->initWithPlaceHolder("", font, size);
-        blind->autorelease();
-        return blind;
-    }
-
+class BlindField : public MadeField<BlindField> {
 protected:
     std::string shownText() const override { return std::string(); }
 };
@@ -397,14 +395,8 @@ TEST_F(TextInputHooks, ClearingStopsWhenTheFieldDoesNotShrinkOrAfter4096Deletion
 }
 
 // Takes itself off the scene at its first deletion, as a script's deletion handler may.
-class LeavingField : public TextFieldTTF {
+class LeavingField : public MadeField<LeavingField> {
 public:
-    static LeavingField* create(const std::string&, const std::string& font, float size) {
-        auto* leaving = new LeavingField();
-        leaving->initWithPlaceHolder("", font, size);
-        leaving->autorelease();
-        return leaving;
-    }
     void deleteBackward() override {
         TextFieldTTF::deleteBackward();
         removeFromParent();
