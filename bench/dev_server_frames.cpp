@@ -41,29 +41,19 @@ double median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-const std::string& deepFolder() {
-    static const std::string deep = [] {
-        std::string path;
-        for (int i = 0; i < 440; ++i)
-            path += "d/";
-        return path;
-    }();
-    return deep;
-}
-
 // Makes the 1100 files and answers the request removing them.
 std::string plantedRemoval(const std::string& area) {
-    std::string folder = area;
+    std::string deep;
     for (int i = 0; i < 440; ++i) {
-        folder += "d/";
-        mkdir(folder.c_str(), 0755);
+        deep += "d/";
+        mkdir((area + deep).c_str(), 0755);
     }
-    const int folderFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    const int folderFd = open((area + deep).c_str(), O_RDONLY | O_DIRECTORY);
     std::string request = R"({"cmd":"remove","files":[)";
     for (int i = 0; i < 1100; ++i) {
         const std::string leaf = "f" + std::to_string(i);
         ::close(openat(folderFd, leaf.c_str(), O_WRONLY | O_CREAT, 0644));
-        request += (i ? ",\"" : "\"") + deepFolder() + leaf + "\"";
+        request += (i ? ",\"" : "\"") + deep + leaf + "\"";
     }
     ::close(folderFd);
     return request + "]}";
