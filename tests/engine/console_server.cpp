@@ -104,10 +104,32 @@ protected:
     }
     void TearDown() override { console->release(); }
 
+    // Adds the command `name`, which answers nothing and notes the session it ran for: what a
+    // callback that answers later from another thread keeps.
+    void noteSessionsWith(const std::string& name) {
+        console->addCommand({name, "notes the session", [this](int fd, const std::string&) {
+                                 std::lock_guard<std::mutex> lock(sessionsMutex);
+                                 sessions.push_back(console->sessionOf(fd));
+                             }});
+    }
+    // The `index`-th session noted, once it is; 0 when it is not within 5 s.
+    Console::SessionId sessionNoted(size_t index) {
+        const auto known = [&] {
+            std::lock_guard<std::mutex> lock(sessionsMutex);
+            return sessions.size() > index;
+        };
+        if (!eventually(known))
+            return Console::SessionId(0);
+        std::lock_guard<std::mutex> lock(sessionsMutex);
+        return sessions[index];
+    }
+
     testkit::LogCapture log;
     Console* console = nullptr;
     std::mutex mutex;
     std::vector<std::thread::id> threads;
+    std::mutex sessionsMutex;
+    std::vector<Console::SessionId> sessions;
 };
 
 TEST_F(ConsoleServer, RunsCommandsOnItsThreadWithTheArguments) {
@@ -155,28 +177,13 @@ TEST_F(ConsoleServer, ExitAndOverlongLinesEndTheSession) {
 // client that does not read is disconnected once what waits for it passes the bound, and the
 // others are still served.
 TEST_F(ConsoleServer, AnswersHandedInWaitInABoundedOutbox) {
-    std::mutex sessionsMutex;
-    std::vector<Console::SessionId> sessions;
-    console->addCommand({"later", "answers from another thread", [&](int fd, const std::string&) {
-                             std::lock_guard<std::mutex> lock(sessionsMutex);
-                             sessions.push_back(console->sessionOf(fd));
-                         }});
-    const auto sessionNumber = [&](size_t index) {
-        const auto known = [&] {
-            std::lock_guard<std::mutex> lock(sessionsMutex);
-            return sessions.size() > index;
-        };
-        if (!eventually(known))
-            return Console::SessionId(0);
-        std::lock_guard<std::mutex> lock(sessionsMutex);
-        return sessions[index];
-    };
+    noteSessionsWith("later");
 
     Client reader(console->getListenPort());
     EXPECT_EQ(reader.readUntil("> "), "> ");
     reader.send("later\n");
     EXPECT_EQ(reader.readUntil("> "), "> ");
-    const Console::SessionId readerSession = sessionNumber(0);
+    const Console::SessionId readerSession = sessionNoted(0);
     ASSERT_NE(readerSession, 0u);
     console->send(readerSession, "[first]");
     console->send(readerSession, "[second]\n");
@@ -184,7 +191,7 @@ TEST_F(ConsoleServer, AnswersHandedInWaitInABoundedOutbox) {
 
     Client silent(console->getListenPort(), 4096);
     silent.send("later\n");
-    const Console::SessionId silentSession = sessionNumber(1);
+    const Console::SessionId silentSession = sessionNoted(1);
     ASSERT_NE(silentSession, 0u);
     EXPECT_NE(silentSession, readerSession);
     const std::string block(512 * 1024, 'b');
@@ -205,29 +212,21 @@ TEST_F(ConsoleServer, AnswersHandedInWaitInABoundedOutbox) {
 // so an answerer can hold a long answer until the client has read; a client that does not read
 // can be disconnected as such.
 TEST_F(ConsoleServer, WhatWaitsForAClientIsCounted) {
-    std::mutex sessionsMutex;
-    std::vector<Console::SessionId> sessions;
-    console->addCommand({"me", "names the session", [&](int fd, const std::string&) {
-                             std::lock_guard<std::mutex> lock(sessionsMutex);
-                             sessions.push_back(console->sessionOf(fd));
-                         }});
-    // The command runs before the prompt after it is sent.
-    const auto sessionOf = [&](Client& client) {
-        client.send("me\n");
-        client.readUntil("> ");
-        std::lock_guard<std::mutex> lock(sessionsMutex);
-        return sessions.empty() ? Console::SessionId(0) : sessions.back();
-    };
+    noteSessionsWith("me");
     const auto waitsAtMost = [&](Console::SessionId session, size_t bytes) {
         return eventually([&] { return console->waitingBytes(session) <= bytes; });
     };
 
     Client reader(console->getListenPort());
     reader.readUntil("> ");
-    const Console::SessionId readerSession = sessionOf(reader);
+    reader.send("me\n");
+    reader.readUntil("> ");
+    const Console::SessionId readerSession = sessionNoted(0);
     Client silent(console->getListenPort(), 4096);
     silent.readUntil("> ");
-    const Console::SessionId silentSession = sessionOf(silent);
+    silent.send("me\n");
+    silent.readUntil("> ");
+    const Console::SessionId silentSession = sessionNoted(1);
     ASSERT_NE(readerSession, 0u);
     ASSERT_NE(silentSession, 0u);
 
