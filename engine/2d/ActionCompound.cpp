@@ -136,23 +136,28 @@ bool CompoundAction::completeCycle(FiniteTimeAction* part) {
     return true;
 }
 
-// --- Sequence ---
+// --- PairedAction ---
 
-Sequence* Sequence::create(FiniteTimeAction* first, ...) {
+template <class Pair>
+Pair* PairedAction<Pair>::create(FiniteTimeAction* first, ...) {
     va_list args;
     va_start(args, first);
     std::vector<FiniteTimeAction*> actions = collectArguments(first, args);
     va_end(args);
-    return pairUp<Sequence>(actions);
+    return pairUp<Pair>(actions);
 }
 
-Sequence* Sequence::create(const Vector<FiniteTimeAction*>& actions) {
-    return pairUp<Sequence>(std::vector<FiniteTimeAction*>(actions.begin(), actions.end()));
+template <class Pair>
+Pair* PairedAction<Pair>::create(const Vector<FiniteTimeAction*>& actions) {
+    return pairUp<Pair>(std::vector<FiniteTimeAction*>(actions.begin(), actions.end()));
 }
 
-Sequence* Sequence::createWithTwoActions(FiniteTimeAction* one, FiniteTimeAction* two) {
-    return makeAction<Sequence>([one, two](Sequence* a) { return a->initWithTwoActions(one, two); });
+template <class Pair>
+Pair* PairedAction<Pair>::createWithTwoActions(FiniteTimeAction* one, FiniteTimeAction* two) {
+    return makeAction<Pair>([one, two](Pair* a) { return a->initWithTwoActions(one, two); });
 }
+
+// --- Sequence ---
 
 bool Sequence::initWithTwoActions(FiniteTimeAction* one, FiniteTimeAction* two) {
     if (!one || !two) {
@@ -218,22 +223,6 @@ void Sequence::update(float time) {
 }
 
 // --- Spawn ---
-
-Spawn* Spawn::create(FiniteTimeAction* first, ...) {
-    va_list args;
-    va_start(args, first);
-    std::vector<FiniteTimeAction*> actions = collectArguments(first, args);
-    va_end(args);
-    return pairUp<Spawn>(actions);
-}
-
-Spawn* Spawn::create(const Vector<FiniteTimeAction*>& actions) {
-    return pairUp<Spawn>(std::vector<FiniteTimeAction*>(actions.begin(), actions.end()));
-}
-
-Spawn* Spawn::createWithTwoActions(FiniteTimeAction* one, FiniteTimeAction* two) {
-    return makeAction<Spawn>([one, two](Spawn* a) { return a->initWithTwoActions(one, two); });
-}
 
 bool Spawn::initWithTwoActions(FiniteTimeAction* one, FiniteTimeAction* two) {
     if (!one || !two) {
@@ -400,5 +389,8 @@ void RepeatForever::step(float dt) {
         spendCycle(inner);
     }
 }
+
+template class PairedAction<Sequence>;
+template class PairedAction<Spawn>;
 
 } // namespace cocos2d

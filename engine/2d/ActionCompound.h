@@ -55,15 +55,21 @@ private:
     unsigned int _depth = 1;
 };
 
+// An action of two parts, Pair (a sequence or a spawn). A list of actions is folded into a
+// balanced tree of pairs.
+template <class Pair>
+class PairedAction : public CompoundAction {
+public:
+    static Pair* create(FiniteTimeAction* first, ...);
+    static Pair* create(const Vector<FiniteTimeAction*>& actions);
+    static Pair* createWithTwoActions(FiniteTimeAction* one, FiniteTimeAction* two);
+};
+
 // Runs actions one after the other. Instant actions in it run exactly once, also when one
 // large step passes several of them; a part that has not caught up (a repeat with cycles left)
-// holds back the next one. A list is folded into a balanced tree of pairs.
-class Sequence : public CompoundAction {
+// holds back the next one.
+class Sequence : public PairedAction<Sequence> {
 public:
-    static Sequence* create(FiniteTimeAction* first, ...);
-    static Sequence* create(const Vector<FiniteTimeAction*>& actions);
-    static Sequence* createWithTwoActions(FiniteTimeAction* one, FiniteTimeAction* two);
-
     Sequence* clone() const override;
     Sequence* reverse() const override;
     void startWithTarget(Node* target) override;
@@ -82,13 +88,9 @@ protected:
     int _last = -1;
 };
 
-// Runs actions at the same time. A list is folded into a balanced tree of pairs.
-class Spawn : public CompoundAction {
+// Runs actions at the same time.
+class Spawn : public PairedAction<Spawn> {
 public:
-    static Spawn* create(FiniteTimeAction* first, ...);
-    static Spawn* create(const Vector<FiniteTimeAction*>& actions);
-    static Spawn* createWithTwoActions(FiniteTimeAction* one, FiniteTimeAction* two);
-
     Spawn* clone() const override;
     Spawn* reverse() const override;
     void startWithTarget(Node* target) override;
@@ -106,6 +108,9 @@ protected:
     float _time = -1.0f;
     bool _settled[2] = {false, false};
 };
+
+extern template class PairedAction<Sequence>;
+extern template class PairedAction<Spawn>;
 
 // Runs an action a number of times. Every cycle completes, in order; those past a step's budget
 // complete in the next steps, and the repeat is done only once all have.

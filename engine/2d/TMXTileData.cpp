@@ -327,11 +327,9 @@ TMXTileScan takeTileData(const std::string& xml, size_t maxTilesPerLayer) {
         if (!tag.selfClosing)
             open.push_back(tag.name);
     }
-    if (copied == 0) {
-        scan.skeleton.clear();
-        return scan;
-    }
-    scan.skeleton.append(xml, copied, std::string::npos);
+    // Nothing taken leaves the skeleton empty: the text is read as it is.
+    if (copied > 0)
+        scan.skeleton.append(xml, copied, std::string::npos);
     return scan;
 }
 
