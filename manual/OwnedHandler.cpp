@@ -12,9 +12,7 @@ OwnedHandler::~OwnedHandler() {
 }
 
 cocos2d::LuaStack* OwnedHandler::stack() const {
-    cocos2d::LuaStack* installed = installed_lua_stack();
-    // Compared, never used, until it is known to be live.
-    return installed && installed->getState() == _state ? installed : nullptr;
+    return installed_lua_stack_of(_state);
 }
 
 // Clearing a registry entry runs no Lua code, so an engine may drop a callback anywhere.

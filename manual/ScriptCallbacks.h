@@ -15,6 +15,10 @@ class LuaStack;
 // they kept.
 cocos2d::LuaStack* installed_lua_stack();
 
+// The installed Lua stack when `state` is still its state; null once the scripts were shut down
+// or replaced (a handler id kept from `state` then means nothing). `state` is only compared.
+cocos2d::LuaStack* installed_lua_stack_of(lua_State* state);
+
 // The state that owns `L` (the main state of a coroutine's thread): what a callback that
 // outlives the call may keep.
 lua_State* owner_state(lua_State* L);

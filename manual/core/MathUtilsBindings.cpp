@@ -214,8 +214,8 @@ const FunctionRow mathFunctions[] = {
 // Runs the script's capture callback once with (succeed, file) and lets it go. A capture that
 // completes after the scripts were shut down, or under another Lua state, calls nothing.
 void deliver_capture(lua_State* L, int handler, bool succeed, const std::string& file) {
-    LuaStack* stack = installed_lua_stack();
-    if (!stack || stack->getState() != L)
+    LuaStack* stack = installed_lua_stack_of(L);
+    if (!stack)
         return;
     lua_pushboolean(L, succeed);
     lua_pushlstring(L, file.data(), file.size());

@@ -215,8 +215,7 @@ void run_command_handler(lua_State* L, int handler, Console* console, int socket
     const Console::SessionId session = console->sessionOf(socket);
     Director::getInstance()->getScheduler()->performFunctionInCocosThread(
         [L, handler, console, session, duplicate, arguments] {
-            LuaStack* stack = installed_lua_stack();
-            if (stack && stack->getState() == L) {
+            if (LuaStack* stack = installed_lua_stack_of(L)) {
                 lent_sockets()[duplicate] = {console, session};
                 lua_pushnumber(L, duplicate);
                 lua_pushlstring(L, arguments.data(), arguments.size());

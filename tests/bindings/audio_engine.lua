@@ -137,8 +137,7 @@ end)
 -- engine and play again while the engine drops the handler.
 testkit.test("a finalizer that ends the engine while it lets a handler go", function()
     for _, case in ipairs(dropping) do
-        local landed = 0
-        for nth = 1, 64 do
+        kit.eachCollection(case[1], 64, function(nth)
             local ids = {}
             for i = 1, 3 do
                 ids[i] = ccexp.AudioEngine:play2d(SOUND, true)
@@ -151,12 +150,8 @@ testkit.test("a finalizer that ends the engine while it lets a handler go", func
             assert(ok, err)
             testkit.stepFrames(2)
             ccexp.AudioEngine["end"](ccexp.AudioEngine)
-            if not released then
-                break
-            end
-            landed = landed + 1
-        end
-        assert(landed > 1, case[1] .. ": the drop made " .. landed .. " collections")
+            return released
+        end)
     end
 end)
 

@@ -116,8 +116,7 @@ end)
 
 testkit.test("an object released by a finalizer at any collection during the call lives until it returns", function()
     for _, case in ipairs(cases) do
-        local landed = 0
-        for nth = 1, 64 do
+        kit.eachCollection(case[1], 64, function(nth)
             local object, release, call, check = case.make()
             local fields = fields_of(case, object)
             local released, ok, result = kit.releaseAtNthCollection(nth, release, function()
@@ -126,13 +125,12 @@ testkit.test("an object released by a finalizer at any collection during the cal
             if not released then
                 -- the call made fewer collections than nth: every one has been tried
                 release()
-                break
+                return false
             end
-            landed = landed + 1
             local checked, message = pcall(check, ok, result)
             assert(checked, string.format("%s, collection %d: %s", case[1], nth, tostring(message)))
-        end
-        assert(landed > 1, case[1] .. ": the call made " .. landed .. " collections")
+            return true
+        end)
     end
 end)
 

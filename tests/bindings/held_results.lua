@@ -8,6 +8,24 @@ local here = debug.getinfo(1, "S").source:match("^@(.*)/[^/]*$")
 local kit = dofile(here .. "/helpers/scene_kit.lua")
 local picture = here .. "/drawing/red_block.png"
 
+-- The holder, retained, with eight children child() makes, whose only reference is the holder's.
+local function filled(holder, child)
+    holder:retain()
+    for _ = 1, 8 do
+        holder:addChild(child())
+    end
+    testkit.stepFrames(1)
+    return holder
+end
+
+-- A change that removes all the holder's children and lets the holder go.
+local function emptied_and_let_go(holder)
+    return function()
+        holder:removeAllChildren()
+        holder:release()
+    end
+end
+
 -- Each case makes the holder afresh and answers what the finalizer does, the call, and what
 -- lets the holder go afterwards when the call must still find it.
 local cases = {
@@ -61,30 +79,18 @@ local cases = {
     {
         "a node's children, all removed",
         function()
-            local parent = cc.Node:create()
-            parent:retain()
-            for _ = 1, 8 do
-                parent:addChild(cc.Node:create())
-            end
-            -- The children's only reference is their parent's.
-            testkit.stepFrames(1)
-            return function()
-                parent:removeAllChildren()
-                parent:release()
-            end, function() return parent:getChildren() end
+            local parent = filled(cc.Node:create(), function() return cc.Node:create() end)
+            return emptied_and_let_go(parent), function() return parent:getChildren() end
         end,
     },
     {
         "a node's children found by name, all removed",
         function()
-            local parent = cc.Node:create()
-            parent:retain()
-            for _ = 1, 8 do
+            local parent = filled(cc.Node:create(), function()
                 local child = cc.Node:create()
                 child:setName("found")
-                parent:addChild(child)
-            end
-            testkit.stepFrames(1)
+                return child
+            end)
             -- The parent is an argument here, which the call must still read: it is let go after.
             return function() parent:removeAllChildren() end, function() return cc.utils:findChildren(parent, "found") end,
                 function() parent:release() end
@@ -93,16 +99,8 @@ local cases = {
     {
         "a batch node's sprites, all removed",
         function()
-            local batch = cc.SpriteBatchNode:create(picture)
-            batch:retain()
-            for _ = 1, 8 do
-                batch:addChild(cc.Sprite:create(picture))
-            end
-            testkit.stepFrames(1)
-            return function()
-                batch:removeAllChildren()
-                batch:release()
-            end, function() return batch:getDescendants() end
+            local batch = filled(cc.SpriteBatchNode:create(picture), function() return cc.Sprite:create(picture) end)
+            return emptied_and_let_go(batch), function() return batch:getDescendants() end
         end,
     },
     {

@@ -49,12 +49,14 @@ testkit.test("a failed load gives nil and keeps no handler", function()
     assert(not called and testkit.registryCount("toluafix_refid_function_mapping") == functions)
 end)
 
--- The stage of "stage.json" in a new running scene, with a new timeline of the file run on it.
-local function staged_timeline()
+-- The stage of `file` ("stage.json" unless given) in a new running scene, with a new timeline of
+-- the file run on it.
+local function staged_timeline(file)
+    file = file or "stage.json"
     local scene = kit.running_scene()
-    local stage = cc.CSLoader:createNode("stage.json")
+    local stage = cc.CSLoader:createNode(file)
     scene:addChild(stage)
-    local timeline = cc.CSLoader:createTimeline("stage.json")
+    local timeline = cc.CSLoader:createTimeline(file)
     stage:runAction(timeline)
     return stage, timeline
 end
@@ -125,11 +127,7 @@ testkit.test("a frame's node removed and replaced: the frame goes to the node of
 end)
 
 testkit.test("a node a frame event puts in another's place gets the frames after it", function()
-    local scene = kit.running_scene()
-    local stage = cc.CSLoader:createNode("swap_hud.json")
-    scene:addChild(stage)
-    local timeline = cc.CSLoader:createTimeline("swap_hud.json")
-    stage:runAction(timeline)
+    local stage, timeline = staged_timeline("swap_hud.json")
     local replacement
     timeline:setFrameEventCallFunc(function()
         stage:getChildByName("hud"):removeFromParent()
