@@ -104,10 +104,20 @@ protected:
     }
     void TearDown() override { console->release(); }
 
+    // Adds a command that notes the session it runs for.
+    void addSessionCommand(const std::string& name, const std::string& help) {
+        console->addCommand({name, help, [this](int fd, const std::string&) {
+                                 std::lock_guard<std::mutex> lock(mutex);
+                                 sessions.push_back(console->sessionOf(fd));
+                             }});
+    }
+
     testkit::LogCapture log;
     Console* console = nullptr;
+    // Guards what the commands note: the threads they ran on and the sessions they ran for.
     std::mutex mutex;
     std::vector<std::thread::id> threads;
+    std::vector<Console::SessionId> sessions;
 };
 
 TEST_F(ConsoleServer, RunsCommandsOnItsThreadWithTheArguments) {
@@ -155,20 +165,15 @@ TEST_F(ConsoleServer, ExitAndOverlongLinesEndTheSession) {
 // client that does not read is disconnected once what waits for it passes the bound, and the
 // others are still served.
 TEST_F(ConsoleServer, AnswersHandedInWaitInABoundedOutbox) {
-    std::mutex sessionsMutex;
-    std::vector<Console::SessionId> sessions;
-    console->addCommand({"later", "answers from another thread", [&](int fd, const std::string&) {
-                             std::lock_guard<std::mutex> lock(sessionsMutex);
-                             sessions.push_back(console->sessionOf(fd));
-                         }});
+    addSessionCommand("later", "answers from another thread");
     const auto sessionNumber = [&](size_t index) {
         const auto known = [&] {
-            std::lock_guard<std::mutex> lock(sessionsMutex);
+            std::lock_guard<std::mutex> lock(mutex);
             return sessions.size() > index;
         };
         if (!eventually(known))
             return Console::SessionId(0);
-        std::lock_guard<std::mutex> lock(sessionsMutex);
+        std::lock_guard<std::mutex> lock(mutex);
         return sessions[index];
     };
 
@@ -205,17 +210,12 @@ TEST_F(ConsoleServer, AnswersHandedInWaitInABoundedOutbox) {
 // so an answerer can hold a long answer until the client has read; a client that does not read
 // can be disconnected as such.
 TEST_F(ConsoleServer, WhatWaitsForAClientIsCounted) {
-    std::mutex sessionsMutex;
-    std::vector<Console::SessionId> sessions;
-    console->addCommand({"me", "names the session", [&](int fd, const std::string&) {
-                             std::lock_guard<std::mutex> lock(sessionsMutex);
-                             sessions.push_back(console->sessionOf(fd));
-                         }});
+    addSessionCommand("me", "names the session");
     // The command runs before the prompt after it is sent.
     const auto sessionOf = [&](Client& client) {
         client.send("me\n");
         client.readUntil("> ");
-        std::lock_guard<std::mutex> lock(sessionsMutex);
+        std::lock_guard<std::mutex> lock(mutex);
         return sessions.empty() ? Console::SessionId(0) : sessions.back();
     };
     const auto waitsAtMost = [&](Console::SessionId session, size_t bytes) {
