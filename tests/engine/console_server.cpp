@@ -4,6 +4,7 @@
 #include "engine/base/Console.h"
 
 #include "tests/kit/LogCapture.h"
+#include "tests/kit/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -73,19 +74,6 @@ private:
     int _fd = -1;
     std::string _text;
 };
-
-// Whether `met` holds within 5 s: the console works on a thread of its own, so the tests wait for
-// what they check.
-template <class Condition>
-bool eventually(Condition met) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!met()) {
-        if (std::chrono::steady_clock::now() >= end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
 
 class ConsoleServer : public ::testing::Test {
 protected:
@@ -171,7 +159,7 @@ TEST_F(ConsoleServer, AnswersHandedInWaitInABoundedOutbox) {
             std::lock_guard<std::mutex> lock(mutex);
             return sessions.size() > index;
         };
-        if (!eventually(known))
+        if (!testkit::waitUntil(known))
             return Console::SessionId(0);
         std::lock_guard<std::mutex> lock(mutex);
         return sessions[index];
@@ -195,7 +183,7 @@ TEST_F(ConsoleServer, AnswersHandedInWaitInABoundedOutbox) {
     const std::string block(512 * 1024, 'b');
     for (size_t handed = 0; handed <= console->getOutboxLimit() + (1 << 20); handed += block.size())
         console->send(silentSession, block);
-    eventually([&] { return log.contains("does not read"); });
+    testkit::waitUntil([&] { return log.contains("does not read"); });
     EXPECT_TRUE(log.contains(" bytes wait for it, disconnected"));
     bool closed = false;
     silent.readUntil("never", &closed);
@@ -219,7 +207,7 @@ TEST_F(ConsoleServer, WhatWaitsForAClientIsCounted) {
         return sessions.empty() ? Console::SessionId(0) : sessions.back();
     };
     const auto waitsAtMost = [&](Console::SessionId session, size_t bytes) {
-        return eventually([&] { return console->waitingBytes(session) <= bytes; });
+        return testkit::waitUntil([&] { return console->waitingBytes(session) <= bytes; });
     };
 
     Client reader(console->getListenPort());
