@@ -9,10 +9,10 @@
 #include <chrono>
 #include <cstdlib>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/kit/TestFiles.h"
+#include "tests/kit/WaitUntil.h"
 
 namespace testkit {
 
@@ -33,14 +33,14 @@ public:
     // opener runs as its own process).
     std::vector<std::string> opened(std::size_t count = 0,
                                     std::chrono::milliseconds timeout = std::chrono::milliseconds(3000)) const {
-        const auto end = std::chrono::steady_clock::now() + timeout;
         std::vector<std::string> lines;
-        for (;;) {
-            lines = readLines();
-            if (lines.size() >= count || std::chrono::steady_clock::now() >= end)
-                return lines;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
+        waitUntil(
+            [&] {
+                lines = readLines();
+                return lines.size() >= count;
+            },
+            timeout, std::chrono::milliseconds(10));
+        return lines;
     }
 
 private:

@@ -11,11 +11,11 @@
 #include <chrono>
 #include <cstdlib>
 #include <iterator>
-#include <thread>
 #include <vector>
 
 #include "tests/kit/LogCapture.h"
 #include "tests/kit/TestFiles.h"
+#include "tests/kit/WaitUntil.h"
 
 namespace {
 
@@ -41,14 +41,13 @@ protected:
 
     // The addresses the stand-in received, once `count` lines are there (waited up to 10 s).
     std::string opened(std::size_t count) const {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         std::string text;
-        while (std::chrono::steady_clock::now() < deadline) {
-            text = testkit::readFile(folder.path() + "opened.txt");
-            if (static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) >= count)
-                break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
+        testkit::waitUntil(
+            [&] {
+                text = testkit::readFile(folder.path() + "opened.txt");
+                return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) >= count;
+            },
+            std::chrono::seconds(10), std::chrono::milliseconds(10));
         return text;
     }
 

@@ -6,6 +6,7 @@
 #include "tests/kit/Nginx.h"
 #include "tests/kit/TestCA.h"
 #include "tests/kit/TestFiles.h"
+#include "tests/kit/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -98,13 +99,12 @@ TEST_F(WarmupTest, StartRunsOnceOnItsOwnThread) {
     zant::startTlsWarmup();
     EXPECT_NE(zant::getTlsWarmupState().load(), zant::kTlsWarmupIdle);
     // The thread marks the state done before it writes its line: wait for both.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(6);
     const auto written = [this] {
         std::lock_guard<std::mutex> lock(mutex);
         return !lines.empty();
     };
-    while ((zant::isTlsWarmupRunning() || !written()) && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    testkit::waitUntil([&] { return !zant::isTlsWarmupRunning() && written(); }, std::chrono::seconds(6),
+                       std::chrono::milliseconds(5));
     ASSERT_EQ(zant::getTlsWarmupState().load(), zant::kTlsWarmupDone);
     {
         std::lock_guard<std::mutex> lock(mutex);

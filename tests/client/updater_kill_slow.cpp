@@ -10,6 +10,7 @@
 #include "client/updater/ResApply.h"
 #include "engine/platform/ExecutablePath.h"
 #include "tests/kit/ChildProcess.h"
+#include "tests/kit/WaitUntil.h"
 
 #include <signal.h>
 #include <stdlib.h>
@@ -87,10 +88,9 @@ protected:
         testkit::ChildProcess child({cocos2d::executablePath(), "--gtest_filter=UpdateChild.Run"}, outputFile);
         ::unsetenv(kChildVariable);
         if (!marker.empty()) {
-            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-            while (testkit::readFile(outputFile).find(marker) == std::string::npos &&
-                   std::chrono::steady_clock::now() < deadline && child.isRunning())
-                std::this_thread::sleep_for(milliseconds(1));
+            testkit::waitUntil(
+                [&] { return testkit::readFile(outputFile).find(marker) != std::string::npos || !child.isRunning(); },
+                std::chrono::seconds(30));
             std::this_thread::sleep_for(delay);
             ::kill(child.pid(), SIGKILL);
         }

@@ -9,6 +9,7 @@
 #include "tests/kit/FrameStepper.h"
 #include "tests/kit/LogCapture.h"
 #include "tests/kit/TestFiles.h"
+#include "tests/kit/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,6 @@
 #include <cmath>
 #include <set>
 #include <string>
-#include <thread>
 
 using namespace cocos2d::experimental;
 
@@ -91,12 +91,13 @@ TEST_F(AudioDecoding, TheQueueAnswersEveryRequestOnceInOrderAndNothingForACancel
     for (int id : cancelled)
         queue.cancel(id);
     std::vector<DecodeQueue::Result> results;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (results.size() < 9 && std::chrono::steady_clock::now() < deadline) {
-        for (auto& result : queue.take())
-            results.push_back(std::move(result));
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    testkit::waitUntil(
+        [&] {
+            for (auto& result : queue.take())
+                results.push_back(std::move(result));
+            return results.size() >= 9;
+        },
+        std::chrono::seconds(20));
     ASSERT_EQ(results.size(), 9u);
     int previous = -1;
     for (const auto& result : results) {

@@ -4,6 +4,7 @@
 #include "engine/base/Console.h"
 
 #include "tests/kit/LogCapture.h"
+#include "tests/kit/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -74,19 +75,6 @@ private:
     std::string _text;
 };
 
-// Whether `met` holds within 5 s: the console works on a thread of its own, so the tests wait for
-// what they check.
-template <class Condition>
-bool eventually(Condition met) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!met()) {
-        if (std::chrono::steady_clock::now() >= end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
-
 class ConsoleServer : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -104,31 +92,19 @@ protected:
     }
     void TearDown() override { console->release(); }
 
-    // Adds the command `name`, which answers nothing and notes the session it ran for: what a
-    // callback that answers later from another thread keeps.
-    void noteSessionsWith(const std::string& name) {
-        console->addCommand({name, "notes the session", [this](int fd, const std::string&) {
-                                 std::lock_guard<std::mutex> lock(sessionsMutex);
+    // Adds a command that notes the session it runs for.
+    void addSessionCommand(const std::string& name, const std::string& help) {
+        console->addCommand({name, help, [this](int fd, const std::string&) {
+                                 std::lock_guard<std::mutex> lock(mutex);
                                  sessions.push_back(console->sessionOf(fd));
                              }});
-    }
-    // The `index`-th session noted, once it is; 0 when it is not within 5 s.
-    Console::SessionId sessionNoted(size_t index) {
-        const auto known = [&] {
-            std::lock_guard<std::mutex> lock(sessionsMutex);
-            return sessions.size() > index;
-        };
-        if (!eventually(known))
-            return Console::SessionId(0);
-        std::lock_guard<std::mutex> lock(sessionsMutex);
-        return sessions[index];
     }
 
     testkit::LogCapture log;
     Console* console = nullptr;
+    // Guards what the commands note: the threads they ran on and the sessions they ran for.
     std::mutex mutex;
     std::vector<std::thread::id> threads;
-    std::mutex sessionsMutex;
     std::vector<Console::SessionId> sessions;
 };
 
@@ -177,13 +153,23 @@ TEST_F(ConsoleServer, ExitAndOverlongLinesEndTheSession) {
 // client that does not read is disconnected once what waits for it passes the bound, and the
 // others are still served.
 TEST_F(ConsoleServer, AnswersHandedInWaitInABoundedOutbox) {
-    noteSessionsWith("later");
+    addSessionCommand("later", "answers from another thread");
+    const auto sessionNumber = [&](size_t index) {
+        const auto known = [&] {
+            std::lock_guard<std::mutex> lock(mutex);
+            return sessions.size() > index;
+        };
+        if (!testkit::waitUntil(known))
+            return Console::SessionId(0);
+        std::lock_guard<std::mutex> lock(mutex);
+        return sessions[index];
+    };
 
     Client reader(console->getListenPort());
     EXPECT_EQ(reader.readUntil("> "), "> ");
     reader.send("later\n");
     EXPECT_EQ(reader.readUntil("> "), "> ");
-    const Console::SessionId readerSession = sessionNoted(0);
+    const Console::SessionId readerSession = sessionNumber(0);
     ASSERT_NE(readerSession, 0u);
     console->send(readerSession, "[first]");
     console->send(readerSession, "[second]\n");
@@ -191,13 +177,13 @@ TEST_F(ConsoleServer, AnswersHandedInWaitInABoundedOutbox) {
 
     Client silent(console->getListenPort(), 4096);
     silent.send("later\n");
-    const Console::SessionId silentSession = sessionNoted(1);
+    const Console::SessionId silentSession = sessionNumber(1);
     ASSERT_NE(silentSession, 0u);
     EXPECT_NE(silentSession, readerSession);
     const std::string block(512 * 1024, 'b');
     for (size_t handed = 0; handed <= console->getOutboxLimit() + (1 << 20); handed += block.size())
         console->send(silentSession, block);
-    eventually([&] { return log.contains("does not read"); });
+    testkit::waitUntil([&] { return log.contains("does not read"); });
     EXPECT_TRUE(log.contains(" bytes wait for it, disconnected"));
     bool closed = false;
     silent.readUntil("never", &closed);
@@ -212,21 +198,24 @@ TEST_F(ConsoleServer, AnswersHandedInWaitInABoundedOutbox) {
 // so an answerer can hold a long answer until the client has read; a client that does not read
 // can be disconnected as such.
 TEST_F(ConsoleServer, WhatWaitsForAClientIsCounted) {
-    noteSessionsWith("me");
+    addSessionCommand("me", "names the session");
+    // The command runs before the prompt after it is sent.
+    const auto sessionOf = [&](Client& client) {
+        client.send("me\n");
+        client.readUntil("> ");
+        std::lock_guard<std::mutex> lock(mutex);
+        return sessions.empty() ? Console::SessionId(0) : sessions.back();
+    };
     const auto waitsAtMost = [&](Console::SessionId session, size_t bytes) {
-        return eventually([&] { return console->waitingBytes(session) <= bytes; });
+        return testkit::waitUntil([&] { return console->waitingBytes(session) <= bytes; });
     };
 
     Client reader(console->getListenPort());
     reader.readUntil("> ");
-    reader.send("me\n");
-    reader.readUntil("> ");
-    const Console::SessionId readerSession = sessionNoted(0);
+    const Console::SessionId readerSession = sessionOf(reader);
     Client silent(console->getListenPort(), 4096);
     silent.readUntil("> ");
-    silent.send("me\n");
-    silent.readUntil("> ");
-    const Console::SessionId silentSession = sessionNoted(1);
+    const Console::SessionId silentSession = sessionOf(silent);
     ASSERT_NE(readerSession, 0u);
     ASSERT_NE(silentSession, 0u);
 

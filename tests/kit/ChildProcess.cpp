@@ -1,5 +1,7 @@
 #include "tests/kit/ChildProcess.h"
 
+#include "tests/kit/WaitUntil.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -9,7 +11,6 @@
 
 #include <sstream>
 #include <stdexcept>
-#include <thread>
 
 namespace testkit {
 
@@ -124,13 +125,7 @@ bool ChildProcess::isRunning() {
 }
 
 bool ChildProcess::waitForExit(std::chrono::milliseconds timeout) {
-    auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!reap(WNOHANG)) {
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        std::this_thread::sleep_for(kPollStep);
-    }
-    return true;
+    return waitUntil([this] { return reap(WNOHANG); }, timeout, kPollStep);
 }
 
 void ChildProcess::stop(std::chrono::milliseconds grace) {

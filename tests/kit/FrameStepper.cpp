@@ -2,6 +2,7 @@
 
 #include "engine/base/Director.h"
 #include "engine/base/Scheduler.h"
+#include "tests/kit/WaitUntil.h"
 
 #include <thread>
 
@@ -28,14 +29,8 @@ bool FrameStepper::stepUntil(const std::function<bool()>& done, std::chrono::mil
 }
 
 bool FrameStepper::waitForQueued(size_t count, std::chrono::milliseconds timeout) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
     cocos2d::Scheduler* scheduler = cocos2d::Director::getInstance()->getScheduler();
-    while (scheduler->queuedFunctionCount() < count) {
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
+    return waitUntil([&] { return scheduler->queuedFunctionCount() >= count; }, timeout);
 }
 
 void FrameStepper::resetDirector() {

@@ -9,9 +9,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <string>
-#include <thread>
 
 #include "tests/kit/TestFiles.h"
+#include "tests/kit/WaitUntil.h"
 
 using namespace zant;
 
@@ -34,14 +34,14 @@ protected:
 
     // The stand-in's record, waited for up to 10 s.
     std::string waitForRecord() const {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (std::chrono::steady_clock::now() < deadline) {
-            const std::string text = testkit::readFile(record());
-            if (!text.empty())
-                return text;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return std::string();
+        std::string text;
+        testkit::waitUntil(
+            [&] {
+                text = testkit::readFile(record());
+                return !text.empty();
+            },
+            std::chrono::seconds(10), std::chrono::milliseconds(10));
+        return text;
     }
 
     testkit::TempFolder folder{"zant-opener"};

@@ -12,6 +12,7 @@
 #include "tests/kit/LogCapture.h"
 #include "tests/kit/Slowdown.h"
 #include "tests/kit/TestFiles.h"
+#include "tests/kit/WaitUntil.h"
 #include "tests/player/console_reply.h"
 #include "tests/player/loopback_client.h"
 
@@ -170,9 +171,7 @@ TEST_F(ConsoleCommandServer, AClientThatDoesNotReadHoldsUpNoFrame) {
         std::thread sender([&] {
             for (int i = 0; i < 96 && !over && silent.sendAll(line); ++i) {
                 const unsigned next = frames + 2;
-                const Clock::time_point limit = Clock::now() + std::chrono::seconds(5);
-                while (frames < next && !over && Clock::now() < limit)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                testkit::waitUntil([&] { return frames >= next || over; });
             }
         });
         // A reply that blocked would hold the frame until the client read: make it read in the end.

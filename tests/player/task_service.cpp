@@ -10,6 +10,7 @@
 #include "tests/kit/FrameStepper.h"
 #include "tests/kit/LogCapture.h"
 #include "tests/kit/TestFiles.h"
+#include "tests/kit/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -191,9 +192,8 @@ TEST_F(TaskTest, RunInConsoleHandsTheWordsToATerminal) {
     setenv("PATH", path.c_str(), 1);
     EXPECT_TRUE(task->isIdle());
     EXPECT_TRUE(task->getOutput().empty());
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (testkit::readFile(record).empty() && std::chrono::steady_clock::now() < deadline)
-        usleep(10000);
+    testkit::waitUntil([&] { return !testkit::readFile(record).empty(); }, std::chrono::seconds(10),
+                       std::chrono::milliseconds(10));
     EXPECT_EQ(testkit::readFile(record), "[-e]\n[/opt/tools/build]\n[--target]\n[two words]\n[x]\n");
     EXPECT_EQ(ends["console"], 0);
 }

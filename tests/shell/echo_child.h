@@ -5,6 +5,7 @@
 // /proc gives them: each followed by a zero byte) and ends, before any test runs.
 
 #include "tests/kit/TestFiles.h"
+#include "tests/kit/WaitUntil.h"
 
 #include <unistd.h>
 
@@ -14,7 +15,6 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace shelltest {
@@ -44,13 +44,7 @@ inline std::vector<std::string> splitAtZeros(const std::string& bytes) {
 }
 
 inline bool waitForFile(const std::string& path, std::chrono::seconds timeout) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (access(path.c_str(), F_OK) != 0) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
+    return testkit::waitUntil([&] { return access(path.c_str(), F_OK) == 0; }, timeout, std::chrono::milliseconds(10));
 }
 
 // New instances started from now on write their arguments to the file (removed first).

@@ -4,6 +4,7 @@
 #include "tests/kit/ChildProcess.h"
 #include "tests/kit/Display.h"
 #include "tests/kit/TestFiles.h"
+#include "tests/kit/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -160,9 +161,8 @@ TEST(ProgramHeadless, TerminateSignalEndsCleanly) {
     testkit::ChildProcess child({clientPath, "-workdir", sampleDir}, outputFile);
     // The game's entry script runs from inside the loop, which is what takes the signal over.
     const char* const booted = "Hello from the zant sample game";
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!contains(readFile(outputFile), booted) && std::chrono::steady_clock::now() < deadline)
-        usleep(10 * 1000);
+    testkit::waitUntil([&] { return contains(readFile(outputFile), booted); }, std::chrono::seconds(20),
+                       std::chrono::milliseconds(10));
     ASSERT_TRUE(contains(readFile(outputFile), booted)) << readFile(outputFile);
     kill(child.pid(), SIGTERM);
     ASSERT_TRUE(child.waitForExit(std::chrono::seconds(20)));

@@ -32,6 +32,7 @@
 #include "tests/kit/TestCA.h"
 #include "tests/kit/TestFiles.h"
 #include "tests/kit/TouchInjector.h"
+#include "tests/kit/WaitUntil.h"
 #include "tests/kit/ZipBuilder.h"
 #include "tests/shell/shell_singletons.h"
 
@@ -162,10 +163,8 @@ TEST_F(UpdateWorld, ProgramUpdatesTwoPackagesThenRunsTheUpdatedEntryScript) {
     testkit::ChildProcess child({program.path(), "-workdir", game.path()}, output);
     unsetenv("ZANT_HEADLESS");
 
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!contains(testkit::readFile(output), kUpdatedMainLine) && child.isRunning() &&
-           std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    testkit::waitUntil([&] { return contains(testkit::readFile(output), kUpdatedMainLine) || !child.isRunning(); },
+                       std::chrono::seconds(60), std::chrono::milliseconds(20));
     ASSERT_TRUE(child.isRunning()) << testkit::readFile(output);
     kill(child.pid(), SIGTERM);
     ASSERT_TRUE(child.waitForExit(std::chrono::seconds(20)));
@@ -209,10 +208,8 @@ TEST_F(UpdateWorld, SampleAgainstItsPatchServer) {
     testkit::ChildProcess child({program.path(), "-workdir", sample.path()}, output);
     unsetenv("ZANT_HEADLESS");
     const std::string updatedLine = "[LUA-print] Hello from the zant sample game: Đã cập nhật: gói 2 và 3";
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!contains(testkit::readFile(output), updatedLine) && child.isRunning() &&
-           std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    testkit::waitUntil([&] { return contains(testkit::readFile(output), updatedLine) || !child.isRunning(); },
+                       std::chrono::seconds(60), std::chrono::milliseconds(20));
     child.stop();
     const std::string log = testkit::readFile(output);
     EXPECT_TRUE(contains(log, "update ok")) << log;
@@ -232,9 +229,8 @@ public:
     ~ProgramRun() { _child->stop(); }
     // Waits until line appears (true) or the program ends or time is up (false).
     bool waitFor(const std::string& line, std::chrono::seconds bound = std::chrono::seconds(60)) {
-        const auto deadline = std::chrono::steady_clock::now() + bound;
-        while (!contains(log(), line) && _child->isRunning() && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        testkit::waitUntil([&] { return contains(log(), line) || !_child->isRunning(); }, bound,
+                           std::chrono::milliseconds(20));
         return contains(log(), line);
     }
     std::string log() const { return testkit::readFile(_output); }

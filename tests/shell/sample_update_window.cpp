@@ -12,6 +12,7 @@
 #include "tests/kit/ProgramFolder.h"
 #include "tests/kit/TestCA.h"
 #include "tests/kit/TestFiles.h"
+#include "tests/kit/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -146,10 +146,8 @@ TEST(SampleUpdateWindow, ThePillGrowsAndTheStatusLineIsDrawnInsideTheWindow) {
     const std::string output = work.path() + "client.out";
     {
         testkit::ChildProcess child({program.program(), "-workdir", game}, output);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
-        while (child.isRunning() && !contains(testkit::readFile(output), "update ok") &&
-               std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        testkit::waitUntil([&] { return !child.isRunning() || contains(testkit::readFile(output), "update ok"); },
+                           std::chrono::seconds(90), std::chrono::milliseconds(50));
         child.stop();
     }
     for (const char* variable : {"ZANT_HEADLESS", "ZANT_EXIT_AFTER_FRAMES", "ZANT_CAPTURE_AFTER_FRAMES"})
