@@ -247,12 +247,13 @@ TEST_F(FilePushServer, StopDoesNotWaitForAPeerThatDoesNotRead) {
     EXPECT_TRUE(testkit::FrameStepper().stepUntil(
         [&] { return access((pushArea() + "last.txt").c_str(), F_OK) == 0 && client->unread() > 0; },
         std::chrono::seconds(20)));
-    // A stop that waited for the peer would wait until the peer reads.
-    playertest::DrainAfter drain(client->fd(), std::chrono::seconds(10));
+    // A stop that waited for the peer would wait until the peer reads, 10 s in: the bound is far
+    // from that and from a stop on a busy machine.
+    const std::chrono::seconds drainedAfter(10);
+    playertest::DrainAfter drain(client->fd(), drainedAfter);
     const auto start = std::chrono::steady_clock::now();
     FileServer::getInstance()->stop();
-    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count(),
-              1000);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, drainedAfter / 2);
 }
 
 // The same peer, left alone: once an answer has waited the reply time limit for it, its
